@@ -1,0 +1,182 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject* GameObject::Create(const std::string& name) {
+    World* w = World::Current();
+    if (!w) {
+        Log::Error("no world to create ", name, " in");
+        return nullptr;
+    }
+    return w->CreateObject(name);
+}
+
+GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_(world) {
+    auto t = std::make_unique<Transform>();
+    transform = t.get();
+    t->game_object = this;
+    t->transform = t.get();
+    t->awoken_ = true;
+    t->started_ = true;
+    t->enable_called_ = true;
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Warning("layer out of range for ", name, ": ", layer);
+        return;
+    }
+    layer_ = layer;
+}
+
+void GameObject::SetLayerRecursively(int layer) {
+    SetLayer(layer);
+    for (Transform* c : transform->Children()) c->game_object->SetLayerRecursively(layer);
+}
+
+void GameObject::AwakeComponent(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.enable_called_ && active_in_hierarchy_ && !c.IsDestroyPending()) {
+        c.enable_called_ = true;
+        c.OnEnable();
+        if (!c.started_ && world_) world_->pending_starts_.push_back(&c);
+    }
+}
+
+Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->game_object = this;
+    c->transform = transform;
+    components_.push_back(std::move(component));
+    if (active_in_hierarchy_) AwakeComponent(*c);
+    return c;
+}
+
+Component* GameObject::AddComponent(const std::string& type_name) {
+    const TypeInfo* type = TypeRegistry::Find(type_name);
+    if (!type || !type->create) {
+        Log::Error("unknown component type ", type_name, " on ", name);
+        return nullptr;
+    }
+    return AddComponentInstance(type->create());
+}
+
+Component* GameObject::GetComponent(std::string_view type_name) const {
+    const TypeInfo* type = TypeRegistry::Find(type_name);
+    if (!type) return nullptr;
+    for (auto& c : components_)
+        if (c->GetType().IsA(*type)) return c.get();
+    return nullptr;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_self_ == active) return;
+    active_self_ = active;
+    Transform* p = transform->Parent();
+    bool parent_active = !p || p->game_object->ActiveInHierarchy();
+    SetActiveInHierarchy(active && parent_active);
+}
+
+void GameObject::SetActiveInHierarchy(bool active) {
+    if (active_in_hierarchy_ == active) return;
+    active_in_hierarchy_ = active;
+    if (active) {
+        // Index loop: a hook may add components.
+        for (size_t i = 0; i < components_.size(); ++i) AwakeComponent(*components_[i]);
+    } else {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            if (c.enable_called_) {
+                c.enable_called_ = false;
+                c.OnDisable();
+            }
+        }
+        if (world_) world_->StopTasksOfObject(*this);
+    }
+    for (Transform* child : std::vector<Transform*>(transform->Children())) {
+        GameObject* g = child->game_object;
+        g->SetActiveInHierarchy(active && g->active_self_);
+    }
+}
+
+void GameObject::SendMessage(std::string_view method, std::any arg, SendMessageOptions options) {
+    bool received = false;
+    if (active_in_hierarchy_) {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->IsDestroyPending()) continue;
+            received |= c->CallMethod(method, arg.has_value() ? &arg : nullptr);
+        }
+    }
+    if (!received && options == SendMessageOptions::RequireReceiver)
+        Log::Warning("SendMessage ", method, " has no receiver on ", name);
+}
+
+void GameObject::BroadcastMessage(std::string_view method, std::any arg, SendMessageOptions options) {
+    bool received = false;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->active_in_hierarchy_) continue;
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->IsDestroyPending()) continue;
+            received |= c->CallMethod(method, arg.has_value() ? &arg : nullptr);
+        }
+        auto& kids = g->transform->Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->game_object);
+    }
+    if (!received && options == SendMessageOptions::RequireReceiver)
+        Log::Warning("BroadcastMessage ", method, " has no receiver on ", name);
+}
+
+GameObject* GameObject::Find(const std::string& name_or_path) {
+    World* w = World::Current();
+    if (!w || name_or_path.empty()) return nullptr;
+    std::string path = name_or_path;
+    bool from_root = path.front() == '/';
+    if (from_root) path.erase(0, 1);
+    size_t slash = path.find('/');
+    if (slash != std::string::npos) {
+        std::string root = path.substr(0, slash), rest = path.substr(slash + 1);
+        for (auto& o : w->Objects()) {
+            if (o->transform->Parent() || o->name != root || !o->ActiveInHierarchy() || o->IsDestroyPending()) continue;
+            if (Transform* t = o->transform->Find(rest); t && t->game_object->ActiveInHierarchy()) return t->game_object;
+        }
+        return nullptr;
+    }
+    for (auto& o : w->Objects()) {
+        if (from_root && o->transform->Parent()) continue;
+        if (o->name == path && o->ActiveInHierarchy() && !o->IsDestroyPending()) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    World* w = World::Current();
+    if (!w) return nullptr;
+    for (auto& o : w->Objects())
+        if (o->tag == tag && o->ActiveInHierarchy() && !o->IsDestroyPending()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    World* w = World::Current();
+    if (!w) return out;
+    for (auto& o : w->Objects())
+        if (o->tag == tag && o->ActiveInHierarchy() && !o->IsDestroyPending()) out.push_back(o.get());
+    return out;
+}
+
+} // namespace engine

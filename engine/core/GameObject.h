@@ -1,0 +1,128 @@
+#pragma once
+// A scene object: name, tag, layer, activity, a transform and an ordered list of components.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class World;
+
+class GameObject final : public Object {
+public:
+    // A new empty object at the root of the current world.
+    static GameObject* Create(const std::string& name = "GameObject");
+
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    int  Layer() const { return layer_; }
+    void SetLayer(int layer);                 // 0..31
+    void SetLayerRecursively(int layer);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+
+    Transform* transform = nullptr;
+
+    bool ActiveSelf() const { return active_self_; }
+    bool ActiveInHierarchy() const { return active_in_hierarchy_; }
+    void SetActive(bool active);
+
+    // Components.
+    template <class T> T* AddComponent() { return static_cast<T*>(AddComponentInstance(std::make_unique<T>())); }
+    Component* AddComponent(const std::string& type_name);   // by registered name; none if unknown
+    Component* AddComponentInstance(std::unique_ptr<Component> component);
+
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool include_inactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    Component* GetComponent(std::string_view type_name) const;  // by registered name, base types too
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Messages by method name to every component of this object (0 or 1 argument).
+    void SendMessage(std::string_view method, std::any arg = {},
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    // The same to every active object of this subtree.
+    void BroadcastMessage(std::string_view method, std::any arg = {},
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
+
+    // Lookups in the current world.
+    static GameObject* Find(const std::string& name_or_path);  // active objects; "A/B" is a path from a root
+    static GameObject* FindWithTag(const std::string& tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+    template <class T> static T* FindObjectOfType();
+    template <class T> static std::vector<T*> FindObjectsOfType();
+
+    bool IsPersistent() const { return persistent_; }
+    World* GetWorld() const { return world_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class SceneFileLoader;
+    friend class Component;
+    GameObject(World* world, std::string name);
+    void SetActiveInHierarchy(bool active);
+    void AwakeComponent(Component& c);
+
+    World* world_ = nullptr;
+    int layer_ = 0;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
+    bool persistent_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Templates -----------------------------------------------------------------------------------
+
+template <class T> T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T> T* GameObject::GetComponentInChildren(bool include_inactive) const {
+    if (!include_inactive && !active_in_hierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform->Children())
+        if (T* t = child->game_object->GetComponentInChildren<T>(include_inactive)) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool include_inactive) const {
+    std::vector<T*> out;
+    if (!include_inactive && !active_in_hierarchy_) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : transform->Children()) {
+        auto sub = child->game_object->GetComponentsInChildren<T>(include_inactive);
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
+    return out;
+}
+
+template <class T> T* GameObject::GetComponentInParent() const {
+    for (Transform* t = transform; t; t = t->Parent())
+        if (T* c = t->game_object->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T> T* Component::GetComponent() const { return game_object->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool include_inactive) const {
+    return game_object->GetComponentInChildren<T>(include_inactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return game_object->GetComponentInParent<T>(); }
+
+} // namespace engine

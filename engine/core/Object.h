@@ -1,0 +1,64 @@
+#pragma once
+// Base of everything that lives in a world (scene objects and components) and the handles that
+// refer to them across frames. A handle is an index and a generation: once its object is gone
+// (at the end of the frame it was destroyed in) the handle answers none.
+#include <cstdint>
+#include <cstddef>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    uint32_t SlotIndex() const { return slot_index_; }
+    uint32_t SlotGeneration() const { return slot_generation_; }
+    // True between Destroy() and the end of that frame.
+    bool IsDestroyPending() const { return destroy_pending_; }
+
+    static Object* Resolve(uint32_t index, uint32_t generation);
+
+protected:
+    bool destroy_pending_ = false;
+    friend class World;
+
+private:
+    uint32_t slot_index_ = 0;
+    uint32_t slot_generation_ = 0;
+};
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* object) {
+        if (object) {
+            index_ = object->SlotIndex();
+            generation_ = object->SlotGeneration();
+        }
+    }
+    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+    Handle(const Handle<U>& other) : Handle(other.Get()) {}
+
+    T* Get() const { return generation_ ? static_cast<T*>(Object::Resolve(index_, generation_)) : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsAlive() const { return Get() != nullptr; }
+    void Reset() { index_ = generation_ = 0; }
+
+    bool operator==(const Handle& o) const { return index_ == o.index_ && generation_ == o.generation_; }
+    bool operator==(const T* p) const { return Get() == p; }
+
+private:
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
+};
+
+} // namespace engine

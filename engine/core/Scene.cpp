@@ -1,0 +1,274 @@
+// Scenes and templates as JSON data (see docs/scene-format.md).
+#include "engine/core/Fields.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+#include <map>
+
+using nlohmann::json;
+
+namespace engine {
+
+namespace fields {
+
+bool ReadFloats(const json& j, float* out, size_t min_count, size_t max_count) {
+    if (!j.is_array() || j.size() < min_count || j.size() > max_count) return false;
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+GameObject* ResolveRef(const json& j, LoadContext& ctx, bool& is_null) {
+    const json& ref = j.at("ref");
+    if (ref.is_null()) {
+        is_null = true;
+        return nullptr;
+    }
+    if (!ref.is_string()) return nullptr;
+    GameObject* g = ctx.FindByPath(ref.get<std::string>());
+    if (!g) Log::Warning(ctx.Source(), ": reference not found: ", ref.get<std::string>());
+    return g;
+}
+
+} // namespace fields
+
+bool FieldReader<Quaternion>::Read(const json& j, Quaternion& out, LoadContext&) {
+    float v[4] = {0, 0, 0, 1};
+    if (!fields::ReadFloats(j, v, 3, 4)) return false;
+    out = j.size() == 3 ? Quat::Euler(v[0], v[1], v[2]) : glm::normalize(Quaternion(v[3], v[0], v[1], v[2]));
+    return true;
+}
+
+bool FieldReader<Color>::Read(const json& j, Color& out, LoadContext&) {
+    float v[4] = {0, 0, 0, 1};
+    if (!fields::ReadFloats(j, v, 3, 4)) return false;
+    out = Color(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+bool FieldReader<Rect>::Read(const json& j, Rect& out, LoadContext&) {
+    float v[4] = {0, 0, 0, 0};
+    if (!fields::ReadFloats(j, v, 4, 4)) return false;
+    out = Rect{v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+// Reads one file's objects. Everything is created inactive first, fields and references are
+// set, and only then do the objects wake, so Awake sees a complete tree.
+class SceneFileLoader final : public LoadContext {
+public:
+    SceneFileLoader(World& world, std::string source) : world_(world) { SetSource(std::move(source)); }
+
+    GameObject* Build(const json& spec, Transform* parent) {
+        if (!spec.is_object()) {
+            Log::Error(Source(), ": an object entry is not an object");
+            return nullptr;
+        }
+        GameObject* g = world_.CreateObject(spec.value("name", std::string("GameObject")));
+        SetInactiveForLoad(g);
+        if (parent) {
+            g->transform->parent_ = parent;
+            parent->children_.push_back(g->transform);
+        } else {
+            roots_.push_back(g);
+        }
+        created_.push_back({g, spec.value("active", true)});
+        if (auto it = spec.find("tag"); it != spec.end() && it->is_string()) g->tag = it->get<std::string>();
+        if (auto it = spec.find("layer"); it != spec.end() && it->is_number_integer()) g->SetLayer(it->get<int>());
+        ReadTransform(spec, *g->transform);
+        if (auto it = spec.find("components"); it != spec.end()) {
+            if (!it->is_array()) Log::Error(Source(), ": components of ", g->name, " is not a list");
+            else
+                for (const json& c : *it) BuildComponent(c, *g);
+        }
+        if (auto it = spec.find("children"); it != spec.end() && it->is_array())
+            for (const json& child : *it) Build(child, g->transform);
+        return g;
+    }
+
+    // Wakes every created object in creation order once the tree and references are complete.
+    void Finish() {
+        RunDeferred();
+        for (auto& [g, active] : created_) g->active_self_ = active;
+        for (GameObject* root : roots_) Activate(root);
+    }
+
+    GameObject* FindByPath(const std::string& path) override {
+        if (template_root_) {
+            if (path.empty() || path == ".") return template_root_;
+            Transform* t = template_root_->transform->Find(path);
+            return t ? t->game_object : nullptr;
+        }
+        size_t slash = path.find('/');
+        std::string root = path.substr(0, slash);
+        for (GameObject* r : roots_) {
+            if (r->name != root) continue;
+            if (slash == std::string::npos) return r;
+            if (Transform* t = r->transform->Find(path.substr(slash + 1))) return t->game_object;
+        }
+        return nullptr;
+    }
+
+    void SetTemplateRoot(GameObject* root) { template_root_ = root; }
+
+private:
+    static void SetInactiveForLoad(GameObject* g) {
+        g->active_in_hierarchy_ = false;
+        g->active_self_ = false;
+    }
+
+    void Activate(GameObject* g) {
+        Transform* p = g->transform->Parent();
+        bool parent_active = !p || p->game_object->ActiveInHierarchy();
+        // Flip the subtree without re-running the children: SetActiveInHierarchy recurses.
+        g->SetActiveInHierarchy(g->active_self_ && parent_active);
+    }
+
+    void ReadTransform(const json& spec, Transform& t) {
+        float v[4] = {0, 0, 0, 1};
+        if (auto it = spec.find("position"); it != spec.end()) {
+            if (fields::ReadFloats(*it, v, 3, 3)) t.local_position_ = Vector3(v[0], v[1], v[2]);
+            else Log::Error(Source(), ": bad position on ", t.game_object->name);
+        }
+        if (auto it = spec.find("rotation"); it != spec.end()) {
+            Quaternion q;
+            if (FieldReader<Quaternion>::Read(*it, q, *this)) t.local_rotation_ = q;
+            else Log::Error(Source(), ": bad rotation on ", t.game_object->name);
+        }
+        if (auto it = spec.find("scale"); it != spec.end()) {
+            if (fields::ReadFloats(*it, v, 3, 3)) t.local_scale_ = Vector3(v[0], v[1], v[2]);
+            else Log::Error(Source(), ": bad scale on ", t.game_object->name);
+        }
+    }
+
+    void BuildComponent(const json& spec, GameObject& g) {
+        std::string type_name = spec.is_object() ? spec.value("type", std::string()) : std::string();
+        const TypeInfo* type = TypeRegistry::Find(type_name);
+        if (!type || !type->create) {
+            Log::Error(Source(), ": unknown component type \"", type_name, "\" on ", g.name);
+            return;
+        }
+        Component* c = g.AddComponentInstance(type->create());
+        if (auto it = spec.find("enabled"); it != spec.end() && it->is_boolean()) c->enabled_ = it->get<bool>();
+        if (auto it = spec.find("fields"); it != spec.end() && it->is_object()) {
+            for (auto& [key, value] : it->items()) {
+                const FieldInfo* f = type->FindField(key);
+                if (!f) {
+                    Log::Warning(Source(), ": ", type_name, " has no field ", key);
+                    continue;
+                }
+                if (!f->read(*c, value, *this))
+                    Log::Error(Source(), ": bad value for ", type_name, ".", key, " on ", g.name);
+            }
+        }
+    }
+
+    World& world_;
+    std::vector<GameObject*> roots_;
+    std::vector<std::pair<GameObject*, bool>> created_;
+    GameObject* template_root_ = nullptr;
+};
+
+namespace {
+
+struct TemplateCache {
+    std::map<std::string, json> docs;
+};
+
+TemplateCache& Templates() {
+    static TemplateCache cache;
+    return cache;
+}
+
+const json* LoadTemplateDoc(const std::string& path) {
+    auto& docs = Templates().docs;
+    std::string file = Resources::ResourceRoot() + path + ".json";
+    auto key = Paths::ContentRoot() + path;
+    if (auto it = docs.find(key); it != docs.end()) return &it->second;
+    if (!Resources::IsSafeRelativePath(path)) {
+        Log::Error("template path refused: ", path);
+        return nullptr;
+    }
+    std::string text;
+    if (!Files::ReadAllText(file, text)) {
+        Log::Error("no template at ", path);
+        return nullptr;
+    }
+    json doc = json::parse(text, nullptr, false);
+    const json* root = nullptr;
+    if (doc.is_object() && doc.contains("root")) root = &doc["root"];
+    if (!root || !root->is_object()) {
+        Log::Error("template ", path, " is not readable");
+        return nullptr;
+    }
+    return &(docs[key] = *root);
+}
+
+} // namespace
+
+bool World::LoadScene(const std::string& name) {
+    if (!Resources::IsSafeRelativePath(name)) {
+        Log::Error("scene name refused: ", name);
+        return false;
+    }
+    if (!Files::IsFile(Paths::ContentRoot() + "scenes/" + name + ".json")) {
+        Log::Error("no scene named ", name);
+        return false;
+    }
+    if (in_frame_) pending_scene_ = name;
+    else LoadSceneNow(name);
+    return true;
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    std::string path = Paths::ContentRoot() + "scenes/" + name + ".json";
+    std::string text;
+    if (!Files::ReadAllText(path, text)) {
+        Log::Error("scene unreadable: ", name);
+        return;
+    }
+    json doc = json::parse(text, nullptr, false);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        Log::Error("scene ", name, " is not a scene file");
+        return;
+    }
+    for (GameObject* root : RootObjects())
+        if (!root->persistent_) DestroyNow(root);
+    scene_name_ = name;
+    Time::S().level_load = Time::ScaledTime();
+    SceneFileLoader loader(*this, "scene " + name);
+    for (const json& spec : doc["objects"]) loader.Build(spec, nullptr);
+    loader.Finish();
+}
+
+GameObject* World::Instantiate(const std::string& template_path, Transform* parent) {
+    return InstantiateTemplate(template_path, parent, nullptr, nullptr);
+}
+
+GameObject* World::Instantiate(const std::string& template_path, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    return InstantiateTemplate(template_path, parent, &position, &rotation);
+}
+
+GameObject* World::InstantiateTemplate(const std::string& template_path, Transform* parent, const Vector3* position,
+                                       const Quaternion* rotation) {
+    const json* spec = LoadTemplateDoc(template_path);
+    if (!spec) return nullptr;
+    SceneFileLoader loader(*this, "template " + template_path);
+    GameObject* root = loader.Build(*spec, parent);
+    if (!root) return nullptr;
+    size_t slash = template_path.rfind('/');
+    root->name = template_path.substr(slash == std::string::npos ? 0 : slash + 1) + "(Clone)";
+    if (position) root->transform->SetPosition(*position);
+    if (rotation) root->transform->SetRotation(*rotation);
+    loader.SetTemplateRoot(root);
+    loader.Finish();
+    return root;
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/core/Time.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace engine {
+
+Time::State& Time::S() {
+    static State s;
+    return s;
+}
+
+float    Time::DeltaTime() { return S().in_fixed ? S().fixed * S().scale : S().delta; }
+float    Time::UnscaledDeltaTime() { return S().unscaled_delta; }
+double   Time::ScaledTime() { return S().scaled; }
+double   Time::RealTimeSinceStartup() { return S().real; }
+double   Time::TimeSinceLevelLoad() { return S().scaled - S().level_load; }
+float    Time::TimeScale() { return S().scale; }
+void     Time::SetTimeScale(float scale) { S().scale = scale < 0 ? 0 : scale; }
+float    Time::FixedDeltaTime() { return S().fixed; }
+void     Time::SetFixedDeltaTime(float step) { if (step > 0) S().fixed = step; }
+float    Time::MaximumDeltaTime() { return S().max_delta; }
+void     Time::SetMaximumDeltaTime(float cap) { if (cap > 0) S().max_delta = cap; }
+uint64_t Time::FrameCount() { return S().frames; }
+int      Time::TargetFrameRate() { return S().target_fps; }
+void     Time::SetTargetFrameRate(int fps) { S().target_fps = fps; }
+bool     Time::InFixedStep() { return S().in_fixed; }
+void     Time::Reset() { S() = State{}; }
+
+namespace {
+std::optional<int64_t>& Override() {
+    static std::optional<int64_t> value;
+    return value;
+}
+} // namespace
+
+int64_t WallClock::NowSeconds() {
+    if (Override()) return *Override();
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+WallClock::Date WallClock::ToLocal(int64_t seconds) {
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+WallClock::Date WallClock::LocalNow() { return ToLocal(NowSeconds()); }
+void WallClock::SetOverride(std::optional<int64_t> seconds) { Override() = seconds; }
+
+} // namespace engine

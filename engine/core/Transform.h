@@ -1,0 +1,93 @@
+#pragma once
+// Position, rotation and scale of a scene object, and its place in the hierarchy.
+// Every scene object has exactly one, as its first component.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+    ENGINE_COMPONENT(Transform, Component)
+public:
+    // Local values, relative to the parent.
+    const Vector3&    LocalPosition() const { return local_position_; }
+    const Quaternion& LocalRotation() const { return local_rotation_; }
+    const Vector3&    LocalScale() const { return local_scale_; }
+    void SetLocalPosition(const Vector3& p) { local_position_ = p; }
+    void SetLocalRotation(const Quaternion& r) { local_rotation_ = glm::normalize(r); }
+    void SetLocalScale(const Vector3& s) { local_scale_ = s; }
+    Vector3 LocalEulerAngles() const;
+    void    SetLocalEulerAngles(const Vector3& degrees);
+
+    // World values.
+    Vector3    Position() const;
+    Quaternion Rotation() const;
+    Vector3    LossyScale() const;
+    void       SetPosition(const Vector3& p);
+    void       SetRotation(const Quaternion& r);
+    Vector3    EulerAngles() const;
+    void       SetEulerAngles(const Vector3& degrees);
+    void       SetPositionAndRotation(const Vector3& p, const Quaternion& r);
+
+    Vector3 Forward() const;
+    Vector3 Right() const;
+    Vector3 Up() const;
+    void    SetForward(const Vector3& f);
+
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const;
+
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;          // rotation only
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 TransformVector(const Vector3& v) const;             // rotation and scale
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& delta, Space space = Space::Self);
+    void Rotate(const Vector3& euler_degrees, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& target, const Vector3& up = Vector3(0, 1, 0));
+    void LookAt(const Transform& target, const Vector3& up = Vector3(0, 1, 0));
+
+    // Hierarchy.
+    Transform* Parent() const { return parent_; }
+    // Keeps the world pose unless world_position_stays is false.
+    void       SetParent(Transform* parent, bool world_position_stays = true);
+    int        ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    // "Bip01/Spine": a path of child names below this transform; none when any step is missing.
+    Transform* Find(const std::string& path) const;
+    // Depth-first search of the whole subtree by name.
+    Transform* FindDeep(const std::string& name) const;
+    Transform* Root();
+    bool       IsChildOf(const Transform& other) const;
+    int        GetSiblingIndex() const;
+    void       SetSiblingIndex(int index);
+    void       SetAsFirstSibling() { SetSiblingIndex(0); }
+    void       SetAsLastSibling();
+    void       DetachChildren();
+    // The names from the root down, joined by "/".
+    std::string Path() const;
+
+private:
+    friend class GameObject;
+    friend class SceneFileLoader;
+    friend class World;
+    void RemoveChild(Transform* child);
+
+    Vector3    local_position_{0, 0, 0};
+    Quaternion local_rotation_{1, 0, 0, 0};
+    Vector3    local_scale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+} // namespace engine

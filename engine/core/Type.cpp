@@ -1,0 +1,70 @@
+#include "engine/core/Type.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <map>
+
+namespace engine {
+
+void LoadContext::RunDeferred() {
+    // Deferred work may defer more (nested templates); run until none is left.
+    while (!deferred_.empty()) {
+        auto batch = std::move(deferred_);
+        deferred_.clear();
+        for (auto& fn : batch) fn();
+    }
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const MethodInfo& m : t->methods)
+            if (m.name == method) return &m;
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const FieldInfo& f : t->fields)
+            if (f.name == field) return &f;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+namespace {
+std::map<std::string, TypeInfo*, std::less<>>& Types() {
+    static std::map<std::string, TypeInfo*, std::less<>> types;
+    return types;
+}
+} // namespace
+
+void TypeRegistry::Add(TypeInfo* info) {
+    auto& types = Types();
+    if (types.count(info->name)) Log::Error("component type registered twice: ", info->name);
+    types[info->name] = info;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+    auto& types = Types();
+    auto it = types.find(name);
+    return it != types.end() ? it->second : nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() {
+    std::vector<const TypeInfo*> out;
+    for (auto& [name, info] : Types()) out.push_back(info);
+    return out;
+}
+
+void ReportMethodArgumentMismatch(Component& self, const std::string& method) {
+    Log::Warning("method ", method, " of ", self.GetType().name, " on ", self.Name(),
+                 " called without an argument of its type");
+}
+
+} // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+// The world: every live scene object, the frame loop, scheduled calls, tasks and scene loading.
+//
+// One frame (Tick), in creation order within each phase:
+//   BeforeFrame hooks (input) -> pending starts -> physics steps (FixedUpdate, PhysicsStep hooks,
+//   tasks waiting for the step; as many fixed steps as the scaled time asks, capped) ->
+//   pending starts -> Update -> due scheduled calls, then resumed tasks -> LateUpdate ->
+//   AfterLateUpdate hooks (mesh rebuilds) -> deferred destroys -> a requested scene load ->
+//   EndOfFrame hooks (rendering).
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+enum class FramePhase { BeforeFrame, PhysicsStep, AfterLateUpdate, EndOfFrame };
+
+class World {
+public:
+    // A new world becomes the current one until it is destroyed.
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+
+    GameObject* CreateObject(const std::string& name = "GameObject");
+    // Deferred to the end of the frame (at once when no frame is running).
+    void Destroy(GameObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // One frame of `real_delta` seconds.
+    void Tick(float real_delta);
+    bool InFrame() const { return in_frame_; }
+    uint64_t FixedStepCount() const { return fixed_steps_; }
+    int MaxFixedStepsPerFrame() const { return max_fixed_steps_; }
+    void SetMaxFixedStepsPerFrame(int n) { max_fixed_steps_ = n < 1 ? 1 : n; }
+
+    // Scenes are "scenes/<name>.json" under the content root. Everything that does not survive
+    // loads is destroyed. While a frame runs the load happens at the end of it.
+    bool LoadScene(const std::string& name);
+    const std::string& ActiveSceneName() const { return scene_name_; }
+    bool HasPendingSceneLoad() const { return !pending_scene_.empty(); }
+
+    // Templates are "resources/<path>.json"; the copy is named "<template name>(Clone)".
+    GameObject* Instantiate(const std::string& template_path, Transform* parent = nullptr);
+    GameObject* Instantiate(const std::string& template_path, const Vector3& position,
+                            const Quaternion& rotation, Transform* parent = nullptr);
+
+    // Application pause and resume, passed to every component.
+    void SetApplicationPaused(bool paused);
+
+    int  AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(int id);
+
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    std::vector<GameObject*> RootObjects() const;
+
+    // Scheduled calls and tasks (used through Component).
+    void Schedule(Component& target, const std::string& method, float delay, float repeat);
+    bool IsScheduled(const Component& target, const std::string* method) const;
+    void CancelScheduled(const Component& target, const std::string* method);
+    uint64_t StartTask(Component& owner, Task task, std::string name = {});
+    void StopTask(const Component& owner, uint64_t id);
+    void StopTasks(const Component& owner, const std::string* name);
+    size_t LiveTaskCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneFileLoader;
+    struct ScheduledCall {
+        uint32_t index, generation;
+        std::string method;
+        double due;
+        float repeat; // < 0: once
+        uint64_t seq;
+        bool cancelled = false;
+    };
+    struct FrameHook { int id; FramePhase phase; std::function<void()> fn; };
+
+    void RunHooks(FramePhase phase);
+    void RunPendingStarts();
+    void RunPhysicsSteps();
+    void RunScheduledCalls();
+    void RunTasks(bool fixed_step);
+    void ResumeTask(TaskState& state);
+    void FlushDestroys();
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void StopTasksOfObject(const GameObject& object);
+    void StopTasksOfComponent(const Component& component);
+    void RemoveFromList(GameObject* object);
+    void LoadSceneNow(const std::string& name);
+    GameObject* InstantiateTemplate(const std::string& template_path, Transform* parent, const Vector3* position,
+                                    const Quaternion* rotation);
+
+    World* previous_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> pending_starts_;
+    std::vector<GameObject*> pending_destroys_;
+    std::vector<std::pair<double, Handle<GameObject>>> timed_destroys_;
+    std::vector<Component*> pending_component_destroys_;
+    std::vector<ScheduledCall> scheduled_;
+    std::vector<std::unique_ptr<TaskState>> tasks_;
+    std::vector<FrameHook> hooks_;
+    int next_hook_ = 1;
+    uint64_t next_seq_ = 1;
+    uint64_t next_task_ = 1;
+    uint64_t fixed_steps_ = 0;
+    double physics_accumulator_ = 0;
+    int max_fixed_steps_ = 8;
+    bool in_frame_ = false;
+    bool tearing_down_ = false;
+    std::string scene_name_;
+    std::string pending_scene_;
+};
+
+template <class T> T* GameObject::FindObjectOfType() {
+    World* w = World::Current();
+    if (!w) return nullptr;
+    for (auto& o : w->Objects())
+        if (o->ActiveInHierarchy() && !o->IsDestroyPending())
+            if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::FindObjectsOfType() {
+    std::vector<T*> out;
+    World* w = World::Current();
+    if (!w) return out;
+    for (auto& o : w->Objects())
+        if (o->ActiveInHierarchy() && !o->IsDestroyPending())
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    const char* error_fragment;
+};
+
+TEST(OptionsTest, ParsesAndRefuses) {
+    const Case cases[] = {
+        {{}, true, ""},
+        {{"--headless", "--frames", "100"}, true, ""},
+        {{"--scene", "GameCover", "--save-dir", "/tmp/x", "--platform", "editor"}, true, ""},
+        {{"--frames"}, false, "needs a value"},
+        {{"--frames", "ten"}, false, "whole number"},
+        {{"--frames", "-1"}, false, "whole number"},
+        {{"--platform", "ios"}, false, "android or editor"},
+        {{"--fly"}, false, "unknown option"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto o = app::ParseOptions(c.args, error);
+        EXPECT_EQ(o.has_value(), c.ok) << (c.args.empty() ? "(none)" : c.args[0]);
+        if (!c.ok) EXPECT_NE(error.find(c.error_fragment), std::string::npos) << error;
+    }
+    std::string error;
+    auto o = app::ParseOptions({"--headless", "--frames", "100", "--scene", "S"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(*o->frames, 100);
+    EXPECT_EQ(o->scene, "S");
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+// Calls by name (messages, scheduled calls) and resumable tasks under time scale.
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class Target : public Component {
+    ENGINE_COMPONENT(Target, Component)
+public:
+    int pings = 0;
+    int last_value = 0;
+    std::vector<std::string> seen;
+    void Ping() { ++pings; }
+    void Take(int v) { last_value = v; }
+    void Stop() { CancelInvoke("Ping"); }
+    Task Count() {
+        for (;;) {
+            co_await NextFrame();
+            ++pings;
+        }
+    }
+};
+
+class Other : public Component {
+    ENGINE_COMPONENT(Other, Component)
+public:
+    int pings = 0;
+    void Ping() { ++pings; }
+};
+
+// Runs `frames` frames of `dt` seconds.
+void RunFrames(World& w, int frames, float dt) {
+    for (int i = 0; i < frames; ++i) w.Tick(dt);
+}
+
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(Target) {
+    b.Method("Ping", &Target::Ping);
+    b.Method("Take", &Target::Take);
+    b.Method("Stop", &Target::Stop);
+    b.Method("Count", &Target::Count);
+}
+ENGINE_DEFINE_COMPONENT(Other) { b.Method("Ping", &Other::Ping); }
+
+TEST(MessageTest, ReachesEveryComponentWithTheMethod) {
+    World w;
+    GameObject* g = w.CreateObject("g");
+    auto* t = g->AddComponent<Target>();
+    auto* o = g->AddComponent<Other>();
+    LogCapture log;
+    g->SendMessage("Ping");
+    g->SendMessage("Take", 7);
+    EXPECT_EQ(t->pings, 1);
+    EXPECT_EQ(o->pings, 1);
+    EXPECT_EQ(t->last_value, 7);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST(MessageTest, MissingReceiverWarnsOnlyWhenRequired) {
+    World w;
+    GameObject* g = w.CreateObject("g");
+    g->AddComponent<Other>();
+    struct Case { SendMessageOptions options; int warnings; };
+    for (Case c : {Case{SendMessageOptions::RequireReceiver, 1}, Case{SendMessageOptions::DontRequireReceiver, 0}}) {
+        LogCapture log;
+        g->SendMessage("NoSuchMethod", {}, c.options);
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
+    }
+}
+
+TEST(MessageTest, WrongArgumentTypeIsAWarningNotACrash) {
+    World w;
+    GameObject* g = w.CreateObject("g");
+    auto* t = g->AddComponent<Target>();
+    LogCapture log;
+    g->SendMessage("Take", std::string("seven"));
+    g->SendMessage("Take");
+    EXPECT_EQ(t->last_value, 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
+TEST(MessageTest, BroadcastReachesActiveSubtreeOnly) {
+    World w;
+    GameObject* root = w.CreateObject("root");
+    GameObject* a = w.CreateObject("a");
+    GameObject* b = w.CreateObject("b");
+    a->transform->SetParent(root->transform);
+    b->transform->SetParent(a->transform);
+    auto* ta = a->AddComponent<Other>();
+    auto* tb = b->AddComponent<Other>();
+    root->BroadcastMessage("Ping");
+    b->SetActive(false);
+    root->BroadcastMessage("Ping");
+    EXPECT_EQ(ta->pings, 2);
+    EXPECT_EQ(tb->pings, 1);
+}
+
+TEST(InvokeTest, RunsInScaledTime) {
+    struct Case { float scale; int frames; float dt; int expected; };
+    const Case cases[] = {
+        {1.0f, 10, 0.1f, 1},   // due at 1.0 s
+        {1.0f, 9, 0.1f, 0},
+        {0.5f, 10, 0.1f, 0},   // half speed: 0.5 s of game time
+        {0.5f, 20, 0.1f, 1},
+        {0.0f, 50, 0.1f, 0},   // paused
+    };
+    for (const Case& c : cases) {
+        World w;
+        auto* t = w.CreateObject("g")->AddComponent<Target>();
+        Time::SetTimeScale(c.scale);
+        t->Invoke("Ping", 1.0f);
+        RunFrames(w, c.frames, c.dt);
+        EXPECT_EQ(t->pings, c.expected) << "scale " << c.scale << " frames " << c.frames;
+    }
+}
+
+TEST(InvokeTest, ZeroDelayRunsAtTheNextTickAndSeveralMayCoexist) {
+    World w;
+    auto* t = w.CreateObject("g")->AddComponent<Target>();
+    t->Invoke("Ping", 0.0f);
+    t->Invoke("Ping", 0.0f);
+    EXPECT_EQ(t->pings, 0);
+    EXPECT_TRUE(t->IsInvoking("Ping"));
+    w.Tick(0.016f);
+    EXPECT_EQ(t->pings, 2);
+    EXPECT_FALSE(t->IsInvoking("Ping"));
+}
+
+TEST(InvokeTest, RepeatingUntilCancelledByName) {
+    World w;
+    auto* t = w.CreateObject("g")->AddComponent<Target>();
+    t->InvokeRepeating("Ping", 0.5f, 0.25f);
+    t->Invoke("Stop", 1.1f);
+    RunFrames(w, 30, 0.05f); // 1.5 s: pings at 0.5, 0.75, 1.0; stopped at 1.1
+    EXPECT_EQ(t->pings, 3);
+    EXPECT_FALSE(t->IsInvoking("Ping"));
+}
+
+TEST(InvokeTest, UnknownMethodWarnsAndSchedulesNothing) {
+    World w;
+    auto* t = w.CreateObject("g")->AddComponent<Target>();
+    LogCapture log;
+    t->Invoke("Nope", 0.1f);
+    EXPECT_FALSE(t->IsInvoking());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Nope"));
+}
+
+TEST(InvokeTest, DestroyedTargetDropsItsCalls) {
+    World w;
+    auto* t = w.CreateObject("g")->AddComponent<Target>();
+    t->Invoke("Ping", 0.1f);
+    w.Destroy(t->game_object);
+    RunFrames(w, 5, 0.05f); // must not touch freed memory
+    SUCCEED();
+}
+
+namespace {
+
+class Waiter : public Component {
+    ENGINE_COMPONENT(Waiter, Component)
+public:
+    std::vector<std::string> log;
+    bool flag = false;
+
+    Task Scaled(float s) {
+        co_await WaitSeconds(s);
+        log.push_back("scaled");
+    }
+    Task Real(float s) {
+        co_await WaitRealSeconds(s);
+        log.push_back("real");
+    }
+    Task Frames(int n) {
+        co_await WaitFrames(n);
+        log.push_back("frames");
+    }
+    Task Until() {
+        co_await WaitUntil([this] { return flag; });
+        log.push_back("until");
+    }
+    Task Inner() {
+        log.push_back("inner-begin");
+        co_await NextFrame();
+        log.push_back("inner-end");
+    }
+    Task Outer() {
+        log.push_back("outer-begin");
+        co_await Inner();
+        log.push_back("outer-end");
+    }
+    Task Fixed() {
+        co_await WaitFixedUpdate();
+        log.push_back("fixed");
+    }
+};
+
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(Waiter) { b.Method("Outer", &Waiter::Outer); }
+
+TEST(TaskTest, WaitsUnderTimeScale) {
+    // 10 frames of 0.1 s real time.
+    struct Case { float scale; const char* which; bool done; };
+    const Case cases[] = {
+        {1.0f, "scaled", true},  {0.5f, "scaled", false}, {0.0f, "scaled", false},
+        {1.0f, "real", true},    {0.5f, "real", true},    {0.0f, "real", true},
+        {0.0f, "frames", true},
+    };
+    for (const Case& c : cases) {
+        World w;
+        auto* t = w.CreateObject("g")->AddComponent<Waiter>();
+        Time::SetTimeScale(c.scale);
+        std::string which = c.which;
+        if (which == "scaled") t->StartCoroutine(t->Scaled(1.0f));
+        if (which == "real") t->StartCoroutine(t->Real(1.0f));
+        if (which == "frames") t->StartCoroutine(t->Frames(10));
+        RunFrames(w, 10, 0.1f);
+        EXPECT_EQ(!t->log.empty(), c.done) << which << " at scale " << c.scale;
+    }
+}
+
+TEST(TaskTest, HalfScaleTakesTwiceTheFrames) {
+    World w;
+    auto* t = w.CreateObject("g")->AddComponent<Waiter>();
+    Time::SetTimeScale(0.5f);
+    t->StartCoroutine(t->Scaled(1.0f));
+    RunFrames(w, 19, 0.1f);
+    EXPECT_TRUE(t->log.empty());
+    RunFrames(w, 1, 0.1f);
+    EXPECT_EQ(t->log, (std::vector<std::string>{"scaled"}));
+}
+
+TEST(TaskTest, RunsAtOnceUntilItsFirstWaitAndNestsTasks) {
+    World w;
+    auto* t = w.CreateObject("g")->AddComponent<Waiter>();
+    t->StartCoroutine(t->Outer());
+    EXPECT_EQ(t->log, (std::vector<std::string>{"outer-begin", "inner-begin"}));
+    w.Tick(0.01f);
+    EXPECT_EQ(t->log, (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end", "outer-end"}));
+    EXPECT_EQ(w.LiveTaskCount(), 0u);
+}
+
+TEST(TaskTest, WaitUntilPollsEachFrame) {
+    World w;
+    auto* t = w.CreateObject("g")->AddComponent<Waiter>();
+    t->StartCoroutine(t->Until());
+    RunFrames(w, 3, 0.01f);
+    EXPECT_TRUE(t->log.empty());
+    t->flag = true;
+    w.Tick(0.01f);
+    EXPECT_EQ(t->log, (std::vector<std::string>{"until"}));
+}
+
+TEST(TaskTest, WaitFixedUpdateResumesAfterAPhysicsStep) {
+    World w;
+    auto* t = w.CreateObject("g")->AddComponent<Waiter>();
+    t->StartCoroutine(t->Fixed());
+    w.Tick(0.01f); // no step yet
+    EXPECT_TRUE(t->log.empty());
+    w.Tick(0.01f);
+    EXPECT_EQ(t->log, (std::vector<std::string>{"fixed"}));
+}
+
+TEST(TaskTest, EndsWithItsObject) {
+    struct Case { const char* how; };
+    for (const char* how : {"deactivate", "destroy", "stop-all", "stop-name"}) {
+        World w;
+        auto* t = w.CreateObject("g")->AddComponent<Target>();
+        t->StartCoroutine("Count");
+        w.Tick(0.01f);
+        EXPECT_EQ(t->pings, 1) << how;
+        std::string h = how;
+        if (h == "deactivate") t->game_object->SetActive(false);
+        if (h == "destroy") w.Destroy(t->game_object);
+        if (h == "stop-all") t->StopAllCoroutines();
+        if (h == "stop-name") t->StopCoroutine("Count");
+        w.Tick(0.01f);
+        w.Tick(0.01f);
+        EXPECT_EQ(w.LiveTaskCount(), 0u) << how;
+        if (h != "destroy") {
+            EXPECT_EQ(t->pings, 1) << how;
+            if (h == "deactivate") t->game_object->SetActive(true);
+            w.Tick(0.01f);
+            EXPECT_EQ(t->pings, 1) << how << ": a stopped task stays stopped";
+        }
+    }
+}
+
+TEST(TaskTest, TaskStartedOnAnotherComponentBelongsToIt) {
+    World w;
+    auto* a = w.CreateObject("a")->AddComponent<Waiter>();
+    auto* b = w.CreateObject("b")->AddComponent<Target>();
+    b->StartCoroutine(a->Frames(5));
+    b->game_object->SetActive(false);
+    RunFrames(w, 10, 0.01f);
+    EXPECT_TRUE(a->log.empty());
+}
+
+TEST(TaskTest, InactiveObjectCannotStartATask) {
+    World w;
+    auto* t = w.CreateObject("g")->AddComponent<Waiter>();
+    t->game_object->SetActive(false);
+    LogCapture log;
+    EXPECT_EQ(t->StartCoroutine(t->Frames(1)), 0u);
+    EXPECT_EQ(w.LiveTaskCount(), 0u);
+}
