@@ -295,7 +295,7 @@ void World::Schedule(Component& target, const std::string& method, float delay, 
 
 bool World::IsScheduled(const Component& target, const std::string* method) const {
     for (auto& s : scheduled_)
-        if (!s.cancelled && s.index == target.SlotIndex() && s.generation == target.SlotGeneration() &&
+        if (!s.cancelled && !s.finished && s.index == target.SlotIndex() && s.generation == target.SlotGeneration() &&
             (!method || s.method == *method))
             return true;
     return false;
@@ -310,34 +310,26 @@ void World::CancelScheduled(const Component& target, const std::string* method) 
 void World::RunScheduledCalls() {
     double now = Time::ScaledTime();
     // Due calls run in due order, then in the order they were scheduled.
-    std::vector<size_t> due;
-    for (size_t i = 0; i < scheduled_.size(); ++i)
-        if (!scheduled_[i].cancelled && scheduled_[i].due <= now + 1e-9) due.push_back(i);
-    std::stable_sort(due.begin(), due.end(), [this](size_t a, size_t b) {
-        return scheduled_[a].due != scheduled_[b].due ? scheduled_[a].due < scheduled_[b].due
-                                                      : scheduled_[a].seq < scheduled_[b].seq;
-    });
-    std::vector<ScheduledCall> run;
-    for (size_t i : due) run.push_back(scheduled_[i]);
-    for (size_t i : due) {
-        ScheduledCall& s = scheduled_[i];
-        if (s.repeat >= 0) s.due += s.repeat > 0 ? s.repeat : Time::FixedDeltaTime();
-        else s.cancelled = true;
+    std::vector<ScheduledCall> due;
+    for (ScheduledCall& s : scheduled_) {
+        if (s.cancelled || s.finished || s.due > now + 1e-9) continue;
+        due.push_back(s);
+        if (s.repeat < 0) s.finished = true;
+        else s.due += s.repeat > 0 ? s.repeat : Time::FixedDeltaTime();
     }
-    std::vector<uint64_t> seqs;
-    for (auto& call : run) seqs.push_back(call.seq);
-    for (size_t k = 0; k < run.size(); ++k) {
-        // A call cancelled by an earlier one in this batch does not run.
-        auto it = std::find_if(scheduled_.begin(), scheduled_.end(), [&](auto& s) { return s.seq == seqs[k]; });
-        if (it != scheduled_.end() && it->cancelled && it->repeat >= 0) continue;
-        auto* c = static_cast<Component*>(Object::Resolve(run[k].index, run[k].generation));
+    std::stable_sort(due.begin(), due.end(),
+                     [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    for (const ScheduledCall& call : due) {
+        // An earlier call of this batch may have cancelled this one.
+        auto it = std::find_if(scheduled_.begin(), scheduled_.end(), [&](auto& s) { return s.seq == call.seq; });
+        if (it == scheduled_.end() || it->cancelled) continue;
+        auto* c = static_cast<Component*>(Object::Resolve(call.index, call.generation));
         if (!c || c->destroy_pending_) continue;
-        c->CallMethod(run[k].method);
+        c->CallMethod(call.method);
     }
     scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
                                     [](auto& s) {
-                                        return s.cancelled ||
-                                               !Object::Resolve(s.index, s.generation);
+                                        return s.cancelled || s.finished || !Object::Resolve(s.index, s.generation);
                                     }),
                      scheduled_.end());
 }

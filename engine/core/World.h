@@ -85,6 +85,7 @@ private:
         float repeat; // < 0: once
         uint64_t seq;
         bool cancelled = false;
+        bool finished = false;
     };
     struct FrameHook { int id; FramePhase phase; std::function<void()> fn; };
 

@@ -189,3 +189,31 @@ TEST_F(LifecycleTest, WorldTeardownDestroysEverything) {
     }
     EXPECT_EQ(Take(), (std::vector<std::string>{"c:disable", "c:destroy", "p:disable", "p:destroy"}));
 }
+
+TEST_F(LifecycleTest, ObjectCreatedAndDestroyedInOneFrameNeverStarts) {
+    World w;
+    Recorder* a = Make(w, "a");
+    w.Tick(0.0f);
+    Take();
+    a->on_update = [&](Recorder&) {
+        if (w.Objects().size() > 1) return;
+        Recorder* b = Make(w, "b");
+        w.Destroy(b->game_object);
+    };
+    w.Tick(0.0f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:update", "r:awake", "r:enable", "a:late", "b:disable", "b:destroy"}));
+    w.Tick(0.0f);
+    auto ev = Take();
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), "b:start"), 0);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+    World w;
+    Recorder* a = Make(w, "a");
+    w.Tick(0.0f);
+    Take();
+    w.Destroy(a); // outside a frame: at once
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:disable", "a:destroy"}));
+    EXPECT_EQ(w.Objects().size(), 1u);
+    EXPECT_EQ(w.Objects()[0]->GetComponent<Recorder>(), nullptr);
+}
