@@ -1,0 +1,113 @@
+// Receive path: arbitrary bytes, arriving in arbitrary pieces, through the frame cutter and the
+// header and body readers. Send path: an arbitrary body framed, enciphered, cut and read back.
+#include "net/FrameCutter.h"
+#include "net/NetDataObject.h"
+#include "net/Packer.h"
+
+#include "engine/core/Log.h"
+
+#include <cstring>
+
+using namespace ZNetSdk;
+using namespace ZNetSdk::BinaryProtocol;
+
+namespace {
+
+constexpr int kReceiveBufferSize = 32768;
+
+#define FUZZ_CHECK(cond) \
+    do {                 \
+        if (!(cond)) __builtin_trap(); \
+    } while (0)
+
+const BlowFish* Cipher() {
+    static const auto cipher = MakeFrameCipher("FuzzKey12345");
+    return cipher.get();
+}
+
+// Feeds `data` in pieces whose sizes come from `seed`; returns false on a frame error.
+bool Receive(const uint8_t* data, size_t size, const BlowFish* cipher, uint8_t seed, std::vector<Packet>& frames) {
+    std::vector<uint8_t> buffer(kReceiveBufferSize);
+    int count = 0;
+    FrameCutter cutter(cipher);
+    size_t pos = 0;
+    uint32_t state = seed * 2654435761u + 1;
+    while (pos < size) {
+        state = state * 1103515245u + 12345u;
+        size_t piece = 1 + (state >> 16) % 700;
+        size_t n = std::min({piece, size - pos, size_t(kReceiveBufferSize - count)});
+        FUZZ_CHECK(n > 0);  // a frame is at most 4096 bytes, so the buffer never fills
+        std::memcpy(buffer.data() + count, data + pos, n);
+        count += int(n);
+        pos += n;
+        if (!cutter.CutFrames(buffer.data(), count, frames)) return false;
+        FUZZ_CHECK(count >= 0 && count < MAX_PACKET_SIZE);
+    }
+    return true;
+}
+
+void ReadBody(UnPacker& reader) {
+    // Read fields of every kind until one does not fit, as the notification decoders do.
+    for (int step = 0; step < 64 && !reader.Failed(); ++step) {
+        int before = reader.Offset();
+        switch (step % 5) {
+        case 0: { uint16_t v; reader.PopUInt16(v); break; }
+        case 1: { std::string t; reader.PopText(t); break; }
+        case 2: { NetDataObject o; reader.PopObject(o); break; }
+        case 3: { std::string t; reader.PopFixedText(16, t); break; }
+        case 4: { uint64_t v; reader.PopUInt64(v); break; }
+        }
+        FUZZ_CHECK(reader.Failed() ? reader.Offset() == before : reader.Offset() >= before);
+        FUZZ_CHECK(size_t(reader.Offset()) <= reader.ByteArray().size());
+    }
+}
+
+void ReceivePath(const uint8_t* data, size_t size, const BlowFish* cipher, uint8_t seed) {
+    std::vector<Packet> frames;
+    Receive(data, size, cipher, seed, frames);
+    for (const Packet& frame : frames) {
+        FUZZ_CHECK(frame.Length() >= HEADER_LENGTH && frame.Length() <= MAX_PACKET_SIZE);
+        uint16_t length = 0;
+        FUZZ_CHECK(frame.WatchUInt16(length, 0) && length == frame.Length());
+        UnPacker reader;
+        if (!reader.ParserPacket(frame)) continue;
+        FUZZ_CHECK(reader.ByteArray().size() <= UnPacker::kMaxInflatedBody);
+        ReadBody(reader);
+    }
+}
+
+void SendPath(const uint8_t* data, size_t size, const BlowFish* cipher, uint8_t seed) {
+    Packer packer;
+    packer.PushByteArray(data, size);
+    bool compress = seed & 1;
+    auto packet = packer.MakePacket(uint16_t(2), uint16_t(seed), compress);
+    if (!compress) FUZZ_CHECK(packet.has_value() == (size + HEADER_LENGTH <= size_t(MAX_PACKET_SIZE)));
+    if (packet) FUZZ_CHECK(size <= UnPacker::kMaxInflatedBody);
+    if (!packet) return;
+    EncipherPacket(cipher, *packet);
+    std::vector<Packet> frames;
+    FUZZ_CHECK(Receive(packet->ByteArray(), size_t(packet->Length()), cipher, seed, frames));
+    FUZZ_CHECK(frames.size() == 1);
+    UnPacker reader;
+    FUZZ_CHECK(reader.ParserPacket(frames[0]));
+    FUZZ_CHECK(reader.GetHeader().m_sCmd == seed && reader.GetHeader().m_sVersion == 1);
+    const auto& body = reader.ByteArray();
+    FUZZ_CHECK(body.size() - size_t(reader.Offset()) == size);
+    FUZZ_CHECK(size == 0 || std::memcmp(body.data() + reader.Offset(), data, size) == 0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetEchoToStderr(false);
+    return 0;
+}
+
+// Byte 0 picks the path and the cipher, byte 1 the piece sizes; the rest is the stream or the body.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    const BlowFish* cipher = (data[0] & 1) ? Cipher() : nullptr;
+    if (data[0] & 2) SendPath(data + 2, size - 2, cipher, data[1]);
+    else ReceivePath(data + 2, size - 2, cipher, data[1]);
+    return 0;
+}
