@@ -5,9 +5,16 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/render/Graphics.h"
+#include "ui/UiTypes.h"
+#include "frontend/FrontendTypes.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -29,6 +36,18 @@ int main(int argc, char** argv) {
     if (!options->platform.empty()) engine::BuildSettings::Override("platform", options->platform);
     engine::Log::Info("save folder: ", engine::Paths::SaveDir());
 
+    // A window when there is a display to show it on; roots read the screen size when the
+    // scene creates them, so it opens first (and closes after the world).
+    std::unique_ptr<engine::sdl::SdlWindow> window;
+    if (!options->headless && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) {
+        std::string why;
+        window = engine::sdl::SdlWindow::Open({}, &why);
+        if (!window) engine::Log::Warning("no window, running headless: ", why);
+    }
+    if (!window) engine::headless::Install();
+
+    RegisterUiTypes();
+    RegisterFrontendTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {
         engine::Log::Error("cannot start: no first scene ", options->scene);
@@ -43,10 +62,15 @@ int main(int argc, char** argv) {
             world.Tick(1.0f / static_cast<float>(engine::Time::TargetFrameRate()));
             continue;
         }
+        if (window && !window->PumpEvents()) break;
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         world.Tick(dt);
+        if (window) {
+            engine::Graphics::RenderFrame();
+            window->Present();
+        }
         auto budget = std::chrono::duration<float>(1.0f / static_cast<float>(engine::Time::TargetFrameRate()));
         auto spent = Clock::now() - now;
         if (spent < budget) std::this_thread::sleep_for(budget - spent);

@@ -90,6 +90,7 @@ struct TaskState {
 
 struct WaitFrames {
     int frames = 1;
+    explicit WaitFrames(int n = 1) : frames(n) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) const;
     void await_resume() const noexcept {}
@@ -97,6 +98,7 @@ struct WaitFrames {
 
 struct WaitSeconds {
     float seconds = 0;
+    explicit WaitSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) const;
     void await_resume() const noexcept {}
@@ -104,6 +106,7 @@ struct WaitSeconds {
 
 struct WaitRealSeconds {
     float seconds = 0;
+    explicit WaitRealSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) const;
     void await_resume() const noexcept {}
@@ -117,6 +120,7 @@ struct WaitFixedUpdate {
 
 struct WaitUntil {
     std::function<bool()> condition;
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) const;
     void await_resume() const noexcept {}

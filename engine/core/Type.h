@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -52,6 +53,7 @@ struct MethodInfo {
     int arity = 0;
     bool is_task = false;
     std::function<void(Component&, const std::any*)> invoke;
+    const std::type_info* arg_type = nullptr; // the argument's type for one-argument methods
 };
 
 struct FieldInfo {
@@ -107,6 +109,7 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         using Arg = std::decay_t<A>;
         MethodInfo m{name, 1, std::is_same_v<R, Task>, {}};
+        m.arg_type = &typeid(Arg);
         std::string method_name = name;
         m.invoke = [method, method_name](Component& self, const std::any* arg) {
             const Arg* value = arg ? std::any_cast<Arg>(arg) : nullptr;

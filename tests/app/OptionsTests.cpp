@@ -25,7 +25,9 @@ TEST(OptionsTest, ParsesAndRefuses) {
         std::string error;
         auto o = app::ParseOptions(c.args, error);
         EXPECT_EQ(o.has_value(), c.ok) << (c.args.empty() ? "(none)" : c.args[0]);
-        if (!c.ok) EXPECT_NE(error.find(c.error_fragment), std::string::npos) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.error_fragment), std::string::npos) << error;
+        }
     }
     std::string error;
     auto o = app::ParseOptions({"--headless", "--frames", "100", "--scene", "S"}, error);

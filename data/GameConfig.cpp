@@ -1,0 +1,434 @@
+#include "data/GameConfig.h"
+
+#include <unordered_map>
+
+#include "data/GameData.h"
+#include "data/Utils.h"
+#include "data/config/ConfigXml.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "services/GameVersion.h"
+#include "services/IapCenter.h"
+#include "services/MD5Sample.h"
+#include "services/wwwClient.h"
+
+GameConfig* GameConfig::instance = nullptr;
+
+ENGINE_DEFINE_COMPONENT(GameConfig) {}
+
+namespace {
+
+const std::unordered_map<std::string, AvatarType>& AvatarNames() {
+    static const std::unordered_map<std::string, AvatarType> names = {
+        {"Human", AvatarType::Human}, {"Doctor", AvatarType::Doctor}, {"Swat", AvatarType::Swat},
+        {"Mike", AvatarType::Mike},   {"Armer", AvatarType::Armer},   {"Cowboy", AvatarType::Cowboy},
+        {"All", AvatarType::All},
+    };
+    return names;
+}
+
+const std::unordered_map<std::string, EnemyType>& EnemyNames() {
+    static const std::unordered_map<std::string, EnemyType> names = {
+        {"Zombie", EnemyType::E_ZOMBIE},
+        {"Zombie_E", EnemyType::E_ZOMBIE_E},
+        {"Zombie_Commis", EnemyType::E_ZOMBIE_COMMIS},
+        {"Zombie_Commis_E", EnemyType::E_ZOMBIE_COMMIS_E},
+        {"Nurse", EnemyType::E_NURSE},
+        {"Nurse_E", EnemyType::E_NURSE_E},
+        {"Boomer", EnemyType::E_BOOMER},
+        {"Boomer_E", EnemyType::E_BOOMER_E},
+        {"BoomerTimer", EnemyType::E_BOOMER_TIMER},
+        {"Crow", EnemyType::E_CROW},
+        {"Clown", EnemyType::E_CLOWN},
+        {"Clown_E", EnemyType::E_CLOWN_E},
+        {"FatCook", EnemyType::E_FATCOOK},
+        {"Haoke_A", EnemyType::E_HAOKE_A},
+        {"Haoke_B", EnemyType::E_HAOKE_B},
+        {"Wrestler", EnemyType::E_WRESTLER},
+        {"Halloween", EnemyType::E_HALLOWEEN},
+        {"HalloweenSub", EnemyType::E_HALLOWEEN_SUB},
+        {"Shark", EnemyType::E_SHARK},
+    };
+    return names;
+}
+
+const std::unordered_map<std::string, WeaponType>& WeaponNames() {
+    static const std::unordered_map<std::string, WeaponType> names = {
+        {"Rifle", WeaponType::AssaultRifle},  {"ShotGun", WeaponType::ShotGun},
+        {"Pistol", WeaponType::Pistol},       {"RPG", WeaponType::RocketLauncher},
+        {"MachineGun", WeaponType::MachineGun}, {"Laser", WeaponType::Laser},
+        {"PGM", WeaponType::PGM},             {"Gatlin", WeaponType::Gatling},
+        {"Saw", WeaponType::Saw},             {"Baseball", WeaponType::Baseball},
+        {"Sword", WeaponType::Sword},         {"M32", WeaponType::M32},
+        {"Flame", WeaponType::Flame},         {"Mine", WeaponType::Mines},
+        {"Medicine", WeaponType::Medicine},   {"Shield", WeaponType::Shield},
+        {"IonCannon", WeaponType::IonCannon}, {"IceGun", WeaponType::IceGun},
+    };
+    return names;
+}
+
+template <class E>
+E Lookup(const std::unordered_map<std::string, E>& names, const std::string& text, E fallback) {
+    auto it = names.find(text);
+    return it == names.end() ? fallback : it->second;
+}
+
+} // namespace
+
+// Creation and life -------------------------------------------------------------------------------
+
+void GameConfig::CheckGameConfig() {
+    if (!engine::GameObject::Find("GameConfig")) {
+        engine::World* world = engine::World::Current();
+        if (!world) {
+            engine::Log::Error("CheckGameConfig: no world to create the configuration in");
+            return;
+        }
+        engine::GameObject* object = world->Instantiate("GameConfig");
+        if (object && !object->GetComponent<GameConfig>()) {
+            world->DestroyImmediate(object);
+            object = nullptr;
+        }
+        if (!object) {
+            // Without its template the store still works; it is only a component on an object.
+            engine::Log::Warning("CheckGameConfig: template \"GameConfig\" is missing; building the object in code");
+            object = engine::GameObject::Create("GameConfig");
+            object->AddComponent<GameConfig>();
+        }
+        object->name = "GameConfig";
+        if (GameConfig* config = Instance()) config->Init();
+    }
+    wwwClient::CheckWwwClient();
+    IapCenter::CheckIapCenter();
+    GameVersion::CheckGameVersionInstance();
+}
+
+void GameConfig::Awake() {
+    instance = this;
+    if (engine::World* world = game_object->GetWorld()) world->DontDestroyOnLoad(game_object);
+    Skill_Enchant_Monster_List = {
+        EnemyType::E_ZOMBIE_COMMIS, EnemyType::E_BOOMER_TIMER, EnemyType::E_ZOMBIE,   EnemyType::E_NURSE,
+        EnemyType::E_BOOMER,        EnemyType::E_CLOWN,        EnemyType::E_ZOMBIE_COMMIS_E, EnemyType::E_ZOMBIE_E,
+        EnemyType::E_NURSE_E,       EnemyType::E_BOOMER_E,     EnemyType::E_CLOWN_E,
+    };
+}
+
+void GameConfig::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+const std::vector<std::string>& GameConfig::TableNames() {
+    static const std::vector<std::string> names = {
+        "AvatarCfg",          "WeaponCfg",        "EnemyCfg",           "NpcCfg",
+        "GameProbsCfg",       "EnemyWaveBossCfg", "EnemyWaveNpcCfg",    "EnemyWaveNormalCfg",
+        "EnemyWaveDailyCfg",  "EnemyWaveBossCoopCfg", "MainQuestCfg",   "SideQuestCfg",
+        "SideQuestSpareCfg",  "LotteryCfg",       "CoopBossCfg",        "SkillCfg",
+        "MainQuestDifficultyCfg", "SideQuestDifficultyCfg", "DailyQuestDifficultyCfg", "StandardWeaponCfg",
+        "EditorModeCfg",
+    };
+    return names;
+}
+
+// Loading -------------------------------------------------------------------------------------------
+
+void GameConfig::Init() {
+    force_update_local = GameData::CheckSaveDataVersion();
+    CleanConfig();
+    load_error.clear();
+    try {
+        LoadAvatarConfig();
+        LoadWeaponConfig();
+        LoadEnemyConfig();
+        LoadNpcConfig();
+        LoadProbsConfig();
+        LoadEnemyWaveConfig();
+        LoadMainQuestConfig();
+        LoadSideQuestConfig();
+        LoadSideQuestSpareConfig();
+        LoadLotteryConfig();
+        LoadCoopBossConfig();
+        LoadSkillConfig();
+        LoadMainQuestDifficultyConfig();
+        LoadSideQuestDifficultyConfig();
+        LoadDailyQuestDifficultyConfig();
+        LoadStandardWeaponConfig();
+        LoadEditorConfig();
+    } catch (const ConfigLoadError& e) {
+        load_error = e.what();
+    } catch (const std::exception& e) {
+        load_error = std::string("unexpected failure: ") + e.what();
+    }
+    force_update_local = false;
+    if (!load_error.empty()) {
+        engine::Log::Error("GameConfig: loading stopped: ", load_error);
+        return;
+    }
+    engine::Time::SetTargetFrameRate(30);
+    Load_finished = true;
+}
+
+void GameConfig::CleanConfig() {
+    WeaponConfig_Set = {};
+    AvatarConfig_Set = {};
+    EnemyConfig_Set = {};
+    NpcConfig_Set = {};
+    EnemyWaveInfo_Normal_Set = {};
+    EnemyWaveInfo_Boss_Set = {};
+    EnemyWaveInfo_Npc_Set = {};
+    EnemyWaveInfo_Daily_Set = {};
+    EnemyWaveInfo_Boss_Coop_Set = {};
+    EnemyWave_Interval_Normal = {};
+    EnemyWave_Interval_Boss = {};
+    EnemyWave_Interval_Npc = {};
+    EnemyWave_Interval_Daily = {};
+    EnemyWave_Interval_Boss_Coop = {};
+    ProbsConfig_Set = {};
+    Side_Quest_Order = {};
+    Side_Quest_Order_Spare = {};
+    Main_Quest_Order = {};
+    Player_Combo_Buff_Info = {};
+    clean_mission_comment.clear();
+    time_mission_comment.clear();
+    convoy_mission_comment.clear();
+    res_mission_comment.clear();
+    boss_mission_comment.clear();
+    Main_Quest_Difficulty_Set = {};
+    Side_Quest_Hp_Difficulty_Set = {};
+    Side_Quest_Dmg_Difficulty_Set = {};
+    Daily_Quest_Hp_Difficulty_Set = {};
+    Daily_Quest_Dmg_Difficulty_Set = {};
+    Standard_Weapon_Dps_Set = {};
+    Standard_Weapon_Price_Set = {};
+    Standard_Weapon_Price_Voucher_Set = {};
+    Standard_Weapon_Dps_Info = {};
+    Standard_Weapon_Price_Info = {};
+    Standard_Weapon_Price_Voucher_Info = {};
+    Standary_Enemy_Info = {};
+    Avatar_Hp_Up_Info = {};
+    Avatar_Up_Price_Info = {};
+    Avatar_Up_Hp_Price_Info = {};
+    Avatar_Up_Damage_Price_Info = {};
+    Avatar_Up_Armor_Price_Info = {};
+    Skill_Up_Price_Info = {};
+    Mission_Enemy_Reward_Info = {};
+    Mission_Finish_Reward_Info = {};
+    Avatar_Up_Info_Set = {};
+    Standary_Enemy_Count_Set = {};
+    Enemy_Loading_Set = {};
+    Channel_Scene_Color_Set = {};
+    monster_hatred_ratio = 0;
+    bullet_package_ratio = 0;
+    hp_package_ratio = 0;
+    cash_package_val = 0;
+    init_cash = init_voucher = init_crystal = 0;
+    daily_price_easy1 = daily_price_easy2 = daily_price_hard1 = daily_price_hard2 = daily_price_cd = 0;
+    editor_mode = EditorMode{};
+    rebirth_god_time = 0;
+    chaisaw_skill_percent = 20;
+    crystal_to_cash = 1;
+    crystal_to_voucher = 1;
+    Skill_Avatar_Set = {};
+    Skill_Monster_Set = {};
+    Coop_Boss_Cfg_Set = {};
+    Lottery_Seat_Count_Set = {};
+    Lottery_Seat_Weight_Set = {};
+    Lottery_AwardItem_Set = {};
+    lottery_free_percent = 0;
+    lottery_crystal_percent = 0;
+    Load_finished = false;
+}
+
+std::string GameConfig::LocalCopyPath(const std::string& name) {
+    return Utils::SavePath() + MD5Sample::GetMd5String(name) + ".bytes";
+}
+
+std::string GameConfig::LoadConfigFile(const std::string& name) {
+    bool from_local = false;
+    return ReadTableText(name, from_local);
+}
+
+std::string GameConfig::ReadTableText(const std::string& name, bool& from_local) {
+    from_local = false;
+    if (!Config_Version_Set.Contains(name)) Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
+    if (!Remote_Config_Version_Set.Contains(name)) Remote_Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
+    if (IsEditorMode()) return Utils::LoadResourcesFileForText("Config/" + name);
+
+    std::string stored;
+    if (force_update_local || !Utils::FileReadString(LocalCopyPath(name), stored)) {
+        std::string text = CopyShippedTable(name);
+        Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
+        Remote_Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
+        return text;
+    }
+    std::optional<std::string> text = GameData::DataDecrypt(stored);
+    if (!text) {
+        engine::Log::Error("GameConfig: the local copy of ", name, " cannot be deciphered; using the shipped table");
+        // The announced version stays, so the next version check downloads the table again.
+        Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
+        return CopyShippedTable(name);
+    }
+    from_local = true;
+    return *text;
+}
+
+std::string GameConfig::CopyShippedTable(const std::string& name) {
+    std::string text = Utils::LoadResourcesFileForText("Config/" + name);
+    if (text.empty()) {
+        engine::Log::Error("GameConfig: the shipped table Config/", name, " is missing");
+        return text;
+    }
+    OutputCfgFile(name, text);
+    return text;
+}
+
+void GameConfig::OutputCfgFile(const std::string& name, const std::string& text) {
+    Utils::FileWriteString(LocalCopyPath(name), GameData::DataEncipher(text));
+}
+
+void GameConfig::LoadTable(const std::string& name, const std::function<void(const ConfigXmlReader&)>& read) {
+    bool from_local = false;
+    std::string text = ReadTableText(name, from_local);
+    if (from_local) {
+        try {
+            ConfigXmlReader reader(name, text);
+            read(reader);
+            return;
+        } catch (const ConfigLoadError& e) {
+            // A damaged or refused download must not stop every later start: the shipped table
+            // takes its place and becomes the local copy again.
+            engine::Log::Error("GameConfig: the local copy of ", name, " is refused (", e.what(),
+                               "); using the shipped table");
+            Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
+            text = CopyShippedTable(name);
+        }
+    }
+    ConfigXmlReader reader(name, text);
+    read(reader);
+}
+
+// Name tables ---------------------------------------------------------------------------------------
+
+AvatarType GameConfig::GetAvatarTypeFromCfg(const std::string& text) {
+    return Lookup(AvatarNames(), text, AvatarType::None);
+}
+
+EnemyType GameConfig::GetEnemyTypeFromCfg(const std::string& text) {
+    return Lookup(EnemyNames(), text, EnemyType::E_NONE);
+}
+
+WeaponType GameConfig::GetWeaponTypeFromCfg(const std::string& text) {
+    return Lookup(WeaponNames(), text, WeaponType::NoGun);
+}
+
+GameCurrencyType GameConfig::GetCurrencyType(const std::string& text) {
+    if (text == "1") return GameCurrencyType::Cash;
+    if (text == "2") return GameCurrencyType::Voucher;
+    if (text == "3") return GameCurrencyType::Crystal;
+    return GameCurrencyType::None;
+}
+
+EnemyAttackPriority GameConfig::GetEnemyPriorityFromCfg(const std::string& text) {
+    return text == "Hostage" ? EnemyAttackPriority::Hostage : EnemyAttackPriority::Player;
+}
+
+NpcType GameConfig::GetNpcTypeFromCfg(const std::string& text) {
+    if (text == "follower") return NpcType::N_FOLLOWER;
+    if (text == "worker") return NpcType::N_WORKER;
+    return NpcType::N_NONE;
+}
+
+SpawnFromType GameConfig::GetSpawnTypeFromCfg(const std::string& text) {
+    return text == "nest" ? SpawnFromType::Nest : SpawnFromType::Grave;
+}
+
+EnemyType GameConfig::GetEnemyTypeFromBossType(CoopBossType type) {
+    switch (type) {
+    case CoopBossType::E_FATCOOK: return EnemyType::E_FATCOOK;
+    case CoopBossType::E_HAOKE_A: return EnemyType::E_HAOKE_A;
+    case CoopBossType::E_WRESTLER: return EnemyType::E_WRESTLER;
+    case CoopBossType::E_HALLOWEEN: return EnemyType::E_HALLOWEEN;
+    case CoopBossType::E_SHARK: return EnemyType::E_SHARK;
+    default: return EnemyType::E_NONE;
+    }
+}
+
+// Row readers ---------------------------------------------------------------------------------------
+
+UpgradeConfig GameConfig::GetUpgradeCfg(const ConfigXmlReader& reader, pugi::xml_node element) {
+    return reader.ReadUpgrade(element);
+}
+
+AIUpgradeConfig GameConfig::GetAIUpgradeCfg(const ConfigXmlReader& reader, pugi::xml_node element) {
+    return reader.ReadAIUpgrade(element);
+}
+
+NamedNumbers GameConfig::GetExCfg(const ConfigXmlReader& reader, pugi::xml_node element) {
+    return reader.ReadNamedNumbers(element);
+}
+
+NamedNumbers GameConfig::GetEnemyExCfg(const ConfigXmlReader& reader, pugi::xml_node element, EnemyType) {
+    return reader.ReadNamedNumbers(element);
+}
+
+NamedNumbers GameConfig::GetWeaponExCfg(const ConfigXmlReader& reader, pugi::xml_node element, WeaponType type,
+                                        int& chaisaw_percent) {
+    NamedNumbers table = reader.ReadNamedNumbers(element);
+    if (type == WeaponType::Saw && ConfigXmlReader::Has(element, "skillPara"))
+        chaisaw_percent = reader.Int(element, "skillPara");
+    return table;
+}
+
+// Queries -------------------------------------------------------------------------------------------
+
+std::optional<float> GameConfig::GetStandaryEnemyCount(int level) const {
+    auto key = FindLevelRangeKey(Standary_Enemy_Count_Set, level);
+    if (!key) {
+        engine::Log::Error("GetStandaryEnemyCount: no StandardMonsterCount row for level ", level);
+        return std::nullopt;
+    }
+    const auto& row = *Standary_Enemy_Count_Set.Find(*key);
+    return row->base_val + static_cast<float>(level - *key) * row->para;
+}
+
+std::optional<float> GameConfig::GetAvatarUpBattleTime(int avatar_level) const {
+    auto key = FindLevelRangeKey(Avatar_Up_Info_Set, avatar_level);
+    if (!key) {
+        engine::Log::Error("GetAvatarUpBattleTime: no AvatarExp row for level ", avatar_level);
+        return std::nullopt;
+    }
+    const auto& row = *Avatar_Up_Info_Set.Find(*key);
+    return row->ParaA + static_cast<float>(avatar_level - *key) * row->ParaB;
+}
+
+std::vector<ConfigRow<WeaponFragmentProbsCfg>> GameConfig::GetWeaponFragmentProb(const std::string& weapon_name) const {
+    std::vector<ConfigRow<WeaponFragmentProbsCfg>> out;
+    for (const auto& [name, prob] : ProbsConfig_Set) {
+        if (prob->prob_type != GameProbsCfg::ProbType::WeaponFragment) continue;
+        auto fragment = std::static_pointer_cast<const WeaponFragmentProbsCfg>(prob);
+        if (fragment->weapon_name == weapon_name) out.push_back(std::move(fragment));
+    }
+    return out;
+}
+
+std::vector<ConfigRow<GameAwardItem>> GameConfig::GetLotteryAwardWithLevel(int level) const {
+    std::vector<ConfigRow<GameAwardItem>> out;
+    for (const auto& [name, item] : Lottery_AwardItem_Set)
+        if (item->award_level == level) out.push_back(item);
+    return out;
+}
+
+// The mission descriptor reads the comment texts of the store.
+void QuestInfo::SetQuestComment() {
+    const GameConfig* config = GameConfig::Instance();
+    if (!config) return;
+    switch (mission_type) {
+    case MissionType::Cleaner: mission_tag = config->clean_mission_comment; break;
+    case MissionType::Time_ALive: mission_tag = config->time_mission_comment; break;
+    case MissionType::Npc_Resources: mission_tag = config->res_mission_comment; break;
+    case MissionType::Npc_Convoy: mission_tag = config->convoy_mission_comment; break;
+    case MissionType::Boss: mission_tag = config->boss_mission_comment; break;
+    default: break;
+    }
+}

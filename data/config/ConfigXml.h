@@ -1,0 +1,78 @@
+#pragma once
+// How every configuration table is read: where rows are found, how an attribute becomes a value,
+// and the error that stops a table's load. A reader names its table so every error says which
+// table and which element went wrong.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "data/GameDefine.h"
+#include "data/GameEnums.h"
+#include "data/config/UpgradeConfig.h"
+
+class ConfigLoadError : public std::runtime_error {
+public:
+    ConfigLoadError(std::string table, std::string element, const std::string& what)
+        : std::runtime_error(what), table_(std::move(table)), element_(std::move(element)) {}
+    const std::string& Table() const { return table_; }
+    const std::string& Element() const { return element_; }
+
+private:
+    std::string table_;
+    std::string element_;
+};
+
+// Number parsing of the tables, also used by tests: surrounding white space is allowed, anything
+// else that is not the number is not.
+std::optional<int>   ParseConfigInt(const std::string& text);
+std::optional<float> ParseConfigFloat(const std::string& text);
+
+class ConfigXmlReader {
+public:
+    // Parses the text; a document that is not well-formed is an error.
+    ConfigXmlReader(std::string table, const std::string& text);
+
+    const std::string& Table() const { return table_; }
+    pugi::xml_node Root() const { return root_; }
+
+    // Every element with the tag anywhere below `under` (the document element by default), in
+    // document order.
+    std::vector<pugi::xml_node> Rows(const char* tag) const { return Rows(root_, tag); }
+    std::vector<pugi::xml_node> Rows(pugi::xml_node under, const char* tag) const;
+    // The first such element, or an empty node.
+    pugi::xml_node Single(const char* tag) const { return First(root_, tag); }
+    pugi::xml_node RequireSingle(const char* tag) const;
+    pugi::xml_node First(pugi::xml_node under, const char* tag) const;
+    pugi::xml_node RequireChild(pugi::xml_node row, const char* tag) const;
+
+    // Attributes. A missing attribute reads as empty text; a required number that is missing,
+    // empty or malformed is an error.
+    static bool Has(pugi::xml_node node, const char* attr) { return !node.attribute(attr).empty(); }
+    static std::string Text(pugi::xml_node node, const char* attr) { return node.attribute(attr).value(); }
+    int   Int(pugi::xml_node node, const char* attr) const;
+    float Float(pugi::xml_node node, const char* attr) const;
+    // 1 is true, every other number false.
+    bool  Flag(pugi::xml_node node, const char* attr) const { return Int(node, attr) == 1; }
+    static GameCurrencyType Currency(pugi::xml_node node, const char* attr);
+
+    // Optional attributes keep the record's default when absent.
+    void OptionalText(pugi::xml_node node, const char* attr, std::string& out) const;
+    void OptionalInt(pugi::xml_node node, const char* attr, int& out) const;
+
+    UpgradeConfig ReadUpgrade(pugi::xml_node node) const;
+    AIUpgradeConfig ReadAIUpgrade(pugi::xml_node node) const;
+    NamedNumbers ReadNamedNumbers(pugi::xml_node node) const;
+
+    // Stops the load with the table's name, the element and its line.
+    [[noreturn]] void Fail(pugi::xml_node node, const std::string& message) const;
+    std::string Describe(pugi::xml_node node) const;
+
+private:
+    std::string table_;
+    std::string text_;
+    pugi::xml_document doc_;
+    pugi::xml_node root_;
+};

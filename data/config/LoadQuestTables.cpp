@@ -1,0 +1,335 @@
+// GameProbsCfg, the three mission files, the three difficulty files, LotteryCfg and CoopBossCfg.
+#include "data/GameConfig.h"
+#include "data/config/ConfigXml.h"
+#include "data/config/TableRules.h"
+
+namespace {
+
+bool IsFragment(const OrderedMap<std::string, ConfigRow<GameProbsCfg>>& probs, const std::string& name) {
+    const ConfigRow<GameProbsCfg>* prob = probs.Find(name);
+    return prob && (*prob)->prob_type == GameProbsCfg::ProbType::WeaponFragment;
+}
+
+} // namespace
+
+void GameConfig::LoadProbsConfig() {
+    LoadTable("GameProbsCfg", [this](const ConfigXmlReader& r) {
+        OrderedMap<std::string, ConfigRow<GameProbsCfg>> probs;
+        for (pugi::xml_node row : r.Rows("GameStory")) {
+            auto p = std::make_shared<GameStoryProbsCfg>();
+            p->prob_name = r.Text(row, "name");
+            p->level = r.Int(row, "level");
+            p->weight = r.Int(row, "weight");
+            p->image_name = r.Text(row, "image");
+            auto key = p->prob_name;
+            probs.Set(key, std::move(p));
+        }
+        for (pugi::xml_node row : r.Rows("WeaponFragment")) {
+            auto p = std::make_shared<WeaponFragmentProbsCfg>();
+            p->prob_name = r.Text(row, "name");
+            p->weapon_name = r.Text(row, "weapon");
+            p->image_name = r.Text(row, "image");
+            p->type = static_cast<WeaponFragmentProbsCfg::WeaponFragmentType>(r.Int(row, "type"));
+            if (ConfigXmlReader::Has(row, "sellPrice")) p->sell_price = GameDataInt(r.Int(row, "sellPrice"));
+            // The lottery and the coop reward look the fragment's weapon up in the profile.
+            if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
+            auto key = p->prob_name;
+            probs.Set(key, std::move(p));
+        }
+        for (pugi::xml_node row : r.Rows("WeaponIntensifier")) {
+            auto p = std::make_shared<WeaponIntensifierProbsCfg>();
+            p->prob_name = r.Text(row, "name");
+            p->weapon_name = r.Text(row, "weapon");
+            p->weight = r.Int(row, "weight");
+            p->image_name = r.Text(row, "image");
+            if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
+            auto key = p->prob_name;
+            probs.Set(key, std::move(p));
+        }
+        float hp = r.Float(r.RequireSingle("HpPackage"), "ratio");
+        float bullet = r.Float(r.RequireSingle("ButtletPackage"), "ratio");
+        int cash = r.Int(r.RequireSingle("CashPackage"), "val");
+
+        ProbsConfig_Set = std::move(probs);
+        hp_package_ratio = hp;
+        bullet_package_ratio = bullet;
+        cash_package_val = cash;
+    });
+}
+
+void GameConfig::LoadMainQuestConfig() {
+    LoadTable("MainQuestCfg", [this](const ConfigXmlReader& r) {
+        OrderedMap<int, ConfigRow<QuestInfo>> quests;
+        for (pugi::xml_node row : r.Rows("MainQuest")) {
+            int level = r.Int(row, "level");
+            auto q = std::make_shared<QuestInfo>();
+            q->mission_day_type = MissionDayType::Main;
+            r.OptionalText(row, "scene", q->scene_name);
+            if (ConfigXmlReader::Has(row, "mode")) q->mission_type = static_cast<MissionType>(r.Int(row, "mode"));
+            if (ConfigXmlReader::Has(row, "boss")) q->boss_type = GetEnemyTypeFromCfg(r.Text(row, "boss"));
+            r.OptionalText(row, "comment", q->mission_tag);
+            if (ConfigXmlReader::Has(row, "avatar")) q->avatar = GetAvatarTypeFromCfg(r.Text(row, "avatar"));
+            r.OptionalText(row, "prob", q->reward_prob);
+            r.OptionalText(row, "weapon", q->reward_weapon);
+            // Winning unlocks the profile's weapon of that name.
+            if (!q->reward_weapon.empty() && !WeaponConfig_Set.Contains(q->reward_weapon))
+                r.Fail(row, "unknown reward weapon \"" + q->reward_weapon + "\"");
+            quests.Set(level, std::move(q));
+        }
+        Main_Quest_Order = std::move(quests);
+    });
+}
+
+OrderedMap<int, ConfigRow<QuestInfo>> GameConfig::ReadSideQuestRows(const ConfigXmlReader& r) const {
+    OrderedMap<int, ConfigRow<QuestInfo>> quests;
+    for (pugi::xml_node row : r.Rows("SideQuestOrder")) {
+        int level = r.Int(row, "level");
+        auto q = std::make_shared<QuestInfo>();
+        q->mission_day_type = MissionDayType::Side;
+        r.OptionalText(row, "scene", q->scene_name);
+        if (ConfigXmlReader::Has(row, "mode")) q->mission_type = static_cast<MissionType>(r.Int(row, "mode"));
+        if (ConfigXmlReader::Has(row, "boss")) q->boss_type = GetEnemyTypeFromCfg(r.Text(row, "boss"));
+        quests.Set(level, std::move(q));
+    }
+    return quests;
+}
+
+void GameConfig::LoadSideQuestConfig() {
+    LoadTable("SideQuestCfg", [this](const ConfigXmlReader& r) {
+        OrderedMap<int, ConfigRow<QuestInfo>> quests = ReadSideQuestRows(r);
+        // The map takes the entry of the day itself while the list lasts.
+        table_rules::RequireKeysOneToN(r, quests, "SideQuestOrder");
+        for (const auto& [level, quest] : quests)
+            if (quest->mission_type == MissionType::MainMission && !Main_Quest_Order.Contains(level))
+                r.Fail(r.Root(), "day " + std::to_string(level) + " is a main mission but MainQuestCfg has no row for it");
+        std::string clean = r.Text(r.RequireSingle("CleanQuest"), "comment");
+        std::string time = r.Text(r.RequireSingle("TimeQuest"), "comment");
+        std::string res = r.Text(r.RequireSingle("NpcResQuest"), "comment");
+        std::string convoy = r.Text(r.RequireSingle("NpcConvoyQuest"), "comment");
+        std::string boss = r.Text(r.RequireSingle("BossQuest"), "comment");
+
+        Side_Quest_Order = std::move(quests);
+        clean_mission_comment = clean;
+        time_mission_comment = time;
+        res_mission_comment = res;
+        convoy_mission_comment = convoy;
+        boss_mission_comment = boss;
+    });
+}
+
+void GameConfig::LoadSideQuestSpareConfig() {
+    LoadTable("SideQuestSpareCfg", [this](const ConfigXmlReader& r) {
+        OrderedMap<int, ConfigRow<QuestInfo>> quests = ReadSideQuestRows(r);
+        // Past the side list the map cycles over the spare keys: ((day - 1) mod count) + 1.
+        if (quests.empty()) r.Fail(r.Root(), "no \"SideQuestOrder\" rows: the days after the side list need spare missions");
+        table_rules::RequireKeysOneToN(r, quests, "SideQuestOrder");
+        Side_Quest_Order_Spare = std::move(quests);
+    });
+}
+
+void GameConfig::LoadMainQuestDifficultyConfig() {
+    LoadTable("MainQuestDifficultyCfg", [this](const ConfigXmlReader& r) {
+        OrderedMap<int, ConfigRow<MainQuestDifficultyInfo>> rows;
+        for (pugi::xml_node row : r.Rows("MainQuestDifficulty")) {
+            auto d = std::make_shared<MainQuestDifficultyInfo>();
+            int level = r.Int(row, "level");
+            d->playerHp = r.Float(row, "playerHp");
+            d->playerDps = r.Float(row, "playerDps");
+            d->weaponDps = r.Float(row, "weaponDps");
+            d->killTime = r.Float(row, "killTime");
+            d->deathTime = r.Float(row, "deathTime");
+            d->comboVal = r.Float(row, "comboVal");
+            d->reward = r.Float(row, "reward");
+            d->finish_reward = r.Float(row, "finishReward");
+            rows.Set(level, std::move(d));
+        }
+        // A main day is looked up by the day level itself.
+        for (const auto& [level, quest] : Side_Quest_Order)
+            if (quest->mission_type == MissionType::MainMission && !rows.Contains(level))
+                r.Fail(r.Root(), "no \"MainQuestDifficulty\" row for main day " + std::to_string(level));
+        Main_Quest_Difficulty_Set = std::move(rows);
+    });
+}
+
+namespace {
+
+OrderedMap<int, ConfigRow<SideQuestHpDifficultyInfo>> ReadHpRows(const ConfigXmlReader& r, const char* tag) {
+    OrderedMap<int, ConfigRow<SideQuestHpDifficultyInfo>> rows;
+    for (pugi::xml_node row : r.Rows(tag)) {
+        auto d = std::make_shared<SideQuestHpDifficultyInfo>();
+        int key = r.Int(row, "levelRange");
+        d->hp_n = r.Int(row, "hpN");
+        d->hpParaA = r.Float(row, "hpParaA");
+        d->hpParaB = r.Float(row, "hpParaB");
+        rows.Set(key, std::move(d));
+    }
+    table_rules::RequireLevelRangeFromOne(r, rows, tag);
+    return rows;
+}
+
+OrderedMap<int, ConfigRow<SideQuestDmgDifficultyInfo>> ReadDmgRows(const ConfigXmlReader& r, const char* tag) {
+    OrderedMap<int, ConfigRow<SideQuestDmgDifficultyInfo>> rows;
+    for (pugi::xml_node row : r.Rows(tag)) {
+        auto d = std::make_shared<SideQuestDmgDifficultyInfo>();
+        int key = r.Int(row, "levelRange");
+        d->dmg_n = r.Int(row, "dmgN");
+        d->dmgParaA = r.Float(row, "dmgParaA");
+        d->dmgParaB = r.Float(row, "dmgParaB");
+        rows.Set(key, std::move(d));
+    }
+    table_rules::RequireLevelRangeFromOne(r, rows, tag);
+    return rows;
+}
+
+} // namespace
+
+void GameConfig::LoadSideQuestDifficultyConfig() {
+    LoadTable("SideQuestDifficultyCfg", [this](const ConfigXmlReader& r) {
+        auto hp = ReadHpRows(r, "SideQuestHpDifficulty");
+        auto dmg = ReadDmgRows(r, "SideQuestDmgDifficulty");
+        Side_Quest_Hp_Difficulty_Set = std::move(hp);
+        Side_Quest_Dmg_Difficulty_Set = std::move(dmg);
+    });
+}
+
+void GameConfig::LoadDailyQuestDifficultyConfig() {
+    LoadTable("DailyQuestDifficultyCfg", [this](const ConfigXmlReader& r) {
+        auto hp = ReadHpRows(r, "DailyQuestHpDifficulty");
+        auto dmg = ReadDmgRows(r, "DailyQuestDmgDifficulty");
+        pugi::xml_node price = r.RequireSingle("DailyQuestPrice");
+        int easy1 = r.Int(price, "easyPrice1");
+        int easy2 = r.Int(price, "easyPrice2");
+        int hard1 = r.Int(price, "hardPrice1");
+        int hard2 = r.Int(price, "hardPrice2");
+        int cd = r.Int(price, "cdPrice");
+
+        Daily_Quest_Hp_Difficulty_Set = std::move(hp);
+        Daily_Quest_Dmg_Difficulty_Set = std::move(dmg);
+        daily_price_easy1 = easy1;
+        daily_price_easy2 = easy2;
+        daily_price_hard1 = hard1;
+        daily_price_hard2 = hard2;
+        daily_price_cd = cd;
+    });
+}
+
+void GameConfig::LoadLotteryConfig() {
+    LoadTable("LotteryCfg", [this](const ConfigXmlReader& r) {
+        OrderedMap<int, int> seat_counts;
+        OrderedMap<int, int> seat_weights;
+        for (pugi::xml_node row : r.Rows("LotterySeat")) {
+            int level = r.Int(row, "level");
+            int count = r.Int(row, "seatCount");
+            int weight = r.Int(row, "weight");
+            if (!seat_counts.Add(level, count) || !seat_weights.Add(level, weight))
+                r.Fail(row, "level " + std::to_string(level) + " is listed twice");
+        }
+        pugi::xml_node percent = r.RequireSingle("LotterySeatFrashPercent");
+        int free_percent = r.Int(percent, "free_val");
+        int crystal_percent = r.Int(percent, "crystal_val");
+
+        std::optional<GameDataInt> award_count;
+        std::optional<GameDataInt> count_award;
+        if (pugi::xml_node award = r.Single("LotteryAward")) {
+            award_count = GameDataInt(r.Int(award, "count"));
+            count_award = GameDataInt(r.Int(award, "crystal"));
+        }
+
+        OrderedMap<std::string, ConfigRow<GameAwardItem>> items;
+        for (pugi::xml_node row : r.Rows("AwardItem")) {
+            auto item = std::make_shared<GameAwardItem>();
+            item->award_name = r.Text(row, "name");
+            item->award_level = r.Int(row, "level");
+            item->award_type = static_cast<AwardType>(r.Int(row, "awardType"));
+            item->award_count = r.Int(row, "count");
+            // The wheel hands these over through the profile's records.
+            if (item->award_type == AwardType::Weapon && !WeaponConfig_Set.Contains(item->award_name))
+                r.Fail(row, "unknown weapon \"" + item->award_name + "\"");
+            if (item->award_type == AwardType::WeaponFragment && !IsFragment(ProbsConfig_Set, item->award_name))
+                r.Fail(row, "unknown weapon fragment \"" + item->award_name + "\"");
+            std::string name = item->award_name;
+            if (!items.Add(name, std::move(item))) r.Fail(row, "award \"" + name + "\" is listed twice");
+        }
+
+        pugi::xml_node price = r.RequireSingle("LotteryPrice");
+        GameDataInt reset_price(r.Int(price, "resetPrice"));
+        GameDataInt draw_price(r.Int(price, "lotteryPrice"));
+
+        // A refill deals every seat an award of its level without repeats, so the seats must add up
+        // to the wheel and each level's pool must be large enough.
+        int seats = 0;
+        for (const auto& [level, count] : seat_counts) {
+            if (count < 0) r.Fail(r.Root(), "level " + std::to_string(level) + " has a negative seat count");
+            seats += count;
+        }
+        if (seats != GameDefine::LOTTERY_SEAT_COUNT)
+            r.Fail(r.Root(), "the seat counts add up to " + std::to_string(seats) + ", not " +
+                                 std::to_string(GameDefine::LOTTERY_SEAT_COUNT));
+        auto pool_size = [&items](int level) {
+            int n = 0;
+            for (const auto& [name, item] : items)
+                if (item->award_level == level) ++n;
+            return n;
+        };
+        const int* level2_seats = seat_counts.Find(2);
+        const bool can_raise = level2_seats && *level2_seats > 0 && (free_percent > 0 || crystal_percent > 0);
+        for (const auto& [level, count] : seat_counts) {
+            int needed = count + (can_raise && level == 7 ? 1 : 0);
+            if (pool_size(level) < needed)
+                r.Fail(r.Root(), "level " + std::to_string(level) + " needs " + std::to_string(needed) +
+                                     " awards for its seats, has " + std::to_string(pool_size(level)));
+        }
+        if (can_raise && !seat_weights.Contains(7))
+            r.Fail(r.Root(), "a refill may raise a seat to level 7, but level 7 has no \"LotterySeat\" row");
+
+        Lottery_Seat_Count_Set = std::move(seat_counts);
+        Lottery_Seat_Weight_Set = std::move(seat_weights);
+        lottery_free_percent = free_percent;
+        lottery_crystal_percent = crystal_percent;
+        if (award_count) lottery_award_count = *award_count;
+        if (count_award) lottery_count_award = *count_award;
+        Lottery_AwardItem_Set = std::move(items);
+        lottery_reset_price = reset_price;
+        lottery_price = draw_price;
+    });
+}
+
+void GameConfig::LoadCoopBossConfig() {
+    LoadTable("CoopBossCfg", [this](const ConfigXmlReader& r) {
+        OrderedMap<EnemyType, ConfigRow<CoopBossCfg>> bosses;
+        for (pugi::xml_node row : r.Rows("Boss")) {
+            auto b = std::make_shared<CoopBossCfg>();
+            b->boss_name = r.Text(row, "name");
+            b->boss_type = GetEnemyTypeFromCfg(b->boss_name);
+            b->boss_show_name = r.Text(row, "showName");
+            b->hp_capacity = r.Float(row, "hp");
+            b->damage_base = r.Float(row, "damageBase");
+            b->day_level = r.Int(row, "day");
+            b->reward_gold_failed = r.Int(row, "rewardGoldFaile");
+            b->reward_gold = r.Int(row, "rewardGold");
+            b->reward_crystal = r.Int(row, "rewardCrystal");
+            b->reward_weapon = r.Text(row, "rewardsWeapon");
+            // Every piece is kept, empty ones included.
+            std::string fragments = r.Text(row, "rewardsWeaponFragments");
+            size_t start = 0;
+            while (true) {
+                size_t bar = fragments.find('|', start);
+                b->rewards_weapon_fragments.push_back(fragments.substr(start, bar - start));
+                if (bar == std::string::npos) break;
+                start = bar + 1;
+            }
+            for (pugi::xml_node scene : r.Rows(row, "scene")) b->scene_list.push_back(r.Text(scene, "val"));
+
+            // The room master picks a scene at random from the list.
+            if (b->scene_list.empty()) r.Fail(row, "no \"scene\" to fight the boss in");
+            if (!b->reward_weapon.empty() && !WeaponConfig_Set.Contains(b->reward_weapon))
+                r.Fail(row, "unknown reward weapon \"" + b->reward_weapon + "\"");
+            for (const std::string& fragment : b->rewards_weapon_fragments)
+                if (!fragment.empty() && !IsFragment(ProbsConfig_Set, fragment))
+                    r.Fail(row, "unknown weapon fragment \"" + fragment + "\"");
+            auto key = b->boss_type;
+            bosses.Set(key, std::move(b));
+        }
+        Coop_Boss_Cfg_Set = std::move(bosses);
+    });
+}

@@ -1,0 +1,151 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+namespace {
+std::vector<Camera*>& Enabled() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+uint64_t NextSequence() {
+    static uint64_t next = 1;
+    return next++;
+}
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(Camera) {
+    b.Field("orthographic", &Camera::orthographic);
+    b.Field("orthographicSize", &Camera::orthographicSize);
+    b.Field("fieldOfView", &Camera::fieldOfView);
+    b.Field("nearClipPlane", &Camera::nearClipPlane);
+    b.Field("farClipPlane", &Camera::farClipPlane);
+    b.Field("depth", &Camera::depth);
+    b.Field("cullingMask", &Camera::cullingMask);
+    b.Field("clearFlags", &Camera::clearFlags);
+    b.Field("backgroundColor", &Camera::backgroundColor);
+    b.Field("rect", &Camera::rect);
+}
+
+Camera::Camera() : sequence_(NextSequence()) {}
+
+Camera::~Camera() {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Camera::OnEnable() {
+    auto& list = Enabled();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Camera::OnDisable() {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+int Camera::TargetWidth() const { return targetTexture ? targetTexture->Width() : Screen::Width(); }
+int Camera::TargetHeight() const { return targetTexture ? targetTexture->Height() : Screen::Height(); }
+
+Rect Camera::PixelRect() const {
+    float w = static_cast<float>(TargetWidth()), h = static_cast<float>(TargetHeight());
+    return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+}
+
+void Camera::SetPixelRect(const Rect& px) {
+    float w = static_cast<float>(TargetWidth()), h = static_cast<float>(TargetHeight());
+    rect = {px.x / w, px.y / h, px.width / w, px.height / h};
+}
+
+float Camera::Aspect() const {
+    if (aspect_ > 0) return aspect_;
+    Rect pr = PixelRect();
+    return pr.height > 0 ? pr.width / pr.height : 1.0f;
+}
+
+void Camera::SetAspect(float aspect) { aspect_ = aspect > 0 ? aspect : -1.0f; }
+void Camera::ResetAspect() { aspect_ = -1; }
+
+Matrix4x4 Camera::WorldToCameraMatrix() const {
+    // The camera's scale does not scale what it sees.
+    Matrix4x4 m = TRS(transform->Position(), transform->Rotation(), Vector3(1));
+    return glm::inverse(m);
+}
+
+Matrix4x4 Camera::ProjectionMatrix() const {
+    float a = Aspect();
+    if (orthographic) {
+        float s = orthographicSize;
+        return glm::orthoLH_NO(-s * a, s * a, -s, s, nearClipPlane, farClipPlane);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
+    Vector4 view = WorldToCameraMatrix() * Vector4(p, 1);
+    Vector4 clip = ProjectionMatrix() * view;
+    float w = clip.w != 0 ? clip.w : 1e-7f;
+    return {(clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, view.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& p) const {
+    float nx = p.x * 2 - 1, ny = p.y * 2 - 1;
+    Vector3 view;
+    if (orthographic) {
+        view = {nx * orthographicSize * Aspect(), ny * orthographicSize, p.z};
+    } else {
+        float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+        view = {nx * t * Aspect() * p.z, ny * t * p.z, p.z};
+    }
+    Matrix4x4 to_world = TRS(transform->Position(), transform->Rotation(), Vector3(1));
+    return Vector3(to_world * Vector4(view, 1));
+}
+
+Vector3 Camera::ScreenToViewportPoint(const Vector3& p) const {
+    Rect pr = PixelRect();
+    return {(p.x - pr.x) / pr.width, (p.y - pr.y) / pr.height, p.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& p) const {
+    Rect pr = PixelRect();
+    return {pr.x + p.x * pr.width, pr.y + p.y * pr.height, p.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& p) const { return ViewportToScreenPoint(WorldToViewportPoint(p)); }
+Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const { return ViewportToWorldPoint(ScreenToViewportPoint(p)); }
+
+Ray Camera::ViewportPointToRay(const Vector3& p) const {
+    Vector3 on_near = ViewportToWorldPoint(Vector3(p.x, p.y, nearClipPlane));
+    if (orthographic) return {on_near, transform->Forward()};
+    Vector3 dir = on_near - transform->Position();
+    float len = glm::length(dir);
+    return {on_near, len > 0 ? dir / len : transform->Forward()};
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& p) const { return ViewportPointToRay(ScreenToViewportPoint(p)); }
+
+Camera* Camera::Main() {
+    for (Camera* c : AllCameras())
+        if (c->game_object->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::AllCameras() {
+    std::vector<Camera*> out;
+    World* world = World::Current();
+    for (Camera* c : Enabled())
+        if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->game_object->GetWorld() == world) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->sequence_ < b->sequence_;
+    });
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/render/Graphics.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+struct GraphicsState {
+    std::shared_ptr<RenderBackend> backend;
+    FrameStats stats;
+};
+GraphicsState& S() {
+    static GraphicsState s;
+    return s;
+}
+
+struct SortEntry {
+    int queue;
+    int order;
+    float depth;
+    uint64_t sequence;
+    DrawItem item;
+};
+} // namespace
+
+void Graphics::SetBackend(std::shared_ptr<RenderBackend> backend) { S().backend = std::move(backend); }
+RenderBackend* Graphics::Backend() { return S().backend.get(); }
+const FrameStats& Graphics::LastFrameStats() { return S().stats; }
+
+std::vector<CameraPass> Graphics::BuildFrame() {
+    FrameStats stats;
+    std::vector<CameraPass> passes;
+    const std::vector<Renderer*> renderers = Renderer::AllRenderers();
+    std::vector<SortEntry> entries;
+    for (Camera* cam : Camera::AllCameras()) {
+        CameraPass pass;
+        pass.camera = cam;
+        pass.view = cam->WorldToCameraMatrix();
+        pass.projection = cam->ProjectionMatrix();
+        pass.viewport = cam->PixelRect();
+        pass.clear = cam->clearFlags;
+        pass.background = cam->backgroundColor;
+        pass.target = cam->targetTexture.get();
+        entries.clear();
+        for (Renderer* r : renderers) {
+            if (!cam->DrawsLayer(r->game_object->Layer())) continue;
+            const Mesh* mesh = r->DrawnMesh();
+            const Material* mat = r->SharedMaterial().get();
+            if (!mesh || !mat || !mat->GetShader() || mesh->Triangles().empty() || !mesh->IsValid()) {
+                if (mesh && !mesh->Triangles().empty()) ++stats.skipped;
+                continue;
+            }
+            Matrix4x4 model = r->transform->LocalToWorldMatrix();
+            float depth = (pass.view * model[3]).z;
+            int queue = mat->RenderQueue();
+            entries.push_back({queue, r->sortingOrder, depth, r->Sequence(), {mesh, mat, model}});
+        }
+        // Opaque things near to far (fewer overdraws), transparent ones far to near (blending);
+        // creation order breaks ties so a frame always draws the same way.
+        std::stable_sort(entries.begin(), entries.end(), [](const SortEntry& a, const SortEntry& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.depth != b.depth) return a.queue >= 2500 ? a.depth > b.depth : a.depth < b.depth;
+            return a.sequence < b.sequence;
+        });
+        pass.draws.reserve(entries.size());
+        for (auto& e : entries) {
+            pass.draws.push_back(e.item);
+            stats.triangles += static_cast<long>(e.item.mesh->Triangles().size() / 3);
+            stats.vertices += e.item.mesh->VertexCount();
+        }
+        stats.draws += static_cast<int>(pass.draws.size());
+        ++stats.cameras;
+        passes.push_back(std::move(pass));
+    }
+    S().stats = stats;
+    return passes;
+}
+
+void Graphics::RenderFrame() {
+    std::vector<CameraPass> passes = BuildFrame();
+    RenderBackend* backend = Backend();
+    if (!backend) return;
+    backend->BeginFrame(Screen::Width(), Screen::Height());
+    for (const CameraPass& pass : passes) backend->RenderPass(pass);
+    backend->EndFrame();
+}
+
+std::shared_ptr<Texture2D> Graphics::ReadPixels(const RenderTexture* target) {
+    RenderBackend* backend = Backend();
+    if (!backend || !backend->DrawsPixels()) return nullptr;
+    return backend->ReadPixels(target);
+}
+
+bool Graphics::SaveFramePNG(const std::string& path) {
+    auto frame = ReadPixels(nullptr);
+    if (!frame) {
+        Log::Warning("no frame to save: the back end draws nothing");
+        return false;
+    }
+    return frame->SavePNG(path);
+}
+
+} // namespace engine

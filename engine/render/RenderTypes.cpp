@@ -1,0 +1,15 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void RegisterRenderTypes() {
+    Camera::StaticType();
+    MeshFilter::StaticType();
+    Renderer::StaticType();
+    MeshRenderer::StaticType();
+}
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+// Kept in creation order so that equal sort keys always draw in the same order.
+std::vector<Renderer*>& Enabled() {
+    static std::vector<Renderer*> list;
+    return list;
+}
+uint64_t NextSequence() {
+    static uint64_t next = 1;
+    return next++;
+}
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(MeshFilter) {}
+
+ENGINE_DEFINE_COMPONENT(Renderer) {
+    b.Field("castShadows", &Renderer::castShadows);
+    b.Field("receiveShadows", &Renderer::receiveShadows);
+    b.Field("sortingOrder", &Renderer::sortingOrder);
+    b.FieldCustom("material", [](Renderer& r, const nlohmann::json& j, LoadContext&) {
+        if (j.is_null()) {
+            r.SetSharedMaterial(nullptr);
+            return true;
+        }
+        if (!j.is_string()) return false;
+        r.SetSharedMaterial(Material::Load(j.get<std::string>()));
+        return true;
+    });
+}
+
+ENGINE_DEFINE_COMPONENT(MeshRenderer) {}
+
+Renderer::Renderer() : sequence_(NextSequence()) {}
+
+Renderer::~Renderer() {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    material_ = std::move(material);
+    owns_material_ = false;
+}
+
+std::shared_ptr<Material> Renderer::GetMaterial() {
+    if (material_ && !owns_material_) {
+        material_ = std::make_shared<Material>(*material_);
+        owns_material_ = true;
+    }
+    return material_;
+}
+
+void Renderer::OnEnable() {
+    auto& list = Enabled();
+    auto pos = std::lower_bound(list.begin(), list.end(), this,
+                                [](const Renderer* a, const Renderer* b) { return a->sequence_ < b->sequence_; });
+    if (pos == list.end() || *pos != this) list.insert(pos, this);
+}
+
+void Renderer::OnDisable() {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+std::vector<Renderer*> Renderer::AllRenderers() {
+    std::vector<Renderer*> out;
+    World* world = World::Current();
+    for (Renderer* r : Enabled())
+        if (r->IsActiveAndEnabled() && !r->IsDestroyPending() && r->game_object->GetWorld() == world) out.push_back(r);
+    return out;
+}
+
+const Mesh* MeshRenderer::DrawnMesh() const {
+    MeshFilter* filter = game_object->GetComponent<MeshFilter>();
+    return filter ? filter->mesh.get() : nullptr;
+}
+
+} // namespace engine

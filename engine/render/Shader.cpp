@@ -1,0 +1,97 @@
+#include "engine/render/Shader.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+struct ShaderList {
+    std::string root;   // content root the list was read from
+    bool loaded = false;
+    std::map<std::string, std::unique_ptr<Shader>, std::less<>> shaders;
+};
+
+ShaderList& List() {
+    static ShaderList list;
+    return list;
+}
+
+bool ReadVector(const nlohmann::json& j, Vector4& out) {
+    if (!j.is_array() || j.size() < 1 || j.size() > 4) return false;
+    float v[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        v[i] = j[i].get<float>();
+    }
+    out = Vector4(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+void ReadEntry(const std::string& name, const nlohmann::json& entry, Shader& s) {
+    s.name = name;
+    std::string program = entry.value("program", std::string());
+    s.vertex = entry.value("vertex", program);
+    s.fragment = entry.value("fragment", program);
+    std::string blend = entry.value("blend", std::string("opaque"));
+    s.blend = blend == "alpha" ? BlendMode::Alpha : blend == "additive" ? BlendMode::Additive : BlendMode::Opaque;
+    std::string cull = entry.value("cull", std::string("back"));
+    s.cull = cull == "off" ? CullMode::Off : cull == "front" ? CullMode::Front : CullMode::Back;
+    s.zwrite = entry.value("zwrite", s.blend == BlendMode::Opaque);
+    s.ztest = entry.value("ztest", true);
+    s.renderQueue = entry.value("queue", s.blend == BlendMode::Opaque ? 2000 : 3000);
+    s.defaults.clear();
+    if (auto it = entry.find("defaults"); it != entry.end() && it->is_object()) {
+        for (auto& [key, value] : it->items()) {
+            Vector4 v;
+            if (ReadVector(value, v)) s.defaults[key] = v;
+            else Log::Warning("shader ", name, ": bad default for ", key);
+        }
+    }
+}
+
+void LoadList() {
+    ShaderList& list = List();
+    list.root = Paths::ContentRoot();
+    list.loaded = true;
+    std::string path = list.root + "shaders/shaders.json";
+    std::string text;
+    if (!Files::ReadAllText(path, text)) {
+        Log::Error("no shader list at ", path);
+        return;
+    }
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_object()) {
+        Log::Error("shader list ", path, " is not readable");
+        return;
+    }
+    for (auto& [name, entry] : doc.items()) {
+        if (!entry.is_object()) {
+            Log::Warning("shader list: entry ", name, " is not an object");
+            continue;
+        }
+        auto& slot = list.shaders[name];
+        if (!slot) slot = std::make_unique<Shader>();
+        ReadEntry(name, entry, *slot);
+    }
+}
+
+} // namespace
+
+const Shader* Shader::Find(const std::string& name) {
+    ShaderList& list = List();
+    if (!list.loaded || list.root != Paths::ContentRoot()) LoadList();
+    auto it = list.shaders.find(name);
+    if (it == list.shaders.end()) {
+        Log::Warning("shader not found: ", name);
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+void Shader::Reload() { LoadList(); }
+
+} // namespace engine

@@ -1,0 +1,183 @@
+// The rules every table is read by: numbers, flags, currencies, rows, named numbers, level ranges
+// and the name tables.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/GameConfig.h"
+#include "data/OrderedMap.h"
+#include "data/config/ConfigXml.h"
+
+namespace {
+
+struct IntCase {
+    const char* text;
+    std::optional<int> expected;
+};
+
+TEST(ConfigNumbers, IntegersAllowSignAndSurroundingSpaceOnly) {
+    const IntCase cases[] = {
+        {"12", 12},       {" 12\t", 12}, {"+7", 7},          {"-3", -3},     {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1}, {"", std::nullopt}, {"  ", std::nullopt}, {"1.5", std::nullopt},
+        {"12a", std::nullopt}, {"- 1", std::nullopt}, {"2147483648", std::nullopt}, {"0x10", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseConfigInt(c.text), c.expected) << '"' << c.text << '"';
+}
+
+struct FloatCase {
+    const char* text;
+    std::optional<float> expected;
+};
+
+TEST(ConfigNumbers, FloatsUseAPointAndMustBeFinite) {
+    const FloatCase cases[] = {
+        {"1.5", 1.5f},  {" 2 ", 2.0f},  {"-0.25", -0.25f}, {"+3", 3.0f},        {".5", 0.5f},
+        {"1e2", 100.0f}, {"1,5", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt},
+        {"nan", std::nullopt}, {"inf", std::nullopt}, {"+", std::nullopt}, {"1.5.2", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseConfigFloat(c.text), c.expected) << '"' << c.text << '"';
+}
+
+struct RangeCase {
+    std::vector<int> keys;
+    int level;
+    std::optional<int> expected;
+};
+
+TEST(ConfigLevelRange, WalksTheKeysInTableOrder) {
+    const RangeCase cases[] = {
+        {{1, 5, 10}, 0, std::nullopt}, {{1, 5, 10}, 4, 1},   {{1, 5, 10}, 5, 5},  {{1, 5, 10}, 99, 10},
+        // Listed downwards, the last key not above the level is always the smallest.
+        {{10, 5, 1}, 1, 1},            {{10, 5, 1}, 7, 1},   {{10, 5, 1}, 99, 1},
+        // A row at 0 covers the levels below the first range.
+        {{0, 5}, 3, 0},                {{5, 10}, 4, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        OrderedMap<int, int> table;
+        for (int k : c.keys) table.Set(k, k * 100);
+        EXPECT_EQ(FindLevelRangeKey(table, c.level), c.expected) << "level " << c.level;
+    }
+}
+
+TEST(ConfigOrderedMap, ReplaceKeepsTheFirstPositionAndAddRefusesDuplicates) {
+    OrderedMap<std::string, int> map;
+    map.Set("b", 1);
+    map.Set("a", 2);
+    map.Set("b", 3);
+    EXPECT_FALSE(map.Add("a", 9));
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.begin()->first, "b");
+    EXPECT_EQ(map.begin()->second, 3);
+    EXPECT_EQ(*map.Find("a"), 2);
+}
+
+TEST(ConfigNameTables, CurrencyTextsAndFallbacks) {
+    EXPECT_EQ(GameConfig::GetCurrencyType("1"), GameCurrencyType::Cash);
+    EXPECT_EQ(GameConfig::GetCurrencyType("2"), GameCurrencyType::Voucher);
+    EXPECT_EQ(GameConfig::GetCurrencyType("3"), GameCurrencyType::Crystal);
+    for (const char* other : {"4", "", "01", " 1", "Cash"})
+        EXPECT_EQ(GameConfig::GetCurrencyType(other), GameCurrencyType::None) << '"' << other << '"';
+}
+
+TEST(ConfigNameTables, NamesAreCaseSensitiveWithFallbacks) {
+    EXPECT_EQ(GameConfig::GetAvatarTypeFromCfg("Armer"), AvatarType::Armer);
+    EXPECT_EQ(GameConfig::GetAvatarTypeFromCfg("All"), AvatarType::All);
+    EXPECT_EQ(GameConfig::GetAvatarTypeFromCfg("human"), AvatarType::None);
+    EXPECT_EQ(GameConfig::GetEnemyTypeFromCfg("HalloweenSub"), EnemyType::E_HALLOWEEN_SUB);
+    EXPECT_EQ(GameConfig::GetEnemyTypeFromCfg("Ghost"), EnemyType::E_NONE);
+    EXPECT_EQ(GameConfig::GetWeaponTypeFromCfg("Gatlin"), WeaponType::Gatling);
+    EXPECT_EQ(GameConfig::GetWeaponTypeFromCfg("Mine"), WeaponType::Mines);
+    EXPECT_EQ(GameConfig::GetWeaponTypeFromCfg("NurseSaliva"), WeaponType::NoGun);
+    EXPECT_EQ(GameConfig::GetSpawnTypeFromCfg("nest"), SpawnFromType::Nest);
+    EXPECT_EQ(GameConfig::GetSpawnTypeFromCfg("Nest"), SpawnFromType::Grave);
+    EXPECT_EQ(GameConfig::GetNpcTypeFromCfg("worker"), NpcType::N_WORKER);
+    EXPECT_EQ(GameConfig::GetNpcTypeFromCfg("guard"), NpcType::N_NONE);
+    EXPECT_EQ(GameConfig::GetEnemyPriorityFromCfg("Hostage"), EnemyAttackPriority::Hostage);
+    EXPECT_EQ(GameConfig::GetEnemyPriorityFromCfg("hostage"), EnemyAttackPriority::Player);
+}
+
+TEST(ConfigNameTables, CoopBossesMapToTheirEnemyKinds) {
+    const std::pair<int, EnemyType> cases[] = {
+        {0, EnemyType::E_FATCOOK},   {1, EnemyType::E_HAOKE_A}, {2, EnemyType::E_WRESTLER},
+        {3, EnemyType::E_HALLOWEEN}, {4, EnemyType::E_SHARK},   {5, EnemyType::E_NONE}, {-1, EnemyType::E_NONE},
+    };
+    for (const auto& [boss, enemy] : cases)
+        EXPECT_EQ(GameConfig::GetEnemyTypeFromBossType(static_cast<CoopBossType>(boss)), enemy) << boss;
+}
+
+// The reader on a small document.
+const char* kDoc = R"(<Root>
+  <Group><Row id="1" flag="1"/><Other/></Group>
+  <Row id="2" flag="2"><Row id="3" flag="0"/></Row>
+  <Single v="first"/><Single v="second"/>
+  <Ex good="1.5" bad="fast"/>
+  <Ex2 a="1" b=" -2.5 "/>
+</Root>)";
+
+TEST(ConfigReader, RowsAreFoundAtAnyDepthInDocumentOrder) {
+    ConfigXmlReader r("TestCfg", kDoc);
+    std::vector<int> ids;
+    std::vector<bool> flags;
+    for (pugi::xml_node row : r.Rows("Row")) {
+        ids.push_back(r.Int(row, "id"));
+        flags.push_back(r.Flag(row, "flag"));
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(flags, (std::vector<bool>{true, false, false})); // "2" is not true
+    EXPECT_EQ(ConfigXmlReader::Text(r.Single("Single"), "v"), "first");
+    EXPECT_EQ(ConfigXmlReader::Text(r.Single("Single"), "missing"), "");
+    EXPECT_FALSE(r.Single("Nowhere"));
+}
+
+TEST(ConfigReader, NamedNumbersHoldEveryAttribute) {
+    ConfigXmlReader r("TestCfg", kDoc);
+    NamedNumbers ex = r.ReadNamedNumbers(r.Single("Ex2"));
+    EXPECT_EQ(ex.size(), 2u);
+    EXPECT_EQ(ex.Get("a"), 1.0f);
+    EXPECT_EQ(ex.Get("b"), -2.5f);
+    EXPECT_EQ(ex.Get("A"), std::nullopt);
+}
+
+TEST(ConfigReader, ErrorsNameTheTableAndTheElement) {
+    ConfigXmlReader r("TestCfg", kDoc);
+    struct Case {
+        const char* what;
+        std::function<void()> read;
+        const char* element;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"a non-numeric Ex attribute", [&] { r.ReadNamedNumbers(r.Single("Ex")); }, "Ex", "\"bad\" is not a number"},
+        {"a missing number", [&] { r.Int(r.Single("Single"), "count"); }, "Single", "missing attribute \"count\""},
+        {"a malformed number", [&] { r.Float(r.Single("Single"), "v"); }, "Single", "\"v\" is not a number"},
+        {"a missing single", [&] { r.RequireSingle("Price"); }, "Price", "missing element \"Price\""},
+        {"a missing child", [&] { r.RequireChild(r.Single("Group"), "HP"); }, "Group", "missing child \"HP\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const ConfigLoadError& e) {
+            EXPECT_EQ(e.Table(), "TestCfg") << c.what;
+            EXPECT_EQ(e.Element(), c.element) << c.what;
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("TestCfg"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ConfigReader, TextThatIsNotXmlIsRefused) {
+    for (const char* text : {"", "<Root>", "not xml at all", "<A></B>"}) {
+        try {
+            ConfigXmlReader r("BrokenCfg", text);
+            ADD_FAILURE() << '"' << text << "\" parsed";
+        } catch (const ConfigLoadError& e) {
+            EXPECT_EQ(e.Table(), "BrokenCfg");
+        }
+    }
+}
+
+} // namespace

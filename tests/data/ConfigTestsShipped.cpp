@@ -1,0 +1,374 @@
+// The 21 tables the game ships with: they load without a warning and keep every rule the rest of
+// the game relies on, so a bad edit of a table fails here rather than in a mission.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "data/GameDefine.h"
+#include "engine/core/Log.h"
+#include "tests/data/ConfigTestsSupport.h"
+
+namespace {
+
+// Loaded once from the real content root, the way a phone's first start reads them.
+class ShippedTables : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testing_support::FreshSaveDir("config-shipped");
+        engine::BuildSettings::Override("platform", "android");
+        world = new engine::World();
+        engine::LogCapture log;
+        cfg = world->CreateObject("GameConfig")->AddComponent<GameConfig>();
+        cfg->Init();
+        for (const auto& line : log.Lines())
+            if (line.level != engine::LogLevel::Info) complaints.push_back(line.text);
+    }
+    static void TearDownTestSuite() {
+        delete world;
+        world = nullptr;
+        cfg = nullptr;
+        engine::BuildSettings::ClearOverrides();
+    }
+
+    static const WeaponConfig& Weapon(const std::string& name) { return **cfg->WeaponConfig_Set.Find(name); }
+    static bool HasWeapon(const std::string& name) { return cfg->WeaponConfig_Set.Contains(name); }
+
+    static engine::World* world;
+    static GameConfig* cfg;
+    // Warnings and errors of the load.
+    static std::vector<std::string> complaints;
+};
+engine::World* ShippedTables::world = nullptr;
+GameConfig* ShippedTables::cfg = nullptr;
+std::vector<std::string> ShippedTables::complaints;
+
+// Names that go into cells of the main save: one word without "#".
+bool IsSaveCellName(const std::string& name) {
+    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '#' || c == '(' || c == ')';
+    });
+}
+
+TEST_F(ShippedTables, LoadCompletely) {
+    EXPECT_TRUE(cfg->Load_finished) << cfg->load_error;
+    // A first start only notes the save files that are not there yet.
+    for (const std::string& line : complaints) EXPECT_NE(line.find("is not exist!"), std::string::npos) << line;
+}
+
+TEST_F(ShippedTables, FiveAvatarsWithTheirSkillAndSecondaryWeapon) {
+    const AvatarType avatars[] = {AvatarType::Human, AvatarType::Doctor, AvatarType::Swat, AvatarType::Mike,
+                                  AvatarType::Cowboy};
+    ASSERT_EQ(cfg->AvatarConfig_Set.size(), 5u);
+    for (AvatarType type : avatars) {
+        const ConfigRow<AvatarConfig>* row = cfg->AvatarConfig_Set.Find(type);
+        ASSERT_NE(row, nullptr) << ToInt(type);
+        const AvatarConfig& a = **row;
+        EXPECT_GT(a.max_level, 1) << a.avatar_name;
+        EXPECT_TRUE(IsSaveCellName(a.avatar_name)) << a.avatar_name;
+        EXPECT_LT(a.avatar_worth_1, a.avatar_worth_2) << a.avatar_name;
+        EXPECT_GT(a.hp_ratio, 0) << a.avatar_name;
+
+        const ConfigRow<SkillConfig>* skill = cfg->Skill_Avatar_Set.Find(a.first_skill);
+        ASSERT_NE(skill, nullptr) << a.avatar_name << " skill " << a.first_skill;
+        EXPECT_EQ((*skill)->owner_avatar, type) << a.first_skill;
+
+        ASSERT_TRUE(HasWeapon(a.secondary_equipment)) << a.avatar_name;
+        const WeaponConfig& second = Weapon(a.secondary_equipment);
+        EXPECT_TRUE(second.is_secondary) << second.weapon_name;
+        EXPECT_EQ(second.owner, type) << second.weapon_name;
+        for (const auto& [level, weapon] : a.Second_Weapon_Cfg) EXPECT_TRUE(HasWeapon(weapon)) << weapon;
+    }
+    // The profile starts with the Human, who must be owned.
+    EXPECT_EQ((*cfg->AvatarConfig_Set.Find(AvatarType::Human))->exist_state, AvatarExistState::Owned);
+    for (int level : {1, 2, 3}) EXPECT_TRUE(cfg->Player_Combo_Buff_Info.Contains(level)) << level;
+    EXPECT_GT(cfg->crystal_to_cash, 0);
+    EXPECT_GT(cfg->crystal_to_voucher, 0);
+    EXPECT_GT(cfg->init_cash, 0);
+    for (const char* scene : {"Church", "Depot", "Junkyard"}) EXPECT_TRUE(cfg->Channel_Scene_Color_Set.Contains(scene));
+}
+
+TEST_F(ShippedTables, SkillsHaveTheirFixedNames) {
+    for (const char* name : {SkillName::skill_whirlwind, SkillName::skill_scarecrow, SkillName::skill_grenade,
+                             SkillName::skill_baseball_robot, SkillName::skill_enchant}) {
+        const ConfigRow<SkillConfig>* skill = cfg->Skill_Avatar_Set.Find(name);
+        ASSERT_NE(skill, nullptr) << name;
+        EXPECT_GT((*skill)->max_level, 1) << name;
+    }
+    // The charm reaches all eleven kinds of its list at its top level.
+    EXPECT_GE((*cfg->Skill_Avatar_Set.Find("Enchant"))->max_level + 1,
+              static_cast<int>(cfg->Skill_Enchant_Monster_List.size()));
+    EXPECT_EQ(cfg->Skill_Avatar_Set.size(), 5u);
+}
+
+TEST_F(ShippedTables, WeaponsCoverEveryKindUnderTheReference) {
+    ASSERT_TRUE(HasWeapon("MP5"));
+    const WeaponConfig& mp5 = Weapon("MP5");
+    EXPECT_EQ(mp5.exist_state, WeaponExistState::Owned); // every avatar starts with it
+    std::set<WeaponType> kinds;
+    for (const auto& [name, w] : cfg->WeaponConfig_Set) {
+        kinds.insert(w->wType);
+        EXPECT_TRUE(IsSaveCellName(name)) << name;
+        EXPECT_GT(w->max_level, 1) << name;
+        if (name != "MP5") {
+            EXPECT_LT(w->max_level, mp5.max_level) << name;
+        }
+        if (w->is_secondary) {
+            EXPECT_NE(w->owner, AvatarType::None) << name;
+            EXPECT_EQ(w->UpgradeCurrencyType, GameCurrencyType::Voucher) << name;
+        } else {
+            EXPECT_NE(w->UpgradeCurrencyType, GameCurrencyType::None) << name;
+        }
+        EXPECT_NE(w->BuyCurrencyType, GameCurrencyType::None) << name;
+        // The curves run the right way: faster shots, bigger clips, tighter spread.
+        EXPECT_LE(w->frequency_conf.max_data, w->frequency_conf.base_data) << name;
+        EXPECT_GE(w->clip_conf.max_data, w->clip_conf.base_data) << name;
+        EXPECT_LE(w->stretch_max.max_data, w->stretch_max.base_data) << name;
+        EXPECT_GE(w->clip_conf.base_data, 1) << name;
+    }
+    // Every kind that has a weapon class.
+    for (WeaponType kind : {WeaponType::AssaultRifle, WeaponType::ShotGun, WeaponType::RocketLauncher, WeaponType::Laser,
+                            WeaponType::PGM, WeaponType::Gatling, WeaponType::Saw, WeaponType::Baseball, WeaponType::M32,
+                            WeaponType::Pistol, WeaponType::Mines, WeaponType::Flame, WeaponType::Medicine,
+                            WeaponType::Shield, WeaponType::IonCannon, WeaponType::IceGun})
+        EXPECT_TRUE(kinds.count(kind)) << "no weapon of kind " << ToInt(kind);
+    EXPECT_FALSE(kinds.count(WeaponType::NoGun));
+    for (const char* name : {"PGM", "RPG", "Chainsaw", "Laser", "Medicine", "Baseball", "Shield", "44Magnum"})
+        EXPECT_TRUE(HasWeapon(name)) << name;
+
+    ASSERT_EQ(cfg->Standard_Weapon_Dps_Info.size(), static_cast<size_t>(mp5.max_level));
+    for (int level = 1; level <= mp5.max_level; ++level) {
+        EXPECT_TRUE(cfg->Standard_Weapon_Dps_Info.Contains(level)) << level;
+        if (level > 1) {
+            EXPECT_TRUE(cfg->Standard_Weapon_Price_Info.Contains(level)) << level;
+            EXPECT_TRUE(cfg->Standard_Weapon_Price_Voucher_Info.Contains(level)) << level;
+        }
+    }
+}
+
+TEST_F(ShippedTables, WeaponsCarryTheExtraValuesTheirKindsRead) {
+    const std::map<WeaponType, std::vector<const char*>> keys = {
+        {WeaponType::PGM, {"explodeRange"}},      {WeaponType::Pistol, {"explodeRange"}},
+        {WeaponType::RocketLauncher, {"explodeRange"}}, {WeaponType::IonCannon, {"explodeRange"}},
+        {WeaponType::M32, {"explodeRange"}},      {WeaponType::IceGun, {"frozenTime"}},
+        {WeaponType::Baseball, {"repelForce"}},   {WeaponType::Saw, {"skillPara"}},
+        {WeaponType::Medicine, {"healRange", "base", "max", "priceBase", "priceMax"}},
+        {WeaponType::Shield, {"priceBase", "priceMax"}},
+    };
+    for (const auto& [name, w] : cfg->WeaponConfig_Set) {
+        auto it = keys.find(w->wType);
+        if (it == keys.end()) continue;
+        ASSERT_TRUE(w->Ex_conf.has_value()) << name;
+        for (const char* key : it->second) EXPECT_TRUE(w->Ex_conf->Has(key)) << name << " lacks " << key;
+    }
+}
+
+TEST_F(ShippedTables, FragmentWeaponsHaveOneFragmentPerPart) {
+    int fragment_weapons = 0;
+    for (const auto& [name, w] : cfg->WeaponConfig_Set) {
+        auto fragments = cfg->GetWeaponFragmentProb(name);
+        if (w->combination_count <= 0) {
+            EXPECT_TRUE(fragments.empty()) << name;
+            continue;
+        }
+        ++fragment_weapons;
+        EXPECT_EQ(w->exist_state, WeaponExistState::Locked) << name;
+        EXPECT_GT(w->crystal_unlock_price.GetIntVal(), 0) << name;
+        ASSERT_EQ(fragments.size(), static_cast<size_t>(w->combination_count)) << name;
+        std::set<int> parts;
+        for (const auto& f : fragments) {
+            parts.insert(static_cast<int>(f->type));
+            EXPECT_GT(f->sell_price.GetIntVal(), 0) << f->prob_name;
+        }
+        EXPECT_EQ(parts.size(), fragments.size()) << name;
+        EXPECT_EQ(*parts.begin(), 1) << name;
+        EXPECT_EQ(*parts.rbegin(), w->combination_count) << name;
+    }
+    EXPECT_GE(fragment_weapons, 5);
+    for (const auto& [name, prob] : cfg->ProbsConfig_Set) EXPECT_TRUE(IsSaveCellName(name)) << name;
+}
+
+TEST_F(ShippedTables, EveryEnemyKindHasARowWithTheValuesItReads) {
+    const std::map<EnemyType, std::vector<const char*>> keys = {
+        {EnemyType::E_ZOMBIE, {"speedUpRatio"}}, {EnemyType::E_ZOMBIE_E, {"speedUpRatio"}},
+        {EnemyType::E_ZOMBIE_COMMIS, {"speedUpRatio"}}, {EnemyType::E_ZOMBIE_COMMIS_E, {"speedUpRatio"}},
+        {EnemyType::E_BOOMER, {"speedUpRatio", "explodeRange"}}, {EnemyType::E_BOOMER_E, {"speedUpRatio", "explodeRange"}},
+        {EnemyType::E_BOOMER_TIMER, {"explodeRange", "LifeTime"}}, {EnemyType::E_CROW, {"rushSpeed"}},
+        {EnemyType::E_CLOWN, {"specailAttackRange", "damageRatio"}},
+        {EnemyType::E_CLOWN_E, {"specailAttackRange", "damageRatio"}},
+        {EnemyType::E_FATCOOK, {"comboAttackTime", "comboRestTime", "damageRatioCombo", "comboViewRange",
+                                "miantuanViewRange", "miantuanSpeed", "CDAvatarFreeze", "CDNormalAttack",
+                                "CDComboAttack", "CDMiantuan"}},
+        {EnemyType::E_HAOKE_A, {"summonRange", "summonCDTime", "summonDmgRatio", "rushSpeedRatio", "rushRange",
+                                "rushCDTime", "rushDmgRatio", "tankRange", "tankCDTime", "tankDmgRatio", "injuredPercent"}},
+        {EnemyType::E_HAOKE_B, {"summonRange", "summonCDTime", "summonDmgRatio", "rushSpeedRatio", "rushRange",
+                                "rushCDTime", "rushDmgRatio", "tankRange", "tankCDTime", "tankDmgRatio", "injuredPercent"}},
+        {EnemyType::E_WRESTLER, {"rushSpeedRatio", "rushRange", "rushRangeMin", "rushCDTime", "rushDmgRatio",
+                                 "rushTime", "rushJumpRange", "rushJumpRangeMin", "windSpeedRatio", "windRange",
+                                 "windCDTime", "windDmgRatio", "windTime", "bellowCDTime", "bellowDmgRatio",
+                                 "bellowDmgRange", "bellowTime", "injuredPercent"}},
+        {EnemyType::E_HALLOWEEN, {"injuredPercent", "replicationCDTime", "WindSwordRange", "WindSwordCDTime",
+                                  "WindSwordDmgRatio", "WindSwordSpeed"}},
+        {EnemyType::E_HALLOWEEN_SUB, {"replicationHpRatio", "injuredPercent", "LifeTime", "WindSwordRange",
+                                      "WindSwordCDTime", "WindSwordDmgRatio", "WindSwordSpeed"}},
+        {EnemyType::E_SHARK, {"rushSpeedRatio", "rushRange", "rushRangeMin", "rushCDTime", "rushDmgRatio",
+                              "rushRestTime", "missileSpeed", "missileRange", "missileCDTime", "missileDmgRatio",
+                              "diveSpeedRatio", "diveRange", "diveCDTime", "diveDmgRatio", "diveTime", "injuredPercent"}},
+    };
+    EXPECT_FALSE(cfg->EnemyConfig_Set.Contains(EnemyType::E_NONE));
+    for (int t = 0; t < ToInt(EnemyType::E_COUNT); ++t) {
+        const ConfigRow<EnemyConfig>* row = cfg->EnemyConfig_Set.Find(static_cast<EnemyType>(t));
+        ASSERT_NE(row, nullptr) << "enemy type " << t;
+        EXPECT_TRUE(IsSaveCellName((*row)->enemy_name)) << t;
+        auto it = keys.find(static_cast<EnemyType>(t));
+        if (it == keys.end()) continue;
+        ASSERT_TRUE((*row)->Ex_conf.has_value()) << (*row)->enemy_name;
+        for (const char* key : it->second) EXPECT_TRUE((*row)->Ex_conf->Has(key)) << (*row)->enemy_name << " lacks " << key;
+    }
+    for (const auto& [index, name] : cfg->Enemy_Loading_Set) {
+        EXPECT_TRUE(IsSaveCellName(name)) << name;
+        EXPECT_NE(GameConfig::GetEnemyTypeFromCfg(name), EnemyType::E_NONE) << name;
+    }
+    EXPECT_TRUE(cfg->NpcConfig_Set.Contains(NpcType::N_FOLLOWER));
+    EXPECT_TRUE(cfg->NpcConfig_Set.Contains(NpcType::N_WORKER));
+}
+
+TEST_F(ShippedTables, WaveTablesAscendAndCoverEveryDay) {
+    const std::pair<const char*, const OrderedMap<int, ConfigRow<EnemyWaveInfoList>>*> tables[] = {
+        {"normal", &cfg->EnemyWaveInfo_Normal_Set}, {"boss", &cfg->EnemyWaveInfo_Boss_Set},
+        {"npc", &cfg->EnemyWaveInfo_Npc_Set},       {"daily", &cfg->EnemyWaveInfo_Daily_Set},
+        {"coop", &cfg->EnemyWaveInfo_Boss_Coop_Set},
+    };
+    for (const auto& [what, table] : tables) {
+        ASSERT_FALSE(table->empty()) << what;
+        int last = 0;
+        for (const auto& [level, list] : *table) {
+            EXPECT_GT(level, last) << what; // a mission takes the first key not below its day
+            last = level;
+            ASSERT_FALSE(list->wave_info_list.empty()) << what << " " << level;
+            for (const auto& wave : list->wave_info_list) {
+                EXPECT_FALSE(wave.spawn_info_list.empty()) << what << " " << level;
+                for (const auto& spawn : wave.spawn_info_list) {
+                    EXPECT_TRUE(cfg->EnemyConfig_Set.Contains(spawn.EType())) << what << " " << level;
+                    EXPECT_GT(spawn.Count(), 0) << what << " " << level;
+                }
+            }
+        }
+        EXPECT_GE(last, 999) << what;
+    }
+    for (const auto* interval : {&cfg->EnemyWave_Interval_Normal, &cfg->EnemyWave_Interval_Boss,
+                                 &cfg->EnemyWave_Interval_Npc, &cfg->EnemyWave_Interval_Daily,
+                                 &cfg->EnemyWave_Interval_Boss_Coop})
+        EXPECT_GT(interval->wave_interval, 0);
+}
+
+TEST_F(ShippedTables, TheCampaignHasAMissionAndADifficultyForEveryDay) {
+    const std::set<std::string> scenes = {"Church", "Depot", "Junkyard"};
+    const int days = static_cast<int>(cfg->Side_Quest_Order.size());
+    EXPECT_GE(days, 30);
+    EXPECT_GE(cfg->Main_Quest_Order.size(), 30u);
+    for (int day = 1; day <= days; ++day) {
+        const ConfigRow<QuestInfo>* side = cfg->Side_Quest_Order.Find(day);
+        ASSERT_NE(side, nullptr) << "day " << day;
+        EXPECT_TRUE(cfg->Main_Quest_Difficulty_Set.Contains(day)) << "day " << day;
+        const QuestInfo* quest = side->get();
+        if (quest->mission_type == MissionType::MainMission) {
+            const ConfigRow<QuestInfo>* main = cfg->Main_Quest_Order.Find(day);
+            ASSERT_NE(main, nullptr) << "main day " << day;
+            quest = main->get();
+            EXPECT_EQ(quest->mission_day_type, MissionDayType::Main);
+            EXPECT_FALSE(quest->mission_tag.empty()) << "day " << day;
+        }
+        EXPECT_TRUE(scenes.count(quest->scene_name)) << "day " << day << " scene " << quest->scene_name;
+        EXPECT_GE(ToInt(quest->mission_type), ToInt(MissionType::Cleaner)) << "day " << day;
+        EXPECT_LE(ToInt(quest->mission_type), ToInt(MissionType::Boss)) << "day " << day;
+        if (quest->mission_type == MissionType::Boss) {
+            EXPECT_GE(ToInt(quest->boss_type), ToInt(EnemyType::E_FATCOOK)) << "day " << day;
+        }
+        if (!quest->reward_weapon.empty()) {
+            EXPECT_EQ(Weapon(quest->reward_weapon).exist_state, WeaponExistState::Locked);
+        }
+    }
+    // After the side list the map cycles over the spare missions, which are never main ones.
+    ASSERT_FALSE(cfg->Side_Quest_Order_Spare.empty());
+    for (int key = 1; key <= static_cast<int>(cfg->Side_Quest_Order_Spare.size()); ++key) {
+        const ConfigRow<QuestInfo>* spare = cfg->Side_Quest_Order_Spare.Find(key);
+        ASSERT_NE(spare, nullptr) << "spare " << key;
+        EXPECT_NE((*spare)->mission_type, MissionType::MainMission) << "spare " << key;
+        EXPECT_TRUE(scenes.count((*spare)->scene_name)) << "spare " << key;
+    }
+    // A main mission's prize avatar is locked until then.
+    for (const auto& [day, quest] : cfg->Main_Quest_Order) {
+        if (quest->avatar != AvatarType::None) {
+            EXPECT_GT((*cfg->AvatarConfig_Set.Find(quest->avatar))->unlockDay, days) << "day " << day;
+        }
+    }
+    for (const std::string* comment : {&cfg->clean_mission_comment, &cfg->time_mission_comment, &cfg->res_mission_comment,
+                                       &cfg->convoy_mission_comment, &cfg->boss_mission_comment})
+        EXPECT_FALSE(comment->empty());
+    for (const auto& [day, row] : cfg->Main_Quest_Difficulty_Set) EXPECT_GT(row->deathTime, 0) << "day " << day;
+    // Every day level from 1 on finds its side and daily rows and its standard enemy count.
+    EXPECT_NE(FindLevelRangeRow(cfg->Side_Quest_Hp_Difficulty_Set, 1), nullptr);
+    EXPECT_NE(FindLevelRangeRow(cfg->Side_Quest_Dmg_Difficulty_Set, 1), nullptr);
+    EXPECT_NE(FindLevelRangeRow(cfg->Daily_Quest_Hp_Difficulty_Set, 1), nullptr);
+    EXPECT_NE(FindLevelRangeRow(cfg->Daily_Quest_Dmg_Difficulty_Set, 1), nullptr);
+    EXPECT_GT(cfg->GetStandaryEnemyCount(1).value_or(0), 0);
+    EXPECT_GT(cfg->daily_price_hard1, cfg->daily_price_easy1);
+}
+
+TEST_F(ShippedTables, TheLotteryFillsItsWheel) {
+    int seats = 0;
+    for (const auto& [level, count] : cfg->Lottery_Seat_Count_Set) {
+        seats += count;
+        EXPECT_GE(static_cast<int>(cfg->GetLotteryAwardWithLevel(level).size()), count) << "level " << level;
+        EXPECT_TRUE(cfg->Lottery_Seat_Weight_Set.Contains(level));
+    }
+    EXPECT_EQ(seats, GameDefine::LOTTERY_SEAT_COUNT);
+    for (const auto& [name, item] : cfg->Lottery_AwardItem_Set) {
+        EXPECT_TRUE(IsSaveCellName(name)) << name;
+        EXPECT_GE(item->award_level, 1) << name;
+        EXPECT_LE(item->award_level, 7) << name;
+        if (item->award_type == AwardType::Weapon) {
+            ASSERT_TRUE(HasWeapon(name)) << name;
+            EXPECT_TRUE(Weapon(name).sell_price.has_value()) << name; // a weapon already owned converts
+        } else if (item->award_type == AwardType::WeaponFragment) {
+            ASSERT_TRUE(cfg->ProbsConfig_Set.Contains(name)) << name;
+        } else {
+            EXPECT_GT(item->award_count, 0) << name;
+        }
+    }
+    EXPECT_GT(cfg->lottery_price.GetIntVal(), 0);
+    EXPECT_GT(cfg->lottery_award_count.GetIntVal(), 0);
+}
+
+TEST_F(ShippedTables, EachCoopBossAwardsThreeFragmentsOfItsWeapon) {
+    ASSERT_EQ(cfg->Coop_Boss_Cfg_Set.size(), 5u);
+    for (int b = 0; b < 5; ++b) {
+        EnemyType type = GameConfig::GetEnemyTypeFromBossType(static_cast<CoopBossType>(b));
+        const ConfigRow<CoopBossCfg>* row = cfg->Coop_Boss_Cfg_Set.Find(type);
+        ASSERT_NE(row, nullptr) << "coop boss " << b;
+        const CoopBossCfg& boss = **row;
+        EXPECT_FALSE(boss.scene_list.empty()) << boss.boss_name;
+        EXPECT_GT(boss.hp_capacity, 0) << boss.boss_name;
+        ASSERT_TRUE(HasWeapon(boss.reward_weapon)) << boss.boss_name;
+        const WeaponConfig& prize = Weapon(boss.reward_weapon);
+        EXPECT_TRUE(prize.sell_price.has_value()) << boss.reward_weapon;
+        EXPECT_EQ(prize.combination_count, 3) << boss.reward_weapon;
+        ASSERT_EQ(boss.rewards_weapon_fragments.size(), 3u) << boss.boss_name;
+        for (const std::string& fragment : boss.rewards_weapon_fragments) {
+            const ConfigRow<GameProbsCfg>* prob = cfg->ProbsConfig_Set.Find(fragment);
+            ASSERT_NE(prob, nullptr) << fragment;
+            ASSERT_EQ((*prob)->prob_type, GameProbsCfg::ProbType::WeaponFragment) << fragment;
+            EXPECT_EQ(std::static_pointer_cast<const WeaponFragmentProbsCfg>(*prob)->weapon_name, boss.reward_weapon);
+        }
+        EXPECT_FALSE(cfg->EnemyWaveInfo_Boss_Coop_Set.empty());
+    }
+}
+
+TEST_F(ShippedTables, TableNamesAreSaveCellNames) {
+    for (const auto& [name, version] : cfg->Config_Version_Set) EXPECT_TRUE(IsSaveCellName(name)) << name;
+    for (const auto& [name, skill] : cfg->Skill_Avatar_Set) EXPECT_TRUE(IsSaveCellName(name)) << name;
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// Camera conversions between world, screen and viewport, for both projections.
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override { Screen::SetSize(800, 400); }
+    Camera* Make(const Vector3& pos, bool ortho) {
+        auto* c = GameObject::Create("Cam")->AddComponent<Camera>();
+        c->transform->SetPosition(pos);
+        c->orthographic = ortho;
+        c->orthographicSize = 10;
+        c->nearClipPlane = 1;
+        c->farClipPlane = 100;
+        return c;
+    }
+    World world;
+};
+
+TEST_F(CameraTest, OrthographicMapping) {
+    Camera* c = Make({5, 0, -10}, true);
+    // 800 x 400: 20 units high, 40 wide, centred on the camera.
+    struct { Vector3 world, screen; } cases[] = {
+        {{5, 0, 0}, {400, 200, 10}}, {{-15, -10, 0}, {0, 0, 10}}, {{25, 10, 5}, {800, 400, 15}}, {{10, 5, -9}, {500, 300, 1}},
+    };
+    for (auto& k : cases) {
+        ExpectNear(c->WorldToScreenPoint(k.world), k.screen);
+        ExpectNear(c->ScreenToWorldPoint(k.screen), k.world);
+    }
+    ExpectNear(c->WorldToViewportPoint({5, 0, 0}), {0.5f, 0.5f, 10});
+    Ray r = c->ScreenPointToRay({0, 0, 0});
+    ExpectNear(r.origin, {-15, -10, -9});
+    ExpectNear(r.direction, {0, 0, 1});
+}
+
+TEST_F(CameraTest, PerspectiveRoundTripsAndRaysStartOnTheNearPlane) {
+    Camera* c = Make({0, 2, -10}, false);
+    c->fieldOfView = 90;
+    // A 90 degree view: at distance d the top edge is d units up.
+    ExpectNear(c->WorldToViewportPoint({0, 12, 0}), {0.5f, 1.0f, 10});
+    for (Vector3 p : {Vector3(1, 2, 3), Vector3(-4, 0, 20), Vector3(0, 2, 1.5f)})
+        ExpectNear(c->ScreenToWorldPoint(c->WorldToScreenPoint(p)), p);
+    Ray r = c->ScreenPointToRay({400, 200, 0});
+    ExpectNear(r.origin, {0, 2, -9});
+    ExpectNear(r.direction, {0, 0, 1});
+}
+
+TEST_F(CameraTest, RotatedCameraLooksAlongItsForward) {
+    Camera* c = Make({0, 0, 0}, true);
+    c->transform->SetRotation(Quat::Euler(0, 90, 0)); // looking along +x
+    ExpectNear(c->WorldToScreenPoint({7, 0, 0}), {400, 200, 7});
+    ExpectNear(c->transform->Forward(), {1, 0, 0});
+}
+
+TEST_F(CameraTest, PixelRectAndAspect) {
+    Camera* c = Make({0, 0, -10}, true);
+    c->SetPixelRect({400, 0, 400, 400});
+    EXPECT_EQ(c->rect, (Rect{0.5f, 0, 0.5f, 1}));
+    EXPECT_FLOAT_EQ(c->Aspect(), 1);
+    ExpectNear(c->WorldToScreenPoint({0, 0, 0}), {600, 200, 10});
+    ExpectNear(c->ScreenToViewportPoint({400, 400, 3}), {0, 1, 3});
+    c->SetAspect(3);
+    EXPECT_FLOAT_EQ(c->Aspect(), 3);
+    c->ResetAspect();
+    EXPECT_FLOAT_EQ(c->Aspect(), 1);
+    c->targetTexture = std::make_shared<RenderTexture>(100, 50);
+    EXPECT_EQ(c->PixelRect(), (Rect{50, 0, 50, 50}));
+}
+
+TEST_F(CameraTest, DrawOrderCullingMaskAndMain) {
+    Camera* a = Make({0, 0, 0}, true);
+    Camera* b = Make({0, 0, 0}, true);
+    Camera* c = Make({0, 0, 0}, true);
+    a->depth = 2;
+    b->depth = -1;
+    c->depth = 2;
+    EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{b, a, c}));
+    c->SetEnabled(false);
+    b->game_object->SetActive(false);
+    EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{a}));
+    EXPECT_EQ(Camera::Main(), nullptr);
+    a->game_object->tag = "MainCamera";
+    EXPECT_EQ(Camera::Main(), a);
+    a->cullingMask = (1 << 3) | (1 << 31);
+    EXPECT_TRUE(a->DrawsLayer(3));
+    EXPECT_TRUE(a->DrawsLayer(31));
+    EXPECT_FALSE(a->DrawsLayer(0));
+}
+
+} // namespace

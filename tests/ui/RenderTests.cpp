@@ -1,0 +1,197 @@
+// Frames drawn by OpenGL through the UI camera and read back. Needs a display: ./test starts a
+// virtual one; without any the tests skip.
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/Files.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+
+using namespace ui_test;
+using engine::Color;
+using engine::Color32;
+using engine::Vector3;
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// The GL driver keeps allocations for the life of the process and is unloaded before the leak
+// check can name it; what is allocated while a window is open is not counted as a leak.
+#define GL_LEAKS_IGNORED_BEGIN() __lsan_disable()
+#define GL_LEAKS_IGNORED_END() __lsan_enable()
+#else
+#define GL_LEAKS_IGNORED_BEGIN()
+#define GL_LEAKS_IGNORED_END()
+#endif
+
+namespace {
+
+class GlFrame : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        GL_LEAKS_IGNORED_BEGIN();
+        leaks_ignored_ = true;
+        std::string error;
+        engine::sdl::SdlWindow::Options o;
+        o.title = "ui_tests";
+        o.hidden = true;
+        o.vsync = false;
+        window_ = engine::sdl::SdlWindow::Open(o, &error);
+        if (!window_) GTEST_SKIP() << "no OpenGL context (" << error << "): set DISPLAY, or run ./test, which starts Xvfb";
+        engine::Screen::SetSize(960, 640);
+        // Everything the UI draws lands on blue.
+        auto* bg = engine::GameObject::Create("Background")->AddComponent<engine::Camera>();
+        bg->depth = -1;
+        bg->cullingMask = 0;
+        bg->clearFlags = engine::CameraClearFlags::SolidColor;
+        bg->backgroundColor = Color::Blue();
+        root = MakeRoot();
+    }
+    void TearDown() override {
+        window_.reset();
+        if (leaks_ignored_) GL_LEAKS_IGNORED_END();
+        UiTest::TearDown();
+    }
+
+    std::shared_ptr<engine::Material> Mat(const char* shader, std::shared_ptr<engine::Texture> tex) {
+        auto m = std::make_shared<engine::Material>(engine::Shader::Find(shader));
+        m->SetMainTexture(std::move(tex));
+        return m;
+    }
+
+    // A rectangle in UI units, wound clockwise on screen unless `reversed`.
+    engine::MeshRenderer* Quad(const char* name, float x0, float y0, float x1, float y1, Color color,
+                               std::shared_ptr<engine::Material> mat, bool reversed = false) {
+        engine::GameObject* g = engine::GameObject::Create(name);
+        g->transform->SetParent(root->ControlManager()->transform, false);
+        g->SetLayer(8);
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->SetVertices({{x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}, {x0, y0, 0}});
+        mesh->SetUV({{0, 1}, {1, 1}, {1, 0}, {0, 0}});
+        mesh->SetColors({color, color, color, color});
+        mesh->SetTriangles(reversed ? std::vector<int>{0, 2, 1, 0, 3, 2} : std::vector<int>{0, 1, 2, 0, 2, 3});
+        g->AddComponent<engine::MeshFilter>()->mesh = mesh;
+        auto* r = g->AddComponent<engine::MeshRenderer>();
+        r->SetSharedMaterial(std::move(mat));
+        return r;
+    }
+
+    std::shared_ptr<engine::Texture2D> Frame() {
+        world.Tick(1.0f / 60);
+        engine::Graphics::RenderFrame();
+        return engine::Graphics::ReadPixels();
+    }
+
+    static void ExpectPixel(const engine::Texture2D& f, int x, int y, Color32 want, int tolerance = 2) {
+        Color32 got = f.GetPixel32(x, y);
+        auto near = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
+        EXPECT_TRUE(near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b))
+            << "pixel " << x << "," << y << " is " << int(got.r) << "," << int(got.g) << "," << int(got.b) << " not "
+            << int(want.r) << "," << int(want.g) << "," << int(want.b);
+    }
+
+    std::unique_ptr<engine::sdl::SdlWindow> window_;
+    bool leaks_ignored_ = false;
+    ZUI* root = nullptr;
+};
+
+// Red at the top left, green at the bottom left, white on the right: tells up from down.
+std::shared_ptr<engine::Texture2D> Quadrants() {
+    auto t = std::make_shared<engine::Texture2D>(2, 2);
+    t->filterMode = engine::FilterMode::Point;
+    t->SetPixel(0, 1, Color32{255, 0, 0, 255});
+    t->SetPixel(0, 0, Color32{0, 255, 0, 255});
+    return t;
+}
+
+} // namespace
+
+TEST_F(GlFrame, TexturedVertexColouredMeshesThroughTheUiCamera) {
+    // The UI's (x, y) is pixel (480 + 2x, 320 + 2y) on 960 x 640.
+    Quad("Textured", -200, -100, 0, 100, Color::White(), Mat("Corvane/Sprite", Quadrants()));
+    Quad("HalfGreen", 50, -50, 200, 50, Color(0, 1, 0, 0.5f), Mat("Corvane/Sprite", nullptr));
+    Quad("BackFacing", -200, 120, -100, 150, Color::White(), Mat("Corvane/Sprite", nullptr), true);
+    Quad("TwoSided", 100, 120, 200, 150, Color(1, 1, 0, 1), Mat("Corvane/Sprite Two Sided", nullptr), true);
+    auto f = Frame();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Width(), 960);
+    ASSERT_EQ(f->Height(), 640);
+    ExpectPixel(*f, 180, 420, {255, 0, 0, 255});     // the texture's top left, v = 1 at the top
+    ExpectPixel(*f, 180, 220, {0, 255, 0, 255});     // its bottom left
+    ExpectPixel(*f, 380, 420, {255, 255, 255, 255}); // its right half
+    ExpectPixel(*f, 380, 220, {255, 255, 255, 255});
+    ExpectPixel(*f, 730, 320, {0, 128, 128, 255}); // half green over blue
+    ExpectPixel(*f, 40, 40, {0, 0, 255, 255});     // nothing drawn
+    ExpectPixel(*f, 300, 590, {0, 0, 255, 255});   // counterclockwise: its back faces the camera
+    ExpectPixel(*f, 780, 590, {255, 255, 0, 255}); // unless its material draws both faces
+    EXPECT_EQ(engine::Graphics::LastFrameStats().draws, 4); // the back face is culled by the GPU
+}
+
+TEST_F(GlFrame, LaterDrawsAreNearerAndHigherCamerasDrawOver) {
+    auto white = Mat("Corvane/Sprite", nullptr);
+    engine::MeshRenderer* far_quad = Quad("Far", -50, -50, 50, 50, Color::Red(), white);
+    far_quad->transform->SetLocalPosition({0, 0, 10});
+    engine::MeshRenderer* near_quad = Quad("Near", -25, -25, 25, 25, Color::Green(), white);
+    near_quad->transform->SetLocalPosition({0, 0, -10});
+    ZUI* dialog = MakeRoot("Dialog", 9, 1);
+    engine::GameObject* top = engine::GameObject::Create("OnTop");
+    top->SetLayer(9);
+    top->transform->SetParent(dialog->ControlManager()->transform, false);
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices({{200, 150, 0}, {240, 150, 0}, {240, 110, 0}, {200, 110, 0}});
+    mesh->SetColors({Color::White(), Color::White(), Color::White(), Color::White()});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    top->AddComponent<engine::MeshFilter>()->mesh = mesh;
+    top->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(white);
+    auto f = Frame();
+    ASSERT_NE(f, nullptr);
+    ExpectPixel(*f, 480, 320, {0, 255, 0, 255});
+    ExpectPixel(*f, 480 - 80, 320, {255, 0, 0, 255});
+    ExpectPixel(*f, 920, 580, {255, 255, 255, 255});
+}
+
+TEST_F(GlFrame, GrayStyleAndHardClip) {
+    auto red = std::make_shared<engine::Texture2D>(1, 1, Color32{255, 0, 0, 255});
+    Quad("Gray", -240, 0, 240, 160, Color::White(), Mat("Corvane/ZUI/ZUIGrayStyle", red));
+    auto clip = Mat("Unlit/Transparent Colored TwoTexture Vertex Color(HardClip)", nullptr);
+    // Only the left half of the view.
+    clip->SetVector("_Rect", {-1, -1, 0, 1});
+    Quad("Clipped", -240, -160, 240, 0, Color::White(), clip);
+    auto f = Frame();
+    ASSERT_NE(f, nullptr);
+    ExpectPixel(*f, 240, 480, {76, 76, 76, 255});
+    ExpectPixel(*f, 720, 480, {76, 76, 76, 255});
+    ExpectPixel(*f, 240, 160, {255, 255, 255, 255});
+    ExpectPixel(*f, 720, 160, {0, 0, 255, 255});
+}
+
+TEST_F(GlFrame, FrameSavesAsPngAndCamerasDrawIntoRenderTextures) {
+    Quad("Textured", -200, -100, 0, 100, Color::White(), Mat("Corvane/Sprite", Quadrants()));
+    auto rt = std::make_shared<engine::RenderTexture>(64, 32);
+    auto* cam = engine::GameObject::Create("Capture")->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 100;
+    cam->nearClipPlane = -10;
+    cam->farClipPlane = 10;
+    cam->cullingMask = 1 << 8;
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    cam->targetTexture = rt;
+    cam->transform->SetPosition({-150, 50, 0});
+    auto f = Frame();
+    ASSERT_NE(f, nullptr);
+
+    std::string path = testing_support::MakeTempDir("frame") + "frame.png";
+    ASSERT_TRUE(engine::Graphics::SaveFramePNG(path));
+    auto again = engine::Texture2D::LoadFile(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Pixels32(), f->Pixels32());
+
+    auto picture = engine::Graphics::ReadPixels(rt.get());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Width(), 64);
+    ExpectPixel(*picture, 32, 16, {255, 0, 0, 255}); // the camera looks at the red quarter
+    ExpectPixel(*picture, 32, 2, {0, 255, 0, 255});
+    window_->Present();
+}

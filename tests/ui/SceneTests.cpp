@@ -1,0 +1,84 @@
+// A UI root, its controls and both handlers read from a scene file, then a touch from the
+// platform all the way to the game's handler method.
+#include "engine/core/Files.h"
+#include "engine/render/Camera.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/UiTypes.h"
+#include "ui/ZUIEventRect.h"
+
+#include <filesystem>
+
+using namespace ui_test;
+
+namespace {
+
+class MapScreen : public engine::Component {
+    ENGINE_COMPONENT(MapScreen, engine::Component)
+public:
+    std::vector<ZUIEvent> calls;
+    void OnMission(const ZUIEvent& e) { calls.push_back(e); }
+};
+
+const char* kScene = R"({"objects": [
+  {"name": "UIRoot",
+   "components": [{"type": "ZUI", "fields": {"layer": 10, "depth": 2, "textureXml": "UI/Atlas/UIBase"}}],
+   "children": [
+     {"name": "ZUIControls", "components": [{"type": "ZUIControlManager"}],
+      "children": [
+        {"name": "Mission", "position": [100, 50, 0],
+         "components": [{"type": "ZUIEventRect", "fields": {
+           "size": [80, 40], "invokeOnEvent": true, "invokeObject": {"ref": "Map"},
+           "componentName": "MapScreen", "invokeFunctionName": "OnMission"}}]}]}]},
+  {"name": "Map", "components": [{"type": "MapScreen"}]},
+  {"name": "EventHandler", "components": [{"type": "ZUIEventHandler", "fields": {"targets": [{"ref": "UIRoot"}]}}]},
+  {"name": "InputHandler",
+   "components": [{"type": "ZUIInputHandler", "fields": {"handles": [{"zui": {"ref": "UIRoot"}, "priority": 3}]}}]}
+]})";
+
+class SceneFile : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        RegisterUiTypes();
+        // A content root of its own for the scene, sharing the real resources and shaders.
+        std::string root = testing_support::MakeTempDir("content");
+        std::filesystem::create_directories(root + "scenes");
+        std::filesystem::create_directory_symlink(std::string(GAME_ASSETS_DIR) + "/resources", root + "resources");
+        std::filesystem::create_directory_symlink(std::string(GAME_ASSETS_DIR) + "/shaders", root + "shaders");
+        ASSERT_TRUE(engine::Files::WriteAllText(root + "scenes/UiScene.json", kScene));
+        engine::Paths::SetContentRoot(root);
+    }
+    void TearDown() override {
+        engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
+        UiTest::TearDown();
+    }
+};
+
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(MapScreen) { b.Method("OnMission", &MapScreen::OnMission); }
+
+TEST_F(SceneFile, ATouchReachesTheHandlerNamedInTheScene) {
+    ASSERT_TRUE(world.LoadScene("UiScene"));
+    engine::GameObject* ui = engine::GameObject::Find("UIRoot");
+    ASSERT_NE(ui, nullptr);
+    ZUI* root = ui->GetComponent<ZUI>();
+    EXPECT_EQ(root->layer, 10);
+    engine::Camera* cam = root->Camera()->GetComponent<engine::Camera>();
+    EXPECT_EQ(cam->cullingMask, 1 << 10);
+    EXPECT_EQ(cam->depth, 2);
+    EXPECT_EQ(engine::GameObject::Find("UIRoot/ZUIControls/Mission")->Layer(), 10);
+    EXPECT_NE(root->GetTextureInfo("panel"), nullptr);
+
+    // (100, 50) in units is pixel (680, 420) on 960 x 640.
+    engine::Input::SetTouches({{5, {680, 420}, {0, 0}, engine::TouchPhase::Began}});
+    world.Tick(1.0f / 60);
+    engine::Input::SetTouches({{5, {700, 420}, {0, 0}, engine::TouchPhase::Moved}});
+    world.Tick(1.0f / 60);
+    auto& calls = engine::GameObject::Find("Map")->GetComponent<MapScreen>()->calls;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].eventType, ZUIEventRect::CommandBegin);
+    EXPECT_EQ(calls[1].eventType, ZUIEventRect::CommandMove);
+    EXPECT_NEAR(calls[1].wparam, 10, 1e-3); // 20 pixels are 10 units
+}

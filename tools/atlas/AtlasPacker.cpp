@@ -1,0 +1,232 @@
+#include "tools/atlas/AtlasPacker.h"
+
+#include "engine/core/Files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace atlas {
+namespace {
+
+bool ReadColor(const nlohmann::json& j, engine::Color& out) {
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
+    float v[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        v[i] = std::clamp(j[i].get<float>(), 0.0f, 1.0f);
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool ReadSize(const nlohmann::json& j, int& w, int& h) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer()) return false;
+    w = j[0].get<int>();
+    h = j[1].get<int>();
+    return w > 0 && h > 0 && w <= 4096 && h <= 4096;
+}
+
+std::string XmlEscape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Frame-local pixel (fx, fy from the top-left) of frame f, scaled by k, onto the image.
+void Put(engine::Texture2D& img, const PlacedFrame& f, int k, int fx, int fy, const engine::Color32& c) {
+    img.SetPixel(f.x * k + fx, img.Height() - 1 - (f.y * k + fy), c);
+}
+
+void Paint(engine::Texture2D& img, const PlacedFrame& f, const FrameSource& s, int k,
+           const std::shared_ptr<engine::Texture2D>& art) {
+    const int w = f.width * k, h = f.height * k;
+    for (int fy = 0; fy < h; ++fy) {
+        for (int fx = 0; fx < w; ++fx) {
+            engine::Color c = s.fill;
+            if (art) {
+                // The art is at high density; standard density averages each 2 x 2 block.
+                const int step = 2 / k;
+                engine::Color sum(0, 0, 0, 0);
+                for (int dy = 0; dy < step; ++dy)
+                    for (int dx = 0; dx < step; ++dx)
+                        sum = sum + art->GetPixel(fx * step + dx, art->Height() - 1 - (fy * step + dy));
+                c = sum * (1.0f / static_cast<float>(step * step));
+            } else if (s.pattern == "checker") {
+                int cell = std::max(1, s.cell * k);
+                if (((fx / cell) + (fy / cell)) % 2) c = s.fill2;
+            } else if (s.pattern == "gradient") {
+                float t = h > 1 ? static_cast<float>(fy) / static_cast<float>(h - 1) : 0.0f;
+                c = engine::Color::Lerp(s.fill, s.fill2, t);
+            }
+            int b = s.border_width * k;
+            if (!art && b > 0 && (fx < b || fy < b || fx >= w - b || fy >= h - b)) c = s.border;
+            Put(img, f, k, fx, fy, engine::Color32::FromColor(c));
+        }
+    }
+}
+
+std::string MaterialText(const std::string& shader, const std::string& texture) {
+    nlohmann::ordered_json j;
+    j["shader"] = shader;
+    j["textures"]["_MainTex"] = texture;
+    return j.dump(2) + "\n";
+}
+
+void AppendList(std::ostringstream& x, const char* element, const std::string& file,
+                const std::vector<PlacedFrame>& frames, int k) {
+    x << "  <" << element << ">\n    <TextureInfo>\n      <textureFile>" << XmlEscape(file) << "</textureFile>\n"
+      << "      <frames>\n";
+    for (const PlacedFrame& f : frames) {
+        x << "        <FrameInfo><frameName>" << XmlEscape(f.name) << "</frameName><x>" << f.x * k << "</x><y>"
+          << f.y * k << "</y><width>" << f.width * k << "</width><height>" << f.height * k << "</height></FrameInfo>\n";
+    }
+    x << "      </frames>\n    </TextureInfo>\n  </" << element << ">\n";
+}
+
+} // namespace
+
+std::string DescriptorPath(const std::string& name) { return "UI/Atlas/" + name; }
+std::string TexturePath(const std::string& image) { return "UI/Textures/" + image; }
+std::string MaterialPath(const std::string& image) { return "UI/Materials/" + image; }
+
+bool ReadSource(const std::string& text, const std::string& base_dir, AtlasSource& out, std::string& error) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    out = AtlasSource{};
+    out.base_dir = base_dir;
+    out.name = j.value("name", std::string());
+    if (out.name.empty() || out.name.find_first_of("/\\. ") != std::string::npos) {
+        error = "\"name\" must be a plain file name";
+        return false;
+    }
+    if (j.contains("size") && !ReadSize(j["size"], out.width, out.height)) {
+        error = "\"size\" must be [width, height] in 1..4096";
+        return false;
+    }
+    out.padding = std::max(0, j.value("padding", 2));
+    out.shader = j.value("shader", out.shader);
+    if (!j.contains("frames") || !j["frames"].is_array()) {
+        error = "no \"frames\" list";
+        return false;
+    }
+    std::set<std::string> names;
+    for (const auto& f : j["frames"]) {
+        FrameSource s;
+        s.name = f.is_object() ? f.value("name", std::string()) : std::string();
+        if (s.name.empty()) {
+            error = "a frame without a name";
+            return false;
+        }
+        if (!names.insert(s.name).second) {
+            error = "frame \"" + s.name + "\" is listed twice";
+            return false;
+        }
+        s.image = f.value("image", std::string());
+        if (s.image.empty() && !(f.contains("size") && ReadSize(f["size"], s.width, s.height))) {
+            error = "frame \"" + s.name + "\" needs a \"size\" or an \"image\"";
+            return false;
+        }
+        if (f.contains("fill") && !ReadColor(f["fill"], s.fill)) { error = "frame \"" + s.name + "\": bad fill"; return false; }
+        if (f.contains("fill2") && !ReadColor(f["fill2"], s.fill2)) { error = "frame \"" + s.name + "\": bad fill2"; return false; }
+        if (f.contains("border") && !ReadColor(f["border"], s.border)) { error = "frame \"" + s.name + "\": bad border"; return false; }
+        s.border_width = std::max(0, f.value("border_width", f.contains("border") ? 1 : 0));
+        s.pattern = f.value("pattern", std::string());
+        s.cell = std::max(1, f.value("cell", 8));
+        out.frames.push_back(std::move(s));
+    }
+    return true;
+}
+
+bool Build(const AtlasSource& source, AtlasOutput& out, std::string& error) {
+    out = AtlasOutput{};
+    std::vector<std::shared_ptr<engine::Texture2D>> art(source.frames.size());
+    std::vector<FrameSource> frames = source.frames;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].image.empty()) continue;
+        art[i] = engine::Texture2D::LoadFile((std::filesystem::path(source.base_dir) / frames[i].image).string());
+        if (!art[i]) {
+            error = "frame \"" + frames[i].name + "\": cannot read " + frames[i].image;
+            return false;
+        }
+        if (art[i]->Width() % 2 || art[i]->Height() % 2) {
+            error = "frame \"" + frames[i].name + "\": high-density art needs even sizes";
+            return false;
+        }
+        frames[i].width = art[i]->Width() / 2;
+        frames[i].height = art[i]->Height() / 2;
+    }
+    // Rows left to right, top to bottom, in the order given: adding a frame at the end never
+    // moves the frames before it.
+    int x = 0, y = 0, row = 0;
+    for (const FrameSource& f : frames) {
+        if (f.width > source.width || f.height > source.height) {
+            error = "frame \"" + f.name + "\" is larger than the atlas";
+            return false;
+        }
+        if (x > 0 && x + f.width > source.width) {
+            x = 0;
+            y += row + source.padding;
+            row = 0;
+        }
+        if (y + f.height > source.height) {
+            error = "atlas " + source.name + " is full at frame \"" + f.name + "\"";
+            return false;
+        }
+        out.frames.push_back({f.name, x, y, f.width, f.height});
+        x += f.width + source.padding;
+        row = std::max(row, f.height);
+    }
+    out.standard = std::make_shared<engine::Texture2D>(source.width, source.height, engine::Color32{0, 0, 0, 0});
+    out.high = std::make_shared<engine::Texture2D>(source.width * 2, source.height * 2, engine::Color32{0, 0, 0, 0});
+    for (size_t i = 0; i < frames.size(); ++i) {
+        Paint(*out.standard, out.frames[i], frames[i], 1, art[i]);
+        Paint(*out.high, out.frames[i], frames[i], 2, art[i]);
+    }
+    std::ostringstream xml;
+    xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        << "<!-- Made by tools/atlas from assets/atlas-src/" << source.name << ".json; do not edit. -->\n"
+        << "<OutputParam>\n";
+    AppendList(xml, "textureInfo", source.name, out.frames, 1);
+    AppendList(xml, "textureInfoHD", HighDensityName(source.name), out.frames, 2);
+    xml << "</OutputParam>\n";
+    out.descriptor = xml.str();
+    out.material_standard = MaterialText(source.shader, TexturePath(source.name));
+    out.material_high = MaterialText(source.shader, TexturePath(HighDensityName(source.name)));
+    return true;
+}
+
+bool Write(const AtlasSource& source, const AtlasOutput& out, const std::string& resources_dir, std::string& error) {
+    std::string root = resources_dir;
+    if (!root.empty() && root.back() != '/') root += '/';
+    const std::string hd = HighDensityName(source.name);
+    struct File { std::string path, bytes; };
+    std::vector<File> files = {
+        {root + DescriptorPath(source.name) + ".xml", out.descriptor},
+        {root + TexturePath(source.name) + ".png", out.standard->EncodeToPNG()},
+        {root + TexturePath(hd) + ".png", out.high->EncodeToPNG()},
+        {root + MaterialPath(source.name) + ".mat", out.material_standard},
+        {root + MaterialPath(hd) + ".mat", out.material_high},
+    };
+    for (const File& f : files) {
+        if (!engine::Files::WriteAllText(f.path, f.bytes)) {
+            error = "cannot write " + f.path;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace atlas

@@ -1,0 +1,29 @@
+#include "ui/UiTypes.h"
+
+#include "engine/render/RenderTypes.h"
+#include "ui/ZUI.h"
+#include "ui/ZUIBlock.h"
+#include "ui/ZUICamera.h"
+#include "ui/ZUIControlManager.h"
+#include "ui/ZUIEventRect.h"
+#include "ui/ZUIInputHandler.h"
+#include "ui/ZUIRect.h"
+#include "ui/ZUITextureManager.h"
+
+void RegisterUiTypes() {
+    engine::RegisterRenderTypes();
+    ZUI::StaticType();
+    ZUICamera::StaticType();
+    ZUIControl::StaticType();
+    ZUIControlImpl::StaticType();
+    ZUIControlManager::StaticType();
+    ZUIEventHandler::StaticType();
+    ZUIBlock::StaticType();
+    ZUIEventRect::StaticType();
+    ZUIInputHandler::StaticType();
+    ZUINeedUpdateBase::StaticType();
+    ZUIRect::StaticType();
+    ZUITextureManager::StaticType();
+    ZUIMaterialInfo::StaticType();
+    ZUITextureInfo::StaticType();
+}
