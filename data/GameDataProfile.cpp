@@ -138,16 +138,7 @@ void GameData::Init() {
 
     WeaponData_Set.Clear();
     for (const auto& [name, row] : cfg->WeaponConfig_Set) {
-        auto weapon = std::make_unique<WeaponData>();
-        weapon->weapon_name = row->weapon_name;
-        weapon->weapon_type = row->wType;
-        weapon->is_secondary = row->is_secondary;
-        weapon->owner = row->owner;
-        weapon->config = row;
-        weapon->total_bullet_count = row->initBullet;
-        weapon->level = 1;
-        weapon->exist_state = row->exist_state;
-        WeaponData_Set.Set(name, std::move(weapon));
+        WeaponData_Set.Set(name, WeaponData::CreateDefault(row));
     }
 
     Enemy_Loading_Set.Clear();

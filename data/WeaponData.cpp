@@ -85,3 +85,16 @@ bool WeaponData::Unlock() {
     exist_state = WeaponExistState::Unlocked;
     return true;
 }
+
+std::unique_ptr<WeaponData> WeaponData::CreateDefault(const std::shared_ptr<const WeaponConfig>& row) {
+    auto weapon = std::make_unique<WeaponData>();
+    weapon->weapon_name = row->weapon_name;
+    weapon->weapon_type = row->wType;
+    weapon->is_secondary = row->is_secondary;
+    weapon->owner = row->owner;
+    weapon->config = row;
+    weapon->total_bullet_count = row->initBullet;
+    weapon->level = 1;
+    weapon->exist_state = row->exist_state;
+    return weapon;
+}

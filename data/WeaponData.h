@@ -38,6 +38,8 @@ public:
 
     // Recomputes every derived value from the levels and the row.
     void  ResetData();
+    // The record a first start gives a table row: level 1, the row's bullets and state.
+    static std::unique_ptr<WeaponData> CreateDefault(const std::shared_ptr<const WeaponConfig>& row);
     float GetFrequencyWithLevel(int lv) const;
 
     // Ammunition.

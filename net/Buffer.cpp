@@ -68,13 +68,18 @@ void BufferWriter::PushText(std::string_view text) {
         ascii += '?';
         i = j;
     }
-    if (ascii.size() > kMaxField) {
-        engine::Log::Warning("BufferWriter: a text of ", ascii.size(), " bytes does not fit a frame field");
+    PushCounted(ascii.data(), ascii.size(), "a text");
+}
+
+void BufferWriter::PushCounted(const void* bytes, size_t size, const char* what) {
+    if (size > kMaxField) {
+        engine::Log::Warning("BufferWriter: ", what, " of ", size, " bytes does not fit a frame field");
         failed_ = true;
         return;
     }
-    PushUInt16(uint16_t(ascii.size()));
-    data_.insert(data_.end(), ascii.begin(), ascii.end());
+    PushUInt16(uint16_t(size));
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    data_.insert(data_.end(), p, p + size);
 }
 
 void BufferWriter::PushObject(const NetDataObject& object) {
@@ -85,13 +90,7 @@ void BufferWriter::PushObject(const NetDataObject& object) {
         failed_ = true;
         return;
     }
-    if (bytes.size() > kMaxField) {
-        engine::Log::Warning("BufferWriter: an object of ", bytes.size(), " bytes does not fit a frame field");
-        failed_ = true;
-        return;
-    }
-    PushUInt16(uint16_t(bytes.size()));
-    data_.insert(data_.end(), bytes.begin(), bytes.end());
+    PushCounted(bytes.data(), bytes.size(), "an object");
 }
 
 void BufferWriter::SetData(std::vector<uint8_t> data) {

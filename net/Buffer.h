@@ -33,6 +33,9 @@ public:
     bool Failed() const { return failed_; }
 
 protected:
+    // u16 byte count, then the bytes; a field too long for the count fails the writer.
+    void PushCounted(const void* bytes, size_t size, const char* what);
+
     std::vector<uint8_t> data_;
     bool failed_ = false;
 };

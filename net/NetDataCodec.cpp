@@ -342,60 +342,58 @@ template <class C> bool Decode(std::span<const uint8_t> data, C& out, std::strin
     else return decoder.Array(out, 1);
 }
 
+template <class C> constexpr const char* KindName() {
+    return std::is_same_v<C, NetDataObject> ? "NetDataObject" : "NetDataArray";
+}
+
+template <class C> bool Encode(const C& container, std::vector<uint8_t>& out, std::string& error) {
+    out.clear();
+    Encoder encoder(out, error);
+    bool ok;
+    if constexpr (std::is_same_v<C, NetDataObject>) ok = encoder.Object(container, 1);
+    else ok = encoder.Array(container, 1);
+    if (!ok) out.clear();
+    return ok;
+}
+
+template <class C> std::vector<uint8_t> EncodeOrLog(const C& container) {
+    std::vector<uint8_t> out;
+    std::string error;
+    if (!Encode(container, out, error)) engine::Log::Error(KindName<C>(), ": ", error);
+    return out;
+}
+
+template <class C> std::optional<C> DecodeNew(std::span<const uint8_t> data, std::string& error) {
+    C out;
+    if (!Decode(data, out, error, KindName<C>())) return std::nullopt;
+    return out;
+}
+
+template <class C> std::optional<C> DecodeNewOrLog(std::span<const uint8_t> data) {
+    std::string error;
+    auto out = DecodeNew<C>(data, error);
+    if (!out) engine::Log::Warning(KindName<C>(), ": ", error);
+    return out;
+}
+
 } // namespace
 
-bool NetDataObject::ToBinary(std::vector<uint8_t>& out, std::string& error) const {
-    out.clear();
-    if (Encoder(out, error).Object(*this, 1)) return true;
-    out.clear();
-    return false;
-}
-
-std::vector<uint8_t> NetDataObject::ToBinary() const {
-    std::vector<uint8_t> out;
-    std::string error;
-    if (!ToBinary(out, error)) engine::Log::Error("NetDataObject: ", error);
-    return out;
-}
-
+bool NetDataObject::ToBinary(std::vector<uint8_t>& out, std::string& error) const { return Encode(*this, out, error); }
+std::vector<uint8_t> NetDataObject::ToBinary() const { return EncodeOrLog(*this); }
 std::optional<NetDataObject> NetDataObject::NewFromBinaryData(std::span<const uint8_t> data, std::string& error) {
-    NetDataObject out;
-    if (!Decode(data, out, error, "NetDataObject")) return std::nullopt;
-    return out;
+    return DecodeNew<NetDataObject>(data, error);
 }
-
 std::optional<NetDataObject> NetDataObject::NewFromBinaryData(std::span<const uint8_t> data) {
-    std::string error;
-    auto out = NewFromBinaryData(data, error);
-    if (!out) engine::Log::Warning("NetDataObject: ", error);
-    return out;
+    return DecodeNewOrLog<NetDataObject>(data);
 }
 
-bool NetDataArray::ToBinary(std::vector<uint8_t>& out, std::string& error) const {
-    out.clear();
-    if (Encoder(out, error).Array(*this, 1)) return true;
-    out.clear();
-    return false;
-}
-
-std::vector<uint8_t> NetDataArray::ToBinary() const {
-    std::vector<uint8_t> out;
-    std::string error;
-    if (!ToBinary(out, error)) engine::Log::Error("NetDataArray: ", error);
-    return out;
-}
-
+bool NetDataArray::ToBinary(std::vector<uint8_t>& out, std::string& error) const { return Encode(*this, out, error); }
+std::vector<uint8_t> NetDataArray::ToBinary() const { return EncodeOrLog(*this); }
 std::optional<NetDataArray> NetDataArray::NewFromBinaryData(std::span<const uint8_t> data, std::string& error) {
-    NetDataArray out;
-    if (!Decode(data, out, error, "NetDataArray")) return std::nullopt;
-    return out;
+    return DecodeNew<NetDataArray>(data, error);
 }
-
 std::optional<NetDataArray> NetDataArray::NewFromBinaryData(std::span<const uint8_t> data) {
-    std::string error;
-    auto out = NewFromBinaryData(data, error);
-    if (!out) engine::Log::Warning("NetDataArray: ", error);
-    return out;
+    return DecodeNewOrLog<NetDataArray>(data);
 }
 
 } // namespace ZNetSdk

@@ -70,7 +70,7 @@ bool ZUI::HandleInput(const ZUIInput& input) {
     engine::Camera* cam = Camera()->GetComponent<engine::Camera>();
     ZUIInput converted = input;
     if (cam) {
-        engine::Vector3 p = cam->ScreenToWorldPoint({input.position.x, input.position.y, cam->nearClipPlane});
+        engine::Vector3 p = cam->ScreenToWorldPoint({input.position.x, input.position.y, cam->near_clip_plane});
         converted.position = engine::Vector2(p.x, p.y);
     }
     return ControlManager()->HandleInput(converted);

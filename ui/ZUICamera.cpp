@@ -23,18 +23,18 @@ void ZUICamera::Initialize(int layer, int depth) {
 
     engine::Camera* cam = GetComponent<engine::Camera>();
     if (!cam) cam = game_object->AddComponent<engine::Camera>();
-    cam->nearClipPlane = -128;
-    cam->farClipPlane = 128;
+    cam->near_clip_plane = -128;
+    cam->far_clip_plane = 128;
     cam->orthographic = true;
     cam->depth = static_cast<float>(depth);
-    cam->cullingMask = static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u));
-    cam->clearFlags = engine::CameraClearFlags::Depth;
-    cam->targetTexture.reset();
+    cam->culling_mask = static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u));
+    cam->clear_flags = engine::CameraClearFlags::Depth;
+    cam->target_texture.reset();
 
     m_viewRect = {0, 0, w, h};
     cam->SetPixelRect(m_viewRect);
     cam->SetAspect(w / h);
-    cam->orthographicSize = OrthographicSizeFor(w, h);
+    cam->orthographic_size = OrthographicSizeFor(w, h);
 }
 
 float ZUICamera::GetXScale() const {

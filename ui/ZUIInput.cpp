@@ -33,7 +33,7 @@ void ZUIInputManageriOS::UpdateInput() {
     auto list = std::make_shared<std::vector<ZUIInput>>();
     const auto& touches = engine::Input::Touches();
     list->reserve(touches.size());
-    for (const engine::Touch& t : touches) list->push_back({t.fingerId, FromPhase(t.phase), t.position});
+    for (const engine::Touch& t : touches) list->push_back({t.finger_id, FromPhase(t.phase), t.position});
     m_input = std::move(list);
 }
 

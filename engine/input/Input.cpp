@@ -25,7 +25,7 @@ InputState& S() {
 
 Touch* FindTouch(int id) {
     for (Touch& t : S().touches)
-        if (t.fingerId == id) return &t;
+        if (t.finger_id == id) return &t;
     return nullptr;
 }
 

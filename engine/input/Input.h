@@ -15,7 +15,7 @@ namespace engine {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-    int        fingerId = 0;
+    int        finger_id = 0;
     Vector2    position{0};
     Vector2    deltaPosition{0};
     TouchPhase phase = TouchPhase::Began;

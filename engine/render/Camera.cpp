@@ -22,14 +22,14 @@ uint64_t NextSequence() {
 
 ENGINE_DEFINE_COMPONENT(Camera) {
     b.Field("orthographic", &Camera::orthographic);
-    b.Field("orthographicSize", &Camera::orthographicSize);
-    b.Field("fieldOfView", &Camera::fieldOfView);
-    b.Field("nearClipPlane", &Camera::nearClipPlane);
-    b.Field("farClipPlane", &Camera::farClipPlane);
+    b.Field("orthographic_size", &Camera::orthographic_size);
+    b.Field("field_of_view", &Camera::field_of_view);
+    b.Field("near_clip_plane", &Camera::near_clip_plane);
+    b.Field("far_clip_plane", &Camera::far_clip_plane);
     b.Field("depth", &Camera::depth);
-    b.Field("cullingMask", &Camera::cullingMask);
-    b.Field("clearFlags", &Camera::clearFlags);
-    b.Field("backgroundColor", &Camera::backgroundColor);
+    b.Field("culling_mask", &Camera::culling_mask);
+    b.Field("clear_flags", &Camera::clear_flags);
+    b.Field("background_color", &Camera::background_color);
     b.Field("rect", &Camera::rect);
 }
 
@@ -50,8 +50,8 @@ void Camera::OnDisable() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-int Camera::TargetWidth() const { return targetTexture ? targetTexture->Width() : Screen::Width(); }
-int Camera::TargetHeight() const { return targetTexture ? targetTexture->Height() : Screen::Height(); }
+int Camera::TargetWidth() const { return target_texture ? target_texture->Width() : Screen::Width(); }
+int Camera::TargetHeight() const { return target_texture ? target_texture->Height() : Screen::Height(); }
 
 Rect Camera::PixelRect() const {
     float w = static_cast<float>(TargetWidth()), h = static_cast<float>(TargetHeight());
@@ -81,10 +81,10 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
 Matrix4x4 Camera::ProjectionMatrix() const {
     float a = Aspect();
     if (orthographic) {
-        float s = orthographicSize;
-        return glm::orthoLH_NO(-s * a, s * a, -s, s, nearClipPlane, farClipPlane);
+        float s = orthographic_size;
+        return glm::orthoLH_NO(-s * a, s * a, -s, s, near_clip_plane, far_clip_plane);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(field_of_view), a, near_clip_plane, far_clip_plane);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
@@ -98,9 +98,9 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& p) const {
     float nx = p.x * 2 - 1, ny = p.y * 2 - 1;
     Vector3 view;
     if (orthographic) {
-        view = {nx * orthographicSize * Aspect(), ny * orthographicSize, p.z};
+        view = {nx * orthographic_size * Aspect(), ny * orthographic_size, p.z};
     } else {
-        float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+        float t = std::tan(glm::radians(field_of_view) * 0.5f);
         view = {nx * t * Aspect() * p.z, ny * t * p.z, p.z};
     }
     Matrix4x4 to_world = TRS(transform->Position(), transform->Rotation(), Vector3(1));
@@ -121,7 +121,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& p) const { return ViewportToSc
 Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const { return ViewportToWorldPoint(ScreenToViewportPoint(p)); }
 
 Ray Camera::ViewportPointToRay(const Vector3& p) const {
-    Vector3 on_near = ViewportToWorldPoint(Vector3(p.x, p.y, nearClipPlane));
+    Vector3 on_near = ViewportToWorldPoint(Vector3(p.x, p.y, near_clip_plane));
     if (orthographic) return {on_near, transform->Forward()};
     Vector3 dir = on_near - transform->Position();
     float len = glm::length(dir);

@@ -27,16 +27,16 @@ public:
     ~Camera() override;
 
     bool  orthographic = false;
-    float orthographicSize = 5;      // half the visible height in world units
-    float fieldOfView = 60;          // vertical, degrees
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000;
+    float orthographic_size = 5;      // half the visible height in world units
+    float field_of_view = 60;          // vertical, degrees
+    float near_clip_plane = 0.3f;
+    float far_clip_plane = 1000;
     float depth = 0;                 // cameras draw from the lowest depth up
-    int   cullingMask = -1;          // one bit per layer
-    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
-    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    int   culling_mask = -1;          // one bit per layer
+    CameraClearFlags clear_flags = CameraClearFlags::Skybox;
+    Color background_color{0.19f, 0.30f, 0.47f, 1};
     Rect  rect{0, 0, 1, 1};          // the viewport, as fractions of the target
-    std::shared_ptr<RenderTexture> targetTexture; // none: the screen
+    std::shared_ptr<RenderTexture> target_texture; // none: the screen
 
     // Width over height; follows the pixel rectangle until set.
     float Aspect() const;
@@ -49,7 +49,7 @@ public:
     int  TargetWidth() const;
     int  TargetHeight() const;
 
-    bool DrawsLayer(int layer) const { return (static_cast<unsigned>(cullingMask) >> (layer & 31)) & 1u; }
+    bool DrawsLayer(int layer) const { return (static_cast<unsigned>(culling_mask) >> (layer & 31)) & 1u; }
 
     Matrix4x4 WorldToCameraMatrix() const; // world to the camera's own axes (+z forward)
     Matrix4x4 ProjectionMatrix() const;    // camera axes to clip space, z from -1 (near) to 1 (far)

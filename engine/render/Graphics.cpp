@@ -42,9 +42,9 @@ std::vector<CameraPass> Graphics::BuildFrame() {
         pass.view = cam->WorldToCameraMatrix();
         pass.projection = cam->ProjectionMatrix();
         pass.viewport = cam->PixelRect();
-        pass.clear = cam->clearFlags;
-        pass.background = cam->backgroundColor;
-        pass.target = cam->targetTexture.get();
+        pass.clear = cam->clear_flags;
+        pass.background = cam->background_color;
+        pass.target = cam->target_texture.get();
         entries.clear();
         for (Renderer* r : renderers) {
             if (!cam->DrawsLayer(r->game_object->Layer())) continue;
@@ -57,7 +57,7 @@ std::vector<CameraPass> Graphics::BuildFrame() {
             Matrix4x4 model = r->transform->LocalToWorldMatrix();
             float depth = (pass.view * model[3]).z;
             int queue = mat->RenderQueue();
-            entries.push_back({queue, r->sortingOrder, depth, r->Sequence(), {mesh, mat, model}});
+            entries.push_back({queue, r->sorting_order, depth, r->Sequence(), {mesh, mat, model}});
         }
         // Opaque things near to far (fewer overdraws), transparent ones far to near (blending);
         // creation order breaks ties so a frame always draws the same way.

@@ -71,7 +71,7 @@ bool Material::HasProperty(const std::string& p) const {
 
 int Material::RenderQueue() const {
     if (render_queue_ >= 0) return render_queue_;
-    return shader_ ? shader_->renderQueue : 2000;
+    return shader_ ? shader_->render_queue : 2000;
 }
 
 std::shared_ptr<Material> Material::Parse(const std::string& text, const std::string& source) {

@@ -23,9 +23,9 @@ uint64_t NextSequence() {
 ENGINE_DEFINE_COMPONENT(MeshFilter) {}
 
 ENGINE_DEFINE_COMPONENT(Renderer) {
-    b.Field("castShadows", &Renderer::castShadows);
-    b.Field("receiveShadows", &Renderer::receiveShadows);
-    b.Field("sortingOrder", &Renderer::sortingOrder);
+    b.Field("cast_shadows", &Renderer::cast_shadows);
+    b.Field("receive_shadows", &Renderer::receive_shadows);
+    b.Field("sorting_order", &Renderer::sorting_order);
     b.FieldCustom("material", [](Renderer& r, const nlohmann::json& j, LoadContext&) {
         if (j.is_null()) {
             r.SetSharedMaterial(nullptr);

@@ -22,9 +22,9 @@ public:
     Renderer();
     ~Renderer() override;
 
-    bool castShadows = true;
-    bool receiveShadows = true;
-    int  sortingOrder = 0; // within one queue, a higher order draws later
+    bool cast_shadows = true;
+    bool receive_shadows = true;
+    int  sorting_order = 0; // within one queue, a higher order draws later
 
     // The material as assigned, shared with whoever else holds it.
     const std::shared_ptr<Material>& SharedMaterial() const { return material_; }

@@ -42,7 +42,7 @@ void ReadEntry(const std::string& name, const nlohmann::json& entry, Shader& s) 
     s.cull = cull == "off" ? CullMode::Off : cull == "front" ? CullMode::Front : CullMode::Back;
     s.zwrite = entry.value("zwrite", s.blend == BlendMode::Opaque);
     s.ztest = entry.value("ztest", true);
-    s.renderQueue = entry.value("queue", s.blend == BlendMode::Opaque ? 2000 : 3000);
+    s.render_queue = entry.value("queue", s.blend == BlendMode::Opaque ? 2000 : 3000);
     s.defaults.clear();
     if (auto it = entry.find("defaults"); it != entry.end() && it->is_object()) {
         for (auto& [key, value] : it->items()) {

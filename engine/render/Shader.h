@@ -21,7 +21,7 @@ public:
     CullMode  cull = CullMode::Back;
     bool zwrite = true;
     bool ztest = true;
-    int  renderQueue = 2000;    // 3000 and up: transparent, drawn back to front
+    int  render_queue = 2000;    // 3000 and up: transparent, drawn back to front
     std::map<std::string, Vector4> defaults; // property values a new material starts with
 
     // None, with a warning, when the list does not name it. Shaders live as long as the program.

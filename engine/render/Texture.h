@@ -22,8 +22,8 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     std::string name;
-    FilterMode filterMode = FilterMode::Bilinear;
-    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+    FilterMode filter_mode = FilterMode::Bilinear;
+    TextureWrapMode wrap_mode = TextureWrapMode::Clamp;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

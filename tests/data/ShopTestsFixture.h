@@ -104,15 +104,7 @@ public: // the case tables reach the fixture from outside
     // Builds the record as the profile does on a first start.
     void AddWeapon(const std::shared_ptr<WeaponConfig>& row) {
         config->WeaponConfig_Set.Set(row->weapon_name, row);
-        auto weapon = std::make_unique<WeaponData>();
-        weapon->weapon_name = row->weapon_name;
-        weapon->weapon_type = row->wType;
-        weapon->is_secondary = row->is_secondary;
-        weapon->owner = row->owner;
-        weapon->config = row;
-        weapon->total_bullet_count = row->initBullet;
-        weapon->level = 1;
-        weapon->exist_state = row->exist_state;
+        auto weapon = WeaponData::CreateDefault(row);
         weapon->ResetData();
         profile->WeaponData_Set.Set(row->weapon_name, std::move(weapon));
     }

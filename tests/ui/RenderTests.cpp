@@ -43,9 +43,9 @@ protected:
         // Everything the UI draws lands on blue.
         auto* bg = engine::GameObject::Create("Background")->AddComponent<engine::Camera>();
         bg->depth = -1;
-        bg->cullingMask = 0;
-        bg->clearFlags = engine::CameraClearFlags::SolidColor;
-        bg->backgroundColor = Color::Blue();
+        bg->culling_mask = 0;
+        bg->clear_flags = engine::CameraClearFlags::SolidColor;
+        bg->background_color = Color::Blue();
         root = MakeRoot();
     }
     void TearDown() override {
@@ -99,7 +99,7 @@ protected:
 // Red at the top left, green at the bottom left, white on the right: tells up from down.
 std::shared_ptr<engine::Texture2D> Quadrants() {
     auto t = std::make_shared<engine::Texture2D>(2, 2);
-    t->filterMode = engine::FilterMode::Point;
+    t->filter_mode = engine::FilterMode::Point;
     t->SetPixel(0, 1, Color32{255, 0, 0, 255});
     t->SetPixel(0, 0, Color32{0, 255, 0, 255});
     return t;
@@ -171,13 +171,13 @@ TEST_F(GlFrame, FrameSavesAsPngAndCamerasDrawIntoRenderTextures) {
     auto rt = std::make_shared<engine::RenderTexture>(64, 32);
     auto* cam = engine::GameObject::Create("Capture")->AddComponent<engine::Camera>();
     cam->orthographic = true;
-    cam->orthographicSize = 100;
-    cam->nearClipPlane = -10;
-    cam->farClipPlane = 10;
-    cam->cullingMask = 1 << 8;
-    cam->clearFlags = engine::CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color::Black();
-    cam->targetTexture = rt;
+    cam->orthographic_size = 100;
+    cam->near_clip_plane = -10;
+    cam->far_clip_plane = 10;
+    cam->culling_mask = 1 << 8;
+    cam->clear_flags = engine::CameraClearFlags::SolidColor;
+    cam->background_color = Color::Black();
+    cam->target_texture = rt;
     cam->transform->SetPosition({-150, 50, 0});
     auto f = Frame();
     ASSERT_NE(f, nullptr);

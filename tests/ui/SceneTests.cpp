@@ -66,7 +66,7 @@ TEST_F(SceneFile, ATouchReachesTheHandlerNamedInTheScene) {
     ZUI* root = ui->GetComponent<ZUI>();
     EXPECT_EQ(root->layer, 10);
     engine::Camera* cam = root->Camera()->GetComponent<engine::Camera>();
-    EXPECT_EQ(cam->cullingMask, 1 << 10);
+    EXPECT_EQ(cam->culling_mask, 1 << 10);
     EXPECT_EQ(cam->depth, 2);
     EXPECT_EQ(engine::GameObject::Find("UIRoot/ZUIControls/Mission")->Layer(), 10);
     EXPECT_NE(root->GetTextureInfo("panel"), nullptr);

@@ -43,13 +43,13 @@ TEST_P(ScreenSizes, DensityAndUiCamera) {
     ZUI* root = MakeRoot();
     engine::Camera* cam = root->Camera()->GetComponent<engine::Camera>();
     ASSERT_NE(cam, nullptr);
-    EXPECT_NEAR(cam->orthographicSize, c.ortho_size, 1e-3);
+    EXPECT_NEAR(cam->orthographic_size, c.ortho_size, 1e-3);
     if (c.visible_w > 0) {
-        EXPECT_NEAR(2 * cam->orthographicSize * cam->Aspect(), c.visible_w, 0.05);
-        EXPECT_NEAR(2 * cam->orthographicSize, c.visible_h, 0.05);
+        EXPECT_NEAR(2 * cam->orthographic_size * cam->Aspect(), c.visible_w, 0.05);
+        EXPECT_NEAR(2 * cam->orthographic_size, c.visible_h, 0.05);
     }
     // The centre pixel is the origin of the UI on every screen.
-    engine::Vector3 centre = cam->ScreenToWorldPoint({c.w / 2.0f, c.h / 2.0f, cam->nearClipPlane});
+    engine::Vector3 centre = cam->ScreenToWorldPoint({c.w / 2.0f, c.h / 2.0f, cam->near_clip_plane});
     EXPECT_NEAR(centre.x, 0, 1e-3);
     EXPECT_NEAR(centre.y, 0, 1e-3);
     EXPECT_EQ(root->Camera()->m_viewRect, (engine::Rect{0, 0, float(c.w), float(c.h)}));
@@ -64,11 +64,11 @@ TEST_F(UiCamera, IsOrthographicOnItsLayerAndClearsOnlyDepth) {
     ZUI* root = MakeRoot("Hud", 40, 3); // layer numbers wrap at 32
     engine::Camera* cam = root->Camera()->GetComponent<engine::Camera>();
     EXPECT_TRUE(cam->orthographic);
-    EXPECT_EQ(cam->nearClipPlane, -128);
-    EXPECT_EQ(cam->farClipPlane, 128);
+    EXPECT_EQ(cam->near_clip_plane, -128);
+    EXPECT_EQ(cam->far_clip_plane, 128);
     EXPECT_EQ(cam->depth, 3);
-    EXPECT_EQ(cam->cullingMask, 1 << 8);
-    EXPECT_EQ(cam->clearFlags, engine::CameraClearFlags::Depth);
+    EXPECT_EQ(cam->culling_mask, 1 << 8);
+    EXPECT_EQ(cam->clear_flags, engine::CameraClearFlags::Depth);
 }
 
 TEST_F(UiCamera, PixelsMapToUnitsAsTheFormulaSays) {
@@ -78,7 +78,7 @@ TEST_F(UiCamera, PixelsMapToUnitsAsTheFormulaSays) {
         {960, 640, 240, 160}, {0, 0, -240, -160}, {480, 320, 0, 0}, {720, 160, 120, -80}, {1, 639, -239.5f, 159.5f},
     };
     for (auto& c : cases) {
-        engine::Vector3 p = cam->ScreenToWorldPoint({c.px, c.py, cam->nearClipPlane});
+        engine::Vector3 p = cam->ScreenToWorldPoint({c.px, c.py, cam->near_clip_plane});
         EXPECT_NEAR(p.x, c.x, 1e-3) << c.px << "," << c.py;
         EXPECT_NEAR(p.y, c.y, 1e-3) << c.px << "," << c.py;
         engine::Vector3 back = cam->WorldToScreenPoint({c.x, c.y, 0});
@@ -90,7 +90,7 @@ TEST_F(UiCamera, PixelsMapToUnitsAsTheFormulaSays) {
 TEST_F(UiCamera, ScreenSizeIsReadOnceWhenTheRootIsCreated) {
     ZUI* root = MakeRoot();
     engine::Screen::SetSize(1024, 768);
-    EXPECT_EQ(root->Camera()->GetComponent<engine::Camera>()->orthographicSize, 160);
+    EXPECT_EQ(root->Camera()->GetComponent<engine::Camera>()->orthographic_size, 160);
 }
 
 TEST(UiCameraXScale, ShrinksOnlyVeryWideLargeScreens) {

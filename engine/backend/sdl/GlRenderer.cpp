@@ -87,8 +87,8 @@ GLuint Compile(GLenum kind, const std::string& source, const std::string& file) 
 }
 
 void ApplySampling(const Texture& t) {
-    GLint filter = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint wrap = t.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLint filter = t.filter_mode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint wrap = t.wrap_mode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -30,7 +30,7 @@ TEST_F(InputTest, TouchPhasesAcrossFrames) {
         s.events();
         ASSERT_EQ(Input::TouchCount(), 1);
         Touch t = Input::GetTouch(0);
-        EXPECT_EQ(t.fingerId, 7);
+        EXPECT_EQ(t.finger_id, 7);
         EXPECT_EQ(t.phase, s.phase);
         EXPECT_EQ(t.position, s.position);
         EXPECT_EQ(t.deltaPosition, s.delta);
@@ -45,14 +45,14 @@ TEST_F(InputTest, FingersKeepTheOrderTheyCameInAndCancelsEndThem) {
     Input::TouchDown(1, {2, 2});
     Input::TouchMove(99, {5, 5}); // an unknown finger is ignored
     ASSERT_EQ(Input::TouchCount(), 2);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
-    EXPECT_EQ(Input::GetTouch(5).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).finger_id, 3);
+    EXPECT_EQ(Input::GetTouch(5).finger_id, 0);
     Input::BeginFrame();
     Input::TouchCancel(3);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
     Input::BeginFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(0).finger_id, 1);
 }
 
 TEST_F(InputTest, ButtonAndKeyEdgesLastOneFrame) {

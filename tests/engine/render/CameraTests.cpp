@@ -22,9 +22,9 @@ protected:
         auto* c = GameObject::Create("Cam")->AddComponent<Camera>();
         c->transform->SetPosition(pos);
         c->orthographic = ortho;
-        c->orthographicSize = 10;
-        c->nearClipPlane = 1;
-        c->farClipPlane = 100;
+        c->orthographic_size = 10;
+        c->near_clip_plane = 1;
+        c->far_clip_plane = 100;
         return c;
     }
     World world;
@@ -48,7 +48,7 @@ TEST_F(CameraTest, OrthographicMapping) {
 
 TEST_F(CameraTest, PerspectiveRoundTripsAndRaysStartOnTheNearPlane) {
     Camera* c = Make({0, 2, -10}, false);
-    c->fieldOfView = 90;
+    c->field_of_view = 90;
     // A 90 degree view: at distance d the top edge is d units up.
     ExpectNear(c->WorldToViewportPoint({0, 12, 0}), {0.5f, 1.0f, 10});
     for (Vector3 p : {Vector3(1, 2, 3), Vector3(-4, 0, 20), Vector3(0, 2, 1.5f)})
@@ -76,7 +76,7 @@ TEST_F(CameraTest, PixelRectAndAspect) {
     EXPECT_FLOAT_EQ(c->Aspect(), 3);
     c->ResetAspect();
     EXPECT_FLOAT_EQ(c->Aspect(), 1);
-    c->targetTexture = std::make_shared<RenderTexture>(100, 50);
+    c->target_texture = std::make_shared<RenderTexture>(100, 50);
     EXPECT_EQ(c->PixelRect(), (Rect{50, 0, 50, 50}));
 }
 
@@ -94,7 +94,7 @@ TEST_F(CameraTest, DrawOrderCullingMaskAndMain) {
     EXPECT_EQ(Camera::Main(), nullptr);
     a->game_object->tag = "MainCamera";
     EXPECT_EQ(Camera::Main(), a);
-    a->cullingMask = (1 << 3) | (1 << 31);
+    a->culling_mask = (1 << 3) | (1 << 31);
     EXPECT_TRUE(a->DrawsLayer(3));
     EXPECT_TRUE(a->DrawsLayer(31));
     EXPECT_FALSE(a->DrawsLayer(0));

@@ -29,9 +29,9 @@ protected:
         sprite = std::make_shared<Material>(Shader::Find("Corvane/Sprite"));
         auto* c = GameObject::Create("Cam")->AddComponent<Camera>();
         c->orthographic = true;
-        c->nearClipPlane = -100;
-        c->farClipPlane = 100;
-        c->cullingMask = 1 << 8;
+        c->near_clip_plane = -100;
+        c->far_clip_plane = 100;
+        c->culling_mask = 1 << 8;
         cam = c;
     }
     void TearDown() override { Graphics::SetBackend(nullptr); }
@@ -73,7 +73,7 @@ TEST_F(FrameTest, TransparentFarToNearOpaqueNearToFarTiesInCreationOrder) {
     Make("other_layer", 9, 0, sprite);
     EXPECT_EQ(Order(), (std::vector<std::string>{"o_near", "o_far", "t_far", "t_mid_a", "t_mid_b", "t_near"}));
     MeshRenderer* top = Make("on_top", 8, 50, sprite);
-    top->sortingOrder = 1;
+    top->sorting_order = 1;
     EXPECT_EQ(Order().back(), "on_top");
 }
 
