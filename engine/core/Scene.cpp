@@ -64,12 +64,12 @@ class SceneFileLoader final : public LoadContext {
 public:
     SceneFileLoader(World& world, std::string source) : world_(world) { SetSource(std::move(source)); }
 
-    GameObject* Build(const json& spec, Transform* parent) {
-        if (!spec.is_object()) {
+    GameObject* Build(const json& entry, Transform* parent) {
+        if (!entry.is_object()) {
             Log::Error(Source(), ": an object entry is not an object");
             return nullptr;
         }
-        GameObject* g = world_.CreateObject(spec.value("name", std::string("GameObject")));
+        GameObject* g = world_.CreateObject(entry.value("name", std::string("GameObject")));
         SetInactiveForLoad(g);
         if (parent) {
             g->transform->parent_ = parent;
@@ -77,16 +77,16 @@ public:
         } else {
             roots_.push_back(g);
         }
-        created_.push_back({g, spec.value("active", true)});
-        if (auto it = spec.find("tag"); it != spec.end() && it->is_string()) g->tag = it->get<std::string>();
-        if (auto it = spec.find("layer"); it != spec.end() && it->is_number_integer()) g->SetLayer(it->get<int>());
-        ReadTransform(spec, *g->transform);
-        if (auto it = spec.find("components"); it != spec.end()) {
+        created_.push_back({g, entry.value("active", true)});
+        if (auto it = entry.find("tag"); it != entry.end() && it->is_string()) g->tag = it->get<std::string>();
+        if (auto it = entry.find("layer"); it != entry.end() && it->is_number_integer()) g->SetLayer(it->get<int>());
+        ReadTransform(entry, *g->transform);
+        if (auto it = entry.find("components"); it != entry.end()) {
             if (!it->is_array()) Log::Error(Source(), ": components of ", g->name, " is not a list");
             else
                 for (const json& c : *it) BuildComponent(c, *g);
         }
-        if (auto it = spec.find("children"); it != spec.end() && it->is_array())
+        if (auto it = entry.find("children"); it != entry.end() && it->is_array())
             for (const json& child : *it) Build(child, g->transform);
         return g;
     }
@@ -129,33 +129,33 @@ private:
         g->SetActiveInHierarchy(g->active_self_ && parent_active);
     }
 
-    void ReadTransform(const json& spec, Transform& t) {
+    void ReadTransform(const json& entry, Transform& t) {
         float v[4] = {0, 0, 0, 1};
-        if (auto it = spec.find("position"); it != spec.end()) {
+        if (auto it = entry.find("position"); it != entry.end()) {
             if (fields::ReadFloats(*it, v, 3, 3)) t.local_position_ = Vector3(v[0], v[1], v[2]);
             else Log::Error(Source(), ": bad position on ", t.game_object->name);
         }
-        if (auto it = spec.find("rotation"); it != spec.end()) {
+        if (auto it = entry.find("rotation"); it != entry.end()) {
             Quaternion q;
             if (FieldReader<Quaternion>::Read(*it, q, *this)) t.local_rotation_ = q;
             else Log::Error(Source(), ": bad rotation on ", t.game_object->name);
         }
-        if (auto it = spec.find("scale"); it != spec.end()) {
+        if (auto it = entry.find("scale"); it != entry.end()) {
             if (fields::ReadFloats(*it, v, 3, 3)) t.local_scale_ = Vector3(v[0], v[1], v[2]);
             else Log::Error(Source(), ": bad scale on ", t.game_object->name);
         }
     }
 
-    void BuildComponent(const json& spec, GameObject& g) {
-        std::string type_name = spec.is_object() ? spec.value("type", std::string()) : std::string();
+    void BuildComponent(const json& entry, GameObject& g) {
+        std::string type_name = entry.is_object() ? entry.value("type", std::string()) : std::string();
         const TypeInfo* type = TypeRegistry::Find(type_name);
         if (!type || !type->create) {
             Log::Error(Source(), ": unknown component type \"", type_name, "\" on ", g.name);
             return;
         }
         Component* c = g.AddComponentInstance(type->create());
-        if (auto it = spec.find("enabled"); it != spec.end() && it->is_boolean()) c->enabled_ = it->get<bool>();
-        if (auto it = spec.find("fields"); it != spec.end() && it->is_object()) {
+        if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) c->enabled_ = it->get<bool>();
+        if (auto it = entry.find("fields"); it != entry.end() && it->is_object()) {
             for (auto& [key, value] : it->items()) {
                 const FieldInfo* f = type->FindField(key);
                 if (!f) {
@@ -242,7 +242,7 @@ void World::LoadSceneNow(const std::string& name) {
     scene_name_ = name;
     Time::S().level_load = Time::ScaledTime();
     SceneFileLoader loader(*this, "scene " + name);
-    for (const json& spec : doc["objects"]) loader.Build(spec, nullptr);
+    for (const json& entry : doc["objects"]) loader.Build(entry, nullptr);
     loader.Finish();
 }
 
@@ -257,10 +257,10 @@ GameObject* World::Instantiate(const std::string& template_path, const Vector3& 
 
 GameObject* World::InstantiateTemplate(const std::string& template_path, Transform* parent, const Vector3* position,
                                        const Quaternion* rotation) {
-    const json* spec = LoadTemplateDoc(template_path);
-    if (!spec) return nullptr;
+    const json* entry = LoadTemplateDoc(template_path);
+    if (!entry) return nullptr;
     SceneFileLoader loader(*this, "template " + template_path);
-    GameObject* root = loader.Build(*spec, parent);
+    GameObject* root = loader.Build(*entry, parent);
     if (!root) return nullptr;
     size_t slash = template_path.rfind('/');
     root->name = template_path.substr(slash == std::string::npos ? 0 : slash + 1) + "(Clone)";
