@@ -1,5 +1,7 @@
 #include "data/AvatarData.h"
 
+#include <algorithm>
+
 #include "data/GameConfig.h"
 #include "data/LevelCurve.h"
 #include "data/WeaponData.h"
@@ -44,11 +46,12 @@ void AvatarData::ResetData() {
     damage_val_next = damage_level < top ? Curve(row.damage_conf, damage_level, top) : damage_val;
     armor_val_next = armor_level < top ? Curve(row.armor_conf, armor_level, top) : armor_val;
 
-    // What the bought levels cost at today's curves.
+    // What the bought levels cost at today's curves. Levels at or past the top cost nothing, so
+    // the sums stop there (a damaged save may hold any level).
     long long worth = 0;
-    for (int i = 1; i < hp_level; ++i) worth += GetUpgradeHpPrice(i);
-    for (int i = 1; i < damage_level; ++i) worth += GetUpgradeDamagePrice(i);
-    for (int i = 1; i < armor_level; ++i) worth += GetUpgradeArmorPrice(i);
+    for (int i = 1; i < std::min(hp_level, top); ++i) worth += GetUpgradeHpPrice(i);
+    for (int i = 1; i < std::min(damage_level, top); ++i) worth += GetUpgradeDamagePrice(i);
+    for (int i = 1; i < std::min(armor_level, top); ++i) worth += GetUpgradeArmorPrice(i);
     avatar_worth = worth > 2147483647LL ? 2147483647 : static_cast<int>(worth);
 
     if (avatar_worth >= row.avatar_worth_2) avatar_state = AvatarState::Super;

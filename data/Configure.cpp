@@ -89,6 +89,9 @@ void AppendEndComment(std::string& out, const std::string& comment) {
 }
 
 void AppendJoined(std::string& out, const std::vector<std::string>& items) {
+    // "()" would read back as a single value, or as a malformed row that loses the rest of the
+    // file; "( )" reads back as the empty list it is.
+    if (items.empty()) out.push_back(' ');
     for (size_t i = 0; i < items.size(); ++i) {
         if (i) out.push_back(' ');
         out += items[i];

@@ -389,7 +389,7 @@ std::optional<float> GameConfig::GetStandaryEnemyCount(int level) const {
         return std::nullopt;
     }
     const auto& row = *Standary_Enemy_Count_Set.Find(*key);
-    return row->base_val + static_cast<float>(level - *key) * row->para;
+    return row->base_val + static_cast<float>(static_cast<long long>(level) - *key) * row->para;
 }
 
 std::optional<float> GameConfig::GetAvatarUpBattleTime(int avatar_level) const {
@@ -399,7 +399,7 @@ std::optional<float> GameConfig::GetAvatarUpBattleTime(int avatar_level) const {
         return std::nullopt;
     }
     const auto& row = *Avatar_Up_Info_Set.Find(*key);
-    return row->ParaA + static_cast<float>(avatar_level - *key) * row->ParaB;
+    return row->ParaA + static_cast<float>(static_cast<long long>(avatar_level) - *key) * row->ParaB;
 }
 
 std::vector<ConfigRow<WeaponFragmentProbsCfg>> GameConfig::GetWeaponFragmentProb(const std::string& weapon_name) const {

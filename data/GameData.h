@@ -178,7 +178,7 @@ public:
     std::vector<GameProb> GetWeaponFragmentProbs(const std::string& weapon_name) const;
     // One row per configured fragment of the weapon, in table order; 0 for a part not held.
     std::vector<WeaponFragmentList> GetWeaponFragmentProbsState(const std::string& weapon_name) const;
-    // The held count of each part; none for a weapon that has no parts.
+    // The held count of each part; none for a weapon that has no parts (or claims more than six).
     std::optional<std::vector<int>> GetWeaponFragmentProbsCountOrder(const std::string& weapon_name) const;
     // Whether every part of a Locked weapon is held.
     bool CheckFragmentProbCombine(const std::string& weapon_name) const;

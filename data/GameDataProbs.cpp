@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kMaxFragmentParts = static_cast<int>(WeaponFragmentProbsCfg::WeaponFragmentType::part6);
+
 const WeaponFragmentProbsCfg* AsFragment(const GameProb& prob) {
     return dynamic_cast<const WeaponFragmentProbsCfg*>(prob.prob_cfg.get());
 }
@@ -66,6 +68,13 @@ std::optional<std::vector<int>> GameData::GetWeaponFragmentProbsCountOrder(const
     }
     const int parts = (*weapon)->config->combination_count;
     if (parts <= 0) return std::nullopt;
+    // Only six kinds of part exist, so a row asking for more can never combine; taking its count
+    // as an array size would let one broken table row exhaust memory.
+    if (parts > kMaxFragmentParts) {
+        engine::Log::Error("GetWeaponFragmentProbsCountOrder: ", weapon_name, " asks for ", parts,
+                           " parts; there are only ", kMaxFragmentParts, " kinds of part");
+        return std::nullopt;
+    }
 
     const std::vector<GameProb> held = GetWeaponFragmentProbs(weapon_name);
     std::vector<int> counts(parts, 0);

@@ -159,6 +159,14 @@ public:
     int IntCellOr(const char* table, int row, int column, int fallback) {
         return CellCount(table, row) > column ? IntCell(table, row, column) : fallback;
     }
+    // Levels count from 1; a damaged one below that is taken as 1, so the curves never step
+    // out of the int range.
+    int LevelCell(const char* table, int row, int column) {
+        return AtLeastOne(table, row, IntCell(table, row, column));
+    }
+    int LevelCellOr(const char* table, int row, int column, int fallback) {
+        return CellCount(table, row) > column ? LevelCell(table, row, column) : fallback;
+    }
 
     int ArrayCount(const char* key) const { return doc_.CountArray(kSection, key); }
     std::optional<std::string> ArrayElement(const char* key, int index) const {
@@ -170,6 +178,12 @@ public:
     }
 
 private:
+    int AtLeastOne(const char* table, int row, int level) const {
+        if (!ok() || level >= 1) return level;
+        engine::Log::Warning("LoadData: \"", table, "\" row ", row, " holds level ", level, "; taken as 1");
+        return 1;
+    }
+
     const Configure& doc_;
     std::string error_;
 };
@@ -355,15 +369,15 @@ bool GameData::ReadMainSave(const Configure& doc, MainSave& out, std::string& er
         MainSave::Weapon w;
         w.name = r.Cell(kWeapons, i, 0);
         if (!r.ok() || !WeaponData_Set.Contains(w.name)) continue;
-        w.level = r.IntCell(kWeapons, i, 2);
+        w.level = r.LevelCell(kWeapons, i, 2);
         w.total_bullets = r.IntCell(kWeapons, i, 3);
         w.exist_state = r.IntCell(kWeapons, i, 4);
         // An older save has no property levels: they equal the weapon's level.
-        w.damage_level = r.IntCellOr(kWeapons, i, 5, w.level);
-        w.frequency_level = r.IntCellOr(kWeapons, i, 6, w.level);
-        w.clip_level = r.IntCellOr(kWeapons, i, 7, w.level);
-        w.range_level = r.IntCellOr(kWeapons, i, 8, w.level);
-        w.stretch_level = r.IntCellOr(kWeapons, i, 9, w.level);
+        w.damage_level = r.LevelCellOr(kWeapons, i, 5, w.level);
+        w.frequency_level = r.LevelCellOr(kWeapons, i, 6, w.level);
+        w.clip_level = r.LevelCellOr(kWeapons, i, 7, w.level);
+        w.range_level = r.LevelCellOr(kWeapons, i, 8, w.level);
+        w.stretch_level = r.LevelCellOr(kWeapons, i, 9, w.level);
         out.weapons.push_back(std::move(w));
     }
 
@@ -372,13 +386,13 @@ bool GameData::ReadMainSave(const Configure& doc, MainSave& out, std::string& er
         MainSave::Avatar a;
         a.type = static_cast<AvatarType>(r.IntCell(kAvatars, i, 1));
         if (!r.ok() || !AvatarData_Set.Contains(a.type)) continue;
-        a.level = r.IntCell(kAvatars, i, 3);
-        a.armor_level = r.IntCell(kAvatars, i, 4);
+        a.level = r.LevelCell(kAvatars, i, 3);
+        a.armor_level = r.LevelCell(kAvatars, i, 4);
         a.cur_exp = r.IntCell(kAvatars, i, 5);
         a.exist_state = r.IntCell(kAvatars, i, 6);
         a.primary_equipment = r.Cell(kAvatars, i, 7);
-        a.hp_level = r.IntCellOr(kAvatars, i, 8, a.level);
-        a.damage_level = r.IntCellOr(kAvatars, i, 9, a.level);
+        a.hp_level = r.LevelCellOr(kAvatars, i, 8, a.level);
+        a.damage_level = r.LevelCellOr(kAvatars, i, 9, a.level);
         const int cells = r.CellCount(kAvatars, i);
         if (cells > 10) a.first_skill = r.Cell(kAvatars, i, 10);
         if (cells > 11) a.second_skill = r.Cell(kAvatars, i, 11);
@@ -392,7 +406,7 @@ bool GameData::ReadMainSave(const Configure& doc, MainSave& out, std::string& er
             MainSave::Skill s;
             s.name = r.Cell(kSkills, i, 0);
             if (!r.ok() || !Skill_Avatar_Set.Contains(s.name)) continue;
-            s.level = r.IntCell(kSkills, i, 1);
+            s.level = r.LevelCell(kSkills, i, 1);
             s.exist_state = r.IntCell(kSkills, i, 2);
             out.skills->push_back(std::move(s));
         }

@@ -21,8 +21,15 @@ ENGINE_DEFINE_COMPONENT(ZUIInputHandler) {
             ZUIInputHandle& h = self.handles[i];
             if (auto it = e.find("zui"); it != e.end())
                 if (!engine::FieldReader<engine::Handle<ZUIInputHandleModel>>::Read(*it, h.zui, ctx)) return false;
-            h.priority = e.value("priority", 0);
-            h.penetrate = e.value("penetrate", false);
+            // A value of the wrong kind is a bad field, not an exception out of the scene reader.
+            if (auto it = e.find("priority"); it != e.end()) {
+                if (!it->is_number_integer()) return false;
+                h.priority = it->get<int>();
+            }
+            if (auto it = e.find("penetrate"); it != e.end()) {
+                if (!it->is_boolean()) return false;
+                h.penetrate = it->get<bool>();
+            }
         }
         return true;
     });

@@ -31,8 +31,9 @@ void ZUITool::ZUIControlEventInvoke(ZUIControl* control, const ZUIEvent& params)
     }
     engine::Component* component = FindByTypeName(*target, control->componentName);
     if (!component) {
-        engine::Log::Warning("UI event of ", control->Name(), ": no component ", control->componentName, " on ",
-                             target->name);
+        // The call then has nothing to call on: reported as every failed call is.
+        Fail("UI event of " + control->Name() + ": no component " + control->componentName + " on " + target->name,
+             control->invokeFunctionName);
         return;
     }
     ObjectFunctionInvoke(component, control->invokeFunctionName, params);

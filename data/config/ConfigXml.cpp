@@ -39,8 +39,10 @@ std::optional<int> ParseConfigInt(const std::string& text) {
 
 std::optional<float> ParseConfigFloat(const std::string& text) {
     std::string_view s = Trim(text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') return std::nullopt;
+    const bool plus = !s.empty() && s.front() == '+';
+    if (plus) s.remove_prefix(1);
+    // One sign only: "+-1" is not a number.
+    if (s.empty() || s.front() == '+' || (plus && s.front() == '-')) return std::nullopt;
     float value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;

@@ -265,7 +265,9 @@ void GameConfig::LoadStandardWeaponConfig() {
                 auto key = FindLevelRangeKey(rows, level);
                 if (!key) r.Fail(r.Root(), std::string("no \"") + tag + "\" row for level " + std::to_string(level));
                 const auto& row = *rows.Find(*key);
-                levels.Set(level, row->base_val * std::pow(row->para_val, static_cast<float>(level - *key)));
+                // Taken wide: a range key far below level 1 must not overflow.
+                const auto steps = static_cast<float>(static_cast<long long>(level) - *key);
+                levels.Set(level, row->base_val * std::pow(row->para_val, steps));
             }
             return levels;
         };

@@ -141,6 +141,8 @@ void GameConfig::LoadMainQuestDifficultyConfig() {
             d->comboVal = r.Float(row, "comboVal");
             d->reward = r.Float(row, "reward");
             d->finish_reward = r.Float(row, "finishReward");
+            // The standard enemy's damage per second is playerHp / deathTime.
+            if (!(d->deathTime > 0)) r.Fail(row, "deathTime must be above 0");
             rows.Set(level, std::move(d));
         }
         // A main day is looked up by the day level itself.
@@ -257,7 +259,8 @@ void GameConfig::LoadLotteryConfig() {
 
         // A refill deals every seat an award of its level without repeats, so the seats must add up
         // to the wheel and each level's pool must be large enough.
-        int seats = 0;
+        // Summed wide: a download with huge counts must not overflow.
+        long long seats = 0;
         for (const auto& [level, count] : seat_counts) {
             if (count < 0) r.Fail(r.Root(), "level " + std::to_string(level) + " has a negative seat count");
             seats += count;

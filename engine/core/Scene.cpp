@@ -12,6 +12,24 @@ using nlohmann::json;
 
 namespace engine {
 
+namespace {
+
+// A member of the expected JSON kind, else the fallback (logged when present but of another kind).
+template <class T>
+T MemberOr(const json& object, const char* key, T fallback, const std::string& source) {
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (it->is_boolean()) return it->get<bool>();
+    } else {
+        if (it->is_string()) return it->get<std::string>();
+    }
+    Log::Error(source, ": bad value for \"", key, "\"");
+    return fallback;
+}
+
+} // namespace
+
 namespace fields {
 
 bool ReadFloats(const json& j, float* out, size_t min_count, size_t max_count) {
@@ -69,7 +87,7 @@ public:
             Log::Error(Source(), ": an object entry is not an object");
             return nullptr;
         }
-        GameObject* g = world_.CreateObject(entry.value("name", std::string("GameObject")));
+        GameObject* g = world_.CreateObject(MemberOr(entry, "name", std::string("GameObject"), Source()));
         SetInactiveForLoad(g);
         if (parent) {
             g->transform->parent_ = parent;
@@ -77,7 +95,7 @@ public:
         } else {
             roots_.push_back(g);
         }
-        created_.push_back({g, entry.value("active", true)});
+        created_.push_back({g, MemberOr(entry, "active", true, Source())});
         if (auto it = entry.find("tag"); it != entry.end() && it->is_string()) g->tag = it->get<std::string>();
         if (auto it = entry.find("layer"); it != entry.end() && it->is_number_integer()) g->SetLayer(it->get<int>());
         ReadTransform(entry, *g->transform);
@@ -147,7 +165,7 @@ private:
     }
 
     void BuildComponent(const json& entry, GameObject& g) {
-        std::string type_name = entry.is_object() ? entry.value("type", std::string()) : std::string();
+        std::string type_name = entry.is_object() ? MemberOr(entry, "type", std::string(), Source()) : std::string();
         const TypeInfo* type = TypeRegistry::Find(type_name);
         if (!type || !type->create) {
             Log::Error(Source(), ": unknown component type \"", type_name, "\" on ", g.name);

@@ -8,8 +8,16 @@ namespace {
 constexpr int kButtons = 3;
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 
+// A touch event that belongs to the next frame: a finger can only change phase once a frame.
+struct DeferredTouch {
+    enum Kind { Down, Move, Up, Cancel } kind;
+    int finger_id;
+    Vector2 position;
+};
+
 struct InputState {
     std::vector<Touch> touches;
+    std::vector<DeferredTouch> deferred;
     bool mouse_present = false;
     Vector2 mouse{0};
     std::array<bool, kButtons> held{}, went_down{}, went_up{};
@@ -27,6 +35,17 @@ Touch* FindTouch(int id) {
     for (Touch& t : S().touches)
         if (t.finger_id == id) return &t;
     return nullptr;
+}
+
+bool HasDeferred(int id) {
+    for (const DeferredTouch& d : S().deferred)
+        if (d.finger_id == id) return true;
+    return false;
+}
+
+void Defer(DeferredTouch::Kind kind, int id, const Vector2& pos) {
+    S().deferred.push_back({kind, id, pos});
+    ++S().generation;
 }
 
 bool ValidButton(int b) { return b >= 0 && b < kButtons; }
@@ -73,21 +92,32 @@ void Input::BeginFrame() {
     s.keys_up.fill(false);
     s.text.clear();
     ++s.generation;
+    // Events held back from the last frame happen now, in the order they came.
+    std::vector<DeferredTouch> deferred = std::move(s.deferred);
+    s.deferred.clear();
+    for (const DeferredTouch& d : deferred) {
+        switch (d.kind) {
+        case DeferredTouch::Down: TouchDown(d.finger_id, d.position); break;
+        case DeferredTouch::Move: TouchMove(d.finger_id, d.position); break;
+        case DeferredTouch::Up: TouchUp(d.finger_id, d.position); break;
+        case DeferredTouch::Cancel: TouchCancel(d.finger_id); break;
+        }
+    }
 }
 
 void Input::TouchDown(int id, const Vector2& pos) {
+    if (HasDeferred(id)) return Defer(DeferredTouch::Down, id, pos);
     if (Touch* t = FindTouch(id)) {
         // A finger id reused within one frame: the old touch ends, the new one begins next frame.
-        t->phase = TouchPhase::Ended;
-        t->deltaPosition += pos - t->position;
-        t->position = pos;
-    } else {
-        S().touches.push_back({id, pos, Vector2(0), TouchPhase::Began});
+        if (t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) t->phase = TouchPhase::Ended;
+        return Defer(DeferredTouch::Down, id, pos);
     }
+    S().touches.push_back({id, pos, Vector2(0), TouchPhase::Began});
     ++S().generation;
 }
 
 void Input::TouchMove(int id, const Vector2& pos) {
+    if (HasDeferred(id)) return Defer(DeferredTouch::Move, id, pos);
     Touch* t = FindTouch(id);
     if (!t) return;
     t->deltaPosition += pos - t->position;
@@ -97,8 +127,11 @@ void Input::TouchMove(int id, const Vector2& pos) {
 }
 
 void Input::TouchUp(int id, const Vector2& pos) {
+    if (HasDeferred(id)) return Defer(DeferredTouch::Up, id, pos);
     Touch* t = FindTouch(id);
     if (!t) return;
+    // A tap shorter than a frame still shows its begin: the end follows next frame.
+    if (t->phase == TouchPhase::Began) return Defer(DeferredTouch::Up, id, pos);
     t->deltaPosition += pos - t->position;
     t->position = pos;
     t->phase = TouchPhase::Ended;
@@ -106,7 +139,9 @@ void Input::TouchUp(int id, const Vector2& pos) {
 }
 
 void Input::TouchCancel(int id) {
+    if (HasDeferred(id)) return Defer(DeferredTouch::Cancel, id, Vector2(0));
     if (Touch* t = FindTouch(id)) {
+        if (t->phase == TouchPhase::Began) return Defer(DeferredTouch::Cancel, id, Vector2(0));
         t->phase = TouchPhase::Canceled;
         ++S().generation;
     }
@@ -114,6 +149,7 @@ void Input::TouchCancel(int id) {
 
 void Input::SetTouches(std::vector<Touch> touches) {
     S().touches = std::move(touches);
+    S().deferred.clear();
     ++S().generation;
 }
 

@@ -54,7 +54,9 @@ public:
     // Starts a new frame: ended and cancelled touches leave, the rest become stationary,
     // the went-down / went-up marks and the typed text are cleared.
     static void BeginFrame();
-    // Platform touch events, gathered into this frame's touches.
+    // Platform touch events, gathered into this frame's touches. A finger changes phase once a
+    // frame: an up or cancel in the frame of its down, or a down of a finger still listed this
+    // frame, and what follows it for that finger, is held for the next BeginFrame.
     static void TouchDown(int finger_id, const Vector2& position);
     static void TouchMove(int finger_id, const Vector2& position);
     static void TouchUp(int finger_id, const Vector2& position);

@@ -31,18 +31,30 @@ bool ReadVector(const nlohmann::json& j, Vector4& out) {
     return true;
 }
 
+// A value of the wrong kind keeps the default, with a warning, rather than throwing out of Find.
+template <class T> T ValueOr(const std::string& shader, const nlohmann::json& entry, const char* key, T fallback) {
+    auto it = entry.find(key);
+    if (it == entry.end()) return fallback;
+    try {
+        return it->get<T>();
+    } catch (const nlohmann::json::exception&) {
+        Log::Warning("shader ", shader, ": bad value for ", key);
+        return fallback;
+    }
+}
+
 void ReadEntry(const std::string& name, const nlohmann::json& entry, Shader& s) {
     s.name = name;
-    std::string program = entry.value("program", std::string());
-    s.vertex = entry.value("vertex", program);
-    s.fragment = entry.value("fragment", program);
-    std::string blend = entry.value("blend", std::string("opaque"));
+    std::string program = ValueOr(name, entry, "program", std::string());
+    s.vertex = ValueOr(name, entry, "vertex", program);
+    s.fragment = ValueOr(name, entry, "fragment", program);
+    std::string blend = ValueOr(name, entry, "blend", std::string("opaque"));
     s.blend = blend == "alpha" ? BlendMode::Alpha : blend == "additive" ? BlendMode::Additive : BlendMode::Opaque;
-    std::string cull = entry.value("cull", std::string("back"));
+    std::string cull = ValueOr(name, entry, "cull", std::string("back"));
     s.cull = cull == "off" ? CullMode::Off : cull == "front" ? CullMode::Front : CullMode::Back;
-    s.zwrite = entry.value("zwrite", s.blend == BlendMode::Opaque);
-    s.ztest = entry.value("ztest", true);
-    s.render_queue = entry.value("queue", s.blend == BlendMode::Opaque ? 2000 : 3000);
+    s.zwrite = ValueOr(name, entry, "zwrite", s.blend == BlendMode::Opaque);
+    s.ztest = ValueOr(name, entry, "ztest", true);
+    s.render_queue = ValueOr(name, entry, "queue", s.blend == BlendMode::Opaque ? 2000 : 3000);
     s.defaults.clear();
     if (auto it = entry.find("defaults"); it != entry.end() && it->is_object()) {
         for (auto& [key, value] : it->items()) {

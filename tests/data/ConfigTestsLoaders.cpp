@@ -72,6 +72,14 @@ TEST_F(ConfigLoaderTest, StandardDpsIsAPowerCurveAndPricesStartAtLevelTwo) {
     EXPECT_FLOAT_EQ(*cfg->Standard_Weapon_Price_Voucher_Info.Find(7), 12.0f);
     // The raw rows stay for the scene's linear rule.
     EXPECT_EQ(cfg->Standard_Weapon_Dps_Set.size(), 2u);
+
+    // A range key far below level 1 still covers it.
+    SetShipped("StandardWeaponCfg", Table("StandardWeaponCfg",
+        "<StandardWeaponDps levelRange=\"-2147483648\" base=\"100\" para=\"1\"/>"
+        "<StandardWeaponPrice levelRange=\"1\" base=\"50\" para=\"2\"/>"
+        "<StandardWeaponVoucher levelRange=\"1\" base=\"3\" para=\"1\"/>"));
+    cfg->LoadStandardWeaponConfig();
+    EXPECT_FLOAT_EQ(*cfg->Standard_Weapon_Dps_Info.Find(12), 100.0f);
 }
 
 TEST_F(ConfigLoaderTest, StandardTablesMustCoverEveryLevelOfTheReference) {
@@ -357,12 +365,16 @@ TEST_F(ConfigLoaderTest, DifficultyTablesCoverDayOne) {
         {"SideQuestDifficultyCfg", {"<SideQuestDmgDifficulty levelRange=\"1\"", "<SideQuestDmgDifficulty levelRange=\"5\""}},
         {"DailyQuestDifficultyCfg", {"<DailyQuestHpDifficulty levelRange=\"1\"", "<DailyQuestHpDifficulty levelRange=\"3\""}},
         {"DailyQuestDifficultyCfg", {"<DailyQuestPrice", "<DailyQuestCost"}},
+        // The standard enemy's damage per second divides by it.
+        {"MainQuestDifficultyCfg", {"deathTime=\"11.9\"", "deathTime=\"0\""}},
     };
     for (const auto& [table, edit] : cases) {
         const std::string original = Shipped(table);
         EditShipped(table, edit.first, edit.second);
         if (std::string(table) == "SideQuestDifficultyCfg") {
             EXPECT_THROW(cfg->LoadSideQuestDifficultyConfig(), ConfigLoadError) << edit.second;
+        } else if (std::string(table) == "MainQuestDifficultyCfg") {
+            EXPECT_THROW(cfg->LoadMainQuestDifficultyConfig(), ConfigLoadError) << edit.second;
         } else {
             EXPECT_THROW(cfg->LoadDailyQuestDifficultyConfig(), ConfigLoadError) << edit.second;
         }
@@ -403,6 +415,7 @@ TEST_F(ConfigLoaderTest, LotteryDefaultsAndItsAddRule) {
         {"a repeated award name", {{"name=\"Cash_500\"", "name=\"Cash_300\""}}},
         {"a repeated seat level", {{"<LotterySeat level=\"2\"", "<LotterySeat level=\"1\""}}},
         {"seats that do not fill the wheel", {{"level=\"1\" seatCount=\"3\"", "level=\"1\" seatCount=\"2\""}}},
+        {"seat counts whose sum overflows", {{"level=\"1\" seatCount=\"3\"", "level=\"1\" seatCount=\"2147483647\""}}},
         {"a level pool smaller than its seats",
          {{"level=\"1\" seatCount=\"3\"", "level=\"1\" seatCount=\"1\""},
           {"level=\"5\" seatCount=\"1\"", "level=\"5\" seatCount=\"3\""}}},

@@ -37,6 +37,7 @@ TEST(ConfigNumbers, FloatsUseAPointAndMustBeFinite) {
         {"1.5", 1.5f},  {" 2 ", 2.0f},  {"-0.25", -0.25f}, {"+3", 3.0f},        {".5", 0.5f},
         {"1e2", 100.0f}, {"1,5", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt},
         {"nan", std::nullopt}, {"inf", std::nullopt}, {"+", std::nullopt}, {"1.5.2", std::nullopt},
+        {"+-1", std::nullopt}, {"- 1", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseConfigFloat(c.text), c.expected) << '"' << c.text << '"';
 }

@@ -1,10 +1,13 @@
 // The 21 tables the game ships with: they load without a warning and keep every rule the rest of
 // the game relies on, so a bad edit of a table fails here rather than in a mission.
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include "data/GameDefine.h"
 #include "engine/core/Log.h"
@@ -369,6 +372,254 @@ TEST_F(ShippedTables, EachCoopBossAwardsThreeFragmentsOfItsWeapon) {
 TEST_F(ShippedTables, TableNamesAreSaveCellNames) {
     for (const auto& [name, version] : cfg->Config_Version_Set) EXPECT_TRUE(IsSaveCellName(name)) << name;
     for (const auto& [name, skill] : cfg->Skill_Avatar_Set) EXPECT_TRUE(IsSaveCellName(name)) << name;
+}
+
+
+// What the loaders read from each shipped file: every element, as "Tag" below the document element
+// or "Parent/Tag" below a row, with the attributes read from it ("*": any, the named-number "Ex"
+// tables). A misspelt attribute silently reads its default and a misspelt or misplaced element is
+// never read, so both fail here. `key`: rows keyed by that attribute under the replace rule, where
+// a repeated key would silently hide the earlier row; rows of one `group` share their key space.
+struct ElementSchema {
+    std::string path;
+    std::vector<const char*> attributes;
+    const char* key = nullptr;
+    const char* group = nullptr;
+};
+
+const std::vector<const char*> kBaseMax = {"base", "max"};
+const std::vector<const char*> kPriceCurve = {"ParaA", "ParaB", "ParaK"};
+
+const std::map<std::string, std::vector<ElementSchema>>& ShippedSchema() {
+    static const std::map<std::string, std::vector<ElementSchema>> schema = [] {
+        std::map<std::string, std::vector<ElementSchema>> s;
+        s["AvatarCfg"] = {
+            {.path = "Avatar",
+             .attributes = {"showName", "avatar_name", "type", "voucherAvatar", "price", "CrystalUnlockPrice",
+                            "upPriceFactor", "upHpPriceFactor", "upDamagePriceFactor", "upArmorPriceFactor", "maxLevel",
+                            "reloadRatio", "fixVal", "hpRatio", "existState", "secondaryWeapon", "firstSkill", "worth1",
+                            "worth2", "unlockDay"},
+             .key = "type"},
+            {.path = "Avatar/HP", .attributes = kBaseMax},
+            {.path = "Avatar/Speed", .attributes = kBaseMax},
+            {.path = "Avatar/Damage", .attributes = kBaseMax},
+            {.path = "Avatar/Armor", .attributes = kBaseMax},
+            {.path = "Avatar/Ex", .attributes = kBaseMax},
+            {.path = "Avatar/SecondWeapon", .attributes = {"level", "weapon"}},
+            {.path = "AvatarExp", .attributes = {"levelRange", "ParaA", "ParaB"}, .key = "levelRange"},
+            {.path = "AvatarCombo", .attributes = {"level", "DmgRatio", "RateRatio"}, .key = "level"},
+            {.path = "GameInitMoney", .attributes = {"cash", "crystal", "voucher"}},
+            {.path = "RebirthGod", .attributes = {"time"}},
+            {.path = "AvatarHpCfg", .attributes = {"ParaA", "ParaB", "ParaC"}},
+            {.path = "AvatarUpCfg", .attributes = kPriceCurve},
+            {.path = "AvatarHpUpPriceCfg", .attributes = kPriceCurve},
+            {.path = "AvatarDamagePriceCfg", .attributes = kPriceCurve},
+            {.path = "AvatarArmorPriceCfg", .attributes = kPriceCurve},
+            {.path = "ExchgCurrcyCfg", .attributes = {"toCash", "toVoucher"}},
+            {.path = "ChannelSceneColor", .attributes = {"name", "color_r", "color_g", "color_b", "color_a"}, .key = "name"},
+        };
+        s["WeaponCfg"] = {
+            {.path = "Weapon",
+             .attributes = {"weapon_name", "type", "showName", "moveSpeedDrag", "price", "bulletShopPrice",
+                            "bulletBalletPrice", "CrystalUnlockPrice", "battleButtleCountRatio", "initBullet",
+                            "buyBulletCount", "AfterFireTime", "stretchRange", "stretchRangeRun", "AutoLock", "Recoil",
+                            "infinityAmmo", "ComboBase", "dmgRatio", "upPriceRatio", "upDamagePriceRatio",
+                            "upFrequencyPriceRatio", "upClipPriceRatio", "upStretchPriceRatio", "upRangePriceRatio",
+                            "maxLevel", "existState", "secondaryWeapon", "owner", "comment", "combination", "unlockDay",
+                            "sellPrice", "BuyCurrencyType", "UpgradeCurrencyType", "BulletShopCurrencyType",
+                            "BulletBattleCurrencyType"},
+             .key = "weapon_name"},
+            {.path = "Weapon/Frequency", .attributes = kBaseMax},
+            {.path = "Weapon/stretchMaxRange", .attributes = kBaseMax},
+            {.path = "Weapon/Clip", .attributes = kBaseMax},
+            {.path = "Weapon/Range", .attributes = kBaseMax},
+            {.path = "Weapon/Ex", .attributes = {"*"}},
+        };
+        s["SkillCfg"] = {
+            {.path = "Skill",
+             .attributes = {"name", "showName", "maxLevel", "unlockLevel", "unlockPrice", "upPriceRatio", "damagePara",
+                            "content", "existState", "ownerType", "owner"},
+             .key = "name"},
+            {.path = "Skill/CDTime", .attributes = kBaseMax},
+            {.path = "Skill/LifeTime", .attributes = kBaseMax},
+            {.path = "Skill/HP", .attributes = kBaseMax},
+            {.path = "Skill/Frequency", .attributes = kBaseMax},
+            {.path = "Skill/Damage", .attributes = kBaseMax},
+            {.path = "Skill/Range", .attributes = kBaseMax},
+            {.path = "Skill/Ex", .attributes = {"*"}},
+            {.path = "SkillUpPriceCfg", .attributes = kPriceCurve},
+        };
+        s["StandardWeaponCfg"] = {
+            {.path = "StandardWeaponDps", .attributes = {"levelRange", "base", "para"}, .key = "levelRange"},
+            {.path = "StandardWeaponPrice", .attributes = {"levelRange", "base", "para"}, .key = "levelRange"},
+            {.path = "StandardWeaponVoucher", .attributes = {"levelRange", "base", "para"}, .key = "levelRange"},
+        };
+        s["EditorModeCfg"] = {{.path = "EditorMode", .attributes = {"editorMode", "missionType", "cameraRoam"}}};
+        s["EnemyCfg"] = {
+            {.path = "Monster",
+             .attributes = {"name", "viewRange", "attackRange", "walkSpeed", "missionWeight", "attackFrequency",
+                            "hpRatio", "damRatio", "rewardRatio", "priority", "loadContent"},
+             .key = "name"},
+            {.path = "Monster/Ex", .attributes = {"*"}},
+            {.path = "StandardMonsterCount", .attributes = {"levelRange", "base", "para"}, .key = "levelRange"},
+            {.path = "StandardMonster", .attributes = {"paraA", "paraB", "paraC", "paraK"}},
+            {.path = "MissionMonsterReward", .attributes = {"ratioMain", "ratioSide", "ratioDailyA", "ratioDailyB"}},
+            {.path = "MissionFinishReward",
+             .attributes = {"ratioSide", "ratioDailyA", "ratioDailyB", "ratioDailyVoucherA", "ratioDailyVoucherB",
+                            "ratioDailyVoucherBase"}},
+            {.path = "MonsterHatred", .attributes = {"ratio"}},
+            {.path = "MonsterLoadShow", .attributes = {"index", "monster"}, .key = "index"},
+        };
+        s["NpcCfg"] = {{.path = "NPC", .attributes = {"name", "walkSpeed", "hpRatio"}, .key = "name"}};
+        const std::pair<const char*, const char*> waves[] = {
+            {"EnemyWaveBossCfg", "WaveBoss"},     {"EnemyWaveNpcCfg", "WaveNpc"},
+            {"EnemyWaveNormalCfg", "WaveNormal"}, {"EnemyWaveDailyCfg", "DailyWave"},
+            {"EnemyWaveBossCoopCfg", "WaveBoss"},
+        };
+        for (const auto& [table, row] : waves) {
+            s[table] = {{.path = row, .attributes = {"level"}},
+                        {.path = std::string(row) + "/enemy", .attributes = {"type", "count", "spawn"}},
+                        {.path = "IntervalCfg", .attributes = {"wave", "line"}}};
+        }
+        s["MainQuestCfg"] = {{.path = "MainQuest",
+                              .attributes = {"level", "scene", "mode", "boss", "comment", "avatar", "prob", "weapon"},
+                              .key = "level"}};
+        const std::vector<const char*> side_row = {"level", "scene", "mode", "boss"};
+        s["SideQuestCfg"] = {
+            {.path = "SideQuestOrder", .attributes = side_row, .key = "level"},
+            {.path = "CleanQuest", .attributes = {"comment"}},
+            {.path = "TimeQuest", .attributes = {"comment"}},
+            {.path = "NpcResQuest", .attributes = {"comment"}},
+            {.path = "NpcConvoyQuest", .attributes = {"comment"}},
+            {.path = "BossQuest", .attributes = {"comment"}},
+        };
+        s["SideQuestSpareCfg"] = {{.path = "SideQuestOrder", .attributes = side_row, .key = "level"}};
+        s["MainQuestDifficultyCfg"] = {
+            {.path = "MainQuestDifficulty",
+             .attributes = {"level", "playerHp", "playerDps", "weaponDps", "killTime", "deathTime", "comboVal", "reward",
+                            "finishReward"},
+             .key = "level"}};
+        auto difficulty = [](const char* hp, const char* dmg) {
+            return std::vector<ElementSchema>{
+                {.path = hp, .attributes = {"levelRange", "hpN", "hpParaA", "hpParaB"}, .key = "levelRange"},
+                {.path = dmg, .attributes = {"levelRange", "dmgN", "dmgParaA", "dmgParaB"}, .key = "levelRange"}};
+        };
+        s["SideQuestDifficultyCfg"] = difficulty("SideQuestHpDifficulty", "SideQuestDmgDifficulty");
+        s["DailyQuestDifficultyCfg"] = difficulty("DailyQuestHpDifficulty", "DailyQuestDmgDifficulty");
+        s["DailyQuestDifficultyCfg"].push_back(
+            {.path = "DailyQuestPrice", .attributes = {"easyPrice1", "easyPrice2", "hardPrice1", "hardPrice2", "cdPrice"}});
+        s["LotteryCfg"] = {
+            {.path = "LotterySeat", .attributes = {"level", "seatCount", "weight"}},
+            {.path = "LotterySeatFrashPercent", .attributes = {"free_val", "crystal_val"}},
+            {.path = "LotteryAward", .attributes = {"count", "crystal"}},
+            {.path = "AwardItem", .attributes = {"name", "level", "awardType", "count"}},
+            {.path = "LotteryPrice", .attributes = {"resetPrice", "lotteryPrice"}},
+        };
+        s["CoopBossCfg"] = {
+            {.path = "Boss",
+             .attributes = {"name", "showName", "hp", "damageBase", "day", "rewardGoldFaile", "rewardGold",
+                            "rewardCrystal", "rewardsWeapon", "rewardsWeaponFragments"},
+             .key = "name"},
+            {.path = "Boss/scene", .attributes = {"val"}},
+        };
+        s["GameProbsCfg"] = {
+            {.path = "GameStory", .attributes = {"name", "level", "weight", "image"}, .key = "name", .group = "items"},
+            {.path = "WeaponFragment", .attributes = {"name", "weapon", "image", "type", "sellPrice"}, .key = "name",
+             .group = "items"},
+            {.path = "WeaponIntensifier", .attributes = {"name", "weapon", "weight", "image"}, .key = "name",
+             .group = "items"},
+            {.path = "HpPackage", .attributes = {"ratio"}},
+            {.path = "ButtletPackage", .attributes = {"ratio"}},
+            {.path = "CashPackage", .attributes = {"val"}},
+        };
+        return s;
+    }();
+    return schema;
+}
+
+// Attributes that name an enumeration value: an unlisted name silently becomes the fallback.
+const std::map<std::string, std::map<std::string, std::function<bool(const std::string&)>>>& NamedValues() {
+    using Check = std::function<bool(const std::string&)>;
+    static const Check avatar = [](const std::string& v) { return GameConfig::GetAvatarTypeFromCfg(v) != AvatarType::None; };
+    static const Check enemy = [](const std::string& v) { return GameConfig::GetEnemyTypeFromCfg(v) != EnemyType::E_NONE; };
+    static const Check weapon_kind = [](const std::string& v) { return GameConfig::GetWeaponTypeFromCfg(v) != WeaponType::NoGun; };
+    static const Check npc = [](const std::string& v) { return GameConfig::GetNpcTypeFromCfg(v) != NpcType::N_NONE; };
+    static const Check spawn = [](const std::string& v) { return v == "grave" || v == "nest"; };
+    static const Check priority = [](const std::string& v) { return v == "Player" || v == "Hostage"; };
+    static const Check currency = [](const std::string& v) { return v == "0" || GameConfig::GetCurrencyType(v) != GameCurrencyType::None; };
+    static const Check owner_type = [](const std::string& v) { return v == "Avatar" || v == "Monster"; };
+    static const Check skill_owner = [](const std::string& v) { return avatar(v) || enemy(v); };
+    static const std::map<std::string, std::map<std::string, Check>> named = {
+        {"Avatar", {{"type", avatar}}},
+        {"Weapon", {{"type", weapon_kind}, {"owner", avatar}, {"BuyCurrencyType", currency},
+                    {"UpgradeCurrencyType", currency}, {"BulletShopCurrencyType", currency},
+                    {"BulletBattleCurrencyType", currency}}},
+        {"Skill", {{"ownerType", owner_type}, {"owner", skill_owner}}},
+        {"Monster", {{"name", enemy}, {"priority", priority}}},
+        {"MonsterLoadShow", {{"monster", enemy}}},
+        {"NPC", {{"name", npc}}},
+        {"enemy", {{"type", enemy}, {"spawn", spawn}}},
+        {"MainQuest", {{"boss", enemy}, {"avatar", avatar}}},
+        {"SideQuestOrder", {{"boss", enemy}}},
+        {"Boss", {{"name", enemy}}},
+    };
+    return named;
+}
+
+TEST(ShippedTableNames, EveryElementAndAttributeIsOneTheLoadersRead) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(GAME_ASSETS_DIR) / "resources" / "Config";
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.insert(entry.path().filename().string());
+    std::set<std::string> expected;
+    for (const std::string& name : GameConfig::TableNames()) expected.insert(name + ".xml");
+    EXPECT_EQ(files, expected) << "a shipped file that no loader asks for, or a table without its file";
+
+    for (const std::string& table : GameConfig::TableNames()) {
+        auto schema_it = ShippedSchema().find(table);
+        ASSERT_NE(schema_it, ShippedSchema().end()) << table;
+        const std::vector<ElementSchema>& schema = schema_it->second;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((folder / (table + ".xml")).c_str())) << table;
+        pugi::xml_node root = doc.document_element();
+        EXPECT_TRUE(root.attributes().begin() == root.attributes().end()) << table << ": the document element's attributes are not read";
+
+        std::map<std::string, std::set<std::string>> keys_seen;
+        std::function<void(pugi::xml_node, const std::string&)> visit = [&](pugi::xml_node node, const std::string& parent) {
+            for (pugi::xml_node child : node.children()) {
+                if (child.type() != pugi::node_element) continue;
+                const std::string path = parent.empty() ? child.name() : parent + "/" + child.name();
+                auto element = std::find_if(schema.begin(), schema.end(),
+                                            [&](const ElementSchema& e) { return path == e.path; });
+                if (element == schema.end()) {
+                    ADD_FAILURE() << table << ": element \"" << path << "\" is not read";
+                    continue;
+                }
+                const auto& allowed = element->attributes;
+                const bool any = allowed.size() == 1 && std::string(allowed[0]) == "*";
+                auto named = NamedValues().find(child.name());
+                for (pugi::xml_attribute a : child.attributes()) {
+                    const std::string name = a.name();
+                    if (!any && std::none_of(allowed.begin(), allowed.end(), [&](const char* n) { return name == n; }))
+                        ADD_FAILURE() << table << ": \"" << path << "\" has attribute \"" << name << "\", which is not read";
+                    if (named != NamedValues().end()) {
+                        auto check = named->second.find(name);
+                        if (check != named->second.end() && !check->second(a.value()))
+                            ADD_FAILURE() << table << ": \"" << path << "\" " << name << "=\"" << a.value()
+                                          << "\" is not a listed name";
+                    }
+                }
+                if (element->key) {
+                    const std::string group = element->group ? element->group : element->path;
+                    const std::string key = child.attribute(element->key).value();
+                    EXPECT_TRUE(keys_seen[group].insert(key).second)
+                        << table << ": \"" << path << "\" " << element->key << "=\"" << key << "\" is listed twice";
+                }
+                visit(child, path);
+            }
+        };
+        visit(root, "");
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The configuration store: where each table comes from on a phone and in the editor, the local
 // copies, the versions, reloads, recovery from damaged copies and broken tables, and creation.
 #include <filesystem>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,13 @@ TEST_F(ConfigStoreTest, LevelRangeQueriesReportAMissingRow) {
     EXPECT_EQ(cfg->GetStandaryEnemyCount(0), std::nullopt);
     EXPECT_EQ(cfg->GetAvatarUpBattleTime(0), std::nullopt);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+
+    // A range key far below the level does not overflow the step count.
+    auto far = std::make_shared<StandaryEnemyCountInfo>();
+    far->base_val = 5;
+    cfg->Standary_Enemy_Count_Set = {};
+    cfg->Standary_Enemy_Count_Set.Set(std::numeric_limits<int>::min(), far);
+    EXPECT_FLOAT_EQ(*cfg->GetStandaryEnemyCount(1), 5.0f);
 }
 
 } // namespace

@@ -20,6 +20,10 @@ TEST_P(ConfigureLoadTest, LoadsAndRendersBack) {
     Configure doc;
     EXPECT_EQ(doc.Load(c.text), c.loads);
     EXPECT_EQ(doc.Save(), c.saved);
+    // What Save wrote reads back to the same document.
+    Configure back;
+    EXPECT_TRUE(back.Load(c.saved));
+    EXPECT_EQ(back.Save(), c.saved);
 }
 
 const LoadCase kLoadCases[] = {
@@ -38,6 +42,8 @@ const LoadCase kLoadCases[] = {
     {"malformed row stops the load", "[A]\nX = 1\n[S]\nT = (\n\t(a b)\n\tbad\n)\nN = 2\n", false,
      "[A]\nX = 1\n\n\n[S]\n\n\n"},
     {"row of two characters", "[S]\nA = 1\nT = (\n()\n)\nB = 2\n", false, "[S]\nA = 1\n\n\n"},
+    {"empty array and empty row", "[S]\nA = ( )\nT = (\n( )\n(a)\n)\nB = 2\n", true,
+     "[S]\nA = ( )\nT = (\n\t( )\n\t(a)\n)\nB = 2\n\n\n"},
     {"unclosed table takes the rest", "[S]\nT = (\n(a)\n(b c)\n", true, "[S]\nT = (\n\t(a)\n\t(b c)\n)\n\n\n"},
     {"duplicate header joins the first", "[S]\nA = 1\n[T]\nB = 2\n[S]\nA = 9\nC = 3\n", true,
      "[S]\nA = 1\nC = 3\n\n\n[T]\nB = 2\n\n\n"},
@@ -105,7 +111,14 @@ TEST(ConfigureTest, AddAndSetRefuseWhatIsMissingOrTakenOrOfAnotherKind) {
     EXPECT_TRUE(doc.SetSingle("S", "A", "7"));
     EXPECT_TRUE(doc.SetArray("S", "L", {"q"}));
     EXPECT_TRUE(doc.SetArray2("S", "T", {{"1", "2"}, {}}));
-    EXPECT_EQ(doc.Save(), "[S]\nA = 7\nL = (q)\nT = (\n\t(1 2)\n\t()\n)\n\n\n");
+    EXPECT_TRUE(doc.AddValueArray("S", "E", " \t "));
+    EXPECT_EQ(doc.CountArray("S", "E"), 0);
+    EXPECT_EQ(doc.Save(), "[S]\nA = 7\nL = (q)\nT = (\n\t(1 2)\n\t( )\n)\nE = ( )\n\n\n");
+    // The empty row and the empty array come back as they were, and nothing after them is lost.
+    Configure back;
+    ASSERT_TRUE(back.Load(doc.Save()));
+    EXPECT_EQ(back.CountArray2("S", "T", 1), 0);
+    EXPECT_EQ(back.CountArray("S", "E"), 0);
 }
 
 TEST(ConfigureTest, SingleValuesThatLookLikeAnotherKindReadBackAsThatKind) {

@@ -33,6 +33,21 @@ TEST_F(ProbsTest, AWeaponWithoutPartsHasNoCountsAndNeverCombines) {
     EXPECT_EQ(Weapon("Gatling").exist_state, WeaponExistState::Locked);
 }
 
+// Six kinds of part exist; a row claiming more is broken and must not size an array by itself.
+TEST_F(ProbsTest, ARowWithMorePartsThanThereAreKindsIsLoggedAndNeverCombines) {
+    Row("AK47").combination_count = 7;
+    Weapon("AK47").exist_state = WeaponExistState::Locked;
+    for (int part = 1; part <= 4; ++part) Hold("AK47_part" + std::to_string(part), 1);
+    engine::LogCapture log;
+    EXPECT_EQ(profile->GetWeaponFragmentProbsCountOrder("AK47"), std::nullopt);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "AK47 asks for 7 parts"));
+    EXPECT_FALSE(profile->WeaponCombine("AK47"));
+    EXPECT_EQ(Weapon("AK47").exist_state, WeaponExistState::Locked);
+
+    Row("AK47").combination_count = 6; // the most there can be
+    EXPECT_EQ(profile->GetWeaponFragmentProbsCountOrder("AK47"), Counts(std::vector<int>{1, 1, 1, 1, 0, 0}));
+}
+
 TEST_F(ProbsTest, AWeaponNoLongerLockedDoesNotCombineEvenWithEveryPart) {
     for (int part = 1; part <= 4; ++part) Hold("AK47_part" + std::to_string(part), 1);
     for (auto state : {WeaponExistState::Unlocked, WeaponExistState::Owned}) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -352,6 +353,60 @@ TEST_F(ProfileTest, ASaveAndALoadGiveBackEveryEntry) {
     EXPECT_EQ(*GameConfig::Instance()->Config_Version_Set.Find("WeaponCfg"), "2.1.5");
 }
 
+TEST_F(ProfileTest, TheSaveWritesItsEntriesAndRowCellsInTheirFixedOrder) {
+    GameData* p = Start();
+    p->is_enter_tutorial = false;
+    p->show_ui_tutorial_weapon = false;
+    AvatarData* avatar = p->AvatarData_Set.begin()->second.get();
+    avatar->cur_exp = GameDataInt(12);
+    p->SaveData();
+    const std::string text = ReadMainSaveText();
+
+    // The keys in the order they stand in the file.
+    std::vector<std::string> keys;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t eq = line.find(" = ");
+        if (eq != std::string::npos && line[0] != '\t') keys.push_back(line.substr(0, eq));
+    }
+    const std::vector<std::string> expected = {
+        "Cash", "Crystal", "Voucher", "TapjoyPoints", "DayLevel", "AvatarType", "SensitivityRatio", "Version",
+        "EnterShopCount", "TimeserverUrl", "StatisticsUrl", "RedeemGetUrl", "RedeemAcceptUrl", "RedeemAwardRatio",
+        "NickName", "EnterTutorial", "ShowUITutorial", "ShowUITutorialWeapon", "SaveDate", "WeaponsData",
+        "WeaponsDataCount", "AvatarsData", "AvatarsDataCount", "SkillAvatarData", "SkillAvatarDataCount",
+        "StoryProbData", "StoryProbDataCount", "FragmentProbData", "FragmentProbDataCount", "IntensifierProbData",
+        "IntensifierProbDataCount", "EnemyLoadData", "EnemyLoadDataCount", "LotterySeatData", "LotterySeatCount",
+        "ConfigVersion", "ConfigVersionCount"};
+    EXPECT_EQ(keys, expected);
+
+    Configure doc;
+    doc.Load(text);
+    EXPECT_EQ(doc.GetSingle("Save", "EnterTutorial"), "0");
+    EXPECT_EQ(doc.GetSingle("Save", "ShowUITutorial"), "1");
+    EXPECT_EQ(doc.GetSingle("Save", "ShowUITutorialWeapon"), "0");
+    EXPECT_EQ(doc.GetSingle("Save", "SensitivityRatio"), "0.4");
+    EXPECT_EQ(doc.GetSingle("Save", "AvatarType"), "0");
+    EXPECT_EQ(doc.GetSingle("Save", "LotterySeatCount"), "10");
+    const WeaponData* weapon = p->WeaponData_Set.begin()->second.get();
+    std::vector<std::string> weapon_row;
+    for (int i = 0; i < doc.CountArray2("Save", "WeaponsData", 0); ++i)
+        weapon_row.push_back(*doc.GetArray2("Save", "WeaponsData", 0, i));
+    EXPECT_EQ(weapon_row, (std::vector<std::string>{weapon->weapon_name, std::to_string(ToInt(weapon->weapon_type)),
+                                                    "1", std::to_string(weapon->total_bullet_count),
+                                                    std::to_string(ToInt(weapon->exist_state)), "1", "1", "1", "1",
+                                                    "1"}));
+    std::vector<std::string> avatar_row;
+    for (int i = 0; i < doc.CountArray2("Save", "AvatarsData", 0); ++i)
+        avatar_row.push_back(*doc.GetArray2("Save", "AvatarsData", 0, i));
+    EXPECT_EQ(avatar_row, (std::vector<std::string>{avatar->avatar_name, std::to_string(ToInt(avatar->avatar_type)),
+                                                    "null", "1", "1", "12", std::to_string(ToInt(avatar->exist_state)),
+                                                    "MP5", "1", "1", avatar->skill_list[0], "null"}));
+    const SkillData* skill = p->Skill_Avatar_Set.begin()->second.get();
+    EXPECT_EQ(doc.GetArray2("Save", "SkillAvatarData", 0, 0), skill->skill_name);
+    EXPECT_EQ(doc.GetArray2("Save", "SkillAvatarData", 0, 1), "1");
+    EXPECT_EQ(doc.CountArray2("Save", "SkillAvatarData", 0), 3);
+}
+
 TEST_F(ProfileTest, OlderRowFormsAndTheSkillMappingLoad) {
     Start();
     GameConfig* cfg = GameConfig::Instance();
@@ -407,6 +462,34 @@ TEST_F(ProfileTest, OlderRowFormsAndTheSkillMappingLoad) {
     EXPECT_EQ(p->lottery_seat_state, std::vector<std::string>(10, "null"));
     EXPECT_EQ(p->total_cash.GetIntVal(), 120);
     EXPECT_EQ(p->day_level, 4);
+}
+
+TEST_F(ProfileTest, ALevelBelowOneInADamagedSaveLoadsAsOneAndKeepsTheRest) {
+    Start();
+    WriteMainSaveText(MinimalSave("WeaponsData = (\n"
+                                  "\t(AK47 1 -2147483648 50 2 3 -2147483648 0 4 -1)\n"
+                                  ")\nWeaponsDataCount = 1\n"
+                                  "AvatarsData = (\n"
+                                  "\t(Swat 2 null -2147483648 -2147483648 10 2 MP5 -2147483648 3)\n"
+                                  ")\nAvatarsDataCount = 1\n"
+                                  "SkillAvatarData = (\n"
+                                  "\t(Grenade -2147483648 2)\n"
+                                  ")\nSkillAvatarDataCount = 1\n"));
+    engine::LogCapture log;
+    GameData* p = Start();
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "taken as 1"));
+    EXPECT_EQ(p->total_cash.GetIntVal(), 120);
+    WeaponData* w = p->GetWeaponData("AK47");
+    EXPECT_EQ(std::vector<int>({w->level, w->damage_level, w->frequency_level, w->clip_level, w->range_level,
+                                w->stretch_level}),
+              std::vector<int>({1, 3, 1, 1, 4, 1}));
+    EXPECT_EQ(w->exist_state, WeaponExistState::Owned);
+    AvatarData* a = p->GetAvatarData(AvatarType::Swat);
+    EXPECT_EQ(std::vector<int>({a->level, a->armor_level, a->hp_level, a->damage_level}),
+              std::vector<int>({1, 1, 1, 3}));
+    EXPECT_FLOAT_EQ(a->hp_capacity, a->config->hp_conf.base_data);
+    EXPECT_EQ(p->GetSkillData("Grenade")->level, 1);
 }
 
 TEST_F(ProfileTest, ASaveOfAnotherVersionRecopiesTheTablesAndSavesAgain) {

@@ -296,6 +296,8 @@ TEST_F(RecordTest, TheWorthOfBoughtLevelsPicksTheModelState) {
         {2, 2, 2, 400, AvatarData::AvatarState::Strong},
         {3, 1, 2, 465, AvatarData::AvatarState::Strong},
         {5, 5, 5, 810 + 460 + 600, AvatarData::AvatarState::Super},
+        // A damaged save's level far past the top adds nothing more, and must not take ages.
+        {2147483647, 1, 1, 810, AvatarData::AvatarState::Strong},
     };
     for (const auto& c : cases) {
         AvatarData a = Avatar(Soldier(), 1, c.hp, c.damage, c.armor);

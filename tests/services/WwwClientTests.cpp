@@ -3,10 +3,12 @@
 #include "services/wwwClient.h"
 
 #include <chrono>
+#include <fstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "tests/services/GameServiceFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ using WwwClientTest = GameServiceFixture;
 
 TEST_F(WwwClientTest, NoBodyIsAGetAndABodyIsAPostSentUnchanged) {
     service->PutFile("hello.txt", B("hello"));
+    service->PutFile("empty.txt", {});
     struct Case {
         const char* name;
         std::string path;
@@ -28,6 +31,7 @@ TEST_F(WwwClientTest, NoBodyIsAGetAndABodyIsAPostSentUnchanged) {
         {"post with every byte value kind", "/gameapi/kestrelHub2.do?action=logAllInfo&json=",
          Bytes{0x00, 0x01, 0x7f, 0x80, 0xff, '{', '"', '\r', '\n', 0x00}, "POST"},
         {"post with an empty body", "/gameapi/kestrelHub2.do?action=logAllInfo&json=", Bytes{}, "POST"},
+        {"get of an empty reply", "/files/empty.txt", std::nullopt, "GET"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +100,12 @@ TEST_F(WwwClientTest, TransportErrorsCallTheErrorCallbackWithTheSentBody) {
 
     service->SetFault("/gameapi/kestrelHub2.do", Fault{Fault::Kind::Fail});
     service->SetFault("/missing", Fault{Fault::Kind::Fail});
+    // Addresses partly come from a downloaded file: a redirect is not followed, and only web
+    // schemes are spoken.
+    service->PutFile("elsewhere.txt", B("elsewhere"));
+    service->SetFault("/moved", Fault{Fault::Kind::Redirect, {}, Url("/elsewhere.txt")});
+    std::string local_file = testing_support::MakeTempDir("www-file") + "local.txt";
+    std::ofstream(local_file) << "local";
     struct Case {
         const char* name;
         std::string url;
@@ -106,6 +116,8 @@ TEST_F(WwwClientTest, TransportErrorsCallTheErrorCallbackWithTheSentBody) {
         {"http 500 on a get", Url("/missing"), std::nullopt},
         {"http 404", Url("/no-such-file.bytes"), std::nullopt},
         {"refused connection", closed_url, B("another body")},
+        {"redirect", Url("/moved/elsewhere.txt"), std::nullopt},
+        {"file scheme", "file://" + local_file, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +132,7 @@ TEST_F(WwwClientTest, TransportErrorsCallTheErrorCallbackWithTheSentBody) {
         EXPECT_EQ(calls[0].thread, main_thread);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.name));
     }
+    for (const auto& r : service->Received()) EXPECT_NE(r.target, "/elsewhere.txt") << "the redirect was followed";
 }
 
 TEST_F(WwwClientTest, AStalledRequestFailsAfterTheTimeOut) {

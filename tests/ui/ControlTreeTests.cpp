@@ -284,7 +284,7 @@ TEST_F(ByName, FailuresAreWarningsAndInputGoesOn) {
         {"missing method", "ShopScreen", "OnSell", 2, "functionName:OnSell"},
         {"method of another shape", "ShopScreen", "OnCount", 2, "functionName:OnCount"},
         {"method that fails", "ShopScreen", "OnBroken", 2, "functionName:OnBroken"},
-        {"missing component", "BankScreen", "OnBuy", 1, ""},
+        {"missing component", "BankScreen", "OnBuy", 2, "functionName:OnBuy"},
     };
     for (const Case& c : cases) {
         area->componentName = c.component;

@@ -1,6 +1,7 @@
 // A UI root, its controls and both handlers read from a scene file, then a touch from the
 // platform all the way to the game's handler method.
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/UiTestSupport.h"
@@ -81,4 +82,24 @@ TEST_F(SceneFile, ATouchReachesTheHandlerNamedInTheScene) {
     EXPECT_EQ(calls[0].eventType, ZUIEventRect::CommandBegin);
     EXPECT_EQ(calls[1].eventType, ZUIEventRect::CommandMove);
     EXPECT_NEAR(calls[1].wparam, 10, 1e-3); // 20 pixels are 10 units
+}
+
+TEST_F(SceneFile, BadInputHandlesAreLoggedAndTheSceneStillLoads) {
+    const char* cases[] = {
+        R"([{"zui": {"ref": "UIRoot"}, "priority": "high"}])",
+        R"([{"zui": {"ref": "UIRoot"}, "penetrate": 1}])",
+        R"([{"zui": {"ref": "UIRoot"}, "priority": 2.5}])",
+        R"(["UIRoot"])",
+    };
+    for (const char* handles : cases) {
+        const std::string scene = std::string(R"({"objects": [
+          {"name": "UIRoot", "components": [{"type": "ZUI"}]},
+          {"name": "InputHandler", "components": [{"type": "ZUIInputHandler", "fields": {"handles": )") +
+                                  handles + "}}]}]}";
+        ASSERT_TRUE(engine::Files::WriteAllText(engine::Paths::ContentRoot() + "scenes/BadHandles.json", scene));
+        engine::LogCapture log;
+        ASSERT_TRUE(world.LoadScene("BadHandles")) << handles;
+        world.Tick(1.0f / 60);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ZUIInputHandler.handles")) << handles;
+    }
 }

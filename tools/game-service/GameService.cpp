@@ -94,6 +94,7 @@ std::string LocalDateTime() {
 const char* Reason(int status) {
     switch (status) {
     case 200: return "OK";
+    case 302: return "Found";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
@@ -108,6 +109,7 @@ std::string ResponseText(const GameService::Reply& reply) {
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
     out += "Content-Type: " + reply.content_type + "\r\n";
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    if (!reply.location.empty()) out += "Location: " + reply.location + "\r\n";
     out += "Connection: close\r\n\r\n";
     out.append(reply.body.begin(), reply.body.end());
     return out;
@@ -455,6 +457,11 @@ GameService::Reply GameService::Handle(const std::string& method, const std::str
     case Fault::Kind::Stall: reply.stall = true; return reply;
     case Fault::Kind::Garbage: return PlainReply(200, "not a frame");
     case Fault::Kind::Delay: reply.delay = fault.delay; return reply;
+    case Fault::Kind::Redirect: {
+        Reply moved = PlainReply(302, "moved");
+        moved.location = fault.location;
+        return moved;
+    }
     case Fault::Kind::WrongCode:
     case Fault::Kind::None: return reply;
     }

@@ -36,9 +36,14 @@ struct Fault {
         Garbage,    // 200 with a body that is neither a cipher frame nor JSON
         WrongCode,  // the normal reply with "code" as the string "0"
         Delay,      // the normal reply after `delay`
+        Redirect,   // 302 to `location`
     };
+    Fault(Kind k = Kind::None, std::chrono::milliseconds d = std::chrono::milliseconds(0), std::string loc = {})
+        : kind(k), delay(d), location(std::move(loc)) {}
+
     Kind kind = Kind::None;
     std::chrono::milliseconds delay{0};
+    std::string location;
 };
 
 struct ReceivedRequest {
@@ -101,6 +106,7 @@ public:
         int status = 200;
         std::string content_type = "application/octet-stream";
         Bytes body;
+        std::string location;  // sent as "Location" when set
         bool stall = false;
         std::chrono::milliseconds delay{0};
     };

@@ -173,6 +173,9 @@ TEST_F(SceneTest, BadDataIsReportedAndSkipped) {
          "bad value for Holder.count", true},
         {"scenes/BadRef.json", R"({"objects": [{"name": "X", "components": [{"type": "Holder", "fields": {"target": {"ref": "Nobody"}}}]}]})",
          "reference not found", true},
+        {"scenes/BadName.json", R"({"objects": [{"name": 5}, {"name": "X"}]})", "bad value for \"name\"", true},
+        {"scenes/BadKinds.json", R"({"objects": [{"name": "X", "active": "yes", "components": [{"type": 3}]}]})",
+         "bad value for \"active\"", true},
     };
     for (const Case& c : cases) {
         Write(c.file, c.text);

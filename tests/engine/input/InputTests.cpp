@@ -39,6 +39,49 @@ TEST_F(InputTest, TouchPhasesAcrossFrames) {
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
+// Events faster than the frame rate: every touch still shows its begin and its end.
+TEST_F(InputTest, AFingerChangesPhaseOnceAFrame) {
+    using Frames = std::vector<std::vector<std::pair<int, TouchPhase>>>;
+    struct Case {
+        const char* what;
+        std::function<void()> events;
+        Frames expected; // (finger, phase) per frame, starting with the frame of the events
+    };
+    const Case cases[] = {
+        {"a tap within one frame", [] { Input::TouchDown(1, {5, 5}); Input::TouchUp(1, {6, 5}); },
+         {{{1, TouchPhase::Began}}, {{1, TouchPhase::Ended}}, {}}},
+        {"a cancel within one frame", [] { Input::TouchDown(1, {5, 5}); Input::TouchCancel(1); },
+         {{{1, TouchPhase::Began}}, {{1, TouchPhase::Canceled}}, {}}},
+        {"two taps of one finger within one frame",
+         [] { Input::TouchDown(1, {5, 5}); Input::TouchUp(1, {5, 5}); Input::TouchDown(1, {9, 9}); Input::TouchUp(1, {9, 9}); },
+         {{{1, TouchPhase::Began}}, {{1, TouchPhase::Ended}}, {{1, TouchPhase::Began}}, {{1, TouchPhase::Ended}}, {}}},
+        {"a second finger is not held back", [] { Input::TouchDown(1, {5, 5}); Input::TouchUp(1, {5, 5}); Input::TouchDown(2, {7, 7}); },
+         {{{1, TouchPhase::Began}, {2, TouchPhase::Began}}, {{1, TouchPhase::Ended}, {2, TouchPhase::Stationary}},
+          {{2, TouchPhase::Stationary}}}},
+    };
+    for (const Case& c : cases) {
+        Input::Reset();
+        Input::BeginFrame();
+        c.events();
+        for (size_t f = 0; f < c.expected.size(); ++f) {
+            if (f > 0) Input::BeginFrame();
+            ASSERT_EQ(Input::TouchCount(), static_cast<int>(c.expected[f].size())) << c.what << ", frame " << f;
+            for (size_t i = 0; i < c.expected[f].size(); ++i) {
+                EXPECT_EQ(Input::GetTouch(static_cast<int>(i)).finger_id, c.expected[f][i].first) << c.what << ", frame " << f;
+                EXPECT_EQ(Input::GetTouch(static_cast<int>(i)).phase, c.expected[f][i].second) << c.what << ", frame " << f;
+            }
+        }
+    }
+    // The held-back up keeps its position.
+    Input::Reset();
+    Input::BeginFrame();
+    Input::TouchDown(3, {1, 1});
+    Input::TouchUp(3, {4, 1});
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(4, 1));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(3, 0));
+}
+
 TEST_F(InputTest, FingersKeepTheOrderTheyCameInAndCancelsEndThem) {
     Input::BeginFrame();
     Input::TouchDown(3, {1, 1});

@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "tests/support/TestSupport.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -177,6 +178,30 @@ TEST(Material, BrokenMaterialsAndUnknownShaders) {
     EXPECT_FALSE(m->HasProperty("_Cut"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "shader not found: No/Such"));
     EXPECT_EQ(Material::Load("UI/Materials/Nothing"), nullptr);
+}
+
+TEST(Shader, ValuesOfTheWrongKindKeepTheirDefaults) {
+    const std::string root = testing_support::MakeTempDir("shaders");
+    std::filesystem::create_directories(root + "shaders");
+    ASSERT_TRUE(Files::WriteAllText(root + "shaders/shaders.json", R"({
+        "Test/Bad": {"program": 5, "blend": "alpha", "zwrite": "yes", "ztest": 0, "queue": "late", "cull": []},
+        "Test/Good": {"program": "sprite", "blend": "alpha"}})"));
+    const std::string old_root = Paths::ContentRoot();
+    Paths::SetContentRoot(root);
+    LogCapture log;
+    const Shader* bad = Shader::Find("Test/Bad");
+    const Shader* good = Shader::Find("Test/Good");
+    Paths::SetContentRoot(old_root);
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->vertex, "");
+    EXPECT_EQ(bad->blend, BlendMode::Alpha);
+    EXPECT_FALSE(bad->zwrite);
+    EXPECT_TRUE(bad->ztest);
+    EXPECT_EQ(bad->render_queue, 3000);
+    EXPECT_EQ(bad->cull, CullMode::Back);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 5);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->fragment, "sprite");
 }
 
 TEST(Material, ChangingTheShaderKeepsValuesAndAddsDefaults) {
