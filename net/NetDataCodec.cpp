@@ -11,6 +11,16 @@ namespace ZNetSdk {
 
 namespace {
 
+// Both directions refuse the same nesting, so what one end writes the other can read.
+bool DepthAllowed(int depth, std::string& error) {
+    if (depth > kNetDataMaxDepth) {
+        error = "Containers nested deeper than " + std::to_string(kNetDataMaxDepth) + " levels";
+        return false;
+    }
+    return true;
+}
+
+
 using T = NetDataType;
 
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
@@ -121,13 +131,7 @@ private:
         return true;
     }
 
-    bool Depth(int depth) {
-        if (depth > kNetDataMaxDepth) {
-            error_ = "Containers nested deeper than " + std::to_string(kNetDataMaxDepth) + " levels";
-            return false;
-        }
-        return true;
-    }
+    bool Depth(int depth) { return DepthAllowed(depth, error_); }
 
     void U8(uint8_t v) { out_.push_back(v); }
     void U16(uint16_t v) { uint8_t b[2]; ByteOrder::WriteU16(b, v); out_.insert(out_.end(), b, b + 2); }
@@ -285,13 +289,7 @@ private:
         return true;
     }
 
-    bool Depth(int depth) {
-        if (depth > kNetDataMaxDepth) {
-            error_ = "Containers nested deeper than " + std::to_string(kNetDataMaxDepth) + " levels";
-            return false;
-        }
-        return true;
-    }
+    bool Depth(int depth) { return DepthAllowed(depth, error_); }
 
     bool Need(size_t n) {
         if (data_.size() - pos_ < n) {

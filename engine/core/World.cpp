@@ -180,30 +180,12 @@ void World::Tick(float real_delta) {
     RunPhysicsSteps();
     RunPendingStarts();
 
-    size_t count = objects_.size();
-    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-        GameObject* g = objects_[i].get();
-        if (!g->active_in_hierarchy_ || g->destroy_pending_) continue;
-        for (size_t j = 0; j < g->components_.size(); ++j) {
-            Component* c = g->components_[j].get();
-            if (c->started_ && c->enable_called_ && !c->destroy_pending_) c->Update();
-            if (!g->active_in_hierarchy_) break;
-        }
-    }
+    ForEachRunning([](Component& c) { c.Update(); });
 
     RunScheduledCalls();
     RunTasks(false);
 
-    count = objects_.size();
-    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-        GameObject* g = objects_[i].get();
-        if (!g->active_in_hierarchy_ || g->destroy_pending_) continue;
-        for (size_t j = 0; j < g->components_.size(); ++j) {
-            Component* c = g->components_[j].get();
-            if (c->started_ && c->enable_called_ && !c->destroy_pending_) c->LateUpdate();
-            if (!g->active_in_hierarchy_) break;
-        }
-    }
+    ForEachRunning([](Component& c) { c.LateUpdate(); });
     RunHooks(FramePhase::AfterLateUpdate);
 
     for (auto& [due, handle] : timed_destroys_)
@@ -220,6 +202,20 @@ void World::Tick(float real_delta) {
         LoadSceneNow(name);
     }
     RunHooks(FramePhase::EndOfFrame);
+}
+
+template <class Hook> void World::ForEachRunning(Hook hook) {
+    // Objects created during the pass wait for the next one; a hook may deactivate its object.
+    size_t count = objects_.size();
+    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+        GameObject* g = objects_[i].get();
+        if (!g->active_in_hierarchy_ || g->destroy_pending_) continue;
+        for (size_t j = 0; j < g->components_.size(); ++j) {
+            Component* c = g->components_[j].get();
+            if (c->started_ && c->enable_called_ && !c->destroy_pending_) hook(*c);
+            if (!g->active_in_hierarchy_) break;
+        }
+    }
 }
 
 void World::RunPendingStarts() {
@@ -249,16 +245,7 @@ void World::RunPhysicsSteps() {
         ++steps;
         ++fixed_steps_;
         t.in_fixed = true;
-        size_t count = objects_.size();
-        for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-            GameObject* g = objects_[i].get();
-            if (!g->active_in_hierarchy_ || g->destroy_pending_) continue;
-            for (size_t j = 0; j < g->components_.size(); ++j) {
-                Component* c = g->components_[j].get();
-                if (c->started_ && c->enable_called_ && !c->destroy_pending_) c->FixedUpdate();
-                if (!g->active_in_hierarchy_) break;
-            }
-        }
+        ForEachRunning([](Component& c) { c.FixedUpdate(); });
         RunHooks(FramePhase::PhysicsStep);
         RunTasks(true);
         t.in_fixed = false;

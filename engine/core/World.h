@@ -90,6 +90,8 @@ private:
     struct FrameHook { int id; FramePhase phase; std::function<void()> fn; };
 
     void RunHooks(FramePhase phase);
+    // Runs a hook on every started, enabled component of an active object, in creation order.
+    template <class Hook> void ForEachRunning(Hook hook);
     void RunPendingStarts();
     void RunPhysicsSteps();
     void RunScheduledCalls();
