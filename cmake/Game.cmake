@@ -2,9 +2,6 @@
 # One static library per source folder; headers are included as "folder/File.h" from the repo root.
 function(game_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  if(NOT ARG_SOURCES)
-    set(ARG_SOURCES ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

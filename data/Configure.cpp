@@ -98,6 +98,16 @@ void AppendJoined(std::string& out, const std::vector<std::string>& items) {
     }
 }
 
+Configure::Value NewValue(std::string_view key, Configure::ValueType type, std::string_view comment1,
+                          std::string_view comment2) {
+    Configure::Value v;
+    v.key = std::string(key);
+    v.type = type;
+    v.comment1 = std::string(comment1);
+    v.comment2 = std::string(comment2);
+    return v;
+}
+
 } // namespace
 
 std::vector<std::string> Configure::Split(std::string_view line) {
@@ -133,10 +143,7 @@ bool Configure::Load(std::string_view text) {
         const size_t eq = line.content.find('=');
         if (eq == std::string_view::npos) continue;
 
-        Value value;
-        value.key = std::string(Trim(line.content.substr(0, eq)));
-        value.comment1 = std::string(line.comment1);
-        value.comment2 = std::string(line.comment2);
+        Value value = NewValue(Trim(line.content.substr(0, eq)), ValueType::Single, line.comment1, line.comment2);
         const std::string_view text_value = Trim(line.content.substr(eq + 1));
         if (text_value == "(") {
             value.type = ValueType::Array2;
@@ -239,34 +246,22 @@ bool Configure::AddValue(std::string_view section, Value value) {
 
 bool Configure::AddValueSingle(std::string_view section, std::string_view key, std::string_view value,
                                std::string_view comment1, std::string_view comment2) {
-    Value v;
-    v.key = std::string(key);
-    v.type = ValueType::Single;
+    Value v = NewValue(key, ValueType::Single, comment1, comment2);
     v.val_single = std::string(value);
-    v.comment1 = std::string(comment1);
-    v.comment2 = std::string(comment2);
     return AddValue(section, std::move(v));
 }
 
 bool Configure::AddValueArray(std::string_view section, std::string_view key, std::string_view line,
                               std::string_view comment1, std::string_view comment2) {
-    Value v;
-    v.key = std::string(key);
-    v.type = ValueType::Array;
+    Value v = NewValue(key, ValueType::Array, comment1, comment2);
     v.val_array = Split(line);
-    v.comment1 = std::string(comment1);
-    v.comment2 = std::string(comment2);
     return AddValue(section, std::move(v));
 }
 
 bool Configure::AddValueArray2(std::string_view section, std::string_view key, const std::vector<std::string>& lines,
                                std::string_view comment1, std::string_view comment2) {
-    Value v;
-    v.key = std::string(key);
-    v.type = ValueType::Array2;
+    Value v = NewValue(key, ValueType::Array2, comment1, comment2);
     for (const std::string& line : lines) v.val_array2.push_back(Split(line));
-    v.comment1 = std::string(comment1);
-    v.comment2 = std::string(comment2);
     return AddValue(section, std::move(v));
 }
 

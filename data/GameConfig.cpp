@@ -375,8 +375,7 @@ NamedNumbers GameConfig::GetEnemyExCfg(const ConfigXmlReader& reader, pugi::xml_
 NamedNumbers GameConfig::GetWeaponExCfg(const ConfigXmlReader& reader, pugi::xml_node element, WeaponType type,
                                         int& chaisaw_percent) {
     NamedNumbers table = reader.ReadNamedNumbers(element);
-    if (type == WeaponType::Saw && ConfigXmlReader::Has(element, "skillPara"))
-        chaisaw_percent = reader.Int(element, "skillPara");
+    if (type == WeaponType::Saw) reader.OptionalInt(element, "skillPara", chaisaw_percent);
     return table;
 }
 

@@ -6,7 +6,6 @@
 #include "data/Utils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "services/MD5Sample.h"
 #include "services/Utf8.h"
 #include "services/XXTEAUtils.h"
 
@@ -50,7 +49,7 @@ std::optional<std::string> GameData::DataDecrypt(std::string_view text) {
 
 bool GameData::CheckSaveDataVersion() {
     std::string stored;
-    if (!Utils::FileReadString(Utils::SavePath() + MD5Sample::GetMd5String(GameDefine::GAME_SAVE_FILE) + ".bytes", stored)) return false;
+    if (!Utils::FileReadString(MainSavePath(), stored)) return false;
     auto text = DataDecrypt(stored);
     if (!text) {
         engine::Log::Warning("CheckSaveDataVersion: the main save cannot be decoded; its tables are refreshed");

@@ -166,6 +166,9 @@ private:
     // Keeps an unusable main save under a new name before a new profile is written.
     void SetAsideUnusableSave(const std::string& path, const std::string& reason);
 
+    // "YYYY-MM-DD hh:mm:ss", as the save and the logs show a date.
+    static std::string FormatDateTime(const DateTime& t);
+
     static GameData* instance;
     // Set when an unusable save could not be moved aside: saving would write over it.
     bool save_blocked_ = false;

@@ -25,18 +25,10 @@ constexpr const char* kKeyDailyMissions = "DailyMissionCount";
 constexpr const char* kKeyLotteryResets = "LotteryResetCount";
 constexpr const char* kKeyLotteryDraws = "LotteryCount";
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 31;
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // 00:00:00 of the calendar day after `date`.
 GameData::DateTime NextMidnight(const GameData::DateTime& date) {
     GameData::DateTime next{date.year, date.month, date.day + 1, 0, 0, 0};
-    if (next.day > DaysInMonth(next.year, next.month)) {
+    if (next.day > engine::WallClock::DaysInMonth(next.year, next.month)) {
         next.day = 1;
         if (++next.month > 12) {
             next.month = 1;
@@ -44,13 +36,6 @@ GameData::DateTime NextMidnight(const GameData::DateTime& date) {
         }
     }
     return next;
-}
-
-std::string FormatDateTime(const GameData::DateTime& t) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return text;
 }
 
 std::string FormatSpan(int seconds) {

@@ -2,7 +2,6 @@
 // exchange of crystals into cash or vouchers.
 #include <array>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "data/CrystalExchangeCash.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/LevelCurve.h"
 #include "data/ShopCurrency.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -45,15 +45,9 @@ const char* MissionTypeName(MissionType type) {
     return "Unknown";
 }
 
-// Toward zero; a broken table (NaN, out of range) must not turn into undefined behaviour.
-int TruncateAmount(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
 } // namespace
+
+using level_curve::Truncate;
 
 // Mission list ---------------------------------------------------------------------------------
 
@@ -163,17 +157,17 @@ int GameData::GetMissionRewardCash(MissionType mission_type, MissionDayType miss
     const MissionFinishRewardInfo& ratios = cfg->Mission_Finish_Reward_Info;
     switch (mission_day_type) {
     case MissionDayType::Main:
-        if (const auto* row = cfg->Main_Quest_Difficulty_Set.Find(day_level)) return TruncateAmount((*row)->finish_reward);
+        if (const auto* row = cfg->Main_Quest_Difficulty_Set.Find(day_level)) return Truncate((*row)->finish_reward);
         engine::Log::Error("GetMissionRewardCash: no main difficulty row for day ", day_level);
         return 0;
     case MissionDayType::Tutorial: return cfg->init_cash;
     case MissionDayType::Daily: {
         const std::optional<bool> hard = DailyRewardIsHard(crazy_daily);
         if (!hard) return 0;
-        return TruncateAmount(GetSideEnemyStandardRewardTotal() * (*hard ? ratios.daily_ratio_b : ratios.daily_ratio_a));
+        return Truncate(GetSideEnemyStandardRewardTotal() * (*hard ? ratios.daily_ratio_b : ratios.daily_ratio_a));
     }
     case MissionDayType::Side:
-    case MissionDayType::None: return TruncateAmount(GetSideEnemyStandardRewardTotal() * ratios.side_ratio);
+    case MissionDayType::None: return Truncate(GetSideEnemyStandardRewardTotal() * ratios.side_ratio);
     }
     return 0;
 }
@@ -203,8 +197,8 @@ int GameData::GetMissionRewardVoucher(MissionType mission_type, MissionDayType m
     case MissionDayType::Daily: {
         const std::optional<bool> hard = DailyRewardIsHard(crazy_daily);
         if (!hard) return 0;
-        return TruncateAmount(ratios.daily_ratio_voucher_base *
-                              (*hard ? ratios.daily_ratio_voucher_b : ratios.daily_ratio_voucher_a));
+        return Truncate(ratios.daily_ratio_voucher_base *
+                        (*hard ? ratios.daily_ratio_voucher_b : ratios.daily_ratio_voucher_a));
     }
     case MissionDayType::Side:
     case MissionDayType::None: return 1;
@@ -261,6 +255,6 @@ CrystalExchangeCash CrystalExchangeCash::ForShortfall(GameCurrencyType currency,
     }
     offer.CashOrVoucher = currency == GameCurrencyType::Cash;
     (offer.CashOrVoucher ? offer.Cash : offer.Voucher) = shortfall;
-    offer.Crystal = TruncateAmount(std::ceil(static_cast<float>(shortfall) / rate));
+    offer.Crystal = Truncate(std::ceil(static_cast<float>(shortfall) / rate));
     return offer;
 }

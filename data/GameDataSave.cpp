@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <system_error>
+#include <type_traits>
 
 #include "data/Configure.h"
 #include "data/GameConfig.h"
@@ -23,30 +24,18 @@ std::string FormatFloat(float value) {
     return std::string(text, result.ptr);
 }
 
-std::string FormatDateTime(const GameData::DateTime& t) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return text;
-}
-
-bool ParseInt(const std::string& text, int& out) {
+// The whole text as one number, a leading "+" allowed; `out` is untouched when it is not one.
+template <class Number>
+bool ParseNumber(const std::string& text, Number& out) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (first != last && *first == '+') ++first;
-    int value = 0;
-    auto result = std::from_chars(first, last, value);
-    if (result.ec != std::errc() || result.ptr != last || first == last) return false;
-    out = value;
-    return true;
-}
-
-bool ParseFloat(const std::string& text, float& out) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+') ++first;
-    float value = 0;
-    auto result = std::from_chars(first, last, value, std::chars_format::general);
+    Number value = 0;
+    std::from_chars_result result;
+    if constexpr (std::is_floating_point_v<Number>)
+        result = std::from_chars(first, last, value, std::chars_format::general);
+    else
+        result = std::from_chars(first, last, value);
     if (result.ec != std::errc() || result.ptr != last || first == last) return false;
     out = value;
     return true;
@@ -111,14 +100,14 @@ public:
         auto text = Text(key);
         int value = 0;
         if (!text) Fail(std::string("no \"") + key + "\"");
-        else if (!ParseInt(*text, value)) Fail(std::string("\"") + key + "\" is not a number");
+        else if (!ParseNumber(*text, value)) Fail(std::string("\"") + key + "\" is not a number");
         return value;
     }
     float Float(const char* key) {
         auto text = Text(key);
         float value = 0;
         if (!text) Fail(std::string("no \"") + key + "\"");
-        else if (!ParseFloat(*text, value)) Fail(std::string("\"") + key + "\" is not a number");
+        else if (!ParseNumber(*text, value)) Fail(std::string("\"") + key + "\" is not a number");
         return value;
     }
     std::optional<int> OptionalInt(const char* key) {
@@ -150,7 +139,7 @@ public:
     int IntCell(const char* table, int row, int column) {
         std::string text = Cell(table, row, column);
         int value = 0;
-        if (ok() && !ParseInt(text, value))
+        if (ok() && !ParseNumber(text, value))
             Fail(std::string("\"") + table + "\" row " + std::to_string(row) + " cell " + std::to_string(column) +
                  " is not a number");
         return value;
@@ -235,6 +224,13 @@ struct GameData::MainSave {
     std::optional<std::vector<std::string>> lottery_seats;
     std::vector<std::pair<std::string, std::string>> config_versions;
 };
+
+std::string GameData::FormatDateTime(const DateTime& t) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
 
 std::string GameData::MainSavePath() {
     return Utils::SavePath() + MD5Sample::GetMd5String(GameDefine::GAME_SAVE_FILE) + ".bytes";

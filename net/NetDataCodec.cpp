@@ -329,19 +329,19 @@ private:
     std::string& error_;
 };
 
-template <class C> bool Decode(std::span<const uint8_t> data, C& out, std::string& error, const char* what) {
+template <class C> constexpr const char* KindName() {
+    return std::is_same_v<C, NetDataObject> ? "NetDataObject" : "NetDataArray";
+}
+
+template <class C> bool Decode(std::span<const uint8_t> data, C& out, std::string& error) {
     if (data.size() < 3) {
-        error = std::string("Can't decode ") + what + ": not enough data, block is " + std::to_string(data.size()) +
-                " bytes";
+        error = std::string("Can't decode ") + KindName<C>() + ": not enough data, block is " +
+                std::to_string(data.size()) + " bytes";
         return false;
     }
     Decoder decoder(data, error);
     if constexpr (std::is_same_v<C, NetDataObject>) return decoder.Object(out, 1);
     else return decoder.Array(out, 1);
-}
-
-template <class C> constexpr const char* KindName() {
-    return std::is_same_v<C, NetDataObject> ? "NetDataObject" : "NetDataArray";
 }
 
 template <class C> bool Encode(const C& container, std::vector<uint8_t>& out, std::string& error) {
@@ -363,7 +363,7 @@ template <class C> std::vector<uint8_t> EncodeOrLog(const C& container) {
 
 template <class C> std::optional<C> DecodeNew(std::span<const uint8_t> data, std::string& error) {
     C out;
-    if (!Decode(data, out, error, KindName<C>())) return std::nullopt;
+    if (!Decode(data, out, error)) return std::nullopt;
     return out;
 }
 

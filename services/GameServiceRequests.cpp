@@ -1,5 +1,7 @@
 #include "services/GameServiceRequests.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -62,12 +64,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 // "Y-M-D h:m:s", one space between date and time, digits only, and a moment that exists.
 std::optional<engine::WallClock::Date> ReadDateTime(std::string_view text) {
     auto halves = Split(text, ' ');
@@ -83,7 +79,7 @@ std::optional<engine::WallClock::Date> ReadDateTime(std::string_view text) {
     }
     engine::WallClock::Date d{v[0], v[1], v[2], v[3], v[4], v[5]};
     if (d.year < 1 || d.year > 9999 || d.month < 1 || d.month > 12) return std::nullopt;
-    if (d.day < 1 || d.day > DaysInMonth(d.year, d.month)) return std::nullopt;
+    if (d.day < 1 || d.day > engine::WallClock::DaysInMonth(d.year, d.month)) return std::nullopt;
     if (d.hour > 23 || d.minute > 59 || d.second > 59) return std::nullopt;
     return d;
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Settings.h"
 
 struct HttpRequest::State {
+    // Fixed when the request is made; the worker reads them.
     std::uint64_t id = 0;
     std::string url;
     bool post = false;
@@ -34,10 +35,6 @@ constexpr double kDefaultTimeoutSeconds = 15.0;
 
 struct Submission {
     std::shared_ptr<HttpRequest::State> state;
-    std::uint64_t id = 0;
-    std::string url;
-    bool post = false;
-    HttpRequest::Bytes body;
     long timeout_ms = 0;
 };
 
@@ -140,7 +137,7 @@ private:
                 curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &transfer);
                 if (!transfer) continue;
                 Complete(*transfer, msg->data.result);
-                std::uint64_t id = transfer->request.id;
+                std::uint64_t id = transfer->request.state->id;
                 Finish(*transfer);
                 running.erase(id);
             }
@@ -154,13 +151,11 @@ private:
         transfer->request = std::move(s);
         CURL* easy = curl_easy_init();
         if (!easy) {
-            Completion c{transfer->request.state, 0, "could not start the request", {}};
-            std::lock_guard lock(mutex_);
-            completions_.push_back(std::move(c));
+            NotStarted(*transfer);
             return;
         }
         transfer->easy = easy;
-        const Submission& r = transfer->request;
+        const HttpRequest::State& r = *transfer->request.state;
         curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteReply);
@@ -170,8 +165,8 @@ private:
         // and no redirects that could lead them elsewhere.
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.timeout_ms);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r.timeout_ms);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer->request.timeout_ms);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, transfer->request.timeout_ms);
         if (r.post) {
             transfer->headers = curl_slist_append(transfer->headers, "Content-Type: application/octet-stream");
             // No 100-continue round trip: the body goes out with the request.
@@ -186,14 +181,18 @@ private:
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         }
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-            Completion c{transfer->request.state, 0, "could not start the request", {}};
             Finish(*transfer);
-            std::lock_guard lock(mutex_);
-            completions_.push_back(std::move(c));
+            NotStarted(*transfer);
             return;
         }
-        std::uint64_t id = transfer->request.id;
+        std::uint64_t id = transfer->request.state->id;
         running.emplace(id, std::move(transfer));
+    }
+
+    void NotStarted(const Transfer& transfer) {
+        Completion c{transfer.request.state, 0, "could not start the request", {}};
+        std::lock_guard lock(mutex_);
+        completions_.push_back(std::move(c));
     }
 
     void Complete(Transfer& transfer, CURLcode code) {
@@ -284,14 +283,7 @@ void HttpRequest::Send() {
         state_->order = g_next_order++;
         return;
     }
-    Submission s;
-    s.state = state_;
-    s.id = state_->id;
-    s.url = state_->url;
-    s.post = state_->post;
-    s.body = state_->body;
-    s.timeout_ms = std::max(1L, std::lround(TimeoutSeconds() * 1000.0));
-    worker->Submit(std::move(s));
+    worker->Submit(Submission{state_, std::max(1L, std::lround(TimeoutSeconds() * 1000.0))});
 }
 
 void HttpRequest::Abort() {
@@ -302,7 +294,7 @@ void HttpRequest::Abort() {
 }
 
 void HttpRequest::PickUpCompletions() {
-    Worker* worker = g_worker_gone.load() ? nullptr : Worker::Get();
+    Worker* worker = Worker::Get();
     if (!worker) return;
     for (Completion& c : worker->TakeCompletions()) {
         State& s = *c.state;

@@ -25,6 +25,13 @@ std::vector<std::uint32_t> ToWords(const std::uint8_t* data, size_t size, size_t
     return words;
 }
 
+// The first `size` little-endian bytes of the words.
+XXTEAUtils::Bytes FromWords(const std::vector<std::uint32_t>& words, size_t size) {
+    XXTEAUtils::Bytes out(size);
+    for (size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
+    return out;
+}
+
 Key KeyWords(const XXTEAUtils::Bytes& key) {
     // Bytes past the sixteenth never take part.
     size_t used = key.size() < 16 ? key.size() : 16;
@@ -84,9 +91,7 @@ std::optional<XXTEAUtils::Bytes> XXTEAUtils::Encrypt(const Bytes& data, const By
     words.back() = static_cast<std::uint32_t>(data.size());
     const Key k = KeyWords(key);
     InnerEncrypt(words, k);
-    Bytes out(words.size() * 4);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
-    return out;
+    return FromWords(words, words.size() * 4);
 }
 
 std::optional<XXTEAUtils::Bytes> XXTEAUtils::Decrypt(const Bytes& data, const Bytes& key) {
@@ -97,9 +102,7 @@ std::optional<XXTEAUtils::Bytes> XXTEAUtils::Decrypt(const Bytes& data, const By
     const std::int64_t w = static_cast<std::int64_t>(words.size());
     const std::int64_t length = words.back();
     if (!(4 * w - 8 < length && length <= 4 * w - 4)) return std::nullopt;
-    Bytes out(static_cast<size_t>(length));
-    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
-    return out;
+    return FromWords(words, static_cast<size_t>(length));
 }
 
 std::optional<std::string> XXTEAUtils::Encrypt(std::string_view text, std::string_view key, std::string* error) {

@@ -25,14 +25,6 @@ void ZUI::Awake() {
     GetModule<ZUITextureManager>("ZUITexture")->Initialize(textureXml);
 }
 
-engine::GameObject* ZUI::ModuleObject(const std::string& name) {
-    for (engine::Transform* child : transform->Children())
-        if (child->game_object->name == name && !child->IsDestroyPending()) return child->game_object;
-    engine::GameObject* g = engine::GameObject::Create(name);
-    g->transform->SetParent(transform, false);
-    return g;
-}
-
 ZUICamera* ZUI::Camera() {
     if (!zuiCamera) zuiCamera = GetModule<ZUICamera>("ZUICamera");
     return zuiCamera.Get();

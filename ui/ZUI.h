@@ -9,12 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "ui/TextResource.h"
 #include "ui/ZUIInputHandler.h"
+#include "ui/ZUITextureManager.h"
 
 class ZUICamera;
 class ZUIControlManager;
 class ZUIHandler;
-class ZUITextureInfo;
-class ZUITextureManager;
 
 class ZUI : public ZUIInputHandleModel {
     ENGINE_COMPONENT(ZUI, ZUIInputHandleModel)
@@ -50,12 +49,9 @@ public:
     void Awake() override;
 
 private:
-    engine::GameObject* ModuleObject(const std::string& name);
     bool texture_managers_filled_ = false;
 };
 
 template <class T> T* ZUI::GetModule(const std::string& name) {
-    engine::GameObject* g = ModuleObject(name);
-    T* c = g->GetComponent<T>();
-    return c ? c : g->AddComponent<T>();
+    return ZUITextureManager::GetModule<T>(game_object, name);
 }

@@ -14,7 +14,6 @@ ENGINE_DEFINE_COMPONENT(ZUIRect) {
 
 void ZUIRect::Awake() {
     ZUINeedUpdateBase::Awake();
-    SetNeedUpdate(true);
     UpdateRect();
 }
 

@@ -16,6 +16,11 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// 1-based line of a byte offset, clamped to the text.
+int LineAt(const std::string& text, size_t offset) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min(offset, text.size()), '\n'));
+}
+
 } // namespace
 
 std::optional<int> ParseConfigInt(const std::string& text) {
@@ -56,7 +61,7 @@ ConfigXmlReader::ConfigXmlReader(std::string table, const std::string& text)
     pugi::xml_parse_result result = doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
         size_t offset = result.offset > 0 ? static_cast<size_t>(result.offset) : 0;
-        int line = 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + std::min(offset, text_.size()), '\n'));
+        int line = LineAt(text_, offset);
         throw ConfigLoadError(table_, "", table_ + ": not well-formed XML at line " + std::to_string(line) + ": " +
                                               result.description());
     }
@@ -114,32 +119,29 @@ pugi::xml_node ConfigXmlReader::RequireChild(pugi::xml_node row, const char* tag
     return node;
 }
 
-int ConfigXmlReader::Int(pugi::xml_node node, const char* attr) const {
-    std::string text = Text(node, attr);
-    auto value = ParseConfigInt(text);
+namespace {
+
+// A required number; `kind` names what the text should have been.
+template <class Parse>
+auto RequiredNumber(const ConfigXmlReader& r, pugi::xml_node node, const char* attr, Parse parse, const char* kind) {
+    std::string text = ConfigXmlReader::Text(node, attr);
+    auto value = parse(text);
     if (!value) {
-        Fail(node, Has(node, attr) ? std::string("attribute \"") + attr + "\" is not an integer: \"" + text + "\""
-                                   : std::string("missing attribute \"") + attr + "\"");
+        r.Fail(node, ConfigXmlReader::Has(node, attr)
+                         ? std::string("attribute \"") + attr + "\" is not " + kind + ": \"" + text + "\""
+                         : std::string("missing attribute \"") + attr + "\"");
     }
     return *value;
+}
+
+} // namespace
+
+int ConfigXmlReader::Int(pugi::xml_node node, const char* attr) const {
+    return RequiredNumber(*this, node, attr, ParseConfigInt, "an integer");
 }
 
 float ConfigXmlReader::Float(pugi::xml_node node, const char* attr) const {
-    std::string text = Text(node, attr);
-    auto value = ParseConfigFloat(text);
-    if (!value) {
-        Fail(node, Has(node, attr) ? std::string("attribute \"") + attr + "\" is not a number: \"" + text + "\""
-                                   : std::string("missing attribute \"") + attr + "\"");
-    }
-    return *value;
-}
-
-GameCurrencyType ConfigXmlReader::Currency(pugi::xml_node node, const char* attr) {
-    std::string text = Text(node, attr);
-    if (text == "1") return GameCurrencyType::Cash;
-    if (text == "2") return GameCurrencyType::Voucher;
-    if (text == "3") return GameCurrencyType::Crystal;
-    return GameCurrencyType::None;
+    return RequiredNumber(*this, node, attr, ParseConfigFloat, "a number");
 }
 
 void ConfigXmlReader::OptionalText(pugi::xml_node node, const char* attr, std::string& out) const {
@@ -177,7 +179,7 @@ std::string ConfigXmlReader::Describe(pugi::xml_node node) const {
     ptrdiff_t offset = node.offset_debug();
     std::string where = "\"" + std::string(node.name()) + "\"";
     if (offset >= 0 && static_cast<size_t>(offset) <= text_.size())
-        where += " at line " + std::to_string(1 + std::count(text_.begin(), text_.begin() + offset, '\n'));
+        where += " at line " + std::to_string(LineAt(text_, static_cast<size_t>(offset)));
     return where;
 }
 

@@ -10,7 +10,6 @@
 #include <pugixml.hpp>
 
 #include "data/GameDefine.h"
-#include "data/GameEnums.h"
 #include "data/config/UpgradeConfig.h"
 
 class ConfigLoadError : public std::runtime_error {
@@ -56,7 +55,6 @@ public:
     float Float(pugi::xml_node node, const char* attr) const;
     // 1 is true, every other number false.
     bool  Flag(pugi::xml_node node, const char* attr) const { return Int(node, attr) == 1; }
-    static GameCurrencyType Currency(pugi::xml_node node, const char* attr);
 
     // Optional attributes keep the record's default when absent.
     void OptionalText(pugi::xml_node node, const char* attr, std::string& out) const;

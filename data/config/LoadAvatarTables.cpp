@@ -15,6 +15,20 @@ AvatarUpPriceInfo ReadPriceCurve(const ConfigXmlReader& r, pugi::xml_node node) 
     return info;
 }
 
+// The level-range rows of StandardWeaponCfg: "base" and "para" under "levelRange".
+template <class Info>
+OrderedMap<int, ConfigRow<Info>> ReadStandardRows(const ConfigXmlReader& r, const char* tag) {
+    OrderedMap<int, ConfigRow<Info>> rows;
+    for (pugi::xml_node row : r.Rows(tag)) {
+        auto info = std::make_shared<Info>();
+        int key = r.Int(row, "levelRange");
+        info->base_val = r.Float(row, "base");
+        info->para_val = r.Float(row, "para");
+        rows.Set(key, std::move(info));
+    }
+    return rows;
+}
+
 } // namespace
 
 void GameConfig::LoadAvatarConfig() {
@@ -161,10 +175,10 @@ void GameConfig::LoadWeaponConfig() {
             r.OptionalInt(row, "combination", w->combination_count);
             r.OptionalInt(row, "unlockDay", w->unlock_day);
             if (ConfigXmlReader::Has(row, "sellPrice")) w->sell_price = GameDataInt(r.Int(row, "sellPrice"));
-            w->BuyCurrencyType = ConfigXmlReader::Currency(row, "BuyCurrencyType");
-            w->UpgradeCurrencyType = ConfigXmlReader::Currency(row, "UpgradeCurrencyType");
-            w->BulletShopCurrencyType = ConfigXmlReader::Currency(row, "BulletShopCurrencyType");
-            w->BulletBattleCurrencyType = ConfigXmlReader::Currency(row, "BulletBattleCurrencyType");
+            w->BuyCurrencyType = GetCurrencyType(r.Text(row, "BuyCurrencyType"));
+            w->UpgradeCurrencyType = GetCurrencyType(r.Text(row, "UpgradeCurrencyType"));
+            w->BulletShopCurrencyType = GetCurrencyType(r.Text(row, "BulletShopCurrencyType"));
+            w->BulletBattleCurrencyType = GetCurrencyType(r.Text(row, "BulletBattleCurrencyType"));
             w->frequency_conf = GetUpgradeCfg(r, r.RequireChild(row, "Frequency"));
             w->stretch_max = GetUpgradeCfg(r, r.RequireChild(row, "stretchMaxRange"));
             w->clip_conf = GetUpgradeCfg(r, r.RequireChild(row, "Clip"));
@@ -233,27 +247,9 @@ void GameConfig::LoadSkillConfig() {
 
 void GameConfig::LoadStandardWeaponConfig() {
     LoadTable("StandardWeaponCfg", [this](const ConfigXmlReader& r) {
-        OrderedMap<int, ConfigRow<StandardWeaponDpsInfo>> dps_rows;
-        for (pugi::xml_node row : r.Rows("StandardWeaponDps")) {
-            auto info = std::make_shared<StandardWeaponDpsInfo>();
-            int key = r.Int(row, "levelRange");
-            info->base_val = r.Float(row, "base");
-            info->para_val = r.Float(row, "para");
-            dps_rows.Set(key, std::move(info));
-        }
-        auto read_prices = [&r](const char* tag) {
-            OrderedMap<int, ConfigRow<StandardWeaponPriceInfo>> rows;
-            for (pugi::xml_node row : r.Rows(tag)) {
-                auto info = std::make_shared<StandardWeaponPriceInfo>();
-                int key = r.Int(row, "levelRange");
-                info->base_val = r.Float(row, "base");
-                info->para_val = r.Float(row, "para");
-                rows.Set(key, std::move(info));
-            }
-            return rows;
-        };
-        OrderedMap<int, ConfigRow<StandardWeaponPriceInfo>> price_rows = read_prices("StandardWeaponPrice");
-        OrderedMap<int, ConfigRow<StandardWeaponPriceInfo>> voucher_rows = read_prices("StandardWeaponVoucher");
+        auto dps_rows = ReadStandardRows<StandardWeaponDpsInfo>(r, "StandardWeaponDps");
+        auto price_rows = ReadStandardRows<StandardWeaponPriceInfo>(r, "StandardWeaponPrice");
+        auto voucher_rows = ReadStandardRows<StandardWeaponPriceInfo>(r, "StandardWeaponVoucher");
 
         const ConfigRow<WeaponConfig>* reference = WeaponConfig_Set.Find("MP5");
         if (!reference) r.Fail(r.Root(), "no weapon row \"MP5\" for the reference levels");

@@ -18,7 +18,8 @@ namespace engine {
 
 namespace fields {
 bool ReadFloats(const nlohmann::json& j, float* out, size_t min_count, size_t max_count);
-GameObject* ResolveRef(const nlohmann::json& j, LoadContext& ctx, bool& is_null);
+// The object a {"ref": path} names; none for a null path, logged when the path finds nothing.
+GameObject* ResolveRef(const nlohmann::json& j, LoadContext& ctx);
 } // namespace fields
 
 template <class V>
@@ -87,34 +88,31 @@ template <class T> struct ReferenceTarget {
     }
 };
 
+namespace fields {
+// Reads {"ref": path} (or null) into `slot` once the file's objects exist.
+template <class T, class Slot>
+bool ReadReference(const nlohmann::json& j, Slot& slot, LoadContext& ctx) {
+    if (j.is_null()) {
+        slot = Slot{};
+        return true;
+    }
+    if (!j.is_object() || !j.contains("ref")) return false;
+    ctx.Defer([&slot, ref = j, &ctx] {
+        GameObject* g = ResolveRef(ref, ctx);
+        slot = g ? Slot(ReferenceTarget<T>::From(g)) : Slot{};
+    });
+    return true;
+}
+} // namespace fields
+
 template <class T> struct FieldReader<Handle<T>> {
     static bool Read(const nlohmann::json& j, Handle<T>& out, LoadContext& ctx) {
-        if (j.is_null()) { out.Reset(); return true; }
-        if (!j.is_object() || !j.contains("ref")) return false;
-        Handle<T>* slot = &out;
-        nlohmann::json copy = j;
-        ctx.Defer([slot, copy, &ctx] {
-            bool null_ref = false;
-            GameObject* g = fields::ResolveRef(copy, ctx, null_ref);
-            *slot = g ? Handle<T>(ReferenceTarget<T>::From(g)) : Handle<T>();
-        });
-        return true;
+        return fields::ReadReference<T>(j, out, ctx);
     }
 };
 
 template <class T> struct FieldReader<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
-    static bool Read(const nlohmann::json& j, T*& out, LoadContext& ctx) {
-        if (j.is_null()) { out = nullptr; return true; }
-        if (!j.is_object() || !j.contains("ref")) return false;
-        T** slot = &out;
-        nlohmann::json copy = j;
-        ctx.Defer([slot, copy, &ctx] {
-            bool null_ref = false;
-            GameObject* g = fields::ResolveRef(copy, ctx, null_ref);
-            *slot = g ? ReferenceTarget<T>::From(g) : nullptr;
-        });
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, T*& out, LoadContext& ctx) { return fields::ReadReference<T>(j, out, ctx); }
 };
 
 } // namespace engine

@@ -108,16 +108,19 @@ void GameObject::SetActiveInHierarchy(bool active) {
     }
 }
 
-void GameObject::SendMessage(std::string_view method, std::any arg, SendMessageOptions options) {
+bool GameObject::Deliver(std::string_view method, const std::any& arg) {
+    if (!active_in_hierarchy_) return false;
     bool received = false;
-    if (active_in_hierarchy_) {
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            if (c->IsDestroyPending()) continue;
-            received |= c->CallMethod(method, arg.has_value() ? &arg : nullptr);
-        }
+    // Index loop: a receiver may add components.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->IsDestroyPending()) received |= c->CallMethod(method, arg.has_value() ? &arg : nullptr);
     }
-    if (!received && options == SendMessageOptions::RequireReceiver)
+    return received;
+}
+
+void GameObject::SendMessage(std::string_view method, std::any arg, SendMessageOptions options) {
+    if (!Deliver(method, arg) && options == SendMessageOptions::RequireReceiver)
         Log::Warning("SendMessage ", method, " has no receiver on ", name);
 }
 
@@ -128,17 +131,18 @@ void GameObject::BroadcastMessage(std::string_view method, std::any arg, SendMes
         GameObject* g = stack.back();
         stack.pop_back();
         if (!g->active_in_hierarchy_) continue;
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            if (c->IsDestroyPending()) continue;
-            received |= c->CallMethod(method, arg.has_value() ? &arg : nullptr);
-        }
+        received |= g->Deliver(method, arg);
         auto& kids = g->transform->Children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->game_object);
     }
     if (!received && options == SendMessageOptions::RequireReceiver)
         Log::Warning("BroadcastMessage ", method, " has no receiver on ", name);
 }
+
+namespace {
+// Lookups by name or tag see only live, active objects.
+bool Findable(const GameObject& o) { return o.ActiveInHierarchy() && !o.IsDestroyPending(); }
+} // namespace
 
 GameObject* GameObject::Find(const std::string& name_or_path) {
     World* w = World::Current();
@@ -150,14 +154,14 @@ GameObject* GameObject::Find(const std::string& name_or_path) {
     if (slash != std::string::npos) {
         std::string root = path.substr(0, slash), rest = path.substr(slash + 1);
         for (auto& o : w->Objects()) {
-            if (o->transform->Parent() || o->name != root || !o->ActiveInHierarchy() || o->IsDestroyPending()) continue;
+            if (o->transform->Parent() || o->name != root || !Findable(*o)) continue;
             if (Transform* t = o->transform->Find(rest); t && t->game_object->ActiveInHierarchy()) return t->game_object;
         }
         return nullptr;
     }
     for (auto& o : w->Objects()) {
         if (from_root && o->transform->Parent()) continue;
-        if (o->name == path && o->ActiveInHierarchy() && !o->IsDestroyPending()) return o.get();
+        if (o->name == path && Findable(*o)) return o.get();
     }
     return nullptr;
 }
@@ -166,7 +170,7 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
     World* w = World::Current();
     if (!w) return nullptr;
     for (auto& o : w->Objects())
-        if (o->tag == tag && o->ActiveInHierarchy() && !o->IsDestroyPending()) return o.get();
+        if (o->tag == tag && Findable(*o)) return o.get();
     return nullptr;
 }
 
@@ -175,7 +179,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     World* w = World::Current();
     if (!w) return out;
     for (auto& o : w->Objects())
-        if (o->tag == tag && o->ActiveInHierarchy() && !o->IsDestroyPending()) out.push_back(o.get());
+        if (o->tag == tag && Findable(*o)) out.push_back(o.get());
     return out;
 }
 

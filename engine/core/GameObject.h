@@ -70,6 +70,8 @@ private:
     GameObject(World* world, std::string name);
     void SetActiveInHierarchy(bool active);
     void AwakeComponent(Component& c);
+    // Calls the method on every live component of this object when it is active; true if any had it.
+    bool Deliver(std::string_view method, const std::any& arg);
 
     World* world_ = nullptr;
     int layer_ = 0;

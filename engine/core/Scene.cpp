@@ -41,12 +41,8 @@ bool ReadFloats(const json& j, float* out, size_t min_count, size_t max_count) {
     return true;
 }
 
-GameObject* ResolveRef(const json& j, LoadContext& ctx, bool& is_null) {
+GameObject* ResolveRef(const json& j, LoadContext& ctx) {
     const json& ref = j.at("ref");
-    if (ref.is_null()) {
-        is_null = true;
-        return nullptr;
-    }
     if (!ref.is_string()) return nullptr;
     GameObject* g = ctx.FindByPath(ref.get<std::string>());
     if (!g) Log::Warning(ctx.Source(), ": reference not found: ", ref.get<std::string>());
@@ -143,7 +139,7 @@ private:
     void Activate(GameObject* g) {
         Transform* p = g->transform->Parent();
         bool parent_active = !p || p->game_object->ActiveInHierarchy();
-        // Flip the subtree without re-running the children: SetActiveInHierarchy recurses.
+        // Wakes the whole subtree: SetActiveInHierarchy recurses into the children.
         g->SetActiveInHierarchy(g->active_self_ && parent_active);
     }
 
@@ -204,14 +200,13 @@ TemplateCache& Templates() {
 }
 
 const json* LoadTemplateDoc(const std::string& path) {
-    auto& docs = Templates().docs;
-    std::string file = Resources::ResourceRoot() + path + ".json";
-    auto key = Paths::ContentRoot() + path;
-    if (auto it = docs.find(key); it != docs.end()) return &it->second;
     if (!Resources::IsSafeRelativePath(path)) {
         Log::Error("template path refused: ", path);
         return nullptr;
     }
+    auto& docs = Templates().docs;
+    std::string file = Resources::ResourceRoot() + path + ".json";
+    if (auto it = docs.find(file); it != docs.end()) return &it->second;
     std::string text;
     if (!Files::ReadAllText(file, text)) {
         Log::Error("no template at ", path);
@@ -224,7 +219,7 @@ const json* LoadTemplateDoc(const std::string& path) {
         Log::Error("template ", path, " is not readable");
         return nullptr;
     }
-    return &(docs[key] = *root);
+    return &(docs[file] = *root);
 }
 
 } // namespace

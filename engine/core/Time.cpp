@@ -50,4 +50,12 @@ WallClock::Date WallClock::ToLocal(int64_t seconds) {
 WallClock::Date WallClock::LocalNow() { return ToLocal(NowSeconds()); }
 void WallClock::SetOverride(std::optional<int64_t> seconds) { Override() = seconds; }
 
+bool WallClock::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int WallClock::DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
 } // namespace engine

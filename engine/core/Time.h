@@ -48,6 +48,9 @@ public:
     static Date    LocalNow();
     static Date    ToLocal(int64_t seconds);
     static void    SetOverride(std::optional<int64_t> seconds);
+
+    static bool IsLeapYear(int year);
+    static int  DaysInMonth(int year, int month); // 0 outside months 1..12
 };
 
 } // namespace engine

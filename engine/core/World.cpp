@@ -88,43 +88,37 @@ void World::DontDestroyOnLoad(GameObject* object) {
     object->transform->Root()->game_object->persistent_ = true;
 }
 
+void World::DisableForDestroy(Component& c) {
+    if (!c.enable_called_) return;
+    c.enable_called_ = false;
+    c.OnDisable();
+}
+
+void World::Forget(Component& c) {
+    StopTasks(c, nullptr);
+    CancelScheduled(c, nullptr);
+    pending_starts_.erase(std::remove(pending_starts_.begin(), pending_starts_.end(), &c), pending_starts_.end());
+}
+
 void World::DestroyComponentNow(Component* c) {
-    GameObject* g = c->game_object;
-    if (c->enable_called_) {
-        c->enable_called_ = false;
-        c->OnDisable();
-    }
+    DisableForDestroy(*c);
     if (c->awoken_) c->OnDestroy();
-    StopTasksOfComponent(*c);
-    CancelScheduled(*c, nullptr);
-    pending_starts_.erase(std::remove(pending_starts_.begin(), pending_starts_.end(), c), pending_starts_.end());
-    auto& list = g->components_;
+    Forget(*c);
+    auto& list = c->game_object->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
 }
 
 void World::DestroyNow(GameObject* object) {
-    // Children first, in reverse order, then the object itself.
+    // Children first, in reverse order, then the object itself: every OnDisable, then every
+    // OnDestroy. Component 0 is the transform, which has no hooks.
     for (Transform* child : std::vector<Transform*>(object->transform->Children())) DestroyNow(child->game_object);
-    for (size_t i = object->components_.size(); i-- > 1;) {
-        Component* c = object->components_[i].get();
-        if (c->enable_called_) {
-            c->enable_called_ = false;
-            c->OnDisable();
-        }
-    }
-    for (size_t i = object->components_.size(); i-- > 1;) {
-        Component* c = object->components_[i].get();
-        if (c->awoken_) c->OnDestroy();
-    }
-    StopTasksOfObject(*object);
-    for (auto& c : object->components_) {
-        CancelScheduled(*c, nullptr);
-        pending_starts_.erase(std::remove(pending_starts_.begin(), pending_starts_.end(), c.get()), pending_starts_.end());
-    }
+    auto& components = object->components_;
+    for (size_t i = components.size(); i-- > 1;) DisableForDestroy(*components[i]);
+    for (size_t i = components.size(); i-- > 1;)
+        if (components[i]->awoken_) components[i]->OnDestroy();
+    for (auto& c : components) Forget(*c);
     if (Transform* p = object->transform->Parent()) p->RemoveChild(object->transform);
-    for (Transform* child : object->transform->Children()) child->parent_ = nullptr;
-    object->transform->children_.clear();
     RemoveFromList(object);
 }
 
@@ -393,8 +387,6 @@ void World::StopTasks(const Component& owner, const std::string* name) {
             (!name || s->name == *name))
             s->done = true;
 }
-
-void World::StopTasksOfComponent(const Component& component) { StopTasks(component, nullptr); }
 
 void World::StopTasksOfObject(const GameObject& object) {
     for (auto& c : object.components_) StopTasks(*c, nullptr);

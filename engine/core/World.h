@@ -101,7 +101,9 @@ private:
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void StopTasksOfObject(const GameObject& object);
-    void StopTasksOfComponent(const Component& component);
+    // Drops a dying component's tasks, scheduled calls and pending start.
+    void Forget(Component& component);
+    static void DisableForDestroy(Component& component);
     void RemoveFromList(GameObject* object);
     void LoadSceneNow(const std::string& name);
     GameObject* InstantiateTemplate(const std::string& template_path, Transform* parent, const Vector3* position,

@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -11,17 +12,6 @@ namespace {
 std::map<std::string, std::weak_ptr<Material>>& Cache() {
     static std::map<std::string, std::weak_ptr<Material>> cache;
     return cache;
-}
-
-bool ReadFour(const nlohmann::json& j, Vector4& out, float fill) {
-    if (!j.is_array() || j.empty() || j.size() > 4) return false;
-    float v[4] = {fill, fill, fill, fill};
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        v[i] = j[i].get<float>();
-    }
-    out = Vector4(v[0], v[1], v[2], v[3]);
-    return true;
 }
 } // namespace
 
@@ -101,8 +91,10 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
         auto it = doc.find(table);
         if (it == doc.end() || !it->is_object()) continue;
         for (auto& [key, value] : it->items()) {
-            Vector4 v;
-            if (ReadFour(value, v, std::string(table) == "colors" ? 1.0f : 0.0f)) mat->SetVector(key, v);
+            // Missing colour components are 1, missing vector components 0.
+            const float fill = std::string(table) == "colors" ? 1.0f : 0.0f;
+            float v[4] = {fill, fill, fill, fill};
+            if (fields::ReadFloats(value, v, 1, 4)) mat->SetVector(key, Vector4(v[0], v[1], v[2], v[3]));
             else Log::Warning("material ", source, ": bad value for ", key);
         }
     }

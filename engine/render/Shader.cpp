@@ -1,5 +1,6 @@
 #include "engine/render/Shader.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -18,17 +19,6 @@ struct ShaderList {
 ShaderList& List() {
     static ShaderList list;
     return list;
-}
-
-bool ReadVector(const nlohmann::json& j, Vector4& out) {
-    if (!j.is_array() || j.size() < 1 || j.size() > 4) return false;
-    float v[4] = {0, 0, 0, 0};
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        v[i] = j[i].get<float>();
-    }
-    out = Vector4(v[0], v[1], v[2], v[3]);
-    return true;
 }
 
 // A value of the wrong kind keeps the default, with a warning, rather than throwing out of Find.
@@ -58,8 +48,8 @@ void ReadEntry(const std::string& name, const nlohmann::json& entry, Shader& s) 
     s.defaults.clear();
     if (auto it = entry.find("defaults"); it != entry.end() && it->is_object()) {
         for (auto& [key, value] : it->items()) {
-            Vector4 v;
-            if (ReadVector(value, v)) s.defaults[key] = v;
+            float v[4] = {0, 0, 0, 0};
+            if (fields::ReadFloats(value, v, 1, 4)) s.defaults[key] = Vector4(v[0], v[1], v[2], v[3]);
             else Log::Warning("shader ", name, ": bad default for ", key);
         }
     }

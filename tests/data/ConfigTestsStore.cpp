@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "data/Configure.h"
-#include "data/GameDefine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "services/GameVersion.h"
@@ -37,8 +36,7 @@ protected:
         Configure save;
         save.AddSection("Save");
         save.AddValueSingle("Save", "Version", "1.0");
-        Utils::FileWriteString(Utils::SavePath() + MD5Sample::GetMd5String(GameDefine::GAME_SAVE_FILE) + ".bytes",
-                               GameData::DataEncipher(save.Save()));
+        Utils::FileWriteString(GameData::MainSavePath(), GameData::DataEncipher(save.Save()));
     }
 
     // Replaces a table's local copy, as a download would.

@@ -2,9 +2,8 @@
 // A configuration under test: its own world, save folder and content root holding a copy of the
 // shipped tables, which a test may rewrite before loading.
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,13 +17,6 @@
 #include "tests/support/TestSupport.h"
 
 namespace config_tests {
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ConfigFixture : public ::testing::Test {
 protected:
@@ -52,7 +44,11 @@ protected:
     static void UsePhone() { engine::BuildSettings::Override("platform", "android"); }
 
     std::string ShippedPath(const std::string& name) const { return content_dir + "resources/Config/" + name + ".xml"; }
-    std::string Shipped(const std::string& name) const { return ReadFile(ShippedPath(name)); }
+    std::string Shipped(const std::string& name) const {
+        std::string text;
+        engine::Files::ReadAllBytes(ShippedPath(name), text);
+        return text;
+    }
     void SetShipped(const std::string& name, const std::string& xml) const { engine::Files::WriteAllText(ShippedPath(name), xml); }
     // Rewrites one piece of a shipped table; the piece must be there.
     void EditShipped(const std::string& name, const std::string& from, const std::string& to) const {

@@ -19,14 +19,10 @@
 #include "data/Utils.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "tests/data/StatisticsRecorder.h"
 #include "tests/support/TestSupport.h"
 
 namespace daily_tests {
-
-struct SeenEvent {
-    std::string action;
-    nlohmann::json data;
-};
 
 // Daily prices in crystals: first and later mission, easy and hard, and the wait.
 constexpr int kEasy1 = 3, kEasy2 = 6, kHard1 = 5, kHard2 = 10, kCd = 4;
@@ -43,10 +39,6 @@ protected:
         profile = world->CreateObject("GameData")->AddComponent<GameData>();
         profile->statistics_url.clear();
         profile->day_level = 1;
-        GameData::SetStatisticsObserver([this](const std::string& action, const std::string& envelope) {
-            auto outer = nlohmann::json::parse(envelope);
-            events.push_back({action, nlohmann::json::parse(outer.at("data").get<std::string>())});
-        });
         config->daily_price_easy1 = kEasy1;
         config->daily_price_easy2 = kEasy2;
         config->daily_price_hard1 = kHard1;
@@ -55,7 +47,6 @@ protected:
     }
 
     void TearDown() override {
-        GameData::SetStatisticsObserver(nullptr);
         world.reset();
         engine::BuildSettings::ClearOverrides();
     }
@@ -94,7 +85,8 @@ protected:
     std::unique_ptr<engine::World> world;
     GameConfig* config = nullptr;
     GameData* profile = nullptr;
-    std::vector<SeenEvent> events;
+    StatisticsRecorder recorder;
+    std::vector<SeenEvent>& events = recorder.events;
 };
 
 } // namespace daily_tests

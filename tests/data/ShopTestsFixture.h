@@ -18,16 +18,12 @@
 #include "data/Utils.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "tests/data/StatisticsRecorder.h"
 #include "tests/support/TestSupport.h"
 
 namespace shop_tests {
 
 constexpr int kTop = 5; // the top level of every row here
-
-struct SeenEvent {
-    std::string action;
-    nlohmann::json data;
-};
 
 class ShopFixture : public ::testing::Test {
 public: // the case tables reach the fixture from outside
@@ -37,10 +33,6 @@ public: // the case tables reach the fixture from outside
         config = world->CreateObject("GameConfig")->AddComponent<GameConfig>();
         profile = world->CreateObject("GameData")->AddComponent<GameData>();
         profile->statistics_url.clear(); // nothing leaves the machine
-        GameData::SetStatisticsObserver([this](const std::string& action, const std::string& envelope) {
-            auto outer = nlohmann::json::parse(envelope);
-            events.push_back({action, nlohmann::json::parse(outer.at("data").get<std::string>())});
-        });
         FillStandardTables();
         AddWeapons();
         AddAvatars();
@@ -49,7 +41,6 @@ public: // the case tables reach the fixture from outside
     }
 
     void TearDown() override {
-        GameData::SetStatisticsObserver(nullptr);
         world.reset();
     }
 
@@ -309,7 +300,8 @@ public: // the case tables reach the fixture from outside
     std::unique_ptr<engine::World> world;
     GameConfig* config = nullptr;
     GameData* profile = nullptr;
-    std::vector<SeenEvent> events;
+    StatisticsRecorder recorder;
+    std::vector<SeenEvent>& events = recorder.events;
 };
 
 } // namespace shop_tests

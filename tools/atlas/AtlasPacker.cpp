@@ -1,5 +1,6 @@
 #include "tools/atlas/AtlasPacker.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Files.h"
 
 #include <algorithm>
@@ -12,12 +13,9 @@ namespace atlas {
 namespace {
 
 bool ReadColor(const nlohmann::json& j, engine::Color& out) {
-    if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
     float v[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        v[i] = std::clamp(j[i].get<float>(), 0.0f, 1.0f);
-    }
+    if (!engine::fields::ReadFloats(j, v, 3, 4)) return false;
+    for (float& c : v) c = std::clamp(c, 0.0f, 1.0f);
     out = {v[0], v[1], v[2], v[3]};
     return true;
 }
@@ -139,9 +137,13 @@ bool ReadSource(const std::string& text, const std::string& base_dir, AtlasSourc
             error = "frame \"" + s.name + "\" needs a \"size\" or an \"image\"";
             return false;
         }
-        if (f.contains("fill") && !ReadColor(f["fill"], s.fill)) { error = "frame \"" + s.name + "\": bad fill"; return false; }
-        if (f.contains("fill2") && !ReadColor(f["fill2"], s.fill2)) { error = "frame \"" + s.name + "\": bad fill2"; return false; }
-        if (f.contains("border") && !ReadColor(f["border"], s.border)) { error = "frame \"" + s.name + "\": bad border"; return false; }
+        const std::pair<const char*, engine::Color*> colors[] = {{"fill", &s.fill}, {"fill2", &s.fill2}, {"border", &s.border}};
+        for (const auto& [key, color] : colors) {
+            if (f.contains(key) && !ReadColor(f[key], *color)) {
+                error = "frame \"" + s.name + "\": bad " + key;
+                return false;
+            }
+        }
         s.border_width = std::max(0, f.value("border_width", f.contains("border") ? 1 : 0));
         s.pattern = f.value("pattern", std::string());
         s.cell = std::max(1, f.value("cell", 8));

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <list>
 #include <thread>
 
@@ -20,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "engine/core/Files.h"
 #include "services/XXTEAUtils.h"
 
 namespace game_service {
@@ -34,8 +33,6 @@ constexpr size_t kMaxHeaderBytes = 16 * 1024;
 constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
 
 std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -119,7 +116,7 @@ GameService::Reply PlainReply(int status, std::string_view text, std::string con
     GameService::Reply reply;
     reply.status = status;
     reply.content_type = std::move(content_type);
-    reply.body = ToBytes(text);
+    reply.body = XXTEAUtils::ToBytes(text);
     return reply;
 }
 
@@ -148,7 +145,6 @@ struct GameService::Loop {
         size_t sent = 0;
         bool answered = false;   // a reply is being written
         bool handled = false;    // the request was handed to the service
-        bool stalled = false;
         bool waiting = false;    // a delayed reply
         Clock::time_point due{};
         Reply reply;
@@ -290,10 +286,7 @@ struct GameService::Loop {
         c.handled = true;
         c.in.clear();
         Reply reply = service.Handle(method, target, body);
-        if (reply.stall) {
-            c.stalled = true;
-            return;
-        }
+        if (reply.stall) return;
         if (reply.delay.count() > 0) {
             c.waiting = true;
             c.due = Clock::now() + reply.delay;
@@ -449,7 +442,7 @@ GameService::Reply GameService::Handle(const std::string& method, const std::str
     record.path = path;
     record.body = body;
     Fault fault = FaultFor(target).value_or(Fault{});
-    Reply reply = Answer(method, target, path, query, body, record, fault);
+    Reply reply = Answer(method, path, query, body, record, fault);
     received_.push_back(std::move(record));
 
     switch (fault.kind) {
@@ -470,13 +463,13 @@ GameService::Reply GameService::Handle(const std::string& method, const std::str
 
 GameService::Reply GameService::Enciphered(const nlohmann::json& reply) const {
     Reply out;
-    out.body = XXTEAUtils::Encrypt(ToBytes(Dump(reply)), ToBytes(options_.service_key)).value_or(Bytes{});
+    out.body = XXTEAUtils::Encrypt(XXTEAUtils::ToBytes(Dump(reply)), XXTEAUtils::ToBytes(options_.service_key))
+                   .value_or(Bytes{});
     return out;
 }
 
-GameService::Reply GameService::Answer(const std::string& method, const std::string& target, const std::string& path,
-                                       const std::string& query, const Bytes& body, ReceivedRequest& record,
-                                       const Fault& fault) {
+GameService::Reply GameService::Answer(const std::string& method, const std::string& path, const std::string& query,
+                                       const Bytes& body, ReceivedRequest& record, const Fault& fault) {
     auto params = ParseQuery(query);
     std::string action = params.count("action") ? params["action"] : std::string();
     bool wrong_code = fault.kind == Fault::Kind::WrongCode;
@@ -500,7 +493,7 @@ GameService::Reply GameService::Answer(const std::string& method, const std::str
             refuse("expected a POST");
             return false;
         }
-        auto plain = XXTEAUtils::Decrypt(body, ToBytes(options_.service_key));
+        auto plain = XXTEAUtils::Decrypt(body, XXTEAUtils::ToBytes(options_.service_key));
         if (!plain) {
             refuse("body does not decipher");
             return false;
@@ -606,13 +599,11 @@ GameService::Reply GameService::ServeFile(const std::string& path) {
             return reply;
         }
         if (options_.root.empty()) continue;
-        std::filesystem::path file = std::filesystem::path(options_.root) / relative;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) continue;
+        std::string file = (std::filesystem::path(options_.root) / relative).string();
+        std::string content;
+        if (!engine::Files::IsFile(file) || !engine::Files::ReadAllBytes(file, content)) continue;
         Reply reply;
-        reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        reply.body = XXTEAUtils::ToBytes(content);
         return reply;
     }
     return PlainReply(404, "not found");

@@ -113,8 +113,8 @@ public:
     Reply Handle(const std::string& method, const std::string& target, const Bytes& body);
 
 private:
-    Reply Answer(const std::string& method, const std::string& target, const std::string& path,
-                 const std::string& query, const Bytes& body, ReceivedRequest& record, const Fault& fault);
+    Reply Answer(const std::string& method, const std::string& path, const std::string& query, const Bytes& body,
+                 ReceivedRequest& record, const Fault& fault);
     Reply Enciphered(const nlohmann::json& reply) const;
     Reply ServeFile(const std::string& path);
     std::optional<Fault> FaultFor(const std::string& target) const;

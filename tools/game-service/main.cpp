@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <pthread.h>
 
+#include "services/GameServiceRequests.h"
 #include "tools/game-service/GameService.h"
 
 namespace {
@@ -67,7 +68,9 @@ int main(int argc, char** argv) {
             return Usage(("unknown option " + arg).c_str());
         }
     }
-    if (options.ports.empty()) options.ports = {7600, 8081, 9218};
+    if (options.ports.empty())
+        options.ports = {GameServiceRequests::kTimeserverPort, GameServiceRequests::kStatisticsPort,
+                         GameServiceRequests::kRedeemPort};
 
     std::ifstream in(settings);
     nlohmann::json build = nlohmann::json::parse(in, nullptr, false);

@@ -95,6 +95,27 @@ void ApplySampling(const Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
+// Makes t's frame buffer, colour texture and depth-stencil buffer at t's size and leaves the
+// colour texture bound for its sampling; the frame buffer bound before stays bound (a camera's
+// picture may be made in the middle of a pass). False when the frame buffer is not complete.
+bool Allocate(GlRenderer::Target& t) {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glGenFramebuffers(1, &t.fbo);
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return complete;
+}
+
 template <class T>
 std::shared_ptr<T> GpuOf(const std::shared_ptr<void>& slot, const std::shared_ptr<GlRenderer::Context>& ctx) {
     if (!slot) return nullptr;
@@ -195,28 +216,13 @@ GlRenderer::Target* GlRenderer::TargetFor(const RenderTexture* rt) {
     if (!rt) return frame_.get();
     auto t = GpuOf<Target>(rt->gpu, context_);
     if (t && t->width == rt->Width() && t->height == rt->Height()) return t.get();
-    // Made in the middle of a pass when a camera's picture is drawn as a texture: keep the
-    // frame buffer that is bound.
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     t = std::make_shared<Target>();
     t->context = context_;
     t->width = rt->Width();
     t->height = rt->Height();
-    glGenFramebuffers(1, &t->fbo);
-    glGenTextures(1, &t->color);
-    glBindTexture(GL_TEXTURE_2D, t->color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    ApplySampling(*rt);
-    glGenRenderbuffers(1, &t->depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t->depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t->width, t->height);
-    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t->depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    if (!Allocate(*t))
         Log::Error("render texture ", rt->name, " (", t->width, " x ", t->height, ") is not complete");
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    ApplySampling(*rt);
     rt->gpu = t;
     return t.get();
 }
@@ -243,27 +249,14 @@ unsigned GlRenderer::TextureFor(const Texture* tex) {
 }
 
 void GlRenderer::BeginFrame(int width, int height) {
-    if (!frame_ || frame_width_ != width || frame_height_ != height) {
+    if (!frame_ || frame_->width != width || frame_->height != height) {
         frame_ = std::make_unique<Target>();
         frame_->context = context_;
         frame_->width = width;
         frame_->height = height;
-        glGenFramebuffers(1, &frame_->fbo);
-        glGenTextures(1, &frame_->color);
-        glBindTexture(GL_TEXTURE_2D, frame_->color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (!Allocate(*frame_)) Log::Error("frame buffer of ", width, " x ", height, " is not complete");
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glGenRenderbuffers(1, &frame_->depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, frame_->depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, frame_->fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_->color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frame_->depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Log::Error("frame buffer of ", width, " x ", height, " is not complete");
-        frame_width_ = width;
-        frame_height_ = height;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frame_->fbo);
     glViewport(0, 0, width, height);

@@ -42,7 +42,6 @@ private:
     std::map<std::string, std::unique_ptr<Program>> programs_;
     std::unique_ptr<Target> frame_;
     unsigned white_texture_ = 0;
-    int frame_width_ = 0, frame_height_ = 0;
 };
 
 } // namespace engine::sdl
