@@ -567,11 +567,19 @@ TEST_F(ProfileTest, AnUnusableSaveIsKeptAsideAndANewProfileBegins) {
         EXPECT_EQ(p->day_level, 1);
         EXPECT_EQ(p->total_cash.GetIntVal(), 0);
         EXPECT_EQ(CountEvents("FirstTime"), 1);
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the main save is unusable"));
-
-        // The old file is kept byte for byte; the new profile has a readable save of its own.
+        // One message, naming the file, what was wrong and where it was kept.
         auto aside = AsideFiles();
         ASSERT_EQ(aside.size(), 1u);
+        int problems = 0;
+        for (const auto& line : log.Lines()) {
+            if (line.level == engine::LogLevel::Info) continue;
+            ++problems;
+            EXPECT_NE(line.text.find(MainSave()), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find("kept as " + aside[0].string()), std::string::npos) << line.text;
+        }
+        EXPECT_EQ(problems, 1);
+
+        // The old file is kept byte for byte; the new profile has a readable save of its own.
         std::string kept;
         ASSERT_TRUE(engine::Files::ReadAllBytes(aside[0].string(), kept));
         EXPECT_EQ(kept, damaged);
