@@ -77,9 +77,7 @@ void GameData::CheckGameData() {
     const GameConfig* cfg = GameConfig::Instance();
     if (!cfg || !cfg->Load_finished) {
         // A profile built from partial tables would drop every record they lack at its next save.
-        engine::Log::Error("CheckGameData: the tables are not loaded",
-                           cfg && !cfg->load_error.empty() ? " (" + cfg->load_error + ")" : std::string(),
-                           "; the profile is not built");
+        engine::Log::Error("CheckGameData: the tables are not loaded; the profile is not built");
         return;
     }
     engine::World* world = engine::World::Current();
