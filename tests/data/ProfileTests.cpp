@@ -236,6 +236,42 @@ TEST_F(ProfileTest, FirstTimeReachesTheGameServiceAsTheFourMemberEnvelope) {
     EXPECT_EQ(envelope.value("data", ""), "{}");
 }
 
+TEST_F(ProfileTest, AFirstStartReachesTheStandInServiceOnItsDefaultPorts) {
+    // As a player runs it: the stand-in service on the ports the game calls by default, and the
+    // game's own first scene, with nothing pointed anywhere.
+    game_service::Options options;
+    options.service_key = engine::BuildSettings::Get("service_key");
+    options.ports = {GameServiceRequests::kTimeserverPort, GameServiceRequests::kStatisticsPort,
+                     GameServiceRequests::kRedeemPort};
+    game_service::GameService service(options);
+    std::string error;
+    if (!service.Start(&error)) GTEST_SKIP() << "the default service ports are taken: " << error;
+
+    RegisterFrontendTypes();
+    world = std::make_unique<engine::World>();
+    ASSERT_TRUE(world->LoadScene("GameStart"));
+    auto first_time = [&]() -> std::optional<game_service::ReceivedRequest> {
+        for (auto& r : service.Received())
+            if (r.route == game_service::Route::Statistics && r.json.is_object() &&
+                r.json.value("action", "") == "FirstTime")
+                return r;
+        return std::nullopt;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!first_time() && std::chrono::steady_clock::now() < deadline) {
+        world->Tick(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    world.reset();
+    service.Stop();
+
+    auto sent = first_time();
+    ASSERT_TRUE(sent.has_value()) << "no FirstTime event reached the service";
+    EXPECT_TRUE(sent->valid) << sent->problem;
+    EXPECT_EQ(sent->json.value("uuid", ""), "device-1");
+    EXPECT_EQ(sent->json.value("data", ""), "{}");
+}
+
 TEST_F(ProfileTest, ASaveAndALoadGiveBackEveryEntry) {
     GameData* p = Start();
     GameConfig* cfg = GameConfig::Instance();
