@@ -1,5 +1,6 @@
 // The player profile: first start, the main save written and read back, legacy saves, saves of
 // another version, unusable saves, free text in the save, and the long-absence rule.
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -270,6 +271,24 @@ TEST_F(ProfileTest, AFirstStartReachesTheStandInServiceOnItsDefaultPorts) {
     EXPECT_TRUE(sent->valid) << sent->problem;
     EXPECT_EQ(sent->json.value("uuid", ""), "device-1");
     EXPECT_EQ(sent->json.value("data", ""), "{}");
+}
+
+TEST_F(ProfileTest, AFailedSaveInPlayIsLoggedAndTheNextOneTriesAgain) {
+    GameData* p = Start();
+    p->day_level = 3;
+    p->SaveData();
+    const std::string before = ReadMainSaveText();
+
+    p->day_level = 4;
+    engine::LogCapture log;
+    engine::Files::InjectWriteFailure(engine::Files::WriteStep::Write, ENOSPC);
+    p->SaveData();
+    engine::Files::InjectWriteFailure(std::nullopt);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "File write error:" + MainSave()));
+    EXPECT_EQ(ReadMainSaveText(), before) << "the old save must stay whole";
+
+    p->SaveData();
+    EXPECT_NE(ReadMainSaveText().find("DayLevel = 4"), std::string::npos);
 }
 
 TEST_F(ProfileTest, ASaveAndALoadGiveBackEveryEntry) {
