@@ -139,6 +139,7 @@ void GameConfig::Init() {
     CleanConfig();
     load_error.clear();
     versions_reset.clear();
+    missing_copies_ = 0;
     try {
         LoadAvatarConfig();
         LoadWeaponConfig();
@@ -163,6 +164,9 @@ void GameConfig::Init() {
         load_error = std::string("unexpected failure: ") + e.what();
     }
     force_update_local = false;
+    // Without a main save this is a first start, which the profile reports.
+    if (missing_copies_ > 0 && engine::Files::Exists(GameData::MainSavePath()))
+        engine::Log::Info("GameConfig: ", missing_copies_, " local table copies were missing; written from the shipped tables");
     if (!load_error.empty()) {
         engine::Log::Error("GameConfig: loading stopped: ", load_error);
         return;
@@ -260,7 +264,9 @@ std::string GameConfig::ReadTableText(const std::string& name, bool& from_local)
     const std::string path = LocalCopyPath(name);
     std::string stored;
     // A missing copy is a first start (or a cleared folder), not a fault: no message per table.
-    if (force_update_local || !engine::Files::Exists(path) || !Utils::FileReadString(path, stored)) {
+    const bool missing = !force_update_local && !engine::Files::Exists(path);
+    if (missing) ++missing_copies_;
+    if (force_update_local || missing || !Utils::FileReadString(path, stored)) {
         std::string text = CopyShippedTable(name);
         Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
         Remote_Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);

@@ -211,6 +211,8 @@ public:
 
 private:
     static GameConfig* instance;
+    // Local copies the last Init found missing; said once, not once per table.
+    int missing_copies_ = 0;
 
     // Loads one table: `read` parses the reader's document and commits its fields only once the
     // whole table has been read. A local copy that cannot be read is replaced by the shipped table.

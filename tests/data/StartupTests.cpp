@@ -160,6 +160,16 @@ TEST_F(StartupTest, AFirstStartIsOneInfoLine) {
     ASSERT_NE(Start(), nullptr);
     EXPECT_FALSE(log.Contains("first start"));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+
+    // Table copies lost beside a save: one line for all of them.
+    for (const std::string& name : GameConfig::TableNames()) fs::remove(GameConfig::LocalCopyPath(name));
+    log.Clear();
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
+    int missing = 0;
+    for (const auto& line : log.Lines()) missing += line.text.find("21 local table copies were missing") != std::string::npos;
+    EXPECT_EQ(missing, 1);
+    for (const std::string& name : GameConfig::TableNames()) EXPECT_TRUE(LocalCopy(name).has_value()) << name;
 }
 
 } // namespace
