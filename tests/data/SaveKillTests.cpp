@@ -63,9 +63,15 @@ TEST(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSaveWhole) {
     constexpr int kKills = 40;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The delay counts from here, not from the fork, whose cost varies with the load.
+            ::close(ready[0]);
+            const char go = 1;
+            if (::write(ready[1], &go, 1) != 1) ::_exit(1);
             for (;;) {
                 profile->day_level = 42;
                 profile->total_cash = GameDataInt(987654);
@@ -75,7 +81,11 @@ TEST(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewSaveWhole) {
                 profile->SaveData();
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+        ::close(ready[1]);
+        char go = 0;
+        const bool started = ::read(ready[0], &go, 1) == 1;
+        ::close(ready[0]);
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
