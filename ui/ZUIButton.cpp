@@ -188,6 +188,9 @@ bool ZUIButtonClickEx::HandleInput(const ZUIInput& input) {
         return false;
     case ZUIInputType::Moved:
         if (!IsCaptured(input)) return false;
+        // A closed gesture stays released: coming back near the touch-down point would press the
+        // button again with no release to follow.
+        if (closed) return false;
         if (glm::distance(input.position, lastInput) < MoveThreshold) {
             if (!m_bPressed) {
                 m_bPressed = true;

@@ -68,7 +68,8 @@ public:
 };
 
 // A click button that lets every touch through to controls behind it, and gives up the gesture
-// once the finger has moved MoveThreshold units from where it came down.
+// once the finger has moved MoveThreshold units from where it came down (for good: it does not
+// press again when the finger comes back).
 class ZUIButtonClickEx : public ZUIButton {
     ENGINE_COMPONENT(ZUIButtonClickEx, ZUIButton)
 public:

@@ -202,6 +202,8 @@ TEST_F(Buttons, DragThresholdClick) {
         {"stays within the threshold", {{T::Began, 0, 0}, {T::Moved, 1, 1}, {T::Ended, 2, 0}}, Ids({1, 2, 3})},
         {"moves 3 units: the gesture is closed", {{T::Began, 0, 0}, {T::Moved, 3, 0}, {T::Ended, 3, 0}}, Ids({1, 2})},
         {"ends outside within the threshold", {{T::Began, 19, 0}, {T::Ended, 21, 0}}, Ids({1, 2})},
+        {"coming back after the gesture closed does not press again",
+         {{T::Began, 0, 0}, {T::Moved, 5, 0}, {T::Moved, 1, 0}, {T::Ended, 1, 0}}, Ids({1, 2})},
         {"cancelled", {{T::Began, 0, 0}, {T::Canceled, 0, 0}}, Ids({1, 2})},
     };
     for (const Case& c : cases) {
@@ -217,6 +219,7 @@ TEST_F(Buttons, DragThresholdClick) {
         EXPECT_EQ(mine, c.events) << c.what;
         EXPECT_EQ(Messages(behind).front(), "OnDown") << c.what;
         EXPECT_FALSE(b->m_bPressed) << c.what;
+        EXPECT_EQ(Look(b), "normal") << c.what;
         EXPECT_FALSE(b->closed) << c.what;
         b->game_object->SetActive(false);
         behind->game_object->SetActive(false);

@@ -1,5 +1,6 @@
 // The kit's shared helpers: colour markup, text formatting, colour and angle maths, the
 // geometry buffer and control bounds.
+#include "engine/core/Settings.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ZUIGeometry.h"
 #include "ui/ZUIMath.h"
@@ -152,6 +153,16 @@ TEST(ZUIMathRects, TexCoordsPixelsAndConstraints) {
     Vector3 moved = ZUIMath::SpringDampen(vel, 10, 0.002f);
     EXPECT_NEAR(moved.x, 6 + 6 * 0.99f, 1e-4);
     EXPECT_NEAR(vel.x, 100 * 0.99f * 0.99f, 1e-3);
+}
+
+TEST(ZUIMathRects, HalfPixelOffsetOnlyInTheAuthoringBuild) {
+    const Vector3 p(10, 20, 3);
+    EXPECT_EQ(ZUIMath::ApplyHalfPixelOffset(p), p);
+    engine::BuildSettings::Override("platform", "editor");
+    EXPECT_EQ(ZUIMath::ApplyHalfPixelOffset(p), Vector3(9.5f, 20.5f, 3));
+    EXPECT_EQ(ZUIMath::ApplyHalfPixelOffset(p, {2, 3, 1}), Vector3(9.5f, 20, 3)); // only even scales
+    EXPECT_EQ(ZUIMath::ApplyHalfPixelOffset(p, {1, 4.2f, 1}), Vector3(10, 20.5f, 3));
+    engine::BuildSettings::ClearOverrides();
 }
 
 TEST(ZUIGeometry, BuffersBoundsAndTransforms) {
