@@ -118,6 +118,10 @@ bool GlyphTable::Load(std::string_view descriptor, const std::string& source) {
                 bad("common needs whole numbers lineHeight, base, scaleW and scaleH");
                 continue;
             }
+            if (t.texWidth < 1 || t.texHeight < 1) {
+                bad("common needs a page of at least 1 x 1 pixels");
+                continue;
+            }
             have_common = true;
         } else if (l.tag == "page") {
             auto it = l.values.find("file");
@@ -321,7 +325,9 @@ std::u16string ZUIFont::WrapUnits(std::u16string_view input, float maxWidth, boo
     std::u16string out;
     out.reserve(L + 8);
     size_t start = 0;
-    int remaining = W, previous = 0;
+    // Wide enough that a huge width and a negative glyph width cannot overflow it.
+    long long remaining = W;
+    int previous = 0;
     bool lineIsEmpty = true;
     size_t i = 0;
     for (; i < L; ++i) {
@@ -354,7 +360,7 @@ std::u16string ZUIFont::WrapUnits(std::u16string_view input, float maxWidth, boo
         }
         const Glyph* g = mFont.GetGlyph(ch);
         if (!g) continue;
-        const int w = mSpacingX + g->advance + (previous != 0 ? g->GetKerning(previous) : 0);
+        const long long w = static_cast<long long>(mSpacingX) + g->advance + (previous != 0 ? g->GetKerning(previous) : 0);
         if (remaining - w >= 0) {
             remaining -= w;
             previous = ch;

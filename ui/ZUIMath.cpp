@@ -3,8 +3,16 @@
 #include "engine/core/Settings.h"
 
 #include <cmath>
+#include <limits>
 
-int ZUIMath::RoundToEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+int ZUIMath::RoundToEven(float v) {
+    // Widths and scales come from scenes: a zero scale makes them infinite.
+    if (std::isnan(v)) return 0;
+    const float r = std::nearbyint(v);
+    if (r >= 2147483520.0f) return std::numeric_limits<int>::max();
+    if (r <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
 
 int ZUIMath::HexToDecimal(char32_t ch) {
     if (ch >= '0' && ch <= '9') return static_cast<int>(ch - '0');

@@ -8,6 +8,7 @@
 #include "tools/font/FontBaker.h"
 #include "ui/ZUIFont.h"
 
+#include <limits>
 #include <sstream>
 
 using namespace ui_test;
@@ -185,6 +186,8 @@ TEST_F(Font, Wrapping) {
         {"fits whole", "hi", 100, true, true, "hi"},
     };
     for (const Case& c : cases) EXPECT_EQ(font->WrapText(c.text, c.width, c.multiline, c.encoding), c.out) << c.what;
+    // A label of scale 0 asks for an infinite width: nothing to wrap, nothing undefined.
+    EXPECT_EQ(font->WrapText("hello world", std::numeric_limits<float>::infinity(), true, true), "hello world");
 }
 
 TEST_F(Font, BrokenDescriptors) {
@@ -192,6 +195,8 @@ TEST_F(Font, BrokenDescriptors) {
     const Case cases[] = {
         {"no common line", "char id=65 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n", false, 1, 126},
         {"no char line", "common lineHeight=10 base=8 scaleW=64 scaleH=64\n", false, 1, 126},
+        {"an empty page", "common lineHeight=10 base=8 scaleW=0 scaleH=64\n"
+         "char id=67 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n", false, 2, 126},
         {"a bad number skips its line",
          "common lineHeight=10 base=8 scaleW=64 scaleH=64\nchar id=66 x=0 y=0 width=1x height=1 xoffset=0 yoffset=0 xadvance=1\n"
          "char id=67 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n", true, 1, 68},
