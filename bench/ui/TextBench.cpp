@@ -89,10 +89,12 @@ void BM_Reprint200CharLabel(benchmark::State& state) {
     world.Tick(1.0f / 60);
     const std::string texts[2] = {Text200('a'), Text200('b')};
     int i = 0;
+    const auto labelStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
         label->SetText(texts[i ^= 1]);
         label->TryToDraw();
     }
+    const double labelSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - labelStart).count();
     const size_t labelVerts = label->GetComponent<ZUIDrawSprite>()->OwnMesh()->Vertices().size();
 
     std::vector<engine::Vector3> verts;
@@ -109,6 +111,7 @@ void BM_Reprint200CharLabel(benchmark::State& state) {
     const double plain = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (plainVerts != labelVerts) state.SkipWithError("the label and the plain print disagree on the glyphs");
     state.counters["plain_ns"] = benchmark::Counter(plain * 1e9 / static_cast<double>(n));
+    state.counters["label_vs_plain"] = plain > 0 ? labelSeconds / plain : 0;
     state.counters["vertices"] = static_cast<double>(labelVerts);
 }
 BENCHMARK(BM_Reprint200CharLabel);
