@@ -149,6 +149,14 @@ TEST(ZUIMathRects, TexCoordsPixelsAndConstraints) {
         EXPECT_FLOAT_EQ(off.x, c.offset) << c.minX << ".." << c.maxX;
         EXPECT_FLOAT_EQ(off.y, 0);
     }
+    EXPECT_EQ(ZUIMath::MakePixelPerfect(engine::Rect{0.4f, 1.6f, 2.2f, 3}), engine::Rect::MinMax(0, 2, 3, 5));
+    const engine::Rect snapped = ZUIMath::MakePixelPerfect(engine::Rect{0.1f, 0.2f, 0.5f, 0.5f}, 10, 10);
+    EXPECT_FLOAT_EQ(snapped.XMin(), 0.1f);
+    EXPECT_FLOAT_EQ(snapped.XMax(), 0.6f);
+    // One step per millisecond, each 1/60 of the way at strength 0.
+    EXPECT_FLOAT_EQ(ZUIMath::SpringLerp(0.0f, 1.0f, 0, 0.001f), 1.0f / 60);
+    EXPECT_FLOAT_EQ(ZUIMath::SpringLerp(0.0f, 1.0f, 0, 0.002f), 1.0f / 60 + (1 - 1.0f / 60) / 60);
+    EXPECT_FLOAT_EQ(ZUIMath::SpringLerp(Vector2(0), Vector2(60, 0), 0, 0.001f).x, 1);
     Vector3 vel(100, 0, 0);
     Vector3 moved = ZUIMath::SpringDampen(vel, 10, 0.002f);
     EXPECT_NEAR(moved.x, 6 + 6 * 0.99f, 1e-4);
