@@ -15,3 +15,8 @@ if(GAME_BENCH)
   find_package(benchmark CONFIG REQUIRED)
 endif()
 set(STB_INCLUDE_DIR /usr/include/stb)
+# The UI's bitmap fonts are rendered from fonts-dejavu-core by tools/font.
+set(DEJAVU_FONT_DIR /usr/share/fonts/truetype/dejavu)
+if(NOT EXISTS ${DEJAVU_FONT_DIR}/DejaVuSans.ttf)
+  message(WARNING "fonts-dejavu-core is missing: the font tool and its test cannot run (tools/install-deps)")
+endif()
