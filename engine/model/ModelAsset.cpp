@@ -35,6 +35,7 @@ bool ReadFloats(const tinygltf::Model& m, int index, int count, std::vector<floa
     if (comps < count || csize <= 0) return false;
     const size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(comps * csize);
     const size_t start = view.byteOffset + a.byteOffset;
+    if (a.count > buf.size() || stride > buf.size()) return false; // no product below can wrap
     if (a.count > 0 && (start + (a.count - 1) * stride + static_cast<size_t>(comps * csize) > buf.size() ||
                         start + (a.count - 1) * stride + static_cast<size_t>(comps * csize) > view.byteOffset + view.byteLength))
         return false;

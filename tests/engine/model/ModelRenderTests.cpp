@@ -114,4 +114,39 @@ TEST_F(AvatarFrame, AHumanRunningAndShootingAtAFixedTimeMatchesItsReference) {
     if (changed > kWidth * kHeight / 100) frame->SavePNG(testing::TempDir() + "Human_RunShoot.actual.png");
 }
 
+TEST_F(AvatarFrame, TheAlphaCharacterShaderLetsTheBackgroundThrough) {
+    GameObject* human = world_->Instantiate("Prefabs/AvatarModel/Human");
+    ASSERT_NE(human, nullptr);
+    auto* body = human->transform->Find("Avatar_Joe_H_Body")->GetComponent<Renderer>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->SharedMaterial()->GetShader()->name, "Mobile/Diffuse");
+    Graphics::RenderFrame();
+    auto solid = Graphics::ReadPixels();
+    ASSERT_NE(solid, nullptr);
+    // The flash of rebirth protection: the same part through the blended shader, mostly clear.
+    auto see_through = body->GetMaterial();
+    see_through->SetShader(Shader::Find("Corvane/Character/COL_AB"));
+    see_through->SetColor(Color(1, 1, 1, 0.25f));
+    Graphics::RenderFrame();
+    auto faded = Graphics::ReadPixels();
+    ASSERT_NE(faded, nullptr);
+    const Color32 bg = solid->GetPixel32(2, 2);
+    // The middle of the chest: the solid frame's reddest pixel.
+    int bx = 0, by = 0, best = -1000;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Color32 p = solid->GetPixel32(x, y);
+            if (p.r - p.g > best) {
+                best = p.r - p.g;
+                bx = x;
+                by = y;
+            }
+        }
+    const Color32 a = solid->GetPixel32(bx, by), b = faded->GetPixel32(bx, by);
+    EXPECT_GT(a.r - a.g, 60);
+    // A quarter of the chest over three quarters of what lies behind it.
+    EXPECT_LT(std::abs(b.g - bg.g), std::abs(a.g - bg.g));
+    EXPECT_LT(b.r - b.g, (a.r - a.g) / 2);
+}
+
 } // namespace
