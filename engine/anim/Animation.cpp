@@ -403,7 +403,8 @@ void Animation::Bind(AnimationState& s) {
 
 void Animation::WritePose() {
     // Enabled states with weight, highest layer first, then in the order they were added.
-    std::vector<AnimationState*> active;
+    std::vector<AnimationState*>& active = active_;
+    active.clear();
     for (auto& sp : states_)
         if (sp->enabled && sp->weight > 0) active.push_back(sp.get());
     if (active.empty()) return;
@@ -417,7 +418,7 @@ void Animation::WritePose() {
         slot.layer_weight = 0;
         slot.touched = false;
     }
-    std::vector<int> layer_slots;
+    std::vector<int>& layer_slots = layer_slots_;
     for (size_t begin = 0; begin < active.size();) {
         size_t end = begin;
         while (end < active.size() && active[end]->layer == active[begin]->layer) ++end;

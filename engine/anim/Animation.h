@@ -148,6 +148,8 @@ private:
     std::vector<ClipSetup> setups_;
     std::vector<Slot> slots_;
     std::vector<AnimationEvent> pending_events_;
+    std::vector<AnimationState*> active_;   // scratch lists of WritePose, kept to spare allocations
+    std::vector<int> layer_slots_;
     uint64_t next_order_ = 1;
 };
 

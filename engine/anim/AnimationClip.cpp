@@ -16,9 +16,11 @@ Vector4 NodeTrack::Sample(float time) const {
     const Vector4& a = values[lo];
     const Vector4& b = values[hi];
     if (property != Property::Rotation) return a + (b - a) * t;
-    Quaternion qa(a.w, a.x, a.y, a.z), qb(b.w, b.x, b.y, b.z);
-    Quaternion q = glm::slerp(qa, qb, t);
-    return Vector4(q.x, q.y, q.z, q.w);
+    // Keys sit close together: a normalised blend is as good as a slerp there and far cheaper.
+    Vector4 to = glm::dot(a, b) < 0 ? -b : b;
+    Vector4 q = a + (to - a) * t;
+    float len = glm::length(q);
+    return len > 1e-6f ? q / len : a;
 }
 
 void AnimationClip::AddEvent(AnimationEvent e) {

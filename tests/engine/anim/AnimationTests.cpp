@@ -275,4 +275,34 @@ TEST_F(AnimTest, ATrackWhoseNodeIsMissingIsSkipped) {
     EXPECT_EQ(X(leg), 0);
 }
 
+TEST(NodeTrackTest, SamplesHoldAtTheEndsInterpolateBetweenAndTurnTheShortWay) {
+    auto key = [](float deg) {
+        Quaternion q = glm::angleAxis(glm::radians(deg), Vector3(0, 1, 0));
+        return Vector4(q.x, q.y, q.z, q.w);
+    };
+    NodeTrack rot;
+    rot.property = NodeTrack::Property::Rotation;
+    rot.times = {0, 1, 2};
+    // 350 degrees stored as its negated quaternion: the same turn, on the other side.
+    rot.values = {key(0), key(90), -key(350 - 360)};
+    auto yaw = [&](float t) {
+        Vector4 v = rot.Sample(t);
+        return glm::degrees(glm::eulerAngles(Quaternion(v.w, v.x, v.y, v.z)).y);
+    };
+    EXPECT_NEAR(yaw(-1), 0, 1e-3);
+    EXPECT_NEAR(yaw(0.5f), 45, 0.5f);
+    EXPECT_NEAR(yaw(1.5f), 40, 0.5f); // from 90 back to -10, not round the long way
+    EXPECT_NEAR(yaw(5), -10, 1e-3);
+
+    NodeTrack step;
+    step.interpolation = NodeTrack::Interpolation::Step;
+    step.times = {0, 1};
+    step.values = {Vector4(1, 0, 0, 0), Vector4(3, 0, 0, 0)};
+    EXPECT_EQ(step.Sample(0.99f).x, 1);
+    EXPECT_EQ(step.Sample(1).x, 3);
+    step.interpolation = NodeTrack::Interpolation::Linear;
+    EXPECT_FLOAT_EQ(step.Sample(0.25f).x, 1.5f);
+    EXPECT_EQ(NodeTrack{}.Sample(1), Vector4(0)); // no keys
+}
+
 } // namespace
