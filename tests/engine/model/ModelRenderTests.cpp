@@ -149,4 +149,46 @@ TEST_F(AvatarFrame, TheAlphaCharacterShaderLetsTheBackgroundThrough) {
     EXPECT_LT(b.r - b.g, (a.r - a.g) / 2);
 }
 
+TEST_F(AvatarFrame, TheUiCameraDrawsOverTheScene) {
+    GameObject* human = world_->Instantiate("Prefabs/AvatarModel/Human");
+    ASSERT_NE(human, nullptr);
+    Camera::Main()->culling_mask = ~(1 << 8);
+    // A UI camera after the scene's: it clears depth only, so its quad covers the avatar even
+    // though the quad lies far behind it.
+    GameObject* ui = GameObject::Create("UICamera");
+    auto* cam = ui->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographic_size = kHeight / 2.0f;
+    cam->depth = 10;
+    cam->clear_flags = CameraClearFlags::Depth;
+    cam->culling_mask = 1 << 8;
+    cam->near_clip_plane = -100;
+    cam->far_clip_plane = 100;
+    ui->transform->SetPosition({0, 0, -1000});
+    GameObject* quad = GameObject::Create("Quad");
+    quad->SetLayer(8);
+    quad->transform->SetPosition({0, 0, -950});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{-20, 20, 0}, {20, 20, 0}, {20, -20, 0}, {-20, -20, 0}});
+    mesh->SetColors({Color(0, 1, 0, 1), Color(0, 1, 0, 1), Color(0, 1, 0, 1), Color(0, 1, 0, 1)});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    quad->AddComponent<MeshFilter>()->mesh = mesh;
+    quad->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Corvane/Sprite")));
+    Graphics::RenderFrame();
+    auto frame = Graphics::ReadPixels();
+    ASSERT_NE(frame, nullptr);
+    Color32 middle = frame->GetPixel32(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(middle.g, 255);
+    EXPECT_EQ(middle.r, 0);
+    // Outside the quad the avatar still shows.
+    Color32 bg = frame->GetPixel32(2, 2);
+    int covered = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth / 2 - 25; ++x) {
+            Color32 p = frame->GetPixel32(x, y);
+            if (std::abs(p.r - bg.r) + std::abs(p.g - bg.g) + std::abs(p.b - bg.b) > 12) ++covered;
+        }
+    EXPECT_GT(covered, 100);
+}
+
 } // namespace
