@@ -1,11 +1,16 @@
 // 200 avatars advancing their clips for one frame: a running lower body, a looping shot on the
-// upper body with its attack event, and a cross-fade in progress on a fifth of them.
+// upper body with its attack event, and a cross-fade in progress on a fifth of them. Before the
+// timings, the clip player is checked against a plain one (every track looked up by path and
+// written as sampled, one clip per body half) on the same crowd, and the ratio is printed.
 #include "engine/anim/Animation.h"
 #include "engine/core/Files.h"
 #include "engine/core/World.h"
 #include "engine/model/Model.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -24,7 +29,7 @@ namespace {
 
 const char* const kAvatars[] = {"Human", "Doctor", "Swat", "Mike", "Cowboy"};
 
-std::vector<engine::Animation*> Crowd(int count) {
+std::vector<engine::Animation*> Crowd(int count, bool fades = true) {
     std::vector<engine::Animation*> out;
     for (int i = 0; i < count; ++i) {
         engine::GameObject* a = engine::World::Current()->Instantiate(std::string("Prefabs/AvatarModel/") + kAvatars[i % 5]);
@@ -37,7 +42,7 @@ std::vector<engine::Animation*> Crowd(int count) {
         // Spread the clips so events do not all land on one frame.
         anim->GetState("Lower_body_Run01")->time = 0.013f * static_cast<float>(i);
         anim->GetState("AK_UpperBody_Shooting01")->time = 0.007f * static_cast<float>(i);
-        if (i % 5 == 0) anim->CrossFade("AK_UpperBody_Idle01", 1000);
+        if (fades && i % 5 == 0) anim->CrossFade("AK_UpperBody_Idle01", 1000);
         out.push_back(anim);
     }
     return out;
@@ -69,6 +74,76 @@ void BM_AvatarWorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AvatarWorldFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// The plain player: advance each playing clip, then look every track's node up by its path and
+// write the sampled value. Right only while each node has one clip of weight 1.
+void PlainAdvance(engine::Animation& a, float dt) {
+    for (auto& s : a.States()) {
+        if (!s->enabled) continue;
+        s->time += dt * s->speed;
+        const float len = s->Length();
+        const float t = s->wrap_mode == engine::WrapMode::Loop ? std::fmod(s->time, len) : std::min(s->time, len);
+        for (const engine::NodeTrack& track : s->Clip().tracks) {
+            engine::Transform* node = track.path.empty() ? a.transform : a.transform->Find(track.path);
+            if (!node) continue;
+            engine::Vector4 v = track.Sample(t);
+            switch (track.property) {
+            case engine::NodeTrack::Property::Translation: node->SetLocalPosition(engine::Vector3(v)); break;
+            case engine::NodeTrack::Property::Scale: node->SetLocalScale(engine::Vector3(v)); break;
+            case engine::NodeTrack::Property::Rotation: node->SetLocalRotation(engine::Quaternion(v.w, v.x, v.y, v.z)); break;
+            }
+        }
+    }
+}
+
+// False when the two players disagree on any node of any avatar.
+bool CompareWithPlain() {
+    engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
+    engine::RegisterModelTypes();
+    engine::World world;
+    auto ours = Crowd(200, false);
+    auto plain = Crowd(200, false);
+    constexpr int kFrames = 100;
+    using Clock = std::chrono::steady_clock;
+    auto t0 = Clock::now();
+    for (int f = 0; f < kFrames; ++f)
+        for (engine::Animation* a : ours) a->Advance(1.0f / 30);
+    auto t1 = Clock::now();
+    for (int f = 0; f < kFrames; ++f)
+        for (engine::Animation* a : plain) PlainAdvance(*a, 1.0f / 30);
+    auto t2 = Clock::now();
+    float worst = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        std::vector<engine::Transform*> a{ours[i]->transform}, b{plain[i]->transform};
+        while (!a.empty()) {
+            engine::Transform* x = a.back();
+            engine::Transform* y = b.back();
+            a.pop_back();
+            b.pop_back();
+            worst = std::max(worst, glm::length(x->LocalPosition() - y->LocalPosition()));
+            worst = std::max(worst, 1 - std::fabs(glm::dot(x->LocalRotation(), y->LocalRotation())));
+            for (int c = 0; c < x->ChildCount(); ++c) {
+                a.push_back(x->GetChild(c));
+                b.push_back(y->GetChild(c));
+            }
+        }
+    }
+    const double ours_us = std::chrono::duration<double, std::micro>(t1 - t0).count() / kFrames;
+    const double plain_us = std::chrono::duration<double, std::micro>(t2 - t1).count() / kFrames;
+    std::printf("200 avatars, one frame: clip player %.0f us, plain player %.0f us, ratio %.2f; worst pose difference %g\n",
+                ours_us, plain_us, plain_us / ours_us, worst);
+    return worst < 1e-4f;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!CompareWithPlain()) {
+        std::fprintf(stderr, "the clip player and the plain player disagree\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
