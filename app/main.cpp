@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/model/Model.h"
 #include "engine/render/Graphics.h"
 #include "ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     if (!window) engine::headless::Install();
 
     RegisterUiTypes();
+    engine::RegisterModelTypes();
     RegisterFrontendTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {
