@@ -54,12 +54,11 @@ ColliderShape CharacterController::BuildSweepShape(const Vector3& scale) const {
 }
 
 int CharacterController::Move(const Vector3& motion) {
-    PhysicsScene* scene = PhysicsScene::Current(false);
-    if (!scene || !IsActiveAndEnabled()) {
+    if (!scene_ || !IsActiveAndEnabled()) {
         flags_ = CollisionNone;
         return flags_;
     }
-    flags_ = scene->MoveCharacter(*this, motion, velocity_);
+    flags_ = scene_->MoveCharacter(*this, motion, velocity_);
     return flags_;
 }
 

@@ -37,7 +37,7 @@ ENGINE_DEFINE_COMPONENT(Collider) {
 Collider::~Collider() = default;
 
 void Collider::OnEnable() {
-    if (PhysicsScene* scene = PhysicsScene::Current(true)) scene->AddCollider(*this);
+    if (PhysicsScene* scene = PhysicsScene::Of(game_object->GetWorld(), true)) scene->AddCollider(*this);
 }
 
 void Collider::OnDisable() {

@@ -65,10 +65,10 @@ protected:
 
     bool    is_trigger_ = false;
     Vector3 center_{0};
+    PhysicsScene* scene_ = nullptr;
 
 private:
     friend class PhysicsScene;
-    PhysicsScene* scene_ = nullptr;
     PhysicsBody*  body_ = nullptr;
     int           child_ = -1;   // index in a body's compound shape; -1 when the body is its own
     uint64_t      serial_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -96,9 +97,15 @@ RaycastHit MakeHit(const btCollisionWorld::LocalRayResult& r, bool normal_in_wor
     return hit;
 }
 
+// Bullet's default ray against convex shapes is off by centimetres at a few metres; the GJK one
+// is exact to a fraction of a millimetre.
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
     ClosestRay(const btVector3& f, const btVector3& t, float len, uint32_t m, bool trig)
-        : from(f), to(t), length(len), mask(m), triggers(trig) {}
+        : from(f), to(t), length(len), mask(m), triggers(trig) {
+        m_flags = kRayFlags;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryAccepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
@@ -118,7 +125,9 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
 
 struct AllRays final : btCollisionWorld::RayResultCallback {
     AllRays(const btVector3& f, const btVector3& t, float len, uint32_t m, bool trig)
-        : from(f), to(t), length(len), mask(m), triggers(trig) {}
+        : from(f), to(t), length(len), mask(m), triggers(trig) {
+        m_flags = kRayFlags;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryAccepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -13,6 +14,7 @@ void RegisterPhysicsTypes() {
     MeshCollider::StaticType();
     CharacterController::StaticType();
     Rigidbody::StaticType();
+    SimpleCharacterMotor::StaticType();
 }
 
 } // namespace engine

@@ -32,7 +32,7 @@ void Rigidbody::OnEnable() {
         Log::Warning("Rigidbody on ", game_object->name, ": mass must be above 0, using 1");
         mass_ = 1;
     }
-    if (PhysicsScene* scene = PhysicsScene::Current(true)) scene->AddRigidbody(*this);
+    if (PhysicsScene* scene = PhysicsScene::Of(game_object->GetWorld(), true)) scene->AddRigidbody(*this);
 }
 
 void Rigidbody::OnDisable() {
