@@ -24,6 +24,8 @@ ENGINE_DEFINE_COMPONENT(AudioSource) {
 }
 
 namespace {
+// Frame times summed in floats miss an end by a hair; that much counts as reached.
+constexpr double kEndSlack = 1e-6;
 float ClampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 float ClampPitch(float p) { return std::isnan(p) ? 1.0f : std::clamp(p, 0.01f, 3.0f); }
 } // namespace
@@ -165,7 +167,7 @@ void AudioSource::AdvanceClip(double step) {
     if (!playing_ || !clip_) return;
     const double length = clip_->Length();
     time_ += step;
-    if (time_ < length) return;
+    if (time_ < length - kEndSlack) return;
     if (loop_ && length > 0) {
         time_ = std::fmod(time_, length);
         return;
@@ -179,9 +181,9 @@ void AudioSource::AdvanceShots(double step, uint64_t skip_frame) {
     for (Shot& s : shots_) {
         if (s.started_frame == skip_frame) continue;
         s.time += step;
-        if (s.time >= s.clip->Length()) ReleaseShot(s);
+        if (s.time >= s.clip->Length() - kEndSlack) ReleaseShot(s);
     }
-    shots_.erase(std::remove_if(shots_.begin(), shots_.end(), [](const Shot& s) { return s.time >= s.clip->Length(); }),
+    shots_.erase(std::remove_if(shots_.begin(), shots_.end(), [](const Shot& s) { return s.time >= s.clip->Length() - kEndSlack; }),
                  shots_.end());
 }
 
