@@ -38,12 +38,14 @@ void ZAudioController::PlayAudio(std::string objName) {
     }
     engine::Transform* copy = short_name.empty() ? nullptr : audio->Find(short_name);
     if (!copy) {
-        engine::GameObject* made = short_name.empty() ? nullptr : world->Instantiate("SoundEvent/" + objName, audio);
+        // Made at the root and then moved under "Audio": a copy made under a parent does not wake.
+        engine::GameObject* made = short_name.empty() ? nullptr : world->Instantiate("SoundEvent/" + objName);
         if (!made) {
             engine::Log::Warning(objName, " is null");
             return;
         }
         made->name = short_name;
+        made->transform->SetParent(audio, false);
         made->transform->SetLocalPosition(engine::Vector3(0));
         copy = made->transform;
     }

@@ -311,12 +311,14 @@ void ZAudioEffectTogether::Awake() {
     audioLimits = CollectLimits(*game_object);
     engine::World* world = game_object->GetWorld();
     for (const std::string& ref : audioEffectRefs) {
-        engine::GameObject* copy = world ? world->Instantiate(ref, transform) : nullptr;
+        // Made at the root and then moved: a copy made under a parent does not wake.
+        engine::GameObject* copy = world ? world->Instantiate(ref) : nullptr;
         if (!copy) {
             engine::Log::Error(game_object->name, ": group member ", ref, " is null");
             audioEvts.emplace_back();
             continue;
         }
+        copy->transform->SetParent(transform, false);
         copy->transform->SetLocalPosition(engine::Vector3(0));
         audioEvts.emplace_back(copy->GetComponent<IZAudioEvent>());
     }
