@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,15 @@ struct DeviceState {
     std::vector<ALuint> buffers;
     std::vector<ALuint> voices;
     LPALCRENDERSAMPLESSOFT render = nullptr;
+    // Effects: one reverb on one slot, put in and taken out by the scene's zones.
+    bool reverb_on = false;
+    ALuint effect = 0, slot = 0;
+    LPALGENEFFECTS genEffects = nullptr;
+    LPALDELETEEFFECTS deleteEffects = nullptr;
+    LPALEFFECTI effecti = nullptr;
+    LPALGENAUXILIARYEFFECTSLOTS genSlots = nullptr;
+    LPALDELETEAUXILIARYEFFECTSLOTS deleteSlots = nullptr;
+    LPALAUXILIARYEFFECTSLOTI sloti = nullptr;
 };
 
 DeviceState& S() {
@@ -41,6 +51,22 @@ bool MakeContext(const ALCint* attributes) {
     }
     s.generation += 1;
     alDistanceModel(AL_NONE);
+    if (alcIsExtensionPresent(s.device, "ALC_EXT_EFX")) {
+        s.genEffects = reinterpret_cast<LPALGENEFFECTS>(alGetProcAddress("alGenEffects"));
+        s.deleteEffects = reinterpret_cast<LPALDELETEEFFECTS>(alGetProcAddress("alDeleteEffects"));
+        s.effecti = reinterpret_cast<LPALEFFECTI>(alGetProcAddress("alEffecti"));
+        s.genSlots = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(alGetProcAddress("alGenAuxiliaryEffectSlots"));
+        s.deleteSlots = reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(alGetProcAddress("alDeleteAuxiliaryEffectSlots"));
+        s.sloti = reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(alGetProcAddress("alAuxiliaryEffectSloti"));
+        if (s.genEffects && s.deleteEffects && s.effecti && s.genSlots && s.deleteSlots && s.sloti) {
+            alGetError();
+            s.genEffects(1, &s.effect);
+            s.effecti(s.effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+            s.genSlots(1, &s.slot);
+            s.sloti(s.slot, AL_EFFECTSLOT_EFFECT, s.reverb_on ? static_cast<ALint>(s.effect) : AL_EFFECT_NULL);
+            if (alGetError() != AL_NO_ERROR) s.slot = 0;
+        }
+    }
     return true;
 }
 
@@ -89,6 +115,9 @@ void AudioDevice::Close() {
     if (!s.device) return;
     if (!s.voices.empty()) alDeleteSources(static_cast<ALsizei>(s.voices.size()), s.voices.data());
     if (!s.buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(s.buffers.size()), s.buffers.data());
+    if (s.slot) s.deleteSlots(1, &s.slot);
+    if (s.effect) s.deleteEffects(1, &s.effect);
+    s.slot = s.effect = 0;
     s.voices.clear();
     s.buffers.clear();
     alcMakeContextCurrent(nullptr);
@@ -122,7 +151,24 @@ uint32_t AudioDevice::AcquireVoice() {
     alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(voice, AL_POSITION, 0, 0, 0);
     s.voices.push_back(voice);
+    SetVoiceBypass(voice, false);
     return voice;
+}
+
+void AudioDevice::SetReverb(bool on) {
+    DeviceState& s = S();
+    s.reverb_on = on;
+    // Off takes the effect out of its slot, so no old echo rings on when it comes back.
+    if (s.device && s.slot) s.sloti(s.slot, AL_EFFECTSLOT_EFFECT, on ? static_cast<ALint>(s.effect) : AL_EFFECT_NULL);
+}
+
+bool AudioDevice::ReverbOn() { return S().reverb_on; }
+
+void AudioDevice::SetVoiceBypass(uint32_t voice, bool bypass) {
+    DeviceState& s = S();
+    if (!s.device || !s.slot || voice == 0) return;
+    alSource3i(voice, AL_AUXILIARY_SEND_FILTER, bypass ? AL_EFFECTSLOT_NULL : static_cast<ALint>(s.slot), 0,
+               AL_FILTER_NULL);
 }
 
 void AudioDevice::ReleaseVoice(uint32_t voice) {

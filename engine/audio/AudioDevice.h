@@ -28,6 +28,12 @@ public:
     static void     ReleaseVoice(uint32_t voice);
     // The device buffer of a clip, uploaded on first use; 0 without a device.
     static uint32_t BufferFor(AudioClip& clip);
+    // The scene's reverb, heard by every voice that does not bypass effects. Without a device
+    // or without effects support it only keeps the switch.
+    static void SetReverb(bool on);
+    static bool ReverbOn();
+    static void SetVoiceBypass(uint32_t voice, bool bypass);
+
     // Changes each time a device opens, so voices and buffers of an older device are not reused.
     static uint64_t Generation();
 };

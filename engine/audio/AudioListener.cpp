@@ -1,5 +1,6 @@
 #include "engine/audio/AudioListener.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +21,14 @@ AudioListener* AudioListener::Current() {
         if (l->IsEnabled()) return l;
     return nullptr;
 }
+
+namespace {
+int g_zones_on = 0;
+}
+
+// The device hears reverb while any zone is on.
+void AudioReverbZone::OnEnable() { AudioDevice::SetReverb(++g_zones_on > 0); }
+void AudioReverbZone::OnDisable() { AudioDevice::SetReverb(--g_zones_on > 0); }
 
 int AudioReverbZone::ActiveCount() {
     int n = 0;

@@ -21,6 +21,8 @@ public:
     int   reverbPreset = 0;
     // The zones of the current world that are switched on.
     static int ActiveCount();
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 void RegisterAudioEngineTypes();

@@ -72,7 +72,11 @@ void AudioSource::SetLoop(bool loop) {
     if (voice_ && voice_generation_ == AudioDevice::Generation()) alSourcei(voice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
 }
 
-void AudioSource::SetBypassEffects(bool bypass) { bypass_effects_ = bypass; }
+void AudioSource::SetBypassEffects(bool bypass) {
+    bypass_effects_ = bypass;
+    if (voice_ && voice_generation_ == AudioDevice::Generation()) AudioDevice::SetVoiceBypass(voice_, bypass_effects_);
+    for (Shot& s : shots_) AudioDevice::SetVoiceBypass(s.voice, bypass_effects_);
+}
 
 uint32_t AudioSource::Voice() {
     if (!AudioDevice::IsOpen()) return 0;
@@ -85,6 +89,7 @@ uint32_t AudioSource::Voice() {
 void AudioSource::SyncVoice(uint32_t voice, float gain) const {
     alSourcef(voice, AL_GAIN, gain);
     alSourcef(voice, AL_PITCH, pitch_);
+    AudioDevice::SetVoiceBypass(voice, bypass_effects_);
 }
 
 void AudioSource::Play() {

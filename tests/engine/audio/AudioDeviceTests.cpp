@@ -2,6 +2,7 @@
 // device at all. Each test runs in its own process under ctest, so the back end choice holds.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -99,4 +100,26 @@ TEST(AudioDevice, NoDeviceRunsSilentAndKeepsTime) {
     EXPECT_TRUE(s->IsPlaying());
     for (int i = 0; i < 6; ++i) w.Tick(0.01f);
     EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST(AudioDevice, ReverbZonesAreHeardUnlessTheSourceBypassesThem) {
+    if (!AudioDevice::OpenLoopback(22050)) GTEST_SKIP() << "no loopback device";
+    // The heard reverb rings on in the device, so the case that hears it comes last.
+    struct { bool zone, bypass, tail; } cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    std::vector<float> tone(1100); // 50 ms
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.8f * std::sin(2 * 3.14159265f * 660.0f * i / 22050.0f);
+    for (auto& c : cases) {
+        World w;
+        AudioReverbZone* zone = GameObject::Create("Cave")->AddComponent<AudioReverbZone>();
+        zone->SetEnabled(c.zone);
+        AudioSource* s = GameObject::Create("S")->AddComponent<AudioSource>();
+        s->SetClip(AudioClip::FromSamples("ping", tone, 1, 22050));
+        s->SetBypassEffects(c.bypass);
+        w.Tick(0.01f);
+        s->Play();
+        Render(4096); // the ping and its first echoes
+        const double tail = Rms(Render(4096));
+        EXPECT_EQ(tail > 20.0, c.tail) << "zone " << c.zone << " bypass " << c.bypass << ": " << tail;
+    }
+    AudioDevice::Close();
 }
