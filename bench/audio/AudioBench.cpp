@@ -2,7 +2,6 @@
 // per frame through a count limit and the rules.
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -67,11 +66,10 @@ void BM_SixtyFourPlayingSourcesHeadless(benchmark::State& state) {
     const double engine_ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - engine_start).count();
     // The plain loop over the same frames, timed on its own.
     auto start = std::chrono::steady_clock::now();
-    for (uint64_t f = 0; f < frames; ++f)
-        for (auto& v : plain) {
-            v.time = std::fmod(v.time + static_cast<double>(kFrame) * v.pitch, v.length);
-            benchmark::DoNotOptimize(v.time);
-        }
+    for (uint64_t f = 0; f < frames; ++f) {
+        for (auto& v : plain) v.time = std::fmod(v.time + static_cast<double>(kFrame) * v.pitch, v.length);
+        benchmark::ClobberMemory();
+    }
     const double plain_ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     double worst = 0;
     for (size_t i = 0; i < sources.size(); ++i) {
