@@ -93,6 +93,8 @@ void AudioSource::SyncVoice(uint32_t voice, float gain) const {
 }
 
 void AudioSource::Play() {
+    // A switched-off source plays nothing, as it would stop at once.
+    if (!IsActiveAndEnabled()) return;
     if (!clip_ || clip_->Length() <= 0) {
         Stop();
         return;
@@ -114,7 +116,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipRef& clip, float volume_scale) {
-    if (!clip || clip->Length() <= 0) return;
+    if (!IsActiveAndEnabled() || !clip || clip->Length() <= 0) return;
     Shot shot;
     shot.clip = clip;
     shot.scale = ClampVolume(volume_scale);

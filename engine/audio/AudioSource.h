@@ -2,7 +2,7 @@
 // A sound source on a scene object: one clip played from a position (looping or not), plus any
 // number of one-shots on top. Time is kept here, in real seconds times pitch, whether or not a
 // device plays it: a source stops when its clip's length has played. Disabling the source or
-// its object stops it.
+// its object stops it, and a disabled source plays nothing.
 #include <cstdint>
 #include <vector>
 

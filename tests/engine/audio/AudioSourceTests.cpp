@@ -117,12 +117,19 @@ TEST(AudioSourceTiming, OneShotsPlayOnTopAndLeaveTheClip) {
     EXPECT_EQ(s->OneShotCount(), 0);
 }
 
-TEST(AudioSourceTiming, DisablingTheObjectStopsIt) {
+TEST(AudioSourceTiming, DisablingStopsAndADisabledSourcePlaysNothing) {
     World w;
     AudioSource* s = MakeSource(Silence(1.0f));
     w.Tick(0.01f);
     s->Play();
     s->game_object->SetActive(false);
+    EXPECT_FALSE(s->IsPlaying());
+    s->Play();
+    s->PlayOneShot(s->Clip());
+    EXPECT_FALSE(s->IsPlaying()) << "an inactive source plays nothing";
+    s->game_object->SetActive(true);
+    s->SetEnabled(false);
+    s->Play();
     EXPECT_FALSE(s->IsPlaying());
 }
 
