@@ -256,6 +256,7 @@ void ZAudioEffectRandom::Stop() {
 
 void ZAudioEffectSequence::Awake() {
     m_audioLimits = CollectLimits(*game_object);
+    if (engine::AudioSource* source = GetComponent<engine::AudioSource>()) m_volumBase = source->Volume();
     m_awake = true;
 }
 
@@ -288,6 +289,9 @@ void ZAudioEffectSequence::Trigger() {
         engine::Log::Error(game_object->name, ": sound event without an audio source");
         return;
     }
+    // Back to the template's volume first: the manager scales what it finds, and a factor
+    // applied on top of the last play's would shrink the sound with every play.
+    source->SetVolume(m_volumBase);
     ManagerPlay(isSfx, source, clip, source->Loop(), false);
     TellLimits(m_audioLimits, clip);
 }

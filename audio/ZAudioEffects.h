@@ -75,6 +75,7 @@ public:
 
 private:
     std::vector<engine::Handle<IZAudioLimit>> m_audioLimits;
+    float  m_volumBase = 1;
     int    m_lastPlayIndex = -1;
     double m_triggerTime = 0;
     bool   m_isTimeout = true;

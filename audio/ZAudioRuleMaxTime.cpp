@@ -35,20 +35,35 @@ void ZAudioRuleMaxTime::Awake() {
 void ZAudioRuleMaxTime::Start() { RegistRule(this); }
 
 void ZAudioRuleMaxTime::RegistRule(ZAudioRuleMaxTime* regist) {
+    std::vector<const ZAudioRuleMaxTime*> path{regist};
+    RegistMembers(regist, path);
+}
+
+void ZAudioRuleMaxTime::RegistMembers(ZAudioRuleMaxTime* regist, std::vector<const ZAudioRuleMaxTime*>& path) {
     ZAudioManager* manager = ZAudioManager::instance();
     if (!manager || !regist) return;
+    path.push_back(this);
     for (const ZAudioRuleRef& ref : evtRefs) {
         engine::GameObject* object = ref.object.Get();
         if (ZAudioRuleMaxTime* nested = object ? object->GetComponent<ZAudioRuleMaxTime>() : nullptr) {
-            // A rule naming itself, directly or through others, would never end.
-            if (nested != this && nested != regist) nested->RegistRule(regist);
+            // Rules that name each other in a circle would never end.
+            if (std::find(path.begin(), path.end(), nested) != path.end()) {
+                engine::Log::Error(game_object->name, ": rules name each other in a circle at ", object->name);
+                continue;
+            }
+            nested->RegistMembers(regist, path);
             continue;
         }
         std::string name = object ? object->name : ref.path.substr(ref.path.rfind('/') + 1);
         if (name.empty()) continue;
-        if (regist->mode == Mode::Cutoff && regist->usePrior) regist->AddPrior(name);
+        if (regist->mode == Mode::Cutoff && regist->usePrior) {
+            if (regist->m_prior.count(name))
+                engine::Log::Error(regist->game_object->name, ": ", name, " is listed twice under priorities");
+            regist->AddPrior(name);
+        }
         manager->RegistRule(name, regist);
     }
+    path.pop_back();
 }
 
 int ZAudioRuleMaxTime::QueryPrior(const std::string& sample_name) const {

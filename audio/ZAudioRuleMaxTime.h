@@ -56,6 +56,7 @@ private:
     bool TryCutoff(const std::string& sample_name, engine::GameObject* go, double over_time);
     bool TryUpon(engine::GameObject* go, double over_time);
     static void FreeSlot(Orbit& slot);
+    void RegistMembers(ZAudioRuleMaxTime* regist, std::vector<const ZAudioRuleMaxTime*>& path);
 
     std::vector<Orbit> m_orbits;
     bool m_dirty = false;

@@ -293,3 +293,19 @@ TEST_F(AudioKit, ATriggerBeforeSetUpWarnsAndStillPlays) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ZAudioEffectRandom"));
     EXPECT_EQ(watch->plays.size(), 1u);
 }
+
+TEST_F(AudioKit, ASequenceDoesNotCompoundTheVolumeFactor) {
+    GameObject* g = GameObject::Create("Beep");
+    g->SetActive(false);
+    g->AddComponent<engine::AudioSource>()->SetVolume(0.8f);
+    auto* seq = g->AddComponent<ZAudioEffectSequence>();
+    seq->audioClips = Clips(3);
+    g->SetActive(true);
+    struct { float factor; float volume; } plays[] = {{0.5f, 0.4f}, {0.5f, 0.4f}, {0.5f, 0.4f}, {0.0f, 0.0f}, {1.0f, 0.8f}};
+    for (auto& p : plays) {
+        Manager()->soundVolume(p.factor);
+        seq->Trigger();
+        EXPECT_FLOAT_EQ(SourceOf(seq)->Volume(), p.volume) << "factor " << p.factor;
+        Frame(); // the manager drops the sequence's entry
+    }
+}

@@ -1,5 +1,6 @@
 // Limits by count and time shared by the copies of one event, and the rules per sample name:
 // Default slots, Cutoff with and without priorities, Upon with its queue and restart.
+#include "engine/core/Log.h"
 #include "tests/audio/AudioTestSupport.h"
 
 using namespace audio_test;
@@ -214,4 +215,23 @@ TEST_F(Rules, NestedRulesAnswerForTheirMembersToo) {
     b->Trigger();
     EXPECT_TRUE(Playing(a));
     EXPECT_FALSE(Playing(b)) << "A holds the outer rule's one slot";
+}
+
+TEST_F(Rules, RulesNamingEachOtherInACircleAreReported) {
+    GameObject* g1 = GameObject::Create("One");
+    GameObject* g2 = GameObject::Create("Two");
+    g1->SetActive(false);
+    g2->SetActive(false);
+    auto* r1 = g1->AddComponent<ZAudioRuleMaxTime>();
+    auto* r2 = g2->AddComponent<ZAudioRuleMaxTime>();
+    r1->evtRefs = {{"", g2}, {"SoundEvent/A", {}}};
+    r2->evtRefs = {{"", g1}, {"SoundEvent/A", {}}};
+    r1->mode = Mode::Cutoff;
+    r1->usePrior = true;
+    engine::LogCapture log;
+    g1->SetActive(true);
+    g2->SetActive(true);
+    Frame();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "in a circle"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "A is listed twice"));
 }
