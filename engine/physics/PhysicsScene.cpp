@@ -285,7 +285,7 @@ void PhysicsScene::AddRigidbody(Rigidbody& rb) {
 void PhysicsScene::RemoveRigidbody(Rigidbody& rb) {
     auto it = entries_.find(rb.game_object);
     if (it == entries_.end() || it->second.rigidbody != &rb) return;
-    if (btRigidBody* body = rb.body_ ? rb.body_->Rigid() : nullptr) {
+    if (btRigidBody* body = rb.body_ && rb.body_->kind == PhysicsBody::Kind::Dynamic ? rb.body_->Rigid() : nullptr) {
         rb.velocity_ = FromBt(body->getLinearVelocity());
         rb.angular_velocity_ = FromBt(body->getAngularVelocity());
     }
@@ -314,7 +314,8 @@ void PhysicsScene::RemoveFromWorld(PhysicsBody& b) {
 
 void PhysicsScene::RemoveBodies(Entry& e) {
     for (PhysicsBody* b : e.bodies) {
-        if (b->rigidbody && b->Rigid()) {
+        // A dynamic body's motion carries over a rebuild; a kinematic one's came from its transform.
+        if (b->rigidbody && b->kind == PhysicsBody::Kind::Dynamic) {
             b->rigidbody->velocity_ = FromBt(b->Rigid()->getLinearVelocity());
             b->rigidbody->angular_velocity_ = FromBt(b->Rigid()->getAngularVelocity());
         }
@@ -526,11 +527,13 @@ void PhysicsScene::Sync() {
         b->rotation = r;
         btTransform wt = BodyTransform(*b, p, r, t.LossyScale());
         b->object->setWorldTransform(wt);
-        if (btRigidBody* rigid = b->Rigid()) {
+        if (b->kind == PhysicsBody::Kind::Dynamic) {
             // Moved by its transform: a teleport for a dynamic body.
-            rigid->setInterpolationWorldTransform(wt);
-            rigid->activate(true);
+            b->Rigid()->setInterpolationWorldTransform(wt);
+            b->Rigid()->activate(true);
         }
+        // A kinematic body keeps its previous pose as the interpolation one: Bullet takes its
+        // velocity from the two, so what it pushes moves along.
         world_->updateSingleAabb(b->object.get());
     }
     for (GameObject* g : rescaled) Rebuild(*g);

@@ -101,6 +101,12 @@ TEST_F(BodyTest, KinematicBodiesFollowTheirTransformAndIgnorePushes) {
     Step(5);
     EXPECT_EQ(rb->transform->Position(), Vector3(0, 5, 0));
     EXPECT_FALSE(rb->IsSleeping());
+    // Its velocity is how fast its transform moves it.
+    for (float x : {0.02f, 0.04f, 0.06f}) {
+        rb->transform->SetPosition({x, 5, 0});
+        Step();
+    }
+    EXPECT_NEAR(rb->Velocity().x, 1, 1e-3f);
     rb->transform->SetPosition({1, 5, 0});
     Step();
     RaycastHit hit;
