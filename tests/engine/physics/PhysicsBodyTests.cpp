@@ -186,6 +186,15 @@ TEST_F(BodyTest, ABodyAddedAtRunTimeFallsAndReportsItsContact) {
     EXPECT_EQ(ball_calls->calls.front(), "leave floor");
 }
 
+TEST_F(BodyTest, AFastSmallBodyDoesNotStepThroughAThinWall) {
+    Box("wall", {0, 5, 3}, {4, 4, 0.2f}, WALL);
+    Rigidbody* rb = FloatingBall(1);
+    rb->transform->SetLocalScale(Vector3(0.2f)); // radius 0.1
+    rb->SetVelocity({0, 0, 100});                 // two metres a step
+    Step(10);
+    EXPECT_LT(rb->transform->Position().z, 3);
+}
+
 TEST_F(BodyTest, DynamicBodiesLandOnCharacters) {
     Floor();
     Make<CharacterController>("player", {0, 1.05f, 0}, PLAYER);
