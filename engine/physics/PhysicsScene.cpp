@@ -254,7 +254,9 @@ void PhysicsScene::OnDestroy() {
 void PhysicsScene::AddCollider(Collider& c) {
     Entry& e = entries_[c.game_object];
     if (std::find(e.colliders.begin(), e.colliders.end(), &c) != e.colliders.end()) return;
-    if (!c.serial_) c.serial_ = next_serial_++;
+    // Serials outlive a scene: a collider enabled again in a later one keeps its own.
+    static uint64_t next_serial = 1;
+    if (!c.serial_) c.serial_ = next_serial++;
     c.scene_ = this;
     e.colliders.push_back(&c);
     Rebuild(*c.game_object);

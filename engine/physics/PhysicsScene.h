@@ -121,7 +121,6 @@ private:
     Vector3 gravity_{0, -9.81f, 0};
     uint64_t synced_frame_ = ~0ull;
     uint64_t matrix_version_ = 0;
-    uint64_t next_serial_ = 1;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
