@@ -23,7 +23,7 @@ int LineAt(const std::string& text, size_t offset) {
 
 } // namespace
 
-std::optional<int> ParseConfigInt(const std::string& text) {
+std::optional<int> ParseConfigInt(std::string_view text) {
     std::string_view s = Trim(text);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
@@ -42,7 +42,7 @@ std::optional<int> ParseConfigInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
-std::optional<float> ParseConfigFloat(const std::string& text) {
+std::optional<float> ParseConfigFloat(std::string_view text) {
     std::string_view s = Trim(text);
     const bool plus = !s.empty() && s.front() == '+';
     if (plus) s.remove_prefix(1);
@@ -56,8 +56,8 @@ std::optional<float> ParseConfigFloat(const std::string& text) {
     return value;
 }
 
-ConfigXmlReader::ConfigXmlReader(std::string table, const std::string& text)
-    : table_(std::move(table)), text_(text) {
+ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
+    : table_(std::move(table)), text_(std::move(text)) {
     pugi::xml_parse_result result = doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
         size_t offset = result.offset > 0 ? static_cast<size_t>(result.offset) : 0;
@@ -67,6 +67,28 @@ ConfigXmlReader::ConfigXmlReader(std::string table, const std::string& text)
     }
     root_ = doc_.document_element();
     if (!root_) throw ConfigLoadError(table_, "", table_ + ": no document element");
+    // One walk instead of one per table section; names stay valid as long as the document.
+    pugi::xml_node node = root_.first_child();
+    while (node && node != root_) {
+        if (node.type() == pugi::node_element) by_tag_[node.name()].push_back(node);
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != root_ && !node.next_sibling()) node = node.parent();
+        if (node != root_) node = node.next_sibling();
+    }
+}
+
+const std::vector<pugi::xml_node>& ConfigXmlReader::Rows(const char* tag) const {
+    static const std::vector<pugi::xml_node> kNone;
+    auto it = by_tag_.find(tag);
+    return it == by_tag_.end() ? kNone : it->second;
+}
+
+pugi::xml_node ConfigXmlReader::Single(const char* tag) const {
+    const auto& rows = Rows(tag);
+    return rows.empty() ? pugi::xml_node() : rows.front();
 }
 
 namespace {
@@ -123,25 +145,25 @@ namespace {
 
 // A required number; `kind` names what the text should have been.
 template <class Parse>
-auto RequiredNumber(const ConfigXmlReader& r, pugi::xml_node node, const char* attr, Parse parse, const char* kind) {
-    std::string text = ConfigXmlReader::Text(node, attr);
-    auto value = parse(text);
+auto RequiredNumber(const ConfigXmlReader& r, pugi::xml_node node, pugi::xml_attribute found, const char* attr,
+                    Parse parse, const char* kind) {
+    const char* text = found.value();
+    auto value = parse(std::string_view(text));
     if (!value) {
-        r.Fail(node, ConfigXmlReader::Has(node, attr)
-                         ? std::string("attribute \"") + attr + "\" is not " + kind + ": \"" + text + "\""
-                         : std::string("missing attribute \"") + attr + "\"");
+        r.Fail(node, !found.empty() ? std::string("attribute \"") + attr + "\" is not " + kind + ": \"" + text + "\""
+                                    : std::string("missing attribute \"") + attr + "\"");
     }
     return *value;
 }
 
 } // namespace
 
-int ConfigXmlReader::Int(pugi::xml_node node, const char* attr) const {
-    return RequiredNumber(*this, node, attr, ParseConfigInt, "an integer");
+int ConfigXmlReader::Int(pugi::xml_node node, pugi::xml_attribute found, const char* attr) const {
+    return RequiredNumber(*this, node, found, attr, ParseConfigInt, "an integer");
 }
 
-float ConfigXmlReader::Float(pugi::xml_node node, const char* attr) const {
-    return RequiredNumber(*this, node, attr, ParseConfigFloat, "a number");
+float ConfigXmlReader::Float(pugi::xml_node node, pugi::xml_attribute found, const char* attr) const {
+    return RequiredNumber(*this, node, found, attr, ParseConfigFloat, "a number");
 }
 
 void ConfigXmlReader::OptionalText(pugi::xml_node node, const char* attr, std::string& out) const {
@@ -170,14 +192,18 @@ AIUpgradeConfig ConfigXmlReader::ReadAIUpgrade(pugi::xml_node node) const {
 
 NamedNumbers ConfigXmlReader::ReadNamedNumbers(pugi::xml_node node) const {
     NamedNumbers table;
-    for (pugi::xml_attribute a : node.attributes()) table.Set(a.name(), Float(node, a.name()));
+    // A repeated name reads its first value, as a lookup by name would.
+    for (pugi::xml_attribute a : node.attributes())
+        if (!table.Has(a.name())) table.Set(a.name(), Float(node, a, a.name()));
     return table;
 }
 
 std::string ConfigXmlReader::Describe(pugi::xml_node node) const {
     if (!node) return table_;
     ptrdiff_t offset = node.offset_debug();
-    std::string where = "\"" + std::string(node.name()) + "\"";
+    std::string where = "\"";
+    where += node.name();
+    where += '"';
     if (offset >= 0 && static_cast<size_t>(offset) <= text_.size())
         where += " at line " + std::to_string(LineAt(text_, static_cast<size_t>(offset)));
     return where;

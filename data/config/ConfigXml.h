@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -26,23 +28,23 @@ private:
 
 // Number parsing of the tables, also used by tests: surrounding white space is allowed, anything
 // else that is not the number is not.
-std::optional<int>   ParseConfigInt(const std::string& text);
-std::optional<float> ParseConfigFloat(const std::string& text);
+std::optional<int>   ParseConfigInt(std::string_view text);
+std::optional<float> ParseConfigFloat(std::string_view text);
 
 class ConfigXmlReader {
 public:
     // Parses the text; a document that is not well-formed is an error.
-    ConfigXmlReader(std::string table, const std::string& text);
+    ConfigXmlReader(std::string table, std::string text);
 
     const std::string& Table() const { return table_; }
     pugi::xml_node Root() const { return root_; }
 
     // Every element with the tag anywhere below `under` (the document element by default), in
     // document order.
-    std::vector<pugi::xml_node> Rows(const char* tag) const { return Rows(root_, tag); }
+    const std::vector<pugi::xml_node>& Rows(const char* tag) const;
     std::vector<pugi::xml_node> Rows(pugi::xml_node under, const char* tag) const;
     // The first such element, or an empty node.
-    pugi::xml_node Single(const char* tag) const { return First(root_, tag); }
+    pugi::xml_node Single(const char* tag) const;
     pugi::xml_node RequireSingle(const char* tag) const;
     pugi::xml_node First(pugi::xml_node under, const char* tag) const;
     pugi::xml_node RequireChild(pugi::xml_node row, const char* tag) const;
@@ -51,8 +53,11 @@ public:
     // empty or malformed is an error.
     static bool Has(pugi::xml_node node, const char* attr) { return !node.attribute(attr).empty(); }
     static std::string Text(pugi::xml_node node, const char* attr) { return node.attribute(attr).value(); }
-    int   Int(pugi::xml_node node, const char* attr) const;
-    float Float(pugi::xml_node node, const char* attr) const;
+    int   Int(pugi::xml_node node, const char* attr) const { return Int(node, node.attribute(attr), attr); }
+    float Float(pugi::xml_node node, const char* attr) const { return Float(node, node.attribute(attr), attr); }
+    // The same for an attribute already found (empty when the element has none by that name).
+    int   Int(pugi::xml_node node, pugi::xml_attribute found, const char* attr) const;
+    float Float(pugi::xml_node node, pugi::xml_attribute found, const char* attr) const;
     // 1 is true, every other number false.
     bool  Flag(pugi::xml_node node, const char* attr) const { return Int(node, attr) == 1; }
 
@@ -73,4 +78,6 @@ private:
     std::string text_;
     pugi::xml_document doc_;
     pugi::xml_node root_;
+    // Every element below the document element by tag, in document order, from one walk.
+    std::unordered_map<std::string_view, std::vector<pugi::xml_node>> by_tag_;
 };
