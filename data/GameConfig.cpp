@@ -300,7 +300,8 @@ std::string GameConfig::CopyShippedTable(const std::string& name) {
 }
 
 void GameConfig::OutputCfgFile(const std::string& name, const std::string& text) {
-    Utils::FileWriteString(LocalCopyPath(name), DataCipher::Encode(text));
+    // The copy can always be rebuilt from the shipped table, so it is not flushed on its own.
+    Utils::FileWriteRebuildable(LocalCopyPath(name), DataCipher::Encode(text));
 }
 
 void GameConfig::LoadTable(const std::string& name, const std::function<void(const ConfigXmlReader&)>& read) {

@@ -141,3 +141,32 @@ void BM_ConfigLoadLocalCopiesVsReference(benchmark::State& state) {
 BENCHMARK(BM_ConfigLoadLocalCopiesVsReference)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// Each table's loader on its own (editor path), to see where a full load spends its time.
+void BM_ConfigLoadOneTable(benchmark::State& state) {
+    struct Loader { const char* name; void (GameConfig::*load)(); };
+    static const Loader loaders[] = {
+        {"AvatarCfg", &GameConfig::LoadAvatarConfig},
+        {"WeaponCfg", &GameConfig::LoadWeaponConfig},
+        {"EnemyCfg", &GameConfig::LoadEnemyConfig},
+        {"EnemyWaves", &GameConfig::LoadEnemyWaveConfig},
+        {"MainQuestCfg", &GameConfig::LoadMainQuestConfig},
+        {"MainQuestDifficultyCfg", &GameConfig::LoadMainQuestDifficultyConfig},
+        {"SkillCfg", &GameConfig::LoadSkillConfig},
+        {"LotteryCfg", &GameConfig::LoadLotteryConfig},
+    };
+    const Loader& loader = loaders[state.range(0)];
+    UseBenchSaveDir();
+    engine::BuildSettings::Override("platform", "editor");
+    engine::World world;
+    GameConfig* cfg = world.CreateObject("GameConfig")->AddComponent<GameConfig>();
+    cfg->Init();
+    for (auto _ : state) (cfg->*loader.load)();
+    state.SetLabel(loader.name);
+    engine::BuildSettings::ClearOverrides();
+}
+BENCHMARK(BM_ConfigLoadOneTable)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+} // namespace

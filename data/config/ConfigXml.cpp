@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -42,12 +43,50 @@ std::optional<int> ParseConfigInt(std::string_view text) {
     return static_cast<int>(value);
 }
 
+namespace {
+
+// Plain decimals ("-12.5", "0.25", "3") with at most seven significant digits and ten decimals:
+// both the digits and the power of ten are exact floats, so one IEEE division gives the correctly
+// rounded value, the same one from_chars gives, without its locale work. None for anything else.
+std::optional<float> FastDecimal(std::string_view s) {
+    size_t i = 0;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (negative) ++i;
+    std::uint32_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false, any = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            any = true;
+            if (digits == 0 && c == '0') {
+                if (point) ++decimals; // leading zeros after the point only shift
+                continue;
+            }
+            if (++count > 7) return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+            if (point) ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!any || decimals > 10) return std::nullopt;
+    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const float value = static_cast<float>(digits) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
+} // namespace
+
 std::optional<float> ParseConfigFloat(std::string_view text) {
     std::string_view s = Trim(text);
     const bool plus = !s.empty() && s.front() == '+';
     if (plus) s.remove_prefix(1);
     // One sign only: "+-1" is not a number.
     if (s.empty() || s.front() == '+' || (plus && s.front() == '-')) return std::nullopt;
+    if (auto fast = FastDecimal(s)) return fast;
     float value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
@@ -69,8 +108,19 @@ ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
     if (!root_) throw ConfigLoadError(table_, "", table_ + ": no document element");
     // One walk instead of one per table section; names stay valid as long as the document.
     pugi::xml_node node = root_.first_child();
+    Tagged* last = nullptr;
     while (node && node != root_) {
-        if (node.type() == pugi::node_element) by_tag_[node.name()].push_back(node);
+        if (node.type() == pugi::node_element) {
+            const char* name = node.name();
+            // Rows of one kind come in runs; the previous element's tag is the first guess.
+            if (!last || std::strcmp(last->tag, name) != 0) {
+                last = nullptr;
+                for (Tagged& t : by_tag_)
+                    if (std::strcmp(t.tag, name) == 0) last = &t;
+                if (!last) last = &by_tag_.emplace_back(Tagged{name, {}});
+            }
+            last->nodes.push_back(node);
+        }
         if (node.first_child()) {
             node = node.first_child();
             continue;
@@ -82,8 +132,9 @@ ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
 
 const std::vector<pugi::xml_node>& ConfigXmlReader::Rows(const char* tag) const {
     static const std::vector<pugi::xml_node> kNone;
-    auto it = by_tag_.find(tag);
-    return it == by_tag_.end() ? kNone : it->second;
+    for (const Tagged& t : by_tag_)
+        if (std::strcmp(t.tag, tag) == 0) return t.nodes;
+    return kNone;
 }
 
 pugi::xml_node ConfigXmlReader::Single(const char* tag) const {

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -78,6 +77,11 @@ private:
     std::string text_;
     pugi::xml_document doc_;
     pugi::xml_node root_;
-    // Every element below the document element by tag, in document order, from one walk.
-    std::unordered_map<std::string_view, std::vector<pugi::xml_node>> by_tag_;
+    // Every element below the document element by tag, in document order, from one walk. A table
+    // has a handful of tags, so a short list beats hashing every element's name.
+    struct Tagged {
+        const char* tag;
+        std::vector<pugi::xml_node> nodes;
+    };
+    std::vector<Tagged> by_tag_;
 };

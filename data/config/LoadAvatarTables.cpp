@@ -212,8 +212,9 @@ void GameConfig::LoadWeaponConfig() {
     LoadTable("WeaponCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<std::string, ConfigRow<WeaponConfig>> weapons;
         int chaisaw_percent = 20;
+        RowSchema<WeaponConfig>::Cursor cursor;
         for (pugi::xml_node row : r.Rows("Weapon")) {
-            auto w = WeaponRow().Make(r, row);
+            auto w = WeaponRow().Make(r, row, &cursor);
             if (pugi::xml_node ex = r.First(row, "Ex")) w->Ex_conf = GetWeaponExCfg(r, ex, w->wType, chaisaw_percent);
             table_rules::RequireTopLevel(r, row, w->max_level);
             auto key = w->weapon_name;
@@ -237,8 +238,9 @@ void GameConfig::LoadSkillConfig() {
     LoadTable("SkillCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<std::string, ConfigRow<SkillConfig>> avatar_skills;
         OrderedMap<std::string, ConfigRow<SkillConfig>> monster_skills;
+        RowSchema<SkillConfig>::Cursor cursor;
         for (pugi::xml_node row : r.Rows("Skill")) {
-            auto s = SkillRow().Make(r, row);
+            auto s = SkillRow().Make(r, row, &cursor);
             std::string owner_type = r.Text(row, "ownerType");
             if (owner_type == "Avatar") {
                 s->owner_avatar = GetAvatarTypeFromCfg(r.Text(row, "owner"));

@@ -149,12 +149,13 @@ void GameConfig::LoadWaveTable(const std::string& name, const char* row_tag,
     LoadTable(name, [&table, &interval, row_tag](const ConfigXmlReader& r) {
         // Waves of one level are appended in file order; levels keep the order of their first row.
         OrderedMap<int, EnemyWaveInfoList> waves;
+        RowSchema<EnemySpawnInfo>::Cursor cursor;
         for (pugi::xml_node row : r.Rows(row_tag)) {
             int level = r.Int(row, "level");
             EnemyWaveInfo wave;
             for (pugi::xml_node enemy : r.Rows(row, "enemy")) {
                 EnemySpawnInfo spawn;
-                SpawnRow().Read(r, enemy, spawn);
+                SpawnRow().Read(r, enemy, spawn, &cursor);
                 wave.spawn_info_list.push_back(spawn);
             }
             waves.GetOrAdd(level).wave_info_list.push_back(std::move(wave));

@@ -144,20 +144,23 @@ const RowSchema<CoopBossCfg>& CoopBossRow() {
 void GameConfig::LoadProbsConfig() {
     LoadTable("GameProbsCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<std::string, ConfigRow<GameProbsCfg>> probs;
+        RowSchema<GameStoryProbsCfg>::Cursor story_cursor;
         for (pugi::xml_node row : r.Rows("GameStory")) {
-            auto p = StoryRow().Make(r, row);
+            auto p = StoryRow().Make(r, row, &story_cursor);
             auto key = p->prob_name;
             probs.Set(key, std::move(p));
         }
+        RowSchema<WeaponFragmentProbsCfg>::Cursor fragment_cursor;
         for (pugi::xml_node row : r.Rows("WeaponFragment")) {
-            auto p = FragmentRow().Make(r, row);
+            auto p = FragmentRow().Make(r, row, &fragment_cursor);
             // The lottery and the coop reward look the fragment's weapon up in the profile.
             if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
             auto key = p->prob_name;
             probs.Set(key, std::move(p));
         }
+        RowSchema<WeaponIntensifierProbsCfg>::Cursor intensifier_cursor;
         for (pugi::xml_node row : r.Rows("WeaponIntensifier")) {
-            auto p = IntensifierRow().Make(r, row);
+            auto p = IntensifierRow().Make(r, row, &intensifier_cursor);
             if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
             auto key = p->prob_name;
             probs.Set(key, std::move(p));
@@ -176,11 +179,12 @@ void GameConfig::LoadProbsConfig() {
 void GameConfig::LoadMainQuestConfig() {
     LoadTable("MainQuestCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<int, ConfigRow<QuestInfo>> quests;
+        RowSchema<QuestInfo>::Cursor cursor;
         for (pugi::xml_node row : r.Rows("MainQuest")) {
             int level = r.Int(row, "level");
             auto q = std::make_shared<QuestInfo>();
             q->mission_day_type = MissionDayType::Main;
-            MainQuestRow().Read(r, row, *q);
+            MainQuestRow().Read(r, row, *q, &cursor);
             // Winning unlocks the profile's weapon of that name.
             if (!q->reward_weapon.empty() && !WeaponConfig_Set.Contains(q->reward_weapon))
                 r.Fail(row, "unknown reward weapon \"" + q->reward_weapon + "\"");
@@ -192,11 +196,12 @@ void GameConfig::LoadMainQuestConfig() {
 
 OrderedMap<int, ConfigRow<QuestInfo>> GameConfig::ReadSideQuestRows(const ConfigXmlReader& r) const {
     OrderedMap<int, ConfigRow<QuestInfo>> quests;
+    RowSchema<QuestInfo>::Cursor cursor;
     for (pugi::xml_node row : r.Rows("SideQuestOrder")) {
         int level = r.Int(row, "level");
         auto q = std::make_shared<QuestInfo>();
         q->mission_day_type = MissionDayType::Side;
-        SideQuestRow().Read(r, row, *q);
+        SideQuestRow().Read(r, row, *q, &cursor);
         quests.Set(level, std::move(q));
     }
     return quests;
@@ -315,8 +320,9 @@ void GameConfig::LoadLotteryConfig() {
         }
 
         OrderedMap<std::string, ConfigRow<GameAwardItem>> items;
+        RowSchema<GameAwardItem>::Cursor award_cursor;
         for (pugi::xml_node row : r.Rows("AwardItem")) {
-            auto item = AwardRow().Make(r, row);
+            auto item = AwardRow().Make(r, row, &award_cursor);
             // The wheel hands these over through the profile's records.
             if (item->award_type == AwardType::Weapon && !WeaponConfig_Set.Contains(item->award_name))
                 r.Fail(row, "unknown weapon \"" + item->award_name + "\"");
@@ -373,8 +379,9 @@ void GameConfig::LoadLotteryConfig() {
 void GameConfig::LoadCoopBossConfig() {
     LoadTable("CoopBossCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<EnemyType, ConfigRow<CoopBossCfg>> bosses;
+        RowSchema<CoopBossCfg>::Cursor boss_cursor;
         for (pugi::xml_node row : r.Rows("Boss")) {
-            auto b = CoopBossRow().Make(r, row);
+            auto b = CoopBossRow().Make(r, row, &boss_cursor);
 
             // The room master picks a scene at random from the list.
             if (b->scene_list.empty()) r.Fail(row, "no \"scene\" to fight the boss in");

@@ -3,8 +3,11 @@
 // field and how. A row is read in one pass over its attributes (and one over its children when it
 // has any), then the fields are filled in the order they were registered, so the first bad field
 // in that order is the one an error names.
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -115,31 +118,61 @@ public:
                                                         Row& row) { step(r, n, row); });
     }
 
-    void Read(const ConfigXmlReader& r, pugi::xml_node node, Row& row) const {
+    static constexpr size_t kMaxSlots = 64;
+
+    // Rows of a table list their attributes in the same order: remembering the names of the last
+    // row lets the next one match each attribute with one comparison instead of a hash lookup.
+    // Valid for the rows of one document.
+    struct Cursor {
+        std::array<const char*, kMaxSlots> names{};
+        std::array<std::uint8_t, kMaxSlots> slots{};
+    };
+
+    void Read(const ConfigXmlReader& r, pugi::xml_node node, Row& row, Cursor* cursor = nullptr) const {
+        Cursor local;
+        Cursor& c = cursor ? *cursor : local;
         // Only the first attribute or child of a name counts, as with a lookup by name.
-        std::array<pugi::xml_attribute, kMaxSlots> attrs{};
+        // Raw handles: pugixml's wrappers have out-of-line constructors, too dear per slot per row.
+        std::array<pugi::xml_attribute_struct*, kMaxSlots> attrs;
+        std::fill_n(attrs.begin(), attr_names_.size(), nullptr);
+        size_t k = 0;
         for (pugi::xml_attribute a : node.attributes()) {
-            auto it = attr_slots_.find(a.name());
-            if (it != attr_slots_.end() && attrs[it->second].empty()) attrs[it->second] = a;
+            const char* name = a.name();
+            std::uint8_t slot;
+            if (k < kMaxSlots && c.names[k] && std::strcmp(c.names[k], name) == 0) {
+                slot = c.slots[k];
+            } else {
+                auto it = attr_slots_.find(name);
+                slot = it == attr_slots_.end() ? kUnread : static_cast<std::uint8_t>(it->second);
+                if (k < kMaxSlots) {
+                    c.names[k] = name;
+                    c.slots[k] = slot;
+                }
+            }
+            if (slot != kUnread && !attrs[slot]) attrs[slot] = a.internal_object();
+            ++k;
         }
-        std::array<pugi::xml_node, kMaxSlots> children{};
-        if (!child_slots_.empty()) FindChildren(node, children);
+        std::array<pugi::xml_node_struct*, kMaxSlots> children;
+        if (!child_slots_.empty()) {
+            std::fill_n(children.begin(), child_slots_.size(), nullptr);
+            FindChildren(node, children);
+        }
         for (const Field& f : fields_) {
-            if (f.child) f.child_step(r, node, children[f.slot], row);
-            else f.attr_step(r, node, f.slot < kMaxSlots ? attrs[f.slot] : pugi::xml_attribute(), row);
+            if (f.child) f.child_step(r, node, pugi::xml_node(children[f.slot]), row);
+            else f.attr_step(r, node, pugi::xml_attribute(f.slot < kMaxSlots ? attrs[f.slot] : nullptr), row);
         }
     }
 
     // A new row read from the element.
-    std::shared_ptr<Row> Make(const ConfigXmlReader& r, pugi::xml_node node) const {
+    std::shared_ptr<Row> Make(const ConfigXmlReader& r, pugi::xml_node node, Cursor* cursor = nullptr) const {
         auto row = std::make_shared<Row>();
-        Read(r, node, *row);
+        Read(r, node, *row, cursor);
         return row;
     }
 
 private:
-    // Rows have a few dozen columns at most; the found attributes sit on the stack.
-    static constexpr size_t kMaxSlots = 64;
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    static constexpr std::uint8_t kUnread = 0xFF; // an attribute no field reads
     using AttrStep = std::function<void(const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute, Row&)>;
     struct Field {
         size_t slot;
@@ -150,8 +183,12 @@ private:
     using Slots = std::unordered_map<std::string_view, size_t>;
 
     RowSchema& Attr(const char* attr, AttrStep step) {
-        // Steps without an attribute get a slot past the end, which reads as "none".
-        size_t slot = attr ? SlotOf(attr_slots_, attr) : static_cast<size_t>(-1);
+        // Steps without an attribute get no slot, which reads as "none".
+        size_t slot = kNoSlot;
+        if (attr) {
+            slot = SlotOf(attr_slots_, attr);
+            if (slot == attr_names_.size()) attr_names_.push_back(attr);
+        }
         fields_.push_back({slot, false, std::move(step), nullptr});
         return *this;
     }
@@ -161,12 +198,12 @@ private:
         return it->second;
     }
     // Depth-first in document order below the row, the first element of each wanted tag.
-    void FindChildren(pugi::xml_node under, std::array<pugi::xml_node, kMaxSlots>& out) const {
+    void FindChildren(pugi::xml_node under, std::array<pugi::xml_node_struct*, kMaxSlots>& out) const {
         pugi::xml_node node = under.first_child();
         while (node && node != under) {
             if (node.type() == pugi::node_element) {
                 auto it = child_slots_.find(node.name());
-                if (it != child_slots_.end() && !out[it->second]) out[it->second] = node;
+                if (it != child_slots_.end() && !out[it->second]) out[it->second] = node.internal_object();
             }
             if (node.first_child()) {
                 node = node.first_child();
@@ -178,6 +215,7 @@ private:
     }
 
     std::vector<Field> fields_;
+    std::vector<const char*> attr_names_; // by slot
     Slots attr_slots_;
     Slots child_slots_;
 };
@@ -188,8 +226,9 @@ template <class Key, class Row, class Stored = Row>
 OrderedMap<Key, std::shared_ptr<const Stored>> ReadRowsBy(const ConfigXmlReader& r, const char* tag,
                                                           const RowSchema<Row>& schema, Key Row::*key) {
     OrderedMap<Key, std::shared_ptr<const Stored>> rows;
+    typename RowSchema<Row>::Cursor cursor;
     for (pugi::xml_node node : r.Rows(tag)) {
-        auto row = schema.Make(r, node);
+        auto row = schema.Make(r, node, &cursor);
         Key k = (*row).*key;
         rows.Set(k, std::move(row));
     }
@@ -202,9 +241,10 @@ template <class Row>
 OrderedMap<int, std::shared_ptr<const Row>> ReadRowsByNumber(const ConfigXmlReader& r, const char* tag,
                                                              const char* key_attr, const RowSchema<Row>& schema) {
     OrderedMap<int, std::shared_ptr<const Row>> rows;
+    typename RowSchema<Row>::Cursor cursor;
     for (pugi::xml_node node : r.Rows(tag)) {
         int k = r.Int(node, key_attr);
-        rows.Set(k, schema.Make(r, node));
+        rows.Set(k, schema.Make(r, node, &cursor));
     }
     return rows;
 }

@@ -1,5 +1,8 @@
 // The rules every table is read by: numbers, flags, currencies, rows, named numbers, level ranges
 // and the name tables.
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +43,31 @@ TEST(ConfigNumbers, FloatsUseAPointAndMustBeFinite) {
         {"+-1", std::nullopt}, {"- 1", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseConfigFloat(c.text), c.expected) << '"' << c.text << '"';
+}
+
+// Plain decimals take a short path; it must round exactly as the library does, bit for bit,
+// including the edges of that path (seven digits, ten decimals, leading and trailing zeros).
+TEST(ConfigNumbers, PlainDecimalsRoundExactlyAsTheLibraryDoes) {
+    std::vector<std::string> texts = {"0", "-0", "0.0", "00012.50", "9999999", "10000000", "0.1234567",
+                                      "0.12345678", "1.0000000001", "-.5", "5.", "3.4028235", "0.0000000001"};
+    // A spread of digit counts and point positions, from a fixed sequence.
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1103515245u + 12345u;
+        std::string digits = std::to_string(x % 100000000u);
+        const size_t point = (x >> 8) % (digits.size() + 1);
+        std::string text = digits.substr(0, point) + "." + digits.substr(point);
+        if (x & 1) text = "-" + text;
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        float expected = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
+        const std::optional<float> parsed = ParseConfigFloat(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*parsed), std::bit_cast<std::uint32_t>(expected)) << text;
+    }
 }
 
 struct RangeCase {
