@@ -104,9 +104,14 @@ bool Utils::FileReadString(const std::string& path, std::string& out) {
 }
 
 std::string Utils::LoadResourcesFileForText(const std::string& resource_path) {
+    std::string text;
+    // Nearly every text resource is XML, the lookup's first choice: try it with one open before
+    // probing each extension in turn.
+    if (engine::Resources::IsSafeRelativePath(resource_path) &&
+        ReadWholeFile(engine::Resources::ResourceRoot() + resource_path + ".xml", text) == ReadResult::Read)
+        return text;
     // The engine's lookup keeps the path inside the resources folder.
     auto file = engine::Resources::Locate(resource_path);
     if (!file) return {};
-    std::string text;
     return ReadWholeFile(*file, text) == ReadResult::Read ? text : std::string();
 }

@@ -144,14 +144,15 @@ BENCHMARK(BM_ConfigLoadLocalCopiesVsReference)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// Each table's loader on its own (editor path), to see where a full load spends its time.
+// Each table's loader on its own (editor path) next to pugixml reading the same file, to see
+// where a full load spends its time.
 void BM_ConfigLoadOneTable(benchmark::State& state) {
     struct Loader { const char* name; void (GameConfig::*load)(); };
     static const Loader loaders[] = {
         {"AvatarCfg", &GameConfig::LoadAvatarConfig},
         {"WeaponCfg", &GameConfig::LoadWeaponConfig},
         {"EnemyCfg", &GameConfig::LoadEnemyConfig},
-        {"EnemyWaves", &GameConfig::LoadEnemyWaveConfig},
+        {"EnemyWaveNormalCfg", &GameConfig::LoadEnemyWaveNormalConfig},
         {"MainQuestCfg", &GameConfig::LoadMainQuestConfig},
         {"MainQuestDifficultyCfg", &GameConfig::LoadMainQuestDifficultyConfig},
         {"SkillCfg", &GameConfig::LoadSkillConfig},
@@ -163,8 +164,14 @@ void BM_ConfigLoadOneTable(benchmark::State& state) {
     engine::World world;
     GameConfig* cfg = world.CreateObject("GameConfig")->AddComponent<GameConfig>();
     cfg->Init();
-    for (auto _ : state) (cfg->*loader.load)();
-    state.SetLabel(loader.name);
+    const std::string path = ShippedPath(loader.name);
+    SideBySide(
+        state, 1.3, [&] { (cfg->*loader.load)(); },
+        [&] {
+            pugi::xml_document doc;
+            benchmark::DoNotOptimize(doc.load_file(path.c_str()));
+        });
+    state.counters["table"] = static_cast<double>(state.range(0));
     engine::BuildSettings::ClearOverrides();
 }
 BENCHMARK(BM_ConfigLoadOneTable)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);

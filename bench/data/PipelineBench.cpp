@@ -29,9 +29,26 @@ void SetSizes(benchmark::State& state, size_t bytes) {
     state.counters["save_bytes"] = static_cast<double>(bytes);
 }
 
+// A save-shaped text of 64 KiB: weapon rows of names and numbers, some non-ASCII names among them.
+const std::string& LargeSave() {
+    static const std::string text = [] {
+        std::string out = "[Save]\nVersion = 2.1.2\nWeaponsData = (\n";
+        for (int i = 0; out.size() < 64 * 1024 - 64; ++i)
+            out += std::string(i % 5 ? "Weapon_" : "Zo\xC3\xAB_") + std::to_string(i) + "\t1\t" + std::to_string(i * 37) +
+                   "\t2\t3\t4\t5\t6\t7\n";
+        out += ")\n";
+        out.resize(64 * 1024, '\n');
+        return out;
+    }();
+    return text;
+}
+
+// Arg 0: the main save of a full profile; arg 1: a 64 KiB save.
+const std::string& SaveText(benchmark::State& state) { return state.range(0) ? LargeSave() : FullProfile::Plain(); }
+
 void BM_SaveEncodeVsReference(benchmark::State& state) {
     const Keys keys = ShippedKeys();
-    const std::string& text = FullProfile::Plain();
+    const std::string& text = SaveText(state);
     if (text.empty() || DataCipher::Encode(text) != reference::Encode(text, keys.mask, keys.key)) {
         state.SkipWithError("the pipeline and the reference encode the save differently");
         return;
@@ -41,11 +58,11 @@ void BM_SaveEncodeVsReference(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(reference::Encode(text, keys.mask, keys.key)); });
     SetSizes(state, text.size());
 }
-BENCHMARK(BM_SaveEncodeVsReference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveEncodeVsReference)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveDecodeVsReference(benchmark::State& state) {
     const Keys keys = ShippedKeys();
-    const std::string& stored = FullProfile::Stored();
+    const std::string stored = state.range(0) ? DataCipher::Encode(LargeSave()) : FullProfile::Stored();
     if (stored.empty() || DataCipher::Decode(stored) != reference::Decode(stored, keys.mask, keys.key)) {
         state.SkipWithError("the pipeline and the reference decode the save differently");
         return;
@@ -55,7 +72,7 @@ void BM_SaveDecodeVsReference(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(reference::Decode(stored, keys.mask, keys.key)); });
     SetSizes(state, stored.size());
 }
-BENCHMARK(BM_SaveDecodeVsReference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveDecodeVsReference)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Base64EncodeVsLibcrypto(benchmark::State& state) {
     const std::string& bytes = FullProfile::Plain();
