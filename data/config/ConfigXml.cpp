@@ -106,35 +106,14 @@ ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
     }
     root_ = doc_.document_element();
     if (!root_) throw ConfigLoadError(table_, "", table_ + ": no document element");
-    // One walk instead of one per table section; names stay valid as long as the document.
-    pugi::xml_node node = root_.first_child();
-    Tagged* last = nullptr;
-    while (node && node != root_) {
-        if (node.type() == pugi::node_element) {
-            const char* name = node.name();
-            // Rows of one kind come in runs; the previous element's tag is the first guess.
-            if (!last || std::strcmp(last->tag, name) != 0) {
-                last = nullptr;
-                for (Tagged& t : by_tag_)
-                    if (std::strcmp(t.tag, name) == 0) last = &t;
-                if (!last) last = &by_tag_.emplace_back(Tagged{name, {}});
-            }
-            last->nodes.push_back(node);
-        }
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node != root_ && !node.next_sibling()) node = node.parent();
-        if (node != root_) node = node.next_sibling();
-    }
 }
 
 const std::vector<pugi::xml_node>& ConfigXmlReader::Rows(const char* tag) const {
-    static const std::vector<pugi::xml_node> kNone;
     for (const Tagged& t : by_tag_)
-        if (std::strcmp(t.tag, tag) == 0) return t.nodes;
-    return kNone;
+        if (t.tag == tag) return t.nodes;
+    Tagged& found = by_tag_.emplace_back(Tagged{tag, {}});
+    ForEach(root_, tag, [&found](pugi::xml_node node) { found.nodes.push_back(node); });
+    return found.nodes;
 }
 
 pugi::xml_node ConfigXmlReader::Single(const char* tag) const {

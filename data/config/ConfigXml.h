@@ -2,6 +2,8 @@
 // How every configuration table is read: where rows are found, how an attribute becomes a value,
 // and the error that stops a table's load. A reader names its table so every error says which
 // table and which element went wrong.
+#include <cstring>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -42,6 +44,19 @@ public:
     // document order.
     const std::vector<pugi::xml_node>& Rows(const char* tag) const;
     std::vector<pugi::xml_node> Rows(pugi::xml_node under, const char* tag) const;
+    // Visits the same elements without collecting them.
+    template <class Visit>
+    void ForEach(pugi::xml_node under, const char* tag, Visit visit) const {
+        for (pugi::xml_node node = under.first_child(); node && node != under;) {
+            if (node.type() == pugi::node_element && std::strcmp(node.name(), tag) == 0) visit(node);
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            while (node != under && !node.next_sibling()) node = node.parent();
+            if (node != under) node = node.next_sibling();
+        }
+    }
     // The first such element, or an empty node.
     pugi::xml_node Single(const char* tag) const;
     pugi::xml_node RequireSingle(const char* tag) const;
@@ -77,11 +92,11 @@ private:
     std::string text_;
     pugi::xml_document doc_;
     pugi::xml_node root_;
-    // Every element below the document element by tag, in document order, from one walk. A table
-    // has a handful of tags, so a short list beats hashing every element's name.
+    // The elements of each tag asked for, in document order, found by one walk per tag. A table
+    // asks for a handful of tags, so a short list beats indexing every element.
     struct Tagged {
-        const char* tag;
+        std::string tag;
         std::vector<pugi::xml_node> nodes;
     };
-    std::vector<Tagged> by_tag_;
+    mutable std::deque<Tagged> by_tag_; // stable, so the lists handed out stay valid
 };

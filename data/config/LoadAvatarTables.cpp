@@ -58,8 +58,9 @@ const RowSchema<AvatarConfig>& AvatarRow() {
             .Upgrade("Armor", &A::armor_conf)
             .Upgrade("Ex", &A::extension_conf)
             .Then([](const ConfigXmlReader& r, pugi::xml_node row, A& a) {
-                for (pugi::xml_node second : r.Rows(row, "SecondWeapon"))
+                r.ForEach(row, "SecondWeapon", [&](pugi::xml_node second) {
                     a.Second_Weapon_Cfg.Set(r.Int(second, "level"), r.Text(second, "weapon"));
+                });
                 table_rules::RequireTopLevel(r, row, a.max_level);
             });
     return schema;

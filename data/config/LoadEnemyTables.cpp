@@ -153,11 +153,11 @@ void GameConfig::LoadWaveTable(const std::string& name, const char* row_tag,
         for (pugi::xml_node row : r.Rows(row_tag)) {
             int level = r.Int(row, "level");
             EnemyWaveInfo wave;
-            for (pugi::xml_node enemy : r.Rows(row, "enemy")) {
+            r.ForEach(row, "enemy", [&](pugi::xml_node enemy) {
                 EnemySpawnInfo spawn;
                 SpawnRow().Read(r, enemy, spawn, &cursor);
                 wave.spawn_info_list.push_back(spawn);
-            }
+            });
             waves.GetOrAdd(level).wave_info_list.push_back(std::move(wave));
         }
         pugi::xml_node node = r.RequireSingle("IntervalCfg");

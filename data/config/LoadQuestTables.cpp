@@ -134,7 +134,7 @@ const RowSchema<CoopBossCfg>& CoopBossRow() {
                         }
                     })
             .Then([](const ConfigXmlReader& r, pugi::xml_node row, B& b) {
-                for (pugi::xml_node scene : r.Rows(row, "scene")) b.scene_list.push_back(r.Text(scene, "val"));
+                r.ForEach(row, "scene", [&](pugi::xml_node scene) { b.scene_list.push_back(r.Text(scene, "val")); });
             });
     return schema;
 }
