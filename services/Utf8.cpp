@@ -134,9 +134,14 @@ size_t Utf16Length(std::string_view text) {
 }
 
 std::string XorUtf16Units(std::string_view text, std::uint8_t mask) {
-    // At most three bytes out per byte in (a stray byte becomes U+FFFD).
-    std::string out(text.size() * 3, '\0');
-    char* dst = out.data();
+    // At most three bytes out per byte in (a stray byte becomes U+FFFD). Short texts (masked
+    // amounts) go through the stack so the result can stay in the string's own buffer.
+    constexpr size_t kShort = 32;
+    char small[kShort * 3];
+    std::string out;
+    if (text.size() > kShort) out.assign(text.size() * 3, '\0');
+    char* const begin = text.size() > kShort ? out.data() : small;
+    char* dst = begin;
     const auto* src = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     std::string wide;
@@ -175,7 +180,8 @@ std::string XorUtf16Units(std::string_view text, std::uint8_t mask) {
             dst += 2;
         }
     }
-    out.resize(static_cast<size_t>(dst - out.data()));
+    if (begin == small) return std::string(small, static_cast<size_t>(dst - small));
+    out.resize(static_cast<size_t>(dst - begin));
     return out;
 }
 
