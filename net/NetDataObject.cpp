@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace ZNetSdk {
@@ -202,9 +203,18 @@ bool NetDataArray::operator==(const NetDataArray& other) const { return items_ =
 // ---- NetDataObject ----
 
 NetDataObject::NetDataObject() = default;
-NetDataObject::NetDataObject(const NetDataObject& other) = default;
+NetDataObject::NetDataObject(const NetDataObject& other) : entries_(other.entries_) {
+    if (other.slots_) {
+        size_t n = other.SlotCount() + 1;
+        slots_ = std::make_unique_for_overwrite<int32_t[]>(n);
+        std::copy(other.slots_.get(), other.slots_.get() + n, slots_.get());
+    }
+}
 NetDataObject::NetDataObject(NetDataObject&& other) noexcept = default;
-NetDataObject& NetDataObject::operator=(const NetDataObject& other) = default;
+NetDataObject& NetDataObject::operator=(const NetDataObject& other) {
+    if (this != &other) *this = NetDataObject(other);
+    return *this;
+}
 NetDataObject& NetDataObject::operator=(NetDataObject&& other) noexcept = default;
 NetDataObject::~NetDataObject() = default;
 
@@ -220,30 +230,81 @@ std::vector<std::string> NetDataObject::GetKeys() const {
 }
 
 bool NetDataObject::RemoveElement(const std::string& key) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->key == key) {
-            entries_.erase(it);
-            return true;
-        }
+    int at = Find(key);
+    if (at < 0) return false;
+    entries_.erase(entries_.begin() + at);
+    if (slots_) Reindex();
+    return true;
+}
+
+namespace {
+constexpr size_t kIndexFrom = 16;  // below this many keys a scan is faster than hashing
+
+size_t SlotOf(std::string_view key, size_t mask) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a: keys are short
+    for (char c : key) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return size_t(h ^ (h >> 29)) & mask;
+}
+} // namespace
+
+int NetDataObject::Find(std::string_view key) const {
+    if (!slots_) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].key == key) return int(i);
+        return -1;
     }
-    return false;
+    const int32_t* slots = slots_.get() + 1;
+    size_t mask = SlotCount() - 1;
+    for (size_t s = SlotOf(key, mask);; s = (s + 1) & mask) {
+        int32_t at = slots[s];
+        if (at < 0) return -1;
+        if (entries_[size_t(at)].key == key) return at;
+    }
+}
+
+void NetDataObject::Reindex() {
+    slots_.reset();
+    if (entries_.size() < kIndexFrom) return;
+    size_t size = 64;
+    while (size < entries_.size() * 2) size *= 2;
+    slots_ = std::make_unique_for_overwrite<int32_t[]>(size + 1);
+    slots_[0] = int32_t(size);
+    int32_t* slots = slots_.get() + 1;
+    std::fill(slots, slots + size, -1);
+    size_t mask = size - 1;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        size_t s = SlotOf(entries_[i].key, mask);
+        while (slots[s] >= 0) s = (s + 1) & mask;
+        slots[s] = int32_t(i);
+    }
+}
+
+NetDataObject::Entry& NetDataObject::Append(std::string_view key) {
+    Entry& entry = entries_.emplace_back(key);
+    size_t n = entries_.size();
+    if (!slots_ ? n >= kIndexFrom : n * 2 > SlotCount()) {
+        Reindex();
+        return entries_.back();
+    }
+    if (slots_) {
+        int32_t* slots = slots_.get() + 1;
+        size_t mask = SlotCount() - 1;
+        size_t s = SlotOf(key, mask);
+        while (slots[s] >= 0) s = (s + 1) & mask;
+        slots[s] = int32_t(n - 1);
+    }
+    return entry;
 }
 
 const NetDataValue* NetDataObject::Get(const std::string& key) const {
-    // Payloads hold a handful of keys: a scan beats a hash table here.
-    for (const Entry& e : entries_)
-        if (e.key == key) return &e.value;
-    return nullptr;
+    int at = Find(key);
+    return at < 0 ? nullptr : &entries_[size_t(at)].value;
 }
 
 void NetDataObject::Put(const std::string& key, NetDataValue value) {
-    for (Entry& e : entries_) {
-        if (e.key == key) {
-            e.value = std::move(value);
-            return;
-        }
-    }
-    entries_.push_back(Entry{key, std::move(value)});
+    int at = Find(key);
+    if (at >= 0) entries_[size_t(at)].value = std::move(value);
+    else Append(key).value = std::move(value);
 }
 
 const NetDataValue* NetDataObject::Typed(const std::string& key, NetDataType wanted) const {

@@ -2,9 +2,11 @@
 // Typed key-value objects and typed arrays: the payload of every room variable, user variable and
 // message. Their binary form binds every peer.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -43,6 +45,7 @@ constexpr int kNetDataMaxDepth     = 32;     // nested containers, the outermost
 class NetDataValue;
 class NetDataObject;
 struct NetDataClass;
+struct NetDataCodec;
 
 class NetDataArray {
 public:
@@ -114,6 +117,7 @@ public:
     bool operator==(const NetDataArray& other) const;
 
 private:
+    friend struct NetDataCodec;
     const NetDataValue* At(int index, NetDataType wanted) const;
 
     std::vector<NetDataValue> items_;
@@ -195,9 +199,18 @@ public:
     bool operator==(const NetDataObject& other) const;
 
 private:
+    friend struct NetDataCodec;
     const NetDataValue* Typed(const std::string& key, NetDataType wanted) const;
+    int Find(std::string_view key) const;  // index into entries_, -1 when absent
+    Entry& Append(std::string_view key);   // a new last entry; the key must be absent
+    void Reindex();
 
     std::vector<Entry> entries_;
+    // Open-addressed entry indices (-1 free) so big objects find keys in constant time; none
+    // while the object is small enough for a scan. Element 0 holds the slot count: one pointer
+    // keeps the object, and so every value, no bigger than a text.
+    std::unique_ptr<int32_t[]> slots_;
+    size_t SlotCount() const { return slots_ ? size_t(slots_[0]) : 0; }
 };
 
 // A class instance as plain data: its full name and its fields by name. It is never turned into a
@@ -220,12 +233,18 @@ public:
                                  std::vector<double>, std::vector<std::string>, NetDataArray, NetDataObject>;
     template <NetDataType T> using Cpp = std::variant_alternative_t<size_t(T), Storage>;
 
-    NetDataValue() = default;  // NULL_VALUE
+    // NULL_VALUE. User-provided so that value-initialising one (emplace_back()) does not zero it first.
+    NetDataValue() noexcept {}
 
     template <NetDataType T, class V> static NetDataValue Of(V&& value) {
         NetDataValue out;
         out.data_.template emplace<size_t(T)>(std::forward<V>(value));
         return out;
+    }
+
+    // Replaces the value in place with a T built from the arguments.
+    template <NetDataType T, class... A> Cpp<T>& Emplace(A&&... args) {
+        return data_.template emplace<size_t(T)>(std::forward<A>(args)...);
     }
 
     NetDataType Type() const { return NetDataType(data_.index()); }
@@ -240,6 +259,10 @@ private:
 };
 
 struct NetDataObject::Entry {
+    Entry() noexcept {}  // as NetDataValue's: no zeroing before construction
+    explicit Entry(std::string_view k) : key(k) {}
+    Entry(std::string k, NetDataValue v) : key(std::move(k)), value(std::move(v)) {}
+
     std::string  key;
     NetDataValue value;
 };
