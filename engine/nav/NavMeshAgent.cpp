@@ -173,15 +173,33 @@ void NavMeshAgent::CompleteOffMeshLink() {
     if (has_path_) Repath();
 }
 
+namespace {
+// The rotation about the vertical that faces the flat unit direction (x, z), without trigonometry.
+Quaternion FacingYaw(float x, float z) {
+    float c = std::sqrt(std::max(0.0f, (1.0f + z) * 0.5f));
+    float s = std::copysign(std::sqrt(std::max(0.0f, (1.0f - z) * 0.5f)), x);
+    return Quaternion(c, 0.0f, s, 0.0f);  // w, x, y, z
+}
+} // namespace
+
 void NavMeshAgent::Turn(const Vector3& direction, float dt) {
-    if (direction.x * direction.x + direction.z * direction.z < 1e-8f) return;
-    Vector3 euler = transform->Rotation() * Vector3(0, 0, 1);
-    float current = std::atan2(euler.x, euler.z);
-    float wanted = std::atan2(direction.x, direction.z);
-    float delta = std::remainder(wanted - current, 2.0f * float(M_PI));
+    float length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+    if (length < 1e-4f) return;
+    float wx = direction.x / length, wz = direction.z / length;
+    Vector3 facing = transform->Rotation() * Vector3(0, 0, 1);
+    float flat = std::sqrt(facing.x * facing.x + facing.z * facing.z);
+    float fx = flat > 1e-4f ? facing.x / flat : 0.0f, fz = flat > 1e-4f ? facing.z / flat : 1.0f;
+    float cos_between = fx * wx + fz * wz;
+    if (cos_between > 1.0f - 1e-7f) return;  // already facing the way: the common case while walking
     float limit = glm::radians(angular_speed) * dt;
-    delta = std::clamp(delta, -limit, limit);
-    transform->SetRotation(glm::angleAxis(current + delta, Vector3(0, 1, 0)));
+    if (limit < float(M_PI) && cos_between < std::cos(limit)) {
+        // Turn by the limit towards the wanted side.
+        float sign = fz * wx - fx * wz >= 0.0f ? 1.0f : -1.0f;
+        float sl = std::sin(limit) * sign, cl = std::cos(limit);
+        wx = fx * cl + fz * sl;
+        wz = fz * cl - fx * sl;
+    }
+    transform->SetRotation(FacingYaw(wx, wz));
 }
 
 void NavMeshAgent::Step(float dt) {
