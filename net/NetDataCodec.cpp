@@ -242,7 +242,7 @@ private:
             }
             if (!Need(length)) return false;
             const uint8_t* first = data_.data() + pos_;
-            out.Emplace<T::BYTE_ARRAY>(first, first + length);
+            out.EmplaceOverNull<T::BYTE_ARRAY>(first, first + length);
             pos_ += length;
             return true;
         }
@@ -259,7 +259,7 @@ private:
         case T::UTF_STRING_ARRAY: {
             int16_t count = 0;
             if (!CountOf(count)) return false;
-            auto& texts = out.Emplace<T::UTF_STRING_ARRAY>();
+            auto& texts = out.EmplaceOverNull<T::UTF_STRING_ARRAY>();
             texts.reserve(std::min(size_t(count), Left() / 2));  // two length bytes at least per text
             for (int i = 0; i < count; ++i) {
                 std::string_view s;
@@ -270,11 +270,11 @@ private:
         }
         case T::DATA_ARRAY:
             --pos_;  // the nested array reads its own type byte
-            return Array(out.Emplace<T::DATA_ARRAY>(), depth + 1);
+            return Array(out.EmplaceOverNull<T::DATA_ARRAY>(), depth + 1);
         case T::DATA_OBJECT:
             --pos_;
             // A class-shaped object ("$C", "$F") stays a plain object: nothing is built from a peer's type name.
-            return Object(out.Emplace<T::DATA_OBJECT>(), depth + 1);
+            return Object(out.EmplaceOverNull<T::DATA_OBJECT>(), depth + 1);
         default: break;
         }
         error_ = "Unknown type code: " + std::to_string(code);
@@ -282,7 +282,7 @@ private:
     }
 
     template <NetDataType Type, class V> static bool Set(NetDataValue& out, V&& v) {
-        out.Emplace<Type>(std::forward<V>(v));
+        out.EmplaceOverNull<Type>(std::forward<V>(v));
         return true;
     }
 
@@ -290,7 +290,7 @@ private:
     template <NetDataType Type, class Fn> bool List(NetDataValue& out, size_t width, Fn read) {
         int16_t count = 0;
         if (!CountOf(count) || !Need(size_t(count) * width)) return false;
-        auto& items = out.Emplace<Type>();
+        auto& items = out.EmplaceOverNull<Type>();
         items.resize(size_t(count));
         const uint8_t* p = data_.data() + pos_;
         for (size_t i = 0; i < size_t(count); ++i, p += width) items[i] = read(p);

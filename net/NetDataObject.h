@@ -247,6 +247,13 @@ public:
         return data_.template emplace<size_t(T)>(std::forward<A>(args)...);
     }
 
+    // As Emplace, for a value that holds nothing yet: builds over it without the variant's reset.
+    template <NetDataType T, class... A> Cpp<T>& EmplaceOverNull(A&&... args) {
+        if (data_.index() != 0) return Emplace<T>(std::forward<A>(args)...);
+        std::construct_at(&data_, std::in_place_index<size_t(T)>, std::forward<A>(args)...);
+        return *std::get_if<size_t(T)>(&data_);
+    }
+
     NetDataType Type() const { return NetDataType(data_.index()); }
     template <NetDataType T> const Cpp<T>* As() const { return std::get_if<size_t(T)>(&data_); }
     template <NetDataType T> Cpp<T>* As() { return std::get_if<size_t(T)>(&data_); }
