@@ -149,9 +149,8 @@ private:
 struct NetDataCodec {
     static std::vector<NetDataValue>& Items(NetDataArray& array) { return array.items_; }
     static std::vector<NetDataObject::Entry>& Entries(NetDataObject& object) { return object.entries_; }
-    static int Find(const NetDataObject& object, std::string_view key) { return object.Find(key); }
-    static NetDataValue& Append(NetDataObject& object, std::string_view key) {
-        return object.Append(key).value;
+    static std::pair<NetDataObject::Entry*, bool> FindOrAppend(NetDataObject& object, std::string_view key) {
+        return object.FindOrAppend(key);
     }
 };
 
@@ -172,15 +171,15 @@ public:
                 error_ = "Could not read key " + std::to_string(i) + ": " + error_;
                 return false;
             }
-            int existing = NetDataCodec::Find(object, key);
+            auto [entry, fresh] = NetDataCodec::FindOrAppend(object, key);
             bool ok;
-            if (existing < 0) {
-                ok = Value(NetDataCodec::Append(object, key), depth);
+            if (fresh) {
+                ok = Value(entry->value, depth);
             } else {
                 // A repeated key keeps its first place and takes the last value.
                 NetDataValue value;
                 ok = Value(value, depth);
-                if (ok) NetDataCodec::Entries(object)[size_t(existing)].value = std::move(value);
+                if (ok) entry->value = std::move(value);
             }
             if (!ok) {
                 error_ = "Could not decode value for key " + Quote(std::string(key)) + ": " + error_;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -202,14 +203,16 @@ private:
     friend struct NetDataCodec;
     const NetDataValue* Typed(const std::string& key, NetDataType wanted) const;
     int Find(std::string_view key) const;  // index into entries_, -1 when absent
-    Entry& Append(std::string_view key);   // a new last entry; the key must be absent
-    void Reindex();
+    int Probe(std::string_view key, uint32_t hash) const;
+    // The key's entry, and whether it is new (then last, holding the empty value).
+    std::pair<Entry*, bool> FindOrAppend(std::string_view key);
+    void Reindex(bool reuse_hashes = false);
 
     std::vector<Entry> entries_;
-    // Open-addressed entry indices (-1 free) so big objects find keys in constant time; none
-    // while the object is small enough for a scan. Element 0 holds the slot count: one pointer
-    // keeps the object, and so every value, no bigger than a text.
-    std::unique_ptr<int32_t[]> slots_;
+    // Open-addressed entry indices with their keys' hashes, so big objects find keys in constant
+    // time; none while the object is small enough for a scan. Element 0 holds the slot count: one
+    // pointer keeps the object, and so every value, no bigger than a text.
+    std::unique_ptr<uint64_t[]> slots_;
     size_t SlotCount() const { return slots_ ? size_t(slots_[0]) : 0; }
 };
 

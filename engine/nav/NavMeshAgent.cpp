@@ -109,7 +109,7 @@ bool NavMeshAgent::Repath() {
 
 bool NavMeshAgent::SetDestination(const Vector3& point) {
     if (!snapped_) Snap();
-    if (update_position) AdoptMovedTransform();
+    AdoptMovedTransform();
     if (!on_mesh_ || !Mesh()) return false;
     destination_ = point;
     // On a link the game is crossing, the new path starts from the link's end once it is completed.
@@ -205,7 +205,7 @@ void NavMeshAgent::Turn(const Vector3& direction, float dt) {
 void NavMeshAgent::Step(float dt) {
     if (!IsActiveAndEnabled()) return;
     if (!snapped_ && !Snap()) return;
-    if (update_position) AdoptMovedTransform();
+    AdoptMovedTransform();
     if (!update_position || is_stopped_ || !has_path_ || on_link_ || !on_mesh_ || dt <= 0.0f) {
         velocity_ = Vector3(0);
         if (dt > 0.0f) current_speed_ = 0;

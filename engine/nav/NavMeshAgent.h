@@ -3,9 +3,9 @@
 // speed, turning towards where it goes. No avoidance: agents pass through one another.
 //
 // Driving: while `update_position` is on the agent moves the transform; switched off, it lets the
-// transform be and stands still. When the transform is moved by someone else (off, or on while
-// the agent stands on a link), the agent takes the new place as its own on its next step: it
-// re-syncs, it does not pull the transform back. Enabling the component again snaps the agent,
+// transform be and stands still. Whenever the transform is moved by someone else (driven or not,
+// on a link or not), the agent takes the new place as its own: it re-syncs, it does not pull the
+// transform back, and a path it holds starts again from there. Enabling the component again snaps the agent,
 // and a driven transform, to the nearest mesh point.
 //
 // Off-mesh links: with `auto_traverse_off_mesh_link` the agent crosses a link in a straight line

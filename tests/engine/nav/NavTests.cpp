@@ -207,6 +207,9 @@ TEST_F(NavTest, DrivingHandsTheTransformOverAndTakesItBackFromWhereItWasMoved) {
     agent->transform->SetPosition({-8, 0, 0});
     Run(0.25f);
     EXPECT_EQ(Where(agent), Vector3(-8, 0, 0));
+    // A destination given meanwhile is planned from where the transform now is.
+    ASSERT_TRUE(agent->SetDestination({-5, 0, 8}));
+    EXPECT_LT(Flat(agent->PathCorners().front().position, {-8, 0, 0}), 0.01f);
 
     agent->SetUpdatePosition(true);
     EXPECT_LT(Flat(agent->NextPosition(), {-8, 0, 0}), 0.01f) << "re-synced, not pulled back";
