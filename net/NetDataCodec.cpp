@@ -174,7 +174,7 @@ public:
             auto [entry, fresh] = NetDataCodec::FindOrAppend(object, key);
             bool ok;
             if (fresh) {
-                ok = Value(entry->value, depth);
+                ok = ValueFast(entry->value, depth);
             } else {
                 // A repeated key keeps its first place and takes the last value.
                 NetDataValue value;
@@ -195,7 +195,7 @@ public:
         std::vector<NetDataValue>& items = NetDataCodec::Items(array);
         items.reserve(std::min(size_t(count), Left()));
         for (int i = 0; i < count; ++i) {
-            if (!Value(items.emplace_back(), depth)) {
+            if (!ValueFast(items.emplace_back(), depth)) {
                 error_ = "Could not decode value for index " + std::to_string(i) + ": " + error_;
                 return false;
             }
@@ -204,6 +204,52 @@ public:
     }
 
 private:
+    // Scalars and texts, the bulk of every payload, decoded in line into an empty value. Anything
+    // else, and anything short, goes the long way, which also words the errors.
+    [[gnu::always_inline]] bool ValueFast(NetDataValue& out, int depth) {
+        if (pos_ < data_.size()) {
+            const uint8_t* p = data_.data() + pos_ + 1;
+            const size_t left = data_.size() - pos_ - 1;
+            switch (NetDataType(data_[pos_])) {
+            case T::BOOL:
+                if (left < 1) break;
+                out.EmplaceOverNull<T::BOOL>(*p == 1);
+                pos_ += 2;
+                return true;
+            case T::BYTE:
+                if (left < 1) break;
+                out.EmplaceOverNull<T::BYTE>(*p);
+                pos_ += 2;
+                return true;
+            case T::SHORT:
+                if (left < 2) break;
+                out.EmplaceOverNull<T::SHORT>(int16_t(ByteOrder::ReadU16(p)));
+                pos_ += 3;
+                return true;
+            case T::INT:
+                if (left < 4) break;
+                out.EmplaceOverNull<T::INT>(int32_t(ByteOrder::ReadU32(p)));
+                pos_ += 5;
+                return true;
+            case T::FLOAT:
+                if (left < 4) break;
+                out.EmplaceOverNull<T::FLOAT>(std::bit_cast<float>(ByteOrder::ReadU32(p)));
+                pos_ += 5;
+                return true;
+            case T::UTF_STRING: {
+                if (left < 2) break;
+                size_t length = ByteOrder::ReadU16(p);
+                if (left - 2 < length) break;
+                out.EmplaceOverNull<T::UTF_STRING>(reinterpret_cast<const char*>(p + 2), length);
+                pos_ += 3 + length;
+                return true;
+            }
+            default: break;
+            }
+        }
+        return Value(out, depth);
+    }
+
     bool Head(NetDataType expected, int16_t& count) {
         uint8_t code = 0;
         if (!U8(code)) return false;
