@@ -9,7 +9,15 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Recast builds navigation meshes, Detour answers path queries (librecast-dev ships no CMake files).
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+add_library(recast::navigation INTERFACE IMPORTED)
+set_target_properties(recast::navigation PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}"
+  INTERFACE_LINK_LIBRARIES "${DETOUR_LIBRARY};${RECAST_LIBRARY}")
 if(GAME_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()
