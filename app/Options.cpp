@@ -9,7 +9,8 @@ const char* Usage() {
     return "usage: morbrik [--headless] [--frames N] [--scene NAME] [--save-dir DIR] [--content DIR]\n"
            "               [--platform android|editor]\n"
            "  --headless      run without a window, sound or GPU\n"
-           "  --frames N      stop after N frames\n"
+           "  --frames N      stop after N frames; 0 starts up, loads the first scene and quits\n"
+           "                  (without it the game runs until closed, Ctrl-C or SIGTERM)\n"
            "  --scene NAME    the first scene (default GameStart)\n"
            "  --save-dir DIR  where saves, settings and the log live (also $MORBRIK_SAVE_DIR)\n"
            "  --content DIR   the content folder (assets/)\n"
@@ -37,8 +38,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             char* end = nullptr;
             errno = 0;
             long n = std::strtol(v->c_str(), &end, 10);
-            if (errno || !end || *end || v->empty() || n < 0) {
+            if (errno || !end || *end || v->empty()) {
                 error = "--frames takes a whole number, not " + *v;
+                return std::nullopt;
+            }
+            if (n < 0) {
+                error = "--frames takes 0 or more frames";
                 return std::nullopt;
             }
             o.frames = n;

@@ -1,6 +1,8 @@
 // The game's entry point: options, folders, the first scene and the frame loop.
 #include "app/Options.h"
 #include "audio/AudioTypes.h"
+#include "data/GameConfig.h"
+#include "data/GameDefine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -9,15 +11,47 @@
 #include "engine/core/World.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/model/Model.h"
 #include "engine/render/Graphics.h"
 #include "ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
 
+#include <SDL.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <thread>
+
+namespace {
+
+volatile std::sig_atomic_t g_quit_signal = 0;
+
+extern "C" void OnQuitSignal(int signal_number) { g_quit_signal = signal_number; }
+
+// Ctrl-C and SIGTERM end the game the way a phone's system quit does: the frame loop stops
+// between frames, so a save being written completes first.
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+std::string UtcNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return text;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -32,19 +66,31 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Before anything else: a save folder that cannot be written would fail every save.
+    const std::string save_dir = options->save_dir.empty() ? engine::Paths::DefaultSaveDir() : options->save_dir;
+    std::string why;
+    if (!engine::Files::CheckWritableFolder(save_dir, why)) {
+        std::fprintf(stderr, "cannot write saves to %s: %s\n", save_dir.c_str(), why.c_str());
+        return 1;
+    }
+    engine::Paths::SetSaveDir(save_dir);
+    InstallQuitSignals();
+
     engine::Paths::SetContentRoot(options->content_dir.empty() ? GAME_ASSETS_DIR : options->content_dir);
-    if (!options->save_dir.empty()) engine::Paths::SetSaveDir(options->save_dir);
-    engine::Log::SetFile(engine::Paths::SaveDir() + "game.log");
     if (!options->platform.empty()) engine::BuildSettings::Override("platform", options->platform);
+    engine::Log::StartRunFile(engine::Paths::SaveDir() + "game.log",
+                              "=== morbrik " + std::string(GameDefine::GAME_VER) + " started " + UtcNow() + " on " +
+                                  engine::BuildSettings::Platform() + "; save folder " + engine::Paths::SaveDir() +
+                                  " ===");
     engine::Log::Info("save folder: ", engine::Paths::SaveDir());
 
     // A window when there is a display to show it on; roots read the screen size when the
     // scene creates them, so it opens first (and closes after the world).
     std::unique_ptr<engine::sdl::SdlWindow> window;
     if (!options->headless && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) {
-        std::string why;
-        window = engine::sdl::SdlWindow::Open({}, &why);
-        if (!window) engine::Log::Warning("no window, running headless: ", why);
+        std::string open_error;
+        window = engine::sdl::SdlWindow::Open({}, &open_error);
+        if (!window) engine::Log::Warning("no window, running headless: ", open_error);
     }
     if (!window) engine::headless::Install();
 
@@ -55,6 +101,7 @@ int main(int argc, char** argv) {
     } audio_output(!options->headless);
 
     RegisterUiTypes();
+    engine::RegisterModelTypes();
     RegisterFrontendTypes();
     RegisterAudioTypes();
     engine::World world;
@@ -62,16 +109,37 @@ int main(int argc, char** argv) {
         engine::Log::Error("cannot start: no first scene ", options->scene);
         return 1;
     }
+    // Playing on partial tables would lose what the player owns at the next save.
+    if (const GameConfig* cfg = GameConfig::Instance(); cfg && !cfg->Load_finished) {
+        const std::string line = "cannot start: a table is broken: " + cfg->load_error;
+        if (window) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "The game cannot start", line.c_str(), nullptr);
+        }
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return 1;
+    }
 
+    const bool bounded = options->frames.has_value();
+    if (!window && !bounded) std::printf("running headless; press Ctrl-C (or send SIGTERM) to stop\n");
+    std::fflush(stdout);
+
+    bool system_quit = false;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (long frame = 0; !options->frames || frame < *options->frames; ++frame) {
-        if (options->headless && options->frames) {
+    for (long frame = 0; !bounded || frame < *options->frames; ++frame) {
+        if (g_quit_signal) {
+            system_quit = true;
+            break;
+        }
+        if (options->headless && bounded) {
             // A bounded headless run steps at the target rate without waiting for it.
             world.Tick(1.0f / static_cast<float>(engine::Time::TargetFrameRate()));
             continue;
         }
-        if (window && !window->PumpEvents()) break;
+        if (window && !window->PumpEvents()) {
+            system_quit = true;
+            break;
+        }
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -83,6 +151,13 @@ int main(int argc, char** argv) {
         auto budget = std::chrono::duration<float>(1.0f / static_cast<float>(engine::Time::TargetFrameRate()));
         auto spent = Clock::now() - now;
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+    if (system_quit) {
+        // As on a phone: the application goes to the background, then ends. Nothing extra is
+        // saved; every change was saved by its caller.
+        engine::Log::Info(g_quit_signal ? (g_quit_signal == SIGINT ? "quit on SIGINT" : "quit on SIGTERM")
+                                        : "quit: the window was closed");
+        world.SetApplicationPaused(true);
     }
     engine::Log::Info("exit after ", engine::Time::FrameCount(), " frames");
     return 0;

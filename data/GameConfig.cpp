@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "data/Utils.h"
 #include "data/config/ConfigXml.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -137,6 +138,8 @@ void GameConfig::Init() {
     force_update_local = GameData::CheckSaveDataVersion();
     CleanConfig();
     load_error.clear();
+    versions_reset.clear();
+    missing_copies_ = 0;
     try {
         LoadAvatarConfig();
         LoadWeaponConfig();
@@ -161,6 +164,9 @@ void GameConfig::Init() {
         load_error = std::string("unexpected failure: ") + e.what();
     }
     force_update_local = false;
+    // Without a main save this is a first start, which the profile reports.
+    if (missing_copies_ > 0 && engine::Files::Exists(GameData::MainSavePath()))
+        engine::Log::Info("GameConfig: ", missing_copies_, " local table copies were missing; written from the shipped tables");
     if (!load_error.empty()) {
         engine::Log::Error("GameConfig: loading stopped: ", load_error);
         return;
@@ -255,22 +261,41 @@ std::string GameConfig::ReadTableText(const std::string& name, bool& from_local)
     if (!Remote_Config_Version_Set.Contains(name)) Remote_Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
     if (IsEditorMode()) return Utils::LoadResourcesFileForText("Config/" + name);
 
+    const std::string path = LocalCopyPath(name);
     std::string stored;
-    if (force_update_local || !Utils::FileReadString(LocalCopyPath(name), stored)) {
+    // A missing copy is a first start (or a cleared folder), not a fault: no message per table.
+    const bool missing = !force_update_local && !engine::Files::Exists(path);
+    if (missing) ++missing_copies_;
+    if (force_update_local || missing || !Utils::FileReadString(path, stored)) {
         std::string text = CopyShippedTable(name);
         Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
         Remote_Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
+        versions_reset.insert(name);
         return text;
     }
-    std::optional<std::string> text = GameData::DataDecrypt(stored);
+    std::string why;
+    std::optional<std::string> text = GameData::DataDecrypt(stored, &why);
     if (!text) {
-        engine::Log::Error("GameConfig: the local copy of ", name, " cannot be deciphered; using the shipped table");
-        // The announced version stays, so the next version check downloads the table again.
-        Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
+        ReplaceDamagedCopy(name, "it cannot be deciphered (" + why + ")");
         return CopyShippedTable(name);
     }
     from_local = true;
     return *text;
+}
+
+void GameConfig::ReplaceDamagedCopy(const std::string& name, const std::string& what) {
+    const std::string path = LocalCopyPath(name);
+    const std::string aside = path + ".damaged";
+    engine::Files::Remove(aside);
+    if (engine::Files::Move(path, aside))
+        engine::Log::Error("GameConfig: the local copy of ", name, " (", path, ") is damaged: ", what,
+                           "; kept as ", aside, " and the shipped table is used");
+    else
+        engine::Log::Error("GameConfig: the local copy of ", name, " (", path, ") is damaged: ", what,
+                           "; it could not be kept aside and the shipped table replaces it");
+    // The announced version stays, so the next version check downloads the table again.
+    Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
+    versions_reset.insert(name);
 }
 
 std::string GameConfig::CopyShippedTable(const std::string& name) {
@@ -298,9 +323,7 @@ void GameConfig::LoadTable(const std::string& name, const std::function<void(con
         } catch (const ConfigLoadError& e) {
             // A damaged or refused download must not stop every later start: the shipped table
             // takes its place and becomes the local copy again.
-            engine::Log::Error("GameConfig: the local copy of ", name, " is refused (", e.what(),
-                               "); using the shipped table");
-            Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
+            ReplaceDamagedCopy(name, std::string("its table is refused: ") + e.what());
             text = CopyShippedTable(name);
         }
     }

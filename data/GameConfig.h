@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,9 +204,15 @@ public:
 
     // Why the last Init stopped, naming the table and the element; empty after a complete load.
     std::string load_error;
+    // Tables whose local copy the last Init took from the shipped resources (missing, damaged,
+    // or a refresh): their local version is the shipped one now, and the main save must not
+    // restore the version of the copy that was replaced, or its repair download never happens.
+    std::set<std::string> versions_reset;
 
 private:
     static GameConfig* instance;
+    // Local copies the last Init found missing; said once, not once per table.
+    int missing_copies_ = 0;
 
     // Loads one table: `read` parses the reader's document and commits its fields only once the
     // whole table has been read. A local copy that cannot be read is replaced by the shipped table.
@@ -214,6 +221,8 @@ private:
     std::string ReadTableText(const std::string& name, bool& from_local);
     // The shipped text, written out as the local copy.
     std::string CopyShippedTable(const std::string& name);
+    // Keeps a damaged local copy aside, says so once, and resets its local version.
+    void ReplaceDamagedCopy(const std::string& name, const std::string& what);
     void LoadWaveTable(const std::string& name, const char* row_tag,
                        OrderedMap<int, ConfigRow<EnemyWaveInfoList>>& table, EnemyWaveIntervalInfo& interval);
     OrderedMap<int, ConfigRow<QuestInfo>> ReadSideQuestRows(const ConfigXmlReader& reader) const;

@@ -4,6 +4,7 @@
 #include "data/GameConfig.h"
 #include "data/GameDefine.h"
 #include "data/Utils.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "services/Utf8.h"
@@ -36,12 +37,13 @@ std::string GameData::DataEncipher(std::string_view text) {
     return XXTEAUtils::Encrypt(Encipher(text), SaveKey()).value_or(std::string());
 }
 
-std::optional<std::string> GameData::DataDecrypt(std::string_view text) {
+std::optional<std::string> GameData::DataDecrypt(std::string_view text, std::string* why) {
     if (GameConfig::IsEditorMode() || text.empty()) return std::string(text);
     std::string error;
     auto plain = XXTEAUtils::Decrypt(text, SaveKey(), &error);
     if (!plain) {
-        engine::Log::Error("DataDecrypt: cannot decode the data file: ", error);
+        if (why) *why = error;
+        else engine::Log::Error("DataDecrypt: cannot decode the data file: ", error);
         return std::nullopt;
     }
     return Encipher(*plain);
@@ -49,12 +51,12 @@ std::optional<std::string> GameData::DataDecrypt(std::string_view text) {
 
 bool GameData::CheckSaveDataVersion() {
     std::string stored;
-    if (!Utils::FileReadString(MainSavePath(), stored)) return false;
-    auto text = DataDecrypt(stored);
-    if (!text) {
-        engine::Log::Warning("CheckSaveDataVersion: the main save cannot be decoded; its tables are refreshed");
-        return true;
-    }
+    // No save is a first start, which LoadData reports; an unreadable one it reports too.
+    if (!engine::Files::Exists(MainSavePath()) || !engine::Files::ReadAllText(MainSavePath(), stored)) return false;
+    std::string why;
+    auto text = DataDecrypt(stored, &why);
+    if (!text) return true; // its version is unknown: refresh the tables
+
     Configure save;
     save.Load(*text);
     return save.GetSingle("Save", "Version") != std::optional<std::string>(GameDefine::GAME_VER);

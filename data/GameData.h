@@ -49,9 +49,9 @@ public:
     // Text of a data file as stored: scrambled, enciphered, Base64. Unchanged in editor mode;
     // the empty text stays empty.
     static std::string DataEncipher(std::string_view text);
-    // The inverse. None, with an error logged, when the text is not Base64 or the save key
-    // refuses it; callers then treat the file as unreadable.
-    static std::optional<std::string> DataDecrypt(std::string_view text);
+    // The inverse. None when the text is not Base64 or the save key refuses it; callers then
+    // treat the file as unreadable. The reason goes to `why` when given, else to the log.
+    static std::optional<std::string> DataDecrypt(std::string_view text, std::string* why = nullptr);
 
     // True when the main save exists and its "Version" is not the game's, or when it cannot be
     // decoded at all (its version is then unknown). False when there is no readable save file.

@@ -74,6 +74,12 @@ void GameData::OnDestroy() {
 
 void GameData::CheckGameData() {
     if (engine::GameObject::Find("GameData")) return;
+    const GameConfig* cfg = GameConfig::Instance();
+    if (!cfg || !cfg->Load_finished) {
+        // A profile built from partial tables would drop every record they lack at its next save.
+        engine::Log::Error("CheckGameData: the tables are not loaded; the profile is not built");
+        return;
+    }
     engine::World* world = engine::World::Current();
     if (!world) {
         engine::Log::Error("CheckGameData: no world to create the profile in");
@@ -94,6 +100,10 @@ void GameData::Init() {
     GameConfig* cfg = GameConfig::Instance();
     if (!cfg) {
         engine::Log::Error("GameData.Init: the configuration does not exist; the profile stays empty");
+        return;
+    }
+    if (!cfg->Load_finished) {
+        engine::Log::Error("GameData.Init: the tables are incomplete; the profile is not built");
         return;
     }
     daily_mission_count = 0;

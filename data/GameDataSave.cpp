@@ -333,6 +333,12 @@ void GameData::SaveData() {
                            " could not be moved aside; not writing over it");
         return;
     }
+    const GameConfig* cfg = GameConfig::Instance();
+    if (!cfg || !cfg->Load_finished) {
+        // Records missing from partial tables would be missing from the save too.
+        engine::Log::Error("SaveData: the tables are incomplete; the main save is not written");
+        return;
+    }
     Utils::FileWriteString(path, DataEncipher(text));
 }
 
@@ -539,24 +545,27 @@ void GameData::ApplyMainSave(const MainSave& save) {
         for (size_t i = 0; i < save.lottery_seats->size(); ++i) lottery_seat_state[i] = (*save.lottery_seats)[i];
     }
 
+    // A table whose local copy was just replaced by the shipped one keeps the shipped version.
     if (GameConfig* config = GameConfig::Instance())
-        for (const auto& [name, version] : save.config_versions) config->Config_Version_Set.Set(name, version);
+        for (const auto& [name, version] : save.config_versions)
+            if (!config->versions_reset.count(name)) config->Config_Version_Set.Set(name, version);
 }
 
 bool GameData::LoadData() {
     const std::string path = MainSavePath();
     std::string stored;
     if (!engine::Files::Exists(path)) {
-        Utils::FileReadString(path, stored); // says there is none
+        engine::Log::Info("first start: new profile");
         return false;
     }
-    if (!Utils::FileReadString(path, stored)) {
+    if (!engine::Files::IsFile(path) || !engine::Files::ReadAllText(path, stored)) {
         SetAsideUnusableSave(path, "it cannot be read");
         return false;
     }
-    std::optional<std::string> text = DataDecrypt(stored);
+    std::string why;
+    std::optional<std::string> text = DataDecrypt(stored, &why);
     if (!text) {
-        SetAsideUnusableSave(path, "it cannot be decoded");
+        SetAsideUnusableSave(path, "it cannot be deciphered: " + why);
         return false;
     }
     Configure doc;
@@ -576,12 +585,12 @@ void GameData::SetAsideUnusableSave(const std::string& path, const std::string& 
     std::string aside = base;
     for (int n = 1; engine::Files::Exists(aside); ++n) aside = base + "-" + std::to_string(n);
     if (engine::Files::Move(path, aside)) {
-        engine::Log::Error("LoadData: the main save is unusable (", reason, "); kept as ", aside,
+        engine::Log::Error("LoadData: the main save ", path, " is damaged (", reason, "); kept as ", aside,
                            " and a new profile begins");
         return;
     }
     save_blocked_ = true;
-    engine::Log::Error("LoadData: the main save is unusable (", reason, ") and could not be moved aside; ",
+    engine::Log::Error("LoadData: the main save ", path, " is damaged (", reason, ") and could not be moved aside; ",
                        "the profile will not be saved over it");
 }
 

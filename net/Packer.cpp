@@ -17,30 +17,41 @@ bool Deflate(const std::vector<uint8_t>& body, std::vector<uint8_t>& out) {
     return true;
 }
 
-// Inflates one zlib stream, ignoring bytes after its end. Output is capped so that a small frame
-// cannot expand into an unbounded body.
+// Inflates one zlib stream, ignoring bytes after its end, in chunks of 4096 bytes. Output is
+// capped so that a small frame cannot expand into an unbounded body.
 bool Inflate(const uint8_t* in, size_t size, size_t cap, std::vector<uint8_t>& out, const char*& why) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) {
         why = "inflate could not start";
         return false;
     }
-    out.resize(cap + 1);  // one byte over the cap tells a full body from an overlong one
+    out.clear();
     stream.next_in = const_cast<Bytef*>(in);
     stream.avail_in = uInt(size);
-    stream.next_out = out.data();
-    stream.avail_out = uInt(out.size());
-    int rc = inflate(&stream, Z_FINISH);
-    size_t produced = stream.total_out;
-    inflateEnd(&stream);
-    if (rc == Z_STREAM_END && produced <= cap) {
-        out.resize(produced);
-        return true;
+    uint8_t chunk[MAX_PACKET_SIZE];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        stream.next_out = chunk;
+        stream.avail_out = uInt(sizeof chunk);
+        rc = inflate(&stream, Z_NO_FLUSH);
+        const size_t produced = sizeof chunk - stream.avail_out;
+        if (out.size() + produced > cap) {
+            inflateEnd(&stream);
+            why = "inflates past 1 MiB";
+            out.clear();
+            return false;
+        }
+        out.insert(out.end(), chunk, chunk + produced);
+        // Out of input before the end of the stream: the body was cut short.
+        if (rc == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) rc = Z_BUF_ERROR;
     }
-    why = (produced > cap || (rc == Z_BUF_ERROR && stream.avail_out == 0)) ? "inflates past 4096 bytes"
-                                                                            : "is not a whole zlib stream";
-    out.clear();
-    return false;
+    inflateEnd(&stream);
+    if (rc != Z_STREAM_END) {
+        why = "is not a whole zlib stream";
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -51,8 +62,8 @@ std::optional<Packet> Packer::MakePacket(uint16_t protocol, uint16_t command, bo
     std::vector<uint8_t> compressed;
     uint16_t flag = 0;
     if (data_.size() > UnPacker::kMaxInflatedBody) {
-        // It might compress into a frame, but no receiver inflates a body past 4096 bytes.
-        engine::Log::Warning("Packer: a body of ", data_.size(), " bytes is too large for any frame");
+        // However well it compresses, no receiver inflates a body this large.
+        engine::Log::Warning("Packer: a body of ", data_.size(), " bytes is more than any receiver takes");
         return std::nullopt;
     }
     if (allow_compress && data_.size() >= size_t(COMPRESS_SIZE)) {
@@ -76,6 +87,19 @@ std::optional<Packet> Packer::MakePacket(uint16_t protocol, uint16_t command, bo
     return packet;
 }
 
+bool UnPacker::CarriesResult(uint16_t protocol, uint16_t command) {
+    if (protocol == ToWire(PROTOCOLS::sys)) return command == ToWire(CMD::sys_login_res);
+    if (protocol != ToWire(PROTOCOLS::room)) return false;
+    switch (CMD(command)) {
+    case CMD::room_create_res:
+    case CMD::room_destroy_res:
+    case CMD::room_join_res:
+    case CMD::room_lock_res:
+    case CMD::room_unlock_res: return true;
+    default: return false;
+    }
+}
+
 bool UnPacker::ParserPacket(const Packet& packet) {
     header_ = Header{};
     SetData({});
@@ -96,11 +120,21 @@ bool UnPacker::ParserPacket(const Packet& packet) {
                                  ": its compressed body ", why);
             return Fail();
         }
+        if (body.size() < 2 && CarriesResult(header_.m_sProtocol, header_.m_sCmd)) {
+            engine::Log::Warning("UnPacker: dropped reply ", header_.m_sProtocol, "/", header_.m_sCmd,
+                                 ": its body is too short to carry the result");
+            return Fail();
+        }
         SetData(std::move(body));
         return true;
     }
-    // Only the frame's own bytes: what lies past its end in the 4096-byte buffer is not body.
-    SetData(std::vector<uint8_t>(bytes, bytes + length));
+    if (length < size_t(HEADER_LENGTH) + 2 && CarriesResult(header_.m_sProtocol, header_.m_sCmd)) {
+        engine::Log::Warning("UnPacker: dropped reply ", header_.m_sProtocol, "/", header_.m_sCmd, " of ", length,
+                             " bytes: too short to carry the result");
+        return Fail();
+    }
+    // The whole 4096-byte buffer: the fields a short reply does not carry read as zero.
+    SetData(std::vector<uint8_t>(bytes, bytes + MAX_PACKET_SIZE));
     SetOffset(HEADER_LENGTH);
     return true;
 }

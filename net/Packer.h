@@ -12,9 +12,9 @@ class Packer : public BufferWriter {
 public:
     virtual ~Packer() = default;
 
-    // The finished frame, header in the clear; none when it would exceed 4096 bytes, the body
-    // exceeds what a receiver inflates (4096 bytes), or a field failed. Bodies of 256 bytes or
-    // more are compressed when allowed.
+    // The finished frame, header in the clear; none when the finished frame (after compression)
+    // would exceed 4096 bytes or a field failed. Bodies of 256 bytes or more are compressed when
+    // allowed.
     std::optional<Packet> MakePacket(uint16_t protocol, uint16_t command, bool allow_compress) const;
     std::optional<Packet> MakePacket(PROTOCOLS protocol, CMD command, bool allow_compress) const {
         return MakePacket(ToWire(protocol), ToWire(command), allow_compress);
@@ -23,17 +23,24 @@ public:
 
 class UnPacker : public BufferReader {
 public:
-    // Most a compressed body may inflate to; a frame never carries more.
-    static constexpr size_t kMaxInflatedBody = MAX_PACKET_SIZE;
+    // Most a compressed body may inflate to. A reply may inflate well past one frame (a long
+    // room list); the cap only stops a compression bomb.
+    static constexpr size_t kMaxInflatedBody = size_t(1) << 20;
 
     virtual ~UnPacker() = default;
 
-    // Reads the header and points the reader at the body (inflated when flagged), bounded by the
-    // frame's own length. False when the header does not fit or a compressed body does not inflate
-    // within 4096 bytes; the frame is then to be dropped.
+    // Reads the header and points the reader at the body. A compressed body is inflated and the
+    // reader is bounded by its inflated length; a plain body is read from the 4096-byte frame
+    // buffer, so fields past the frame's end read as zero. False, with a log line, when the header
+    // does not fit, a compressed body does not inflate within 1 MiB, or a reply that carries a
+    // result is too short to hold it (a truncated reply must never read as result 0, success);
+    // the frame is then to be dropped.
     virtual bool ParserPacket(const Packet& packet);
 
     const Header& GetHeader() const { return header_; }
+
+    // Replies whose body starts with a u16 result: login, create, destroy, join, lock, unlock.
+    static bool CarriesResult(uint16_t protocol, uint16_t command);
 
 protected:
     Header header_;

@@ -3,10 +3,14 @@
 #include "engine/render/RenderTypes.h"
 #include "ui/ZUI.h"
 #include "ui/ZUIBlock.h"
+#include "ui/ZUIButton.h"
 #include "ui/ZUICamera.h"
 #include "ui/ZUIControlManager.h"
 #include "ui/ZUIEventRect.h"
+#include "ui/ZUIFont.h"
 #include "ui/ZUIInputHandler.h"
+#include "ui/ZUILabel.h"
+#include "ui/ZUIMeshSprite.h"
 #include "ui/ZUIRect.h"
 #include "ui/ZUITextureManager.h"
 
@@ -26,4 +30,16 @@ void RegisterUiTypes() {
     ZUITextureManager::StaticType();
     ZUIMaterialInfo::StaticType();
     ZUITextureInfo::StaticType();
+    ZUIMeshSprite::StaticType();
+    ZUIDrawSprite::StaticType();
+    ZUIFont::StaticType();
+    ZUILabel::StaticType();
+    ZUIButton::StaticType();
+    ZUIButtonClick::StaticType();
+    ZUIFlashButtonClick::StaticType();
+    ZUIButtonClickEx::StaticType();
+    ZUIButtonPush::StaticType();
+    ZUIButtonSelect::StaticType();
+    ZUIButtonSelectGroup::StaticType();
+    ZUIUnionButton::StaticType();
 }

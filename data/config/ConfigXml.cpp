@@ -177,7 +177,10 @@ NamedNumbers ConfigXmlReader::ReadNamedNumbers(pugi::xml_node node) const {
 std::string ConfigXmlReader::Describe(pugi::xml_node node) const {
     if (!node) return table_;
     ptrdiff_t offset = node.offset_debug();
-    std::string where = "\"" + std::string(node.name()) + "\"";
+    // Appended piece by piece: "literal" + std::string gives GCC 12 a false -Wrestrict in Release.
+    std::string where = "\"";
+    where += node.name();
+    where += '"';
     if (offset >= 0 && static_cast<size_t>(offset) <= text_.size())
         where += " at line " + std::to_string(LineAt(text_, static_cast<size_t>(offset)));
     return where;

@@ -1,6 +1,8 @@
 #include "engine/core/Files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,24 @@ std::string& ContentRootSlot() {
     return dir;
 }
 
+struct InjectedFailure {
+    std::optional<Files::WriteStep> step;
+    int error_number = EIO;
+};
+
+InjectedFailure& Injected() {
+    static InjectedFailure failure;
+    return failure;
+}
+
+// True when the injected failure is set for this step; errno is then its error.
+bool FailsAt(Files::WriteStep step) {
+    const InjectedFailure& f = Injected();
+    if (f.step != step) return false;
+    errno = f.error_number;
+    return true;
+}
+
 } // namespace
 
 bool Files::ReadAllBytes(const std::string& path, std::string& out) {
@@ -50,26 +70,63 @@ bool Files::ReadAllText(const std::string& path, std::string& out) {
     return true;
 }
 
-bool Files::WriteAllText(const std::string& path, const std::string& text) {
+bool Files::WriteAllText(const std::string& path, const std::string& text, std::string* why) {
+    auto fail = [&](const char* step, int error_number) {
+        if (why) *why = std::string(step) + ": " + std::strerror(error_number);
+        return false;
+    };
     std::error_code ec;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     std::string temp = path + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
+    FILE* f = FailsAt(WriteStep::Open) ? nullptr : std::fopen(temp.c_str(), "wb");
+    if (!f) return fail("open", errno);
+    int error_number = 0;
+    auto step = [&](WriteStep which, bool done) {
+        if (!error_number && (!done || FailsAt(which))) error_number = errno ? errno : EIO;
+    };
+    errno = 0;
+    step(WriteStep::Write, std::fwrite(text.data(), 1, text.size(), f) == text.size());
+    step(WriteStep::Write, std::fflush(f) == 0);
+    step(WriteStep::Sync, ::fsync(::fileno(f)) == 0);
+    step(WriteStep::Close, std::fclose(f) == 0);
+    if (error_number) {
         std::remove(temp.c_str());
-        return false;
+        return fail("write", error_number);
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (FailsAt(WriteStep::Rename) || std::rename(temp.c_str(), path.c_str()) != 0) {
+        error_number = errno;
         std::remove(temp.c_str());
-        return false;
+        return fail("rename", error_number);
     }
     return true;
+}
+
+bool Files::CheckWritableFolder(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    if (!fs::is_directory(dir, ec)) {
+        why = std::strerror(ENOTDIR);
+        return false;
+    }
+    const std::string probe = WithSlash(dir) + ".write-probe";
+    std::string detail;
+    if (!WriteAllText(probe, "", &detail)) {
+        // "open: Permission denied" -> "Permission denied"
+        size_t colon = detail.find(": ");
+        why = colon == std::string::npos ? detail : detail.substr(colon + 2);
+        return false;
+    }
+    Remove(probe);
+    return true;
+}
+
+void Files::InjectWriteFailure(std::optional<WriteStep> step, int error_number) {
+    Injected() = InjectedFailure{step, error_number};
 }
 
 bool Files::Exists(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file text I/O and the folders the game reads and writes.
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -12,8 +13,18 @@ public:
     static bool ReadAllBytes(const std::string& path, std::string& out);
 
     // Writes UTF-8 without a byte-order mark through a temporary file and a rename,
-    // so a failed write leaves the previous file whole. False on failure.
-    static bool WriteAllText(const std::string& path, const std::string& text);
+    // so a failed write (or a process killed mid-write) leaves the previous file whole.
+    // False on failure, with the reason in `why` when given.
+    static bool WriteAllText(const std::string& path, const std::string& text, std::string* why = nullptr);
+
+    // Creates the folder when missing and proves a file can be written in it. False with the
+    // reason ("Permission denied", "Not a directory", ...) otherwise.
+    static bool CheckWritableFolder(const std::string& dir, std::string& why);
+
+    // Test hook: every write from now on fails at this step with this errno, as a full disk or
+    // a lost permission would, whatever rights the process has. None ends it.
+    enum class WriteStep { Open, Write, Sync, Close, Rename };
+    static void InjectWriteFailure(std::optional<WriteStep> step, int error_number = 5 /* EIO */);
 
     static bool Exists(const std::string& path);
     static bool IsFile(const std::string& path);

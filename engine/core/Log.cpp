@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@ struct LogState {
     bool echo = true;
     LogLevel min_stderr = LogLevel::Info;
     bool writing = false; // a hook that logs must not recurse forever
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
 LogState& State() {
@@ -40,7 +43,10 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
     if (s.file && s.file->good()) {
-        *s.file << line << '\n';
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%9.3f ", seconds);
+        *s.file << stamp << line << '\n';
         s.file->flush();
     }
     if (s.writing) return;
@@ -67,6 +73,19 @@ void Log::SetFile(const std::string& path) {
     if (path.empty()) return;
     auto file = std::make_unique<std::ofstream>(path, std::ios::app);
     if (file->good()) s.file = std::move(file);
+}
+
+void Log::StartRunFile(const std::string& path, const std::string& marker) {
+    LogState& s = State();
+    s.file.reset();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
+    auto file = std::make_unique<std::ofstream>(path, std::ios::trunc);
+    if (!file->good()) return;
+    s.start = std::chrono::steady_clock::now();
+    *file << marker << '\n';
+    file->flush();
+    s.file = std::move(file);
 }
 
 void Log::SetEchoToStderr(bool on) { State().echo = on; }

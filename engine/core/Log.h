@@ -24,8 +24,11 @@ public:
     static int  AddHook(Hook hook);
     static void RemoveHook(int id);
 
-    // Empty path closes the file.
+    // Empty path closes the file. Lines in the file carry the seconds since the run began.
     static void SetFile(const std::string& path);
+    // The log of a new run: an earlier file at `path` is kept as `path` + ".1" (replacing the one
+    // before it), a fresh file is opened and `marker` is its first line.
+    static void StartRunFile(const std::string& path, const std::string& marker);
     static void SetEchoToStderr(bool on);
     static void SetMinimumStderrLevel(LogLevel level);
 

@@ -17,7 +17,8 @@ TEST(OptionsTest, ParsesAndRefuses) {
         {{"--scene", "GameCover", "--save-dir", "/tmp/x", "--platform", "editor"}, true, ""},
         {{"--frames"}, false, "needs a value"},
         {{"--frames", "ten"}, false, "whole number"},
-        {{"--frames", "-1"}, false, "whole number"},
+        {{"--frames", "-1"}, false, "--frames takes 0 or more frames"},
+        {{"--frames", "0"}, true, ""},
         {{"--platform", "ios"}, false, "android or editor"},
         {{"--fly"}, false, "unknown option"},
     };
@@ -35,6 +36,7 @@ TEST(OptionsTest, ParsesAndRefuses) {
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(*o->frames, 100);
     EXPECT_EQ(o->scene, "S");
+    EXPECT_NE(std::string(app::Usage()).find("0 starts up"), std::string::npos) << "--help says what 0 does";
 }
 
 } // namespace

@@ -36,6 +36,7 @@ protected:
         engine::BuildSettings::Override("scramble_mask", "41");
         world = std::make_unique<engine::World>();
         config = world->CreateObject("GameConfig")->AddComponent<GameConfig>();
+        config->Load_finished = true; // the tables this fixture fills are the whole configuration
         profile = world->CreateObject("GameData")->AddComponent<GameData>();
         profile->statistics_url.clear();
         profile->day_level = 1;

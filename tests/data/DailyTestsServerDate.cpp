@@ -153,17 +153,27 @@ TEST_F(ServerDateTest, AnyAnswerButCodeZeroAndAWellFormedDateLeavesDailyModeOff)
 }
 
 TEST_F(ServerDateTest, NoCallbackSetIsNoCrash) {
+    // Without callbacks the fetch still does its work: each outcome flips daily mode, and the
+    // wait below ends only once the task has really finished.
     profile->reset_nist_time_finish = nullptr;
     profile->reset_nist_time_error = nullptr;
+    auto run_until = [&](bool daily_mode) {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (profile->daily_mode_enable != daily_mode && std::chrono::steady_clock::now() < limit) {
+            world->Tick(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return profile->daily_mode_enable == daily_mode;
+    };
+    service->SetServerDate("2015-03-02 10:00:00");
+    profile->StartCoroutine(profile->ResetCurServerTime());
+    ASSERT_TRUE(run_until(true)) << "a fetch without a finish callback did not turn daily mode on";
+    EXPECT_EQ(profile->cur_save_date, "20150302");
+
     service->SetFault("/gameapi/GameCommonNo.do", {Fault::Kind::Fail});
     profile->StartCoroutine(profile->ResetCurServerTime());
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (service->ReceivedCount() == 0 && std::chrono::steady_clock::now() < limit) world->Tick(1.0f / 60.0f);
-    for (int i = 0; i < 50; ++i) {
-        world->Tick(1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_FALSE(profile->daily_mode_enable);
+    ASSERT_TRUE(run_until(false)) << "a failed fetch without an error callback left daily mode on";
+    EXPECT_EQ(finished + failed, 0);
 }
 
 TEST_F(ServerDateTest, TheDailySaveRollsOverWhenTheServersDayMovesOn) {

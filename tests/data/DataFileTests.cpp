@@ -118,7 +118,8 @@ TEST_F(DataFileTest, SaveVersionProbeAnswersForASaveItCannotDecode) {
     Utils::FileWriteString(Utils::SavePath() + kMainSave, "not a save at all");
     engine::LogCapture log;
     EXPECT_TRUE(GameData::CheckSaveDataVersion());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "CheckSaveDataVersion"));
+    // The profile's load reports the damaged save once; the probe says nothing of it.
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(DataFileTest, SaveVersionProbeReadsPlainSavesInEditorMode) {

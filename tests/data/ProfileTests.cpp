@@ -1,5 +1,6 @@
 // The player profile: first start, the main save written and read back, legacy saves, saves of
 // another version, unusable saves, free text in the save, and the long-absence rule.
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -234,6 +235,60 @@ TEST_F(ProfileTest, FirstTimeReachesTheGameServiceAsTheFourMemberEnvelope) {
     EXPECT_EQ(envelope.value("uuid", ""), "device-1");
     EXPECT_EQ(envelope.value("action", ""), "FirstTime");
     EXPECT_EQ(envelope.value("data", ""), "{}");
+}
+
+TEST_F(ProfileTest, AFirstStartReachesTheStandInServiceOnItsDefaultPorts) {
+    // As a player runs it: the stand-in service on the ports the game calls by default, and the
+    // game's own first scene, with nothing pointed anywhere.
+    game_service::Options options;
+    options.service_key = engine::BuildSettings::Get("service_key");
+    options.ports = {GameServiceRequests::kTimeserverPort, GameServiceRequests::kStatisticsPort,
+                     GameServiceRequests::kRedeemPort};
+    game_service::GameService service(options);
+    std::string error;
+    if (!service.Start(&error)) GTEST_SKIP() << "the default service ports are taken: " << error;
+
+    RegisterFrontendTypes();
+    world = std::make_unique<engine::World>();
+    ASSERT_TRUE(world->LoadScene("GameStart"));
+    auto first_time = [&]() -> std::optional<game_service::ReceivedRequest> {
+        for (auto& r : service.Received())
+            if (r.route == game_service::Route::Statistics && r.json.is_object() &&
+                r.json.value("action", "") == "FirstTime")
+                return r;
+        return std::nullopt;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!first_time() && std::chrono::steady_clock::now() < deadline) {
+        world->Tick(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    world.reset();
+    service.Stop();
+
+    auto sent = first_time();
+    ASSERT_TRUE(sent.has_value()) << "no FirstTime event reached the service";
+    EXPECT_TRUE(sent->valid) << sent->problem;
+    EXPECT_EQ(sent->json.value("uuid", ""), "device-1");
+    EXPECT_EQ(sent->json.value("data", ""), "{}");
+}
+
+TEST_F(ProfileTest, AFailedSaveInPlayIsLoggedAndTheNextOneTriesAgain) {
+    GameData* p = Start();
+    p->day_level = 3;
+    p->SaveData();
+    const std::string before = ReadMainSaveText();
+
+    p->day_level = 4;
+    engine::LogCapture log;
+    engine::Files::InjectWriteFailure(engine::Files::WriteStep::Write, ENOSPC);
+    p->SaveData();
+    engine::Files::InjectWriteFailure(std::nullopt);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "File write error:" + MainSave()));
+    EXPECT_EQ(ReadMainSaveText(), before) << "the old save must stay whole";
+
+    p->SaveData();
+    EXPECT_NE(ReadMainSaveText().find("DayLevel = 4"), std::string::npos);
 }
 
 TEST_F(ProfileTest, ASaveAndALoadGiveBackEveryEntry) {
@@ -567,11 +622,19 @@ TEST_F(ProfileTest, AnUnusableSaveIsKeptAsideAndANewProfileBegins) {
         EXPECT_EQ(p->day_level, 1);
         EXPECT_EQ(p->total_cash.GetIntVal(), 0);
         EXPECT_EQ(CountEvents("FirstTime"), 1);
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the main save is unusable"));
-
-        // The old file is kept byte for byte; the new profile has a readable save of its own.
+        // One message, naming the file, what was wrong and where it was kept.
         auto aside = AsideFiles();
         ASSERT_EQ(aside.size(), 1u);
+        int problems = 0;
+        for (const auto& line : log.Lines()) {
+            if (line.level == engine::LogLevel::Info) continue;
+            ++problems;
+            EXPECT_NE(line.text.find(MainSave()), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find("kept as " + aside[0].string()), std::string::npos) << line.text;
+        }
+        EXPECT_EQ(problems, 1);
+
+        // The old file is kept byte for byte; the new profile has a readable save of its own.
         std::string kept;
         ASSERT_TRUE(engine::Files::ReadAllBytes(aside[0].string(), kept));
         EXPECT_EQ(kept, damaged);

@@ -17,6 +17,7 @@ class RecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
         cfg = world.CreateObject("GameConfig")->AddComponent<GameConfig>();
+        cfg->Load_finished = true; // the rows this fixture adds are the whole configuration
         for (int level = 1; level <= 10; ++level)
             cfg->Standard_Weapon_Dps_Info.Set(level, 100.0f + 10.0f * static_cast<float>(level - 1));
         cfg->Avatar_Hp_Up_Info = {2, 3, 5};

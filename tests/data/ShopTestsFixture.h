@@ -31,6 +31,7 @@ public: // the case tables reach the fixture from outside
         testing_support::FreshSaveDir("shop");
         world = std::make_unique<engine::World>();
         config = world->CreateObject("GameConfig")->AddComponent<GameConfig>();
+        config->Load_finished = true; // the tables this fixture fills are the whole configuration
         profile = world->CreateObject("GameData")->AddComponent<GameData>();
         profile->statistics_url.clear(); // nothing leaves the machine
         FillStandardTables();

@@ -59,6 +59,13 @@ std::vector<uint8_t> BodyOf(const UnPacker& reader) {
     return std::vector<uint8_t>(data.begin() + reader.Offset(), data.end());
 }
 
+// A plain body reads from the whole 4096-byte buffer: the body, then zeros.
+std::vector<uint8_t> PaddedPlain(const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> out = body;
+    out.resize(size_t(MAX_PACKET_SIZE - HEADER_LENGTH), 0);
+    return out;
+}
+
 TEST(PackerTest, FramesBodiesByTheirSize) {
     struct Case {
         const char* name;
@@ -79,7 +86,9 @@ TEST(PackerTest, FramesBodiesByTheirSize) {
         {"4087 bytes that compress fit", 4087, true, true, true, 1, -1},
         {"noise that does not shrink makes no frame", 4096, false, true, false, 0, 0},
         {"4096 bytes that compress fit", 4096, true, true, true, 1, -1},
-        {"past 4096 bytes no receiver would inflate it", 4097, true, true, false, 0, 0},
+        {"a long list past 4096 bytes that compresses fits", 20000, true, true, true, 1, -1},
+        {"past 4096 bytes without compression makes no frame", 20000, true, false, false, 0, 0},
+        {"past 1 MiB no receiver would inflate it", (size_t(1) << 20) + 1, true, true, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +113,7 @@ TEST(PackerTest, FramesBodiesByTheirSize) {
 
         UnPacker reader;
         ASSERT_TRUE(reader.ParserPacket(*packet));
-        EXPECT_EQ(BodyOf(reader), body);
+        EXPECT_EQ(BodyOf(reader), c.flag ? body : PaddedPlain(body));
     }
 }
 
@@ -115,17 +124,45 @@ TEST(PackerTest, FailedFieldMakesNoPacket) {
     EXPECT_FALSE(packer.MakePacket(PROTOCOLS::sys, CMD::sys_login, true).has_value());
 }
 
-TEST(UnPackerTest, PlainBodyEndsWhereTheFrameEnds) {
-    // Two body bytes; the 4096-byte buffer behind them is zeros, which must not read as fields.
-    UnPacker reader;
-    ASSERT_TRUE(reader.ParserPacket(Frame(0, Hex("00 07"))));
-    uint16_t first = 0, second = 0;
-    EXPECT_TRUE(reader.PopUInt16(first));
-    EXPECT_EQ(first, 7);
-    EXPECT_FALSE(reader.Failed());
-    EXPECT_FALSE(reader.PopUInt16(second));
-    EXPECT_TRUE(reader.Failed());
-    EXPECT_EQ(reader.Offset(), 12);
+TEST(UnPackerTest, ShortPlainFrames) {
+    // A reply that carries a result must hold all of it: a truncated one would read as result 0
+    // (success). Fields after the result that a short reply leaves out read as zero.
+    struct Case {
+        const char* name;
+        uint16_t protocol, command;
+        const char* body;
+        bool accepted;
+        uint16_t first, second;  // the two u16 fields read after the header
+    };
+    const Case cases[] = {
+        {"a failed create carrying only its result", 2, 4, "00 01", true, 1, 0},
+        {"a whole create reply", 2, 4, "00 00 00 2a", true, 0, 42},
+        {"a join reply cut inside its result", 2, 9, "00", false, 0, 0},
+        {"a login reply with no body", 1, 4, "", false, 0, 0},
+        {"a lock reply with no body", 2, 27, "", false, 0, 0},
+        {"a notification with no body is fine", 2, 7, "", true, 0, 0},
+        {"a heartbeat reply with no body is fine", 1, 2, "", true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = {0, 0, 0, 1, uint8_t(c.protocol >> 8), uint8_t(c.protocol),
+                                      uint8_t(c.command >> 8), uint8_t(c.command), 0, 0};
+        for (uint8_t b : Hex(c.body)) bytes.push_back(b);
+        bytes[1] = uint8_t(bytes.size());
+        engine::LogCapture log;
+        UnPacker reader;
+        ASSERT_EQ(reader.ParserPacket(Packet(bytes.data(), int(bytes.size()))), c.accepted);
+        if (!c.accepted) {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "too short to carry the result"));
+            continue;
+        }
+        uint16_t first = 7, second = 7;
+        EXPECT_TRUE(reader.PopUInt16(first));
+        EXPECT_TRUE(reader.PopUInt16(second));
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+        EXPECT_FALSE(reader.Failed());
+    }
 }
 
 TEST(UnPackerTest, HeaderShorterThanTenBytesFails) {
@@ -136,7 +173,9 @@ TEST(UnPackerTest, HeaderShorterThanTenBytesFails) {
 
 TEST(UnPackerTest, CompressedBodies) {
     std::vector<uint8_t> full = Compressible(4096);
-    std::vector<uint8_t> over = Compressible(4097);
+    std::vector<uint8_t> list = Compressible(50000);
+    std::vector<uint8_t> bomb = Zlib(Compressible((size_t(1) << 20) + 1));
+    ASSERT_LE(bomb.size(), size_t(MAX_PACKET_SIZE - HEADER_LENGTH));
     std::vector<uint8_t> stream = Zlib(full);
     std::vector<uint8_t> cut(stream.begin(), stream.begin() + long(stream.size() / 2));
     std::vector<uint8_t> trailing = stream;
@@ -151,7 +190,9 @@ TEST(UnPackerTest, CompressedBodies) {
     const Case cases[] = {
         {"a stream of exactly 4096 bytes", stream, true, 4096},
         {"bytes after the stream are ignored", trailing, true, 4096},
-        {"a stream past 4096 bytes is dropped", Zlib(over), false, 0},
+        {"a long reply inflates well past one frame", Zlib(list), true, list.size()},
+        {"exactly 1 MiB inflates", Zlib(Compressible(size_t(1) << 20)), true, size_t(1) << 20},
+        {"past 1 MiB is refused as a bomb", bomb, false, 0},
         {"a cut stream is dropped", cut, false, 0},
         {"bytes that are no zlib stream are dropped", Hex("01 02 03 04 05"), false, 0},
         {"an empty compressed body is dropped", {}, false, 0},
@@ -163,7 +204,7 @@ TEST(UnPackerTest, CompressedBodies) {
         EXPECT_EQ(reader.ParserPacket(Frame(1, c.body)), c.accepted);
         EXPECT_EQ(reader.GetHeader().m_sCompressType, 1);
         if (c.accepted) {
-            EXPECT_EQ(BodyOf(reader), std::vector<uint8_t>(full.begin(), full.begin() + long(c.inflated)));
+            EXPECT_EQ(BodyOf(reader), Compressible(c.inflated));
         } else {
             EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "dropped frame 2/25"));
             EXPECT_TRUE(reader.Failed());

@@ -7,6 +7,13 @@
 #include "engine/render/Shader.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tools/atlas/AtlasPacker.h"
+#include "tools/font/FontBaker.h"
+#include "ui/ZUIButton.h"
+#include "ui/ZUILabel.h"
+#include "ui/ZUIMeshSprite.h"
+
+#include <cstdlib>
 
 using namespace ui_test;
 using engine::Color;
@@ -194,4 +201,109 @@ TEST_F(GlFrame, FrameSavesAsPngAndCamerasDrawIntoRenderTextures) {
     ExpectPixel(*picture, 32, 16, {255, 0, 0, 255}); // the camera looks at the red quarter
     ExpectPixel(*picture, 32, 2, {0, 255, 0, 255});
     window_->Present();
+}
+
+namespace {
+
+// Frames off by at most this much per channel count as equal: drivers round blending differently.
+constexpr int kChannelTolerance = 12;
+// And this share of the pixels may be off by more (edges of glyphs).
+constexpr double kOffPixelShare = 0.002;
+
+engine::GameObject* UiObject(const std::string& name, engine::Transform* parent, Vector3 pos = Vector3(0)) {
+    engine::GameObject* g = Dormant(name, parent);
+    g->SetLayer(8);
+    g->transform->SetLocalPosition(pos);
+    return g;
+}
+
+ZUILabel* MakeLabel(engine::Transform* parent, ZUIFont* font, const std::string& text, Vector3 pos,
+                    ZUILabel::ZUIPivot pivot) {
+    engine::GameObject* g = UiObject("Label", parent, pos);
+    g->AddComponent<ZUIDrawSprite>();
+    auto* l = g->AddComponent<ZUILabel>();
+    l->fontHD = font;
+    l->text = text;
+    l->pivot = pivot;
+    g->SetActive(true);
+    return l;
+}
+
+ZUIMeshSprite* MakeSprite(engine::Transform* parent, const std::string& name, const std::string& frame) {
+    engine::GameObject* g = UiObject(name, parent);
+    auto* s = g->AddComponent<ZUIMeshSprite>();
+    s->m_texture = frame;
+    g->SetActive(true);
+    return s;
+}
+
+} // namespace
+
+TEST_F(GlFrame, LabelAndButtonFromTheGeneratedFontAndAtlas) {
+    root->GetModule<ZUITextureManager>("ZUITexture")->Initialize(TextResource{atlas::DescriptorPath("UIBase")});
+    engine::Transform* controls = root->ControlManager()->transform;
+    engine::GameObject* fontObj = Dormant("UIFont");
+    auto* font = fontObj->AddComponent<ZUIFont>();
+    font->fontTxt.path = font::DescriptorPath("UIFont");
+    font->material = engine::Material::Load(font::MaterialPath("UIFont"));
+    fontObj->SetActive(true);
+    ASSERT_TRUE(font->bmFont().IsValid());
+    ASSERT_NE(font->material, nullptr);
+
+    MakeSprite(controls, "Panel", "dialog_back")->transform->SetLocalScale({3, 2.5f, 1});
+    ZUILabel* title = MakeLabel(controls, font, "Déjà vu, {color:FFD040FF}zombies{color}! 0123456789",
+                                {0, 70, -1}, ZUILabel::ZUIPivot::Center);
+    title->scale = 1.5f;
+    ZUILabel* body = MakeLabel(controls, font, "Wrapped text keeps to its width and its lines share one centre.",
+                               {0, 35, -1}, ZUILabel::ZUIPivot::Top);
+    body->maxLineWidth = 160;
+    body->alignment = ZUIFont::Alignment::Center;
+
+    engine::GameObject* b = UiObject("OkButton", controls, {-60, -50, -1});
+    auto* button = b->AddComponent<ZUIButtonClick>();
+    button->size = {96, 32};
+    button->m_NormalObj = MakeSprite(b->transform, "Normal", "button_normal")->game_object;
+    button->m_PressObj = MakeSprite(b->transform, "Press", "button_pressed")->game_object;
+    button->m_DisableObj = MakeSprite(b->transform, "Disable", "button_disabled")->game_object;
+    button->m_NormalLabelObj = MakeLabel(b->transform, font, "Start", {0, 0, -1}, ZUILabel::ZUIPivot::Center)->game_object;
+    b->SetActive(true);
+    engine::GameObject* d = UiObject("Disabled", controls, {60, -50, -1});
+    auto* off = d->AddComponent<ZUIButtonClick>();
+    off->size = {96, 32};
+    off->m_NormalObj = MakeSprite(d->transform, "Normal", "button_normal")->game_object;
+    off->m_DisableObj = MakeSprite(d->transform, "Disable", "button_disabled")->game_object;
+    off->m_DisableLabelObj = MakeLabel(d->transform, font, "Locked", {0, 0, -1}, ZUILabel::ZUIPivot::Center)->game_object;
+    off->m_bDisable = true;
+    d->SetActive(true);
+
+    Frame(); // starts, looks and meshes
+    auto f = Frame();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Width(), 960);
+    ASSERT_EQ(f->Height(), 640);
+
+    const std::string reference = std::string(GAME_SOURCE_DIR) + "/tests/ui/reference/LabelAndButton.png";
+    if (std::getenv("MORBRIK_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(f->SavePNG(reference));
+    }
+    auto want = engine::Texture2D::LoadFile(reference);
+    ASSERT_NE(want, nullptr) << "no reference image; MORBRIK_UPDATE_REFERENCES=1 writes it";
+    ASSERT_EQ(want->Width(), f->Width());
+    ASSERT_EQ(want->Height(), f->Height());
+    long off_pixels = 0;
+    int worst = 0;
+    for (size_t i = 0; i < f->Pixels32().size(); ++i) {
+        const Color32 a = f->Pixels32()[i], b2 = want->Pixels32()[i];
+        const int diff = std::max({std::abs(a.r - b2.r), std::abs(a.g - b2.g), std::abs(a.b - b2.b)});
+        worst = std::max(worst, diff);
+        if (diff > kChannelTolerance) ++off_pixels;
+    }
+    const std::string got = testing_support::MakeTempDir("render") + "LabelAndButton.png";
+    EXPECT_LE(static_cast<double>(off_pixels), kOffPixelShare * static_cast<double>(f->Pixels32().size()))
+        << off_pixels << " pixels differ by more than " << kChannelTolerance << " (worst " << worst
+        << "); this frame is in " << (f->SavePNG(got) ? got : std::string("(not saved)"));
+    EXPECT_TRUE(button->m_NormalObj->ActiveSelf());
+    EXPECT_FALSE(button->m_PressObj->ActiveSelf());
+    EXPECT_TRUE(off->m_DisableObj->ActiveSelf());
+    EXPECT_FALSE(off->m_NormalObj->ActiveSelf());
 }

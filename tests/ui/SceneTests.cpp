@@ -6,7 +6,10 @@
 #include "tests/support/TestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/UiTypes.h"
+#include "ui/ZUIButton.h"
 #include "ui/ZUIEventRect.h"
+#include "ui/ZUILabel.h"
+#include "ui/ZUIMeshSprite.h"
 
 #include <filesystem>
 
@@ -102,4 +105,67 @@ TEST_F(SceneFile, BadInputHandlesAreLoggedAndTheSceneStillLoads) {
         world.Tick(1.0f / 60);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ZUIInputHandler.handles")) << handles;
     }
+}
+
+namespace {
+const char* kButtonScene = R"({"objects": [
+  {"name": "UIFont", "components": [{"type": "ZUIFont", "fields": {
+     "fontTxt": "UI/Fonts/UIFont", "material": "UI/Materials/UIFont", "mSpacingX": 0}}]},
+  {"name": "UIRoot",
+   "components": [{"type": "ZUI", "fields": {"textureXml": "UI/Atlas/UIBase"}}],
+   "children": [
+     {"name": "ZUIControls", "components": [{"type": "ZUIControlManager"}],
+      "children": [
+        {"name": "Title", "position": [0, 100, 0], "components": [
+          {"type": "ZUIDrawSprite"},
+          {"type": "ZUILabel", "fields": {"fontHD": {"ref": "UIFont"}, "text": "Shop", "pivot": 4,
+                                          "alignment": 1, "color": [1, 0.8, 0.2], "maxLineWidth": 100}}]},
+        {"name": "Buy", "position": [0, -50, 0],
+         "components": [{"type": "ZUIButtonClick", "fields": {
+           "size": [96, 32], "invokeOnEvent": true, "invokeObject": {"ref": "Shop"},
+           "componentName": "MapScreen", "invokeFunctionName": "OnMission",
+           "m_NormalObj": {"ref": "UIRoot/ZUIControls/Buy/Normal"},
+           "m_PressObj": {"ref": "UIRoot/ZUIControls/Buy/Press"}}}],
+         "children": [
+           {"name": "Normal", "components": [{"type": "ZUIMeshSprite", "fields": {"m_texture": "button_normal"}}]},
+           {"name": "Press", "components": [{"type": "ZUIMeshSprite", "fields": {
+             "m_texture": "button_pressed", "m_color": [1, 1, 1, 0.5], "m_flipX": true}}]}]}]}]},
+  {"name": "Shop", "components": [{"type": "MapScreen"}]},
+  {"name": "EventHandler", "components": [{"type": "ZUIEventHandler", "fields": {"targets": [{"ref": "UIRoot"}]}}]},
+  {"name": "InputHandler",
+   "components": [{"type": "ZUIInputHandler", "fields": {"handles": [{"zui": {"ref": "UIRoot"}}]}}]}
+]})";
+} // namespace
+
+TEST_F(SceneFile, ALabelAndAButtonReadFromTheSceneDrawAndClick) {
+    ASSERT_TRUE(engine::Files::WriteAllText(engine::Paths::ContentRoot() + "scenes/ButtonScene.json", kButtonScene));
+    engine::LogCapture log;
+    ASSERT_TRUE(world.LoadScene("ButtonScene"));
+    world.Tick(1.0f / 60);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0)
+        << (log.Lines().empty() ? "" : log.Lines().front().text);
+
+    auto* title = engine::GameObject::Find("UIRoot/ZUIControls/Title")->GetComponent<ZUILabel>();
+    ASSERT_NE(title->GetComponent<ZUIDrawSprite>()->OwnMesh(), nullptr);
+    EXPECT_EQ(title->GetComponent<ZUIDrawSprite>()->OwnMesh()->Vertices().size(), 16u);
+    EXPECT_EQ(title->GetComponent<ZUIDrawSprite>()->OwnMesh()->Colors()[0], engine::Color(1, 0.8f, 0.2f, 1));
+    auto* press = engine::GameObject::Find("UIRoot/ZUIControls/Buy")->transform->Find("Press")->game_object;
+    EXPECT_FALSE(press->ActiveSelf()); // the button's start shows the normal look
+    auto* normal = engine::GameObject::Find("UIRoot/ZUIControls/Buy/Normal")->GetComponent<ZUIMeshSprite>();
+    EXPECT_EQ(normal->OwnMesh()->Vertices().size(), 4u);
+
+    // (0, -50) in units is pixel (480, 220).
+    engine::Input::SetTouches({{2, {480, 220}, {0, 0}, engine::TouchPhase::Began}});
+    world.Tick(1.0f / 60);
+    EXPECT_TRUE(press->ActiveSelf());
+    engine::Input::SetTouches({{2, {480, 220}, {0, 0}, engine::TouchPhase::Stationary}});
+    world.Tick(1.0f / 60); // the pressed look, shown for the first time, starts and builds its mesh
+    ASSERT_NE(press->GetComponent<ZUIMeshSprite>()->OwnMesh(), nullptr);
+    EXPECT_EQ(press->GetComponent<ZUIMeshSprite>()->OwnMesh()->Colors()[0].a, 0.5f);
+    engine::Input::SetTouches({{2, {482, 220}, {0, 0}, engine::TouchPhase::Ended}});
+    world.Tick(1.0f / 60);
+    auto& calls = engine::GameObject::Find("Shop")->GetComponent<MapScreen>()->calls;
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].eventType, ZUIButtonClick::CommandDown);
+    EXPECT_EQ(calls[2].eventType, ZUIButtonClick::CommandClick);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Settings.h"
 #include "tests/support/TestSupport.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -32,26 +33,50 @@ TEST(FilesTest, ReadsUtf8AndDropsTheByteOrderMark) {
 }
 
 TEST(FilesTest, FailedWriteKeepsTheOldFile) {
-    if (::geteuid() == 0) {
-        // root ignores directory permissions; make the rename fail instead
+    // Injected in the file layer, so the write fails whatever rights the test runs with.
+    struct Case { const char* name; Files::WriteStep step; int error_number; const char* reason; };
+    const Case cases[] = {
+        {"cannot open", Files::WriteStep::Open, EACCES, "open: Permission denied"},
+        {"disk full", Files::WriteStep::Write, ENOSPC, "write: No space left on device"},
+        {"sync fails", Files::WriteStep::Sync, EIO, "write: Input/output error"},
+        {"close fails", Files::WriteStep::Close, EIO, "write: Input/output error"},
+        {"rename fails", Files::WriteStep::Rename, EACCES, "rename: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::string dir = testing_support::MakeTempDir("atomic");
         ASSERT_TRUE(Files::WriteAllText(dir + "save.bytes", "old"));
-        std::filesystem::create_directory(dir + "save.bytes.dir");
-        EXPECT_FALSE(Files::WriteAllText(dir + "save.bytes.dir", "new")); // a folder is in the way
+        Files::InjectWriteFailure(c.step, c.error_number);
+        std::string why;
+        EXPECT_FALSE(Files::WriteAllText(dir + "save.bytes", "new", &why));
+        Files::InjectWriteFailure(std::nullopt);
+        EXPECT_EQ(why, c.reason);
         std::string out;
         ASSERT_TRUE(Files::ReadAllText(dir + "save.bytes", out));
         EXPECT_EQ(out, "old");
-        EXPECT_FALSE(Files::WriteAllText("/proc/version", "new"));
-        return;
+        int n = 0;
+        for (auto& e : std::filesystem::directory_iterator(dir)) (void)e, ++n;
+        EXPECT_EQ(n, 1) << "the temporary file is left behind";
+        // The next write goes through again.
+        EXPECT_TRUE(Files::WriteAllText(dir + "save.bytes", "new"));
     }
-    std::string dir = testing_support::MakeTempDir("atomic");
-    ASSERT_TRUE(Files::WriteAllText(dir + "save.bytes", "old"));
-    ::chmod(dir.c_str(), 0500);
-    EXPECT_FALSE(Files::WriteAllText(dir + "save.bytes", "new"));
-    ::chmod(dir.c_str(), 0700);
-    std::string out;
-    ASSERT_TRUE(Files::ReadAllText(dir + "save.bytes", out));
-    EXPECT_EQ(out, "old");
+}
+
+TEST(FilesTest, CheckWritableFolderSaysWhy) {
+    std::string dir = testing_support::MakeTempDir("writable");
+    ASSERT_TRUE(Files::WriteAllText(dir + "plain-file", "x"));
+    std::string why;
+    EXPECT_TRUE(Files::CheckWritableFolder(dir + "new/deeper", why)) << why;
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "new/deeper"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "new/deeper")) << "the probe file is left behind";
+
+    EXPECT_FALSE(Files::CheckWritableFolder(dir + "plain-file/saves", why));
+    EXPECT_EQ(why, "Not a directory");
+
+    Files::InjectWriteFailure(Files::WriteStep::Open, EACCES);
+    EXPECT_FALSE(Files::CheckWritableFolder(dir + "new", why));
+    Files::InjectWriteFailure(std::nullopt);
+    EXPECT_EQ(why, "Permission denied");
 }
 
 TEST(FilesTest, WriteLeavesNoTemporaryBehind) {

@@ -150,13 +150,41 @@ TEST(InvokeTest, UnknownMethodWarnsAndSchedulesNothing) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Nope"));
 }
 
+namespace {
+
+// Counts outside the object, so a call that reaches a destroyed one shows.
+class Counted : public Component {
+    ENGINE_COMPONENT(Counted, Component)
+public:
+    static inline int calls = 0;
+    void Ping() { ++calls; }
+};
+
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(Counted) { b.Method("Ping", &Counted::Ping); }
+
 TEST(InvokeTest, DestroyedTargetDropsItsCalls) {
-    World w;
-    auto* t = w.CreateObject("g")->AddComponent<Target>();
-    t->Invoke("Ping", 0.1f);
-    w.Destroy(t->game_object);
-    RunFrames(w, 5, 0.05f); // must not touch freed memory
-    SUCCEED();
+    struct Case { const char* name; bool repeating; };
+    const Case cases[] = {
+        {"a single call", false},
+        {"a repeating call", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Counted::calls = 0;
+        auto* kept = w.CreateObject("kept")->AddComponent<Counted>();
+        auto* gone = w.CreateObject("gone")->AddComponent<Counted>();
+        for (Counted* t : {kept, gone}) {
+            if (c.repeating) t->InvokeRepeating("Ping", 0.07f, 0.1f);
+            else t->Invoke("Ping", 0.07f);
+        }
+        w.Destroy(gone->game_object);
+        RunFrames(w, 5, 0.05f); // 0.25 s: calls due at 0.07 and, repeating, 0.17
+        EXPECT_EQ(Counted::calls, c.repeating ? 2 : 1) << "only the kept object is called";
+        EXPECT_TRUE(kept->IsInvoking("Ping") == c.repeating);
+    }
 }
 
 namespace {
