@@ -1,8 +1,8 @@
 // The game's entry point: options, folders, the first scene and the frame loop.
 #include "app/Options.h"
+#include "audio/AudioTypes.h"
 #include "data/GameConfig.h"
 #include "data/GameDefine.h"
-#include "audio/ZAudioInterfaces.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
