@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderTypes.h"
 #include "ui/ZUI.h"
+#include "ui/ZUIAnimation.h"
 #include "ui/ZUIBlock.h"
 #include "ui/ZUIButton.h"
 #include "ui/ZUICamera.h"
@@ -42,4 +43,13 @@ void RegisterUiTypes() {
     ZUIButtonSelect::StaticType();
     ZUIButtonSelectGroup::StaticType();
     ZUIUnionButton::StaticType();
+    ZUIAnimation::StaticType();
+    ZUIValueAnim::StaticType();
+    ZUIImageAlphaAnim::StaticType();
+    ZUITextAlphaAnim::StaticType();
+    ZUIRotateAnim::StaticType();
+    ZUIScaleAnim::StaticType();
+    ZUITransXAnim::StaticType();
+    ZUITransYAnim::StaticType();
+    ZUIIgnoreTimeScale::StaticType();
 }
