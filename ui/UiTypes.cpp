@@ -8,7 +8,9 @@
 #include "ui/ZUICamera.h"
 #include "ui/ZUIControlManager.h"
 #include "ui/ZUIEventRect.h"
+#include "ui/ZUIFade.h"
 #include "ui/ZUIFont.h"
+#include "ui/ZUIGesture.h"
 #include "ui/ZUIInputHandler.h"
 #include "ui/ZUILabel.h"
 #include "ui/ZUIMeshSprite.h"
@@ -52,4 +54,9 @@ void RegisterUiTypes() {
     ZUITransXAnim::StaticType();
     ZUITransYAnim::StaticType();
     ZUIIgnoreTimeScale::StaticType();
+    ZUIFade::StaticType();
+    ZUIMove::StaticType();
+    ZUIRotate::StaticType();
+    ZUIZoom::StaticType();
+    ZUIGesture::StaticType();
 }
