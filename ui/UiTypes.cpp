@@ -1,6 +1,10 @@
 #include "ui/UiTypes.h"
 
 #include "engine/render/RenderTypes.h"
+#include "ui/IndicatorBlockController.h"
+#include "ui/UIMoneyController.h"
+#include "ui/UIPanelController.h"
+#include "ui/UISceneController.h"
 #include "ui/ZUI.h"
 #include "ui/ZUIActiveAnimation.h"
 #include "ui/ZUIAnimation.h"
@@ -67,4 +71,9 @@ void RegisterUiTypes() {
     ZUIButtonJoystick::StaticType();
     ZUIButtonJoystickSim::StaticType();
     ZUIButtonWheel::StaticType();
+    UISceneController::StaticType();
+    UIShopPanelController::StaticType();
+    UIPanelController::StaticType();
+    UIMoneyController::StaticType();
+    IndicatorBlockController::StaticType();
 }
