@@ -4,6 +4,7 @@
 #include "ui/IndicatorBlockController.h"
 #include "ui/UIMoneyController.h"
 #include "ui/UIPanelController.h"
+#include "ui/SceneZUIMeshSprite.h"
 #include "ui/UISceneController.h"
 #include "ui/ZUI.h"
 #include "ui/ZUIActiveAnimation.h"
@@ -20,7 +21,10 @@
 #include "ui/ZUIJoystick.h"
 #include "ui/ZUILabel.h"
 #include "ui/ZUIMeshSprite.h"
+#include "ui/ZUIMeshSpriteSliced.h"
 #include "ui/ZUIRect.h"
+#include "ui/ZUIScaleThumb.h"
+#include "ui/ZUISlider.h"
 #include "ui/ZUITextureManager.h"
 
 void RegisterUiTypes() {
@@ -41,6 +45,12 @@ void RegisterUiTypes() {
     ZUITextureInfo::StaticType();
     ZUIMeshSprite::StaticType();
     ZUIDrawSprite::StaticType();
+    ZUIMeshSpriteSliced::StaticType();
+    ZUISlider::StaticType();
+    ZUISliderXX::StaticType();
+    ZUISliderEx::StaticType();
+    ZUIScaleThumb::StaticType();
+    SceneZUIMeshSprite::StaticType();
     ZUIFont::StaticType();
     ZUILabel::StaticType();
     ZUIButton::StaticType();
