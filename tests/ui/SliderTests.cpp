@@ -268,3 +268,16 @@ TEST_F(ScaleThumbs, PlainSliderExShowsTheWholeFillUntilTouched) {
     ASSERT_EQ(sink->events.size(), 1u);
     EXPECT_FLOAT_EQ(sink->events[0].second, 0.25f);
 }
+
+TEST_F(ScaleThumbs, DragValueDoesNotDependOnWhereTheSliderSits) {
+    // The same touch on the track gives the same value wherever the slider is placed.
+    for (float at : {0.0f, 50.0f, -120.0f}) {
+        ZUISliderEx* s = MakeEx({0, 40, 0}, 0.2f, 0);
+        s->transform->SetLocalPosition({at, 0, 0});
+        s->HandleInput(At(at + 80, 0));
+        EXPECT_FLOAT_EQ(s->sliderValue(), 1) << at;
+        s->HandleInput(At(at, 0, ZUIInputType::Moved));
+        EXPECT_FLOAT_EQ(s->sliderValue(), 0.5f) << at;
+        world.DestroyImmediate(s->game_object);
+    }
+}
