@@ -18,10 +18,22 @@ void LoadContext::RunDeferred() {
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+    Symbol s = Symbol::Find(method);
+    return s ? FindMethod(s) : nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(Symbol method) const {
+    auto it = method_index_.find(method);
+    return it != method_index_.end() ? it->second : nullptr;
+}
+
+void TypeInfo::IndexMethods() {
+    method_index_.clear();
+    depth = 0;
+    for (const TypeInfo* t = base; t; t = t->base) ++depth;
+    // Nearest first: a type's own method hides a base method of the same name.
     for (const TypeInfo* t = this; t; t = t->base)
-        for (const MethodInfo& m : t->methods)
-            if (m.name == method) return &m;
-    return nullptr;
+        for (const MethodInfo& m : t->methods) method_index_.emplace(m.symbol, &m);
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
@@ -32,9 +44,10 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base)
-        if (t == &other) return true;
-    return false;
+    if (other.depth > depth) return false;
+    const TypeInfo* t = this;
+    for (int d = depth; d > other.depth; --d) t = t->base;
+    return t == &other;
 }
 
 namespace {
@@ -47,6 +60,8 @@ std::map<std::string, TypeInfo*, std::less<>>& Types() {
 void TypeRegistry::Add(TypeInfo* info) {
     auto& types = Types();
     if (types.count(info->name)) Log::Error("component type registered twice: ", info->name);
+    info->symbol = Symbol(info->name);
+    info->IndexMethods();
     types[info->name] = info;
 }
 
