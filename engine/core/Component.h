@@ -18,6 +18,20 @@ struct TaskState;
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 class Component : public Object {
+    // State first: with the object's header it fills the first bytes of every component, which
+    // is all a frame phase reads before calling the hook.
+    friend class GameObject;
+    friend class SceneFileLoader;
+    friend class World;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enable_called_ = false; // OnEnable ran and OnDisable has not
+    uint8_t hooks_ = 0;          // ComponentHook bits of the phases this component is listed in
+    // The world's indexes of this component, so that removing it costs no search.
+    uint32_t pending_slot_ = UINT32_MAX;
+    uint32_t first_call_ = UINT32_MAX;  // scheduled calls, linked through the world's table
+
 public:
     Component() = default;
     ~Component() override;
@@ -79,19 +93,8 @@ public:
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
 private:
-    friend class GameObject;
-    friend class SceneFileLoader;
-    friend class World;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enable_called_ = false; // OnEnable ran and OnDisable has not
-    uint8_t hooks_ = 0;          // ComponentHook bits of the phases this component is listed in
-    // The world's indexes of this component, so that removing it costs no search.
-    uint32_t phase_slot_[3] = {kNoSlot, kNoSlot, kNoSlot};
-    uint32_t pending_slot_ = kNoSlot;
-    uint32_t first_call_ = kNoSlot;  // scheduled calls, linked through the world's table
     TaskState* first_task_ = nullptr; // tasks it owns, linked through their states
+    uint32_t phase_slot_[3] = {kNoSlot, kNoSlot, kNoSlot};
 };
 
 namespace detail {

@@ -23,6 +23,11 @@ public:
 
     static Object* Resolve(uint32_t index, uint32_t generation);
 
+    // Objects of one size come from the same slabs, so a phase walking thousands of components
+    // of a type reads dense memory instead of chasing pointers over the whole heap.
+    static void* operator new(std::size_t size);
+    static void  operator delete(void* p, std::size_t size) noexcept;
+
 protected:
     bool destroy_pending_ = false;
     friend class World;

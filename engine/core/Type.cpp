@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
@@ -23,17 +24,24 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
 }
 
 const MethodInfo* TypeInfo::FindMethod(Symbol method) const {
-    auto it = method_index_.find(method);
-    return it != method_index_.end() ? it->second : nullptr;
+    auto it = std::lower_bound(method_index_.begin(), method_index_.end(), method.Id(),
+                               [](const auto& entry, uint32_t id) { return entry.first < id; });
+    return it != method_index_.end() && it->first == method.Id() ? it->second : nullptr;
 }
 
 void TypeInfo::IndexMethods() {
     method_index_.clear();
     depth = 0;
     for (const TypeInfo* t = base; t; t = t->base) ++depth;
-    // Nearest first: a type's own method hides a base method of the same name.
+    // Nearest first, and the stable sort keeps that order: a type's own method hides a base
+    // method of the same name.
     for (const TypeInfo* t = this; t; t = t->base)
-        for (const MethodInfo& m : t->methods) method_index_.emplace(m.symbol, &m);
+        for (const MethodInfo& m : t->methods) method_index_.emplace_back(m.symbol.Id(), &m);
+    std::stable_sort(method_index_.begin(), method_index_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    method_index_.erase(std::unique(method_index_.begin(), method_index_.end(),
+                                    [](const auto& a, const auto& b) { return a.first == b.first; }),
+                        method_index_.end());
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {

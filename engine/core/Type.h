@@ -92,7 +92,8 @@ public:
     void IndexMethods();
 
 private:
-    std::unordered_map<Symbol, const MethodInfo*> method_index_;
+    // Sorted by symbol id: a handful of integers to search, near each other in memory.
+    std::vector<std::pair<uint32_t, const MethodInfo*>> method_index_;
 };
 
 template <class T> class TypeBuilder;

@@ -99,12 +99,14 @@ void World::Destroy(GameObject* object, float delay) {
         DestroyNow(object);
         return;
     }
-    // Mark the subtree so lookups skip it for the rest of the frame.
+    // Mark the subtree, its components too, so lookups, phases, messages and scheduled calls
+    // skip it for the rest of the frame.
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->destroy_pending_ = true;
+        for (auto& c : g->components_) c->destroy_pending_ = true;
         for (Transform* c : g->transform->Children()) stack.push_back(c->game_object);
     }
     pending_destroys_.push_back(object);
@@ -311,7 +313,14 @@ template <class Hook> void World::RunPhase(Phase phase, Hook hook) {
     auto& list = phase_lists_[phase];
     const size_t count = list.size();
     size_t w = 0;
+    constexpr size_t kAhead = 16; // components are read in list order: fetch them early
     for (size_t r = 0; r < count; ++r) {
+        if (r + kAhead < count) {
+            if (const char* ahead = reinterpret_cast<const char*>(list[r + kAhead])) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+        }
         Component* c = list[r];
         if (!c) continue;
         if (w != r) {
@@ -320,9 +329,9 @@ template <class Hook> void World::RunPhase(Phase phase, Hook hook) {
             c->phase_slot_[phase] = static_cast<uint32_t>(w);
         }
         ++w;
-        GameObject* g = c->game_object;
-        if (c->started_ && c->enable_called_ && !c->destroy_pending_ && g->active_in_hierarchy_ && !g->destroy_pending_)
-            hook(*c);
+        // Enabled implies an active object, and a dying object marks its components: the
+        // check needs nothing but the component itself.
+        if (c->started_ && c->enable_called_ && !c->destroy_pending_) hook(*c);
     }
     for (size_t r = count; r < list.size(); ++r) {
         Component* c = list[r];

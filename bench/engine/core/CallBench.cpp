@@ -45,13 +45,14 @@ template <class Fn> double NanosPerCall(int calls, Fn fn) {
 
 } // namespace
 
+// As many handlers as a screen controller registers, the one called last.
 ENGINE_DEFINE_COMPONENT(Pinged) {
-    b.Method("A", &Pinged::A);
-    b.Method("B", &Pinged::B);
-    b.Method("C", &Pinged::C);
-    b.Method("D", &Pinged::D);
-    b.Method("E", &Pinged::E);
-    b.Method("F", &Pinged::F);
+    static const char* const kNames[] = {"OnBack", "OnBuy", "OnClose", "OnConfirm", "OnCancel", "OnEquip",
+                                         "OnUpgrade", "OnTabWeapons", "OnTabArmour", "OnTabItems", "OnScrollUp",
+                                         "OnScrollDown", "OnSelectSlot", "OnRefresh", "OnShare", "OnHelp"};
+    void (Pinged::*const kMethods[])() = {&Pinged::A, &Pinged::B, &Pinged::C, &Pinged::D, &Pinged::E, &Pinged::F};
+    int i = 0;
+    for (const char* name : kNames) b.Method(name, kMethods[i++ % 6]);
     b.Method("Ping", &Pinged::Ping);
 }
 
@@ -89,6 +90,18 @@ static void BM_CallByName(benchmark::State& state) {
     state.counters["string_walk_over_symbol"] = plain_ns / ns;
 }
 BENCHMARK(BM_CallByName);
+
+// The hot paths (scheduled calls, clip events, UI handlers) keep the interned name.
+static void BM_CallBySymbol(benchmark::State& state) {
+    engine::World world;
+    auto* p = world.CreateObject("o")->AddComponent<Pinged>();
+    const engine::Symbol name("Ping");
+    for (auto _ : state) p->CallMethod(name);
+    const double plain_ns = NanosPerCall(200000, [&] { FindByString(p->GetType(), "Ping")->invoke(*p, nullptr); });
+    const double ns = NanosPerCall(200000, [&] { p->CallMethod(name); });
+    state.counters["string_walk_over_symbol"] = plain_ns / ns;
+}
+BENCHMARK(BM_CallBySymbol);
 
 static void BM_SendMessage(benchmark::State& state) {
     engine::World world;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <unistd.h>
 
@@ -37,36 +38,44 @@ const std::string& EmptySceneRoot() {
 
 } // namespace
 
+// Setting a world up and tearing it down happen outside the measured part.
+struct Fresh {
+    std::unique_ptr<engine::World> world;
+    std::vector<engine::GameObject*> all;
+    void Make(int64_t count) {
+        world.reset();
+        world = std::make_unique<engine::World>();
+        all = Populate(*world, count);
+        world->Tick(0.0f);
+    }
+};
+
 static void BM_DestroyOneByOne(benchmark::State& state) {
+    Fresh f;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::World world;
-        std::vector<engine::GameObject*> all = Populate(world, state.range(0));
-        world.Tick(0.0f);
+        f.Make(state.range(0));
         state.ResumeTiming();
         // Leaves first, newest first: every destroy is of one object in a full world.
-        for (auto it = all.rbegin(); it != all.rend(); ++it) world.DestroyImmediate(*it);
-        state.PauseTiming();
+        for (auto it = f.all.rbegin(); it != f.all.rend(); ++it) f.world->DestroyImmediate(*it);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DestroyOneByOne)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 static void BM_DestroyDeferredInOneFrame(benchmark::State& state) {
+    Fresh f;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::World world;
-        std::vector<engine::GameObject*> all = Populate(world, state.range(0));
-        world.Tick(0.0f);
+        f.Make(state.range(0));
         // A frame hook destroys every root inside the frame; the world flushes them at its end.
-        world.AddFrameHook(engine::FramePhase::AfterLateUpdate, [&] {
-            for (engine::GameObject* g : all)
-                if (!g->transform->Parent()) world.Destroy(g);
-            all.clear();
+        f.world->AddFrameHook(engine::FramePhase::AfterLateUpdate, [&f] {
+            for (engine::GameObject* g : f.all)
+                if (!g->transform->Parent()) f.world->Destroy(g);
+            f.all.clear();
         });
         state.ResumeTiming();
-        world.Tick(0.0f);
-        state.PauseTiming();
+        f.world->Tick(0.0f);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -75,16 +84,15 @@ BENCHMARK(BM_DestroyDeferredInOneFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Uni
 static void BM_UnloadScene(benchmark::State& state) {
     const std::string saved = engine::Paths::ContentRoot();
     engine::Paths::SetContentRoot(EmptySceneRoot());
+    Fresh f;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::World world;
-        Populate(world, state.range(0));
-        world.Tick(0.0f);
+        if (f.world && f.world->ObjectCount() != 0) state.SkipWithError("the scene load left objects behind");
+        f.Make(state.range(0));
         state.ResumeTiming();
-        world.LoadScene("Empty");
-        state.PauseTiming();
-        if (world.ObjectCount() != 0) state.SkipWithError("the scene load left objects behind");
+        f.world->LoadScene("Empty");
     }
+    f.world.reset();
     engine::Paths::SetContentRoot(saved);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
