@@ -235,6 +235,7 @@ bool World::LoadScene(const std::string& name) {
 }
 
 void World::LoadSceneNow(const std::string& name) {
+    CurrentScope scope(this);
     std::string path = Paths::ContentRoot() + "scenes/" + name + ".json";
     std::string text;
     if (!Files::ReadAllText(path, text)) {
@@ -269,6 +270,7 @@ GameObject* World::Instantiate(const std::string& template_path, const Vector3& 
 
 GameObject* World::InstantiateTemplate(const std::string& template_path, Transform* parent, const Vector3* position,
                                        const Quaternion* rotation) {
+    CurrentScope scope(this);
     const json* entry = LoadTemplateDoc(*this, template_path);
     if (!entry) return nullptr;
     SceneFileLoader loader(*this, "template " + template_path);

@@ -11,17 +11,10 @@ World*& CurrentSlot() {
     static World* current = nullptr;
     return current;
 }
-
-// Makes a world current for a scope and puts the previous one back.
-class CurrentScope {
-public:
-    explicit CurrentScope(World* w) : saved_(CurrentSlot()) { CurrentSlot() = w; }
-    ~CurrentScope() { CurrentSlot() = saved_; }
-
-private:
-    World* saved_;
-};
 } // namespace
+
+World::CurrentScope::CurrentScope(World* w) : saved_(CurrentSlot()) { CurrentSlot() = w; }
+World::CurrentScope::~CurrentScope() { CurrentSlot() = saved_; }
 
 World::World() : previous_(CurrentSlot()) {
     if (previous_) {

@@ -101,6 +101,17 @@ private:
         bool finished = false;
     };
     struct DueCall { double due; uint64_t seq; uint32_t slot; };
+    // Makes a world current for a scope and puts the previous one back.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(World* w);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        World* saved_;
+    };
     struct FrameHook { int id; FramePhase phase; std::function<void()> fn; };
     enum Phase { kPhaseUpdate, kPhaseFixed, kPhaseLate, kPhaseCount };
 
