@@ -183,18 +183,20 @@ GameObject* GameObject::Find(const std::string& name_or_path) {
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
     World* w = World::Current();
-    if (!w) return nullptr;
+    const Symbol s = Symbol::Find(tag);
+    if (!w || !s) return nullptr;
     for (auto& o : w->Objects())
-        if (o && o->tag == tag && Findable(*o)) return o.get();
+        if (o && o->tag.Id() == s && Findable(*o)) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
     World* w = World::Current();
-    if (!w) return out;
+    const Symbol s = Symbol::Find(tag);
+    if (!w || !s) return out;
     for (auto& o : w->Objects())
-        if (o && o->tag == tag && Findable(*o)) out.push_back(o.get());
+        if (o && o->tag.Id() == s && Findable(*o)) out.push_back(o.get());
     return out;
 }
 

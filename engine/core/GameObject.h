@@ -19,12 +19,13 @@ public:
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag;
 
     int  Layer() const { return layer_; }
     void SetLayer(int layer);                 // 0..31
     void SetLayerRecursively(int layer);
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool CompareTag(const std::string& t) const { return tag.Id() == Symbol::Find(t); }
+    bool CompareTag(Symbol t) const { return tag.Id() == t; }
 
     Transform* transform = nullptr;
 

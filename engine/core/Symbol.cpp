@@ -1,6 +1,7 @@
 #include "engine/core/Symbol.h"
 
 #include <deque>
+#include <ostream>
 #include <unordered_map>
 
 namespace engine {
@@ -43,5 +44,12 @@ Symbol Symbol::Find(std::string_view text) {
 }
 
 const std::string& Symbol::Str() const { return Table().texts[id_]; }
+
+Tag::Tag() {
+    static const Symbol untagged("Untagged");
+    symbol_ = untagged;
+}
+
+std::ostream& operator<<(std::ostream& out, const Tag& tag) { return out << tag.Str(); }
 
 } // namespace engine

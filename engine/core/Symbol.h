@@ -3,6 +3,7 @@
 // by name compare integers and look up hash tables instead of walking lists of strings.
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,33 @@ public:
 private:
     uint32_t id_ = 0;
 };
+
+// A scene object's tag: read and written as text, kept interned so comparing two is comparing
+// two integers.
+class Tag {
+public:
+    Tag();                                           // "Untagged"
+    Tag(const char* text) : symbol_(std::string_view(text)) {}
+    Tag(const std::string& text) : symbol_(std::string_view(text)) {}
+    Tag(std::string_view text) : symbol_(text) {}
+
+    operator const std::string&() const { return symbol_.Str(); }
+    const std::string& Str() const { return symbol_.Str(); }
+    const char* c_str() const { return symbol_.Str().c_str(); }
+    bool   empty() const { return symbol_.Str().empty(); }
+    size_t size() const { return symbol_.Str().size(); }
+    Symbol Id() const { return symbol_; }
+
+    bool operator==(const Tag& other) const { return symbol_ == other.symbol_; }
+    bool operator==(const char* text) const { return Str() == text; }
+    bool operator==(const std::string& text) const { return Str() == text; }
+    bool operator==(std::string_view text) const { return Str() == text; }
+
+private:
+    Symbol symbol_;
+};
+
+std::ostream& operator<<(std::ostream& out, const Tag& tag);
 
 } // namespace engine
 

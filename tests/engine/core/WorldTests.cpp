@@ -252,3 +252,21 @@ TEST_F(WorldTest, CallsByNameUseInternedNames) {
     EXPECT_EQ(Symbol("Ping"), Symbol::Find("Ping"));
     EXPECT_EQ(Symbol("Ping").Str(), "Ping");
 }
+
+TEST_F(WorldTest, TagsAreInternedText) {
+    World w;
+    GameObject* a = w.CreateObject("a");
+    GameObject* b = w.CreateObject("b");
+    EXPECT_EQ(a->tag, "Untagged");
+    a->tag = "Enemy";
+    b->tag = std::string("Enemy");
+    EXPECT_TRUE(a->CompareTag("Enemy"));
+    EXPECT_TRUE(a->CompareTag(Symbol("Enemy")));
+    EXPECT_FALSE(a->CompareTag("TagNobodyUses")) << "an unknown tag matches nothing";
+    EXPECT_EQ(a->tag, b->tag);
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), a);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy"), (std::vector<GameObject*>{a, b}));
+    EXPECT_EQ(GameObject::FindWithTag("TagNobodyUses"), nullptr);
+    const std::string& text = a->tag;
+    EXPECT_EQ(text, "Enemy");
+}
