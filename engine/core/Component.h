@@ -50,7 +50,9 @@ public:
     const std::string& Name() const;
 
     // Life-cycle hooks. Awake and OnEnable run inside AddComponent / Instantiate when the
-    // object is active; Start runs before the first Update.
+    // object is active; Start runs before the first Update. The registry sees which of the
+    // per-frame hooks (Update, FixedUpdate, LateUpdate) a type overrides, and only those
+    // components are visited in that phase.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

@@ -63,6 +63,11 @@ std::map<std::string, TypeInfo*, std::less<>>& Types() {
     static std::map<std::string, TypeInfo*, std::less<>> types;
     return types;
 }
+// By interned name, for lookups at run time.
+std::unordered_map<Symbol, TypeInfo*>& TypesBySymbol() {
+    static std::unordered_map<Symbol, TypeInfo*> types;
+    return types;
+}
 } // namespace
 
 void TypeRegistry::Add(TypeInfo* info) {
@@ -71,11 +76,14 @@ void TypeRegistry::Add(TypeInfo* info) {
     info->symbol = Symbol(info->name);
     info->IndexMethods();
     types[info->name] = info;
+    TypesBySymbol()[info->symbol] = info;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
-    auto& types = Types();
-    auto it = types.find(name);
+    const Symbol s = Symbol::Find(name);
+    if (!s) return nullptr;
+    auto& types = TypesBySymbol();
+    auto it = types.find(s);
     return it != types.end() ? it->second : nullptr;
 }
 

@@ -4,7 +4,8 @@
 // lists, the template cache): two worlds in one process share nothing but the current-world
 // pointer, which a world sets while it ticks.
 //
-// One frame (Tick), in creation order within each phase:
+// Each phase visits only the components whose type overrides its hook, in the order the
+// components were added. One frame (Tick):
 //   BeforeFrame hooks (input) -> pending starts -> physics steps (FixedUpdate, PhysicsStep hooks,
 //   tasks waiting for the step; as many fixed steps as the scaled time asks, capped) ->
 //   pending starts -> Update -> due scheduled calls, then resumed tasks -> LateUpdate ->

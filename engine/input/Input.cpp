@@ -208,9 +208,9 @@ const std::unordered_map<std::string, KeyCode>& KeyNames() {
         for (int i = 0; i < 26; ++i)
             m[std::string(1, static_cast<char>('A' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i);
         for (int i = 0; i < 10; ++i)
-            m["Alpha" + std::to_string(i)] = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i);
+            m[std::string("Alpha").append(std::to_string(i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i);
         for (int i = 0; i < 12; ++i)
-            m["F" + std::to_string(i + 1)] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i);
+            m[std::string("F").append(std::to_string(i + 1))] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i);
         return m;
     }();
     return names;
