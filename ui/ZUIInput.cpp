@@ -40,22 +40,16 @@ void ZUIInputManageriOS::UpdateInput() {
 ZUIInputList ZUIInputManageriOS::GetInput() { return m_input ? m_input : Empty(); }
 
 void ZUIInputManagerWindows::UpdateInput() {
+    // The engine makes the primary mouse button a touch; with none down the record says so.
     engine::Vector3 mouse = engine::Input::MousePosition();
-    engine::Vector2 pos(mouse.x, mouse.y);
-    ZUIInput rec{0, ZUIInputType::Canceled, pos};
-    if (engine::Input::GetMouseButton(0)) {
-        if (m_buttonDown) {
-            rec.inputType = (pos.x == m_lastPosition.x && pos.y == m_lastPosition.y) ? ZUIInputType::Stationary
-                                                                                     : ZUIInputType::Moved;
-        } else {
-            rec.inputType = ZUIInputType::Began;
-            m_buttonDown = true;
-        }
-        m_lastPosition = pos;
-    } else {
-        rec.inputType = m_buttonDown ? ZUIInputType::Ended : ZUIInputType::Canceled;
-        m_buttonDown = false;
+    ZUIInput rec{0, m_buttonDown ? ZUIInputType::Ended : ZUIInputType::Canceled, engine::Vector2(mouse.x, mouse.y)};
+    for (const engine::Touch& t : engine::Input::Touches()) {
+        if (t.finger_id != engine::Input::kMouseFingerId) continue;
+        rec.inputType = FromPhase(t.phase);
+        rec.position = t.position;
     }
+    m_buttonDown = !rec.IsRelease();
+    if (m_buttonDown) m_lastPosition = rec.position;
     m_input = std::make_shared<const std::vector<ZUIInput>>(1, rec);
 }
 

@@ -10,6 +10,9 @@ const TypeInfo& Component::StaticType() {
     static TypeInfo* info = [] {
         auto* t = new TypeInfo();
         t->name = "Component";
+        t->symbol = Symbol(t->name);
+        // A subclass that skipped ENGINE_COMPONENT answers with this type: visit it in every phase.
+        t->hooks = kAllHooks;
         return t;
     }();
     return *info;
@@ -31,7 +34,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled && !enable_called_) {
         enable_called_ = true;
         OnEnable();
-        if (!started_ && game_object->GetWorld()) game_object->GetWorld()->pending_starts_.push_back(this);
+        if (!started_ && game_object->GetWorld()) game_object->GetWorld()->QueueStart(*this);
     } else if (!enabled && enable_called_) {
         enable_called_ = false;
         OnDisable();
@@ -39,10 +42,15 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::CallMethod(std::string_view method, const std::any* arg) {
+    Symbol s = Symbol::Find(method);
+    return s && CallMethod(s, arg);
+}
+
+bool Component::CallMethod(Symbol method, const std::any* arg) {
     const MethodInfo* m = GetType().FindMethod(method);
     if (!m) return false;
     if (m->arity == 1 && (!arg || !arg->has_value())) {
-        ReportMethodArgumentMismatch(*this, std::string(method));
+        ReportMethodArgumentMismatch(*this, m->name);
         return true;
     }
     m->invoke(*this, arg);
@@ -50,6 +58,10 @@ bool Component::CallMethod(std::string_view method, const std::any* arg) {
 }
 
 void Component::SendMessage(std::string_view method, std::any arg, SendMessageOptions options) {
+    game_object->SendMessage(method, std::move(arg), options);
+}
+
+void Component::SendMessage(Symbol method, std::any arg, SendMessageOptions options) {
     game_object->SendMessage(method, std::move(arg), options);
 }
 
@@ -98,7 +110,7 @@ uint64_t Component::StartCoroutine(const std::string& method, std::any arg) {
     World* w = game_object ? game_object->GetWorld() : nullptr;
     if (!w) return 0;
     // The method starts its task through StartCoroutine(Task); name it afterwards.
-    size_t before = w->tasks_.size();
+    const size_t before = w->tasks_.size();
     m->invoke(*this, arg.has_value() ? &arg : nullptr);
     uint64_t id = 0;
     for (size_t i = before; i < w->tasks_.size(); ++i) {

@@ -2,7 +2,9 @@
 // A component: a script or engine part attached to a scene object. The world calls its hooks
 // in a fixed order each frame (see World.h).
 #include <any>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Type.h"
@@ -11,10 +13,25 @@ namespace engine {
 
 class GameObject;
 class Transform;
+struct TaskState;
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 class Component : public Object {
+    // State first: with the object's header it fills the first bytes of every component, which
+    // is all a frame phase reads before calling the hook.
+    friend class GameObject;
+    friend class SceneFileLoader;
+    friend class World;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enable_called_ = false; // OnEnable ran and OnDisable has not
+    uint8_t hooks_ = 0;          // ComponentHook bits of the phases this component is listed in
+    // The world's indexes of this component, so that removing it costs no search.
+    uint32_t pending_slot_ = UINT32_MAX;
+    uint32_t first_call_ = UINT32_MAX;  // scheduled calls, linked through the world's table
+
 public:
     Component() = default;
     ~Component() override;
@@ -33,7 +50,9 @@ public:
     const std::string& Name() const;
 
     // Life-cycle hooks. Awake and OnEnable run inside AddComponent / Instantiate when the
-    // object is active; Start runs before the first Update.
+    // object is active; Start runs before the first Update. The registry sees which of the
+    // per-frame hooks (Update, FixedUpdate, LateUpdate) a type overrides, and only those
+    // components are visited in that phase.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -52,7 +71,10 @@ public:
     // Calls by name through the type registry.
     // True when the method exists; a missing method is logged as a warning.
     bool CallMethod(std::string_view method, const std::any* arg = nullptr);
+    bool CallMethod(Symbol method, const std::any* arg = nullptr);
     void SendMessage(std::string_view method, std::any arg = {},
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void SendMessage(Symbol method, std::any arg = {},
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
     // Scheduled calls by method name, in scaled time.
@@ -70,15 +92,54 @@ public:
     void     StopCoroutine(const std::string& method);
     void     StopAllCoroutines();
 
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+
 private:
-    friend class GameObject;
-    friend class SceneFileLoader;
-    friend class World;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enable_called_ = false; // OnEnable ran and OnDisable has not
+    TaskState* first_task_ = nullptr; // tasks it owns, linked through their states
+    uint32_t phase_slot_[3] = {kNoSlot, kNoSlot, kNoSlot};
 };
+
+namespace detail {
+using Hook = void (Component::*)();
+// A hook counts as overridden unless T names it exactly as Component declares it. A hook T
+// cannot reach (made private on the way down) was declared again below Component.
+template <class T> constexpr uint8_t HookMaskOf() {
+    uint8_t mask = 0;
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) mask |= kHookUpdate;
+    } else {
+        mask |= kHookUpdate;
+    }
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) mask |= kHookFixedUpdate;
+    } else {
+        mask |= kHookFixedUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) mask |= kHookLateUpdate;
+    } else {
+        mask |= kHookLateUpdate;
+    }
+    return mask;
+}
+
+// Types that declare themselves with ENGINE_COMPONENT are matched through the registry;
+// anything else (an interface, a class that skipped the macro) falls back to the language.
+template <class T> constexpr bool DeclaresType() {
+    if constexpr (requires { &T::GetType; })
+        return std::is_same_v<decltype(&T::GetType), const TypeInfo& (T::*)() const>;
+    else
+        return false;
+}
+
+template <class T> T* As(Component* c) {
+    if constexpr (DeclaresType<T>()) {
+        return c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+} // namespace detail
 
 template <class T>
 TypeInfo* TypeRegistry::Define(const char* name, const TypeInfo* base, void (*bind)(TypeBuilder<T>&)) {
@@ -88,6 +149,7 @@ TypeInfo* TypeRegistry::Define(const char* name, const TypeInfo* base, void (*bi
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info->create = [] { return std::unique_ptr<Component>(new T()); };
     }
+    info->hooks = detail::HookMaskOf<T>();
     TypeBuilder<T> builder(*info);
     bind(builder);
     Add(info);

@@ -48,15 +48,23 @@ void GameObject::AwakeComponent(Component& c) {
     if (c.enabled_ && !c.enable_called_ && active_in_hierarchy_ && !c.IsDestroyPending()) {
         c.enable_called_ = true;
         c.OnEnable();
-        if (!c.started_ && world_) world_->pending_starts_.push_back(&c);
+        if (!c.started_ && world_) world_->QueueStart(c);
     }
 }
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
+    return Attach(std::move(component), 0);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
     Component* c = component.get();
+    if (!c) return nullptr;
     c->game_object = this;
     c->transform = transform;
+    // The static type at the call and the registered type of the instance may differ.
+    c->hooks_ = static_cast<uint8_t>(hooks | c->GetType().hooks);
     components_.push_back(std::move(component));
+    if (world_) world_->Enlist(*c);
     if (active_in_hierarchy_) AwakeComponent(*c);
     return c;
 }
@@ -108,7 +116,7 @@ void GameObject::SetActiveInHierarchy(bool active) {
     }
 }
 
-bool GameObject::Deliver(std::string_view method, const std::any& arg) {
+bool GameObject::Deliver(Symbol method, const std::any& arg) {
     if (!active_in_hierarchy_) return false;
     bool received = false;
     // Index loop: a receiver may add components.
@@ -120,23 +128,30 @@ bool GameObject::Deliver(std::string_view method, const std::any& arg) {
 }
 
 void GameObject::SendMessage(std::string_view method, std::any arg, SendMessageOptions options) {
-    if (!Deliver(method, arg) && options == SendMessageOptions::RequireReceiver)
+    Symbol s = Symbol::Find(method);
+    if ((!s || !Deliver(s, arg)) && options == SendMessageOptions::RequireReceiver)
         Log::Warning("SendMessage ", method, " has no receiver on ", name);
 }
 
-void GameObject::BroadcastMessage(std::string_view method, std::any arg, SendMessageOptions options) {
+void GameObject::SendMessage(Symbol method, std::any arg, SendMessageOptions options) {
+    if (!Deliver(method, arg) && options == SendMessageOptions::RequireReceiver)
+        Log::Warning("SendMessage ", method.Str(), " has no receiver on ", name);
+}
+
+void GameObject::BroadcastMessage(std::string_view method_name, std::any arg, SendMessageOptions options) {
+    const Symbol method = Symbol::Find(method_name);
     bool received = false;
     std::vector<GameObject*> stack{this};
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
         if (!g->active_in_hierarchy_) continue;
-        received |= g->Deliver(method, arg);
+        if (method) received |= g->Deliver(method, arg);
         auto& kids = g->transform->Children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->game_object);
     }
     if (!received && options == SendMessageOptions::RequireReceiver)
-        Log::Warning("BroadcastMessage ", method, " has no receiver on ", name);
+        Log::Warning("BroadcastMessage ", method_name, " has no receiver on ", name);
 }
 
 namespace {
@@ -154,13 +169,13 @@ GameObject* GameObject::Find(const std::string& name_or_path) {
     if (slash != std::string::npos) {
         std::string root = path.substr(0, slash), rest = path.substr(slash + 1);
         for (auto& o : w->Objects()) {
-            if (o->transform->Parent() || o->name != root || !Findable(*o)) continue;
+            if (!o || o->transform->Parent() || o->name != root || !Findable(*o)) continue;
             if (Transform* t = o->transform->Find(rest); t && t->game_object->ActiveInHierarchy()) return t->game_object;
         }
         return nullptr;
     }
     for (auto& o : w->Objects()) {
-        if (from_root && o->transform->Parent()) continue;
+        if (!o || (from_root && o->transform->Parent())) continue;
         if (o->name == path && Findable(*o)) return o.get();
     }
     return nullptr;
@@ -168,18 +183,20 @@ GameObject* GameObject::Find(const std::string& name_or_path) {
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
     World* w = World::Current();
-    if (!w) return nullptr;
+    const Symbol s = Symbol::Find(tag);
+    if (!w || !s) return nullptr;
     for (auto& o : w->Objects())
-        if (o->tag == tag && Findable(*o)) return o.get();
+        if (o && o->tag.Id() == s && Findable(*o)) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
     World* w = World::Current();
-    if (!w) return out;
+    const Symbol s = Symbol::Find(tag);
+    if (!w || !s) return out;
     for (auto& o : w->Objects())
-        if (o->tag == tag && Findable(*o)) out.push_back(o.get());
+        if (o && o->tag.Id() == s && Findable(*o)) out.push_back(o.get());
     return out;
 }
 

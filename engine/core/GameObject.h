@@ -19,12 +19,13 @@ public:
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag;
 
     int  Layer() const { return layer_; }
     void SetLayer(int layer);                 // 0..31
     void SetLayerRecursively(int layer);
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool CompareTag(const std::string& t) const { return tag.Id() == Symbol::Find(t); }
+    bool CompareTag(Symbol t) const { return tag.Id() == t; }
 
     Transform* transform = nullptr;
 
@@ -33,9 +34,14 @@ public:
     void SetActive(bool active);
 
     // Components.
-    template <class T> T* AddComponent() { return static_cast<T*>(AddComponentInstance(std::make_unique<T>())); }
+    template <class T> T* AddComponent() { return AddComponentInstance(std::make_unique<T>()); }
     Component* AddComponent(const std::string& type_name);   // by registered name; none if unknown
     Component* AddComponentInstance(std::unique_ptr<Component> component);
+    // The static type tells which per-frame hooks the instance overrides.
+    template <class T, class = std::enable_if_t<!std::is_same_v<T, Component>>>
+    T* AddComponentInstance(std::unique_ptr<T> component) {
+        return static_cast<T*>(Attach(std::move(component), detail::HookMaskOf<T>()));
+    }
 
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
@@ -47,6 +53,8 @@ public:
 
     // Messages by method name to every component of this object (0 or 1 argument).
     void SendMessage(std::string_view method, std::any arg = {},
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void SendMessage(Symbol method, std::any arg = {},
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);
     // The same to every active object of this subtree.
     void BroadcastMessage(std::string_view method, std::any arg = {},
@@ -68,16 +76,19 @@ private:
     friend class SceneFileLoader;
     friend class Component;
     GameObject(World* world, std::string name);
+    Component* Attach(std::unique_ptr<Component> component, uint8_t hooks);
     void SetActiveInHierarchy(bool active);
     void AwakeComponent(Component& c);
     // Calls the method on every live component of this object when it is active; true if any had it.
-    bool Deliver(std::string_view method, const std::any& arg);
+    bool Deliver(Symbol method, const std::any& arg);
 
     World* world_ = nullptr;
+    uint32_t world_index_ = 0; // place in the world's object list
     int layer_ = 0;
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool persistent_ = false;
+    bool unlinking_ = false;   // being destroyed: its children need not leave it one by one
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -85,14 +96,14 @@ private:
 
 template <class T> T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = detail::As<T>(c.get())) return t;
     return nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = detail::As<T>(c.get())) out.push_back(t);
     return out;
 }
 

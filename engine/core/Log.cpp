@@ -11,7 +11,11 @@ namespace engine {
 namespace {
 
 struct LogState {
-    std::map<int, Log::Hook> hooks;
+    struct Entry {
+        Log::Hook fn;
+        bool removed = false; // removed while hooks ran; erased once they are done
+    };
+    std::map<int, Entry> hooks;
     int next_hook = 1;
     std::unique_ptr<std::ofstream> file;
     bool echo = true;
@@ -52,20 +56,27 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.writing) return;
     s.writing = true;
     std::string owned(text);
-    // Copy so a hook may remove itself.
-    auto hooks = s.hooks;
-    for (auto& [id, hook] : hooks) hook(level, owned);
+    // Hooks are not copied per line: one removed while they run is skipped, then erased.
+    for (auto& [id, entry] : s.hooks)
+        if (!entry.removed) entry.fn(level, owned);
     s.writing = false;
+    std::erase_if(s.hooks, [](const auto& e) { return e.second.removed; });
 }
 
 int Log::AddHook(Hook hook) {
     LogState& s = State();
     int id = s.next_hook++;
-    s.hooks[id] = std::move(hook);
+    s.hooks[id] = {std::move(hook)};
     return id;
 }
 
-void Log::RemoveHook(int id) { State().hooks.erase(id); }
+void Log::RemoveHook(int id) {
+    LogState& s = State();
+    auto it = s.hooks.find(id);
+    if (it == s.hooks.end()) return;
+    if (s.writing) it->second.removed = true;
+    else s.hooks.erase(it);
+}
 
 void Log::SetFile(const std::string& path) {
     LogState& s = State();

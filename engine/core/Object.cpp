@@ -1,5 +1,10 @@
 #include "engine/core/Object.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <mutex>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -20,7 +25,86 @@ SlotTable& Table() {
     return table;
 }
 
+// Size classes of 16 bytes up to 1 KiB, each carved from slabs of its own; freed blocks go on the
+// class's free list. Slabs stay for reuse. Sanitizer builds use the plain heap, so that
+// use-after-free of an object is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+constexpr std::size_t kGrain = 16, kLargest = 1024, kSlab = 64 * 1024, kHugeSlab = 2 * 1024 * 1024,
+                      kClasses = kLargest / kGrain + 1;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct ObjectPool {
+    std::mutex mutex; // objects are made on the main thread; the lock only guards mistakes
+    FreeBlock* free[kClasses] = {};
+    char* cursor[kClasses] = {};
+    char* end[kClasses] = {};
+    std::size_t slab_size[kClasses] = {};
+
+    void* Take(std::size_t size) {
+        const std::size_t c = (size + kGrain - 1) / kGrain;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (FreeBlock* b = free[c]) {
+            free[c] = b->next;
+            return b;
+        }
+        const std::size_t block = c * kGrain;
+        if (!cursor[c] || cursor[c] + block > end[c]) {
+            // Slabs double up to 2 MiB, which may be backed by huge pages: a hundred thousand
+            // objects then cost a few page-table entries instead of thousands.
+            std::size_t bytes = slab_size[c] ? std::min(slab_size[c] * 2, kHugeSlab) : kSlab;
+            slab_size[c] = bytes;
+            if (bytes == kHugeSlab) {
+                cursor[c] = static_cast<char*>(::operator new(bytes, std::align_val_t{kHugeSlab}));
+                madvise(cursor[c], bytes, MADV_HUGEPAGE);
+            } else {
+                cursor[c] = static_cast<char*>(::operator new(bytes, std::align_val_t{kGrain}));
+            }
+            end[c] = cursor[c] + bytes - bytes % block;
+        }
+        void* p = cursor[c];
+        cursor[c] += block;
+        return p;
+    }
+
+    void Give(void* p, std::size_t size) {
+        const std::size_t c = (size + kGrain - 1) / kGrain;
+        std::lock_guard<std::mutex> lock(mutex);
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = free[c];
+        free[c] = b;
+    }
+};
+
+ObjectPool& Pool() {
+    static ObjectPool* pool = new ObjectPool(); // outlives every object, even static ones
+    return *pool;
+}
+
 } // namespace
+
+void* Object::operator new(std::size_t size) {
+    if (!kPooled || size > kLargest) return ::operator new(size);
+    return Pool().Take(size);
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (!kPooled || size > kLargest) return ::operator delete(p);
+    Pool().Give(p, size);
+}
 
 Object::Object() {
     SlotTable& t = Table();

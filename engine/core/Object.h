@@ -4,6 +4,7 @@
 // (at the end of the frame it was destroyed in) the handle answers none.
 #include <cstdint>
 #include <cstddef>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -22,6 +23,14 @@ public:
     bool IsDestroyPending() const { return destroy_pending_; }
 
     static Object* Resolve(uint32_t index, uint32_t generation);
+
+    // Objects of one size come from the same slabs, so a phase walking thousands of components
+    // of a type reads dense memory instead of chasing pointers over the whole heap.
+    static void* operator new(std::size_t size);
+    static void  operator delete(void* p, std::size_t size) noexcept;
+    // Over-aligned types take the plain heap.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void  operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
 protected:
     bool destroy_pending_ = false;

@@ -190,21 +190,17 @@ private:
 
 namespace {
 
+// Parsed templates, kept per world.
 struct TemplateCache {
     std::map<std::string, json> docs;
 };
 
-TemplateCache& Templates() {
-    static TemplateCache cache;
-    return cache;
-}
-
-const json* LoadTemplateDoc(const std::string& path) {
+const json* LoadTemplateDoc(World& world, const std::string& path) {
     if (!Resources::IsSafeRelativePath(path)) {
         Log::Error("template path refused: ", path);
         return nullptr;
     }
-    auto& docs = Templates().docs;
+    auto& docs = world.Context<TemplateCache>().docs;
     std::string file = Resources::ResourceRoot() + path + ".json";
     if (auto it = docs.find(file); it != docs.end()) return &it->second;
     std::string text;
@@ -239,6 +235,7 @@ bool World::LoadScene(const std::string& name) {
 }
 
 void World::LoadSceneNow(const std::string& name) {
+    CurrentScope scope(this);
     std::string path = Paths::ContentRoot() + "scenes/" + name + ".json";
     std::string text;
     if (!Files::ReadAllText(path, text)) {
@@ -250,10 +247,13 @@ void World::LoadSceneNow(const std::string& name) {
         Log::Error("scene ", name, " is not a scene file");
         return;
     }
+    std::vector<Handle<GameObject>> roots;
     for (GameObject* root : RootObjects())
-        if (!root->persistent_) DestroyNow(root);
+        if (!root->persistent_) roots.emplace_back(root);
+    for (auto& root : roots)
+        if (root) DestroyNow(root.Get());
     scene_name_ = name;
-    Time::S().level_load = Time::ScaledTime();
+    time_.level_load = time_.scaled;
     SceneFileLoader loader(*this, "scene " + name);
     for (const json& entry : doc["objects"]) loader.Build(entry, nullptr);
     loader.Finish();
@@ -270,7 +270,8 @@ GameObject* World::Instantiate(const std::string& template_path, const Vector3& 
 
 GameObject* World::InstantiateTemplate(const std::string& template_path, Transform* parent, const Vector3* position,
                                        const Quaternion* rotation) {
-    const json* entry = LoadTemplateDoc(template_path);
+    CurrentScope scope(this);
+    const json* entry = LoadTemplateDoc(*this, template_path);
     if (!entry) return nullptr;
     SceneFileLoader loader(*this, "template " + template_path);
     GameObject* root = loader.Build(*entry, parent);

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Component;
 struct TaskState;
 
 class [[nodiscard]] Task {
@@ -86,6 +87,10 @@ struct TaskState {
     double   time_due = 0;
     std::function<bool()> until;
     bool done = false;
+    // The owner's list of tasks, so stopping them walks only its own.
+    Component* owner = nullptr;
+    TaskState* owner_prev = nullptr;
+    TaskState* owner_next = nullptr;
 };
 
 struct WaitFrames {

@@ -1,13 +1,18 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/World.h"
+
 #include <chrono>
 #include <ctime>
 
 namespace engine {
 
 Time::State& Time::S() {
-    static State s;
-    return s;
+    if (World* w = World::Current()) return w->time_;
+    // Outside any world the clock stands still at zero.
+    static State none;
+    none = State{};
+    return none;
 }
 
 float    Time::DeltaTime() { return S().in_fixed ? S().fixed * S().scale : S().delta; }

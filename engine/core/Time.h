@@ -1,5 +1,6 @@
 #pragma once
-// Frame time of the current world. The world's Tick advances it; tests drive Tick with fixed deltas.
+// Frame time of the current world: every world keeps its own clock, which its Tick advances;
+// tests drive Tick with fixed deltas.
 #include <cstdint>
 #include <optional>
 
@@ -23,7 +24,7 @@ public:
     static void     SetTargetFrameRate(int fps);
     static bool     InFixedStep();
 
-    // Everything back to zero; a new world calls it.
+    // The current world's clock back to zero (a new world starts at zero).
     static void Reset();
 
 private:

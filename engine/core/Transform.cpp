@@ -9,34 +9,78 @@ namespace engine {
 
 ENGINE_DEFINE_COMPONENT(Transform) {}
 
-Vector3 Transform::LocalEulerAngles() const { return Quat::ToEuler(local_rotation_); }
-void    Transform::SetLocalEulerAngles(const Vector3& d) { local_rotation_ = Quat::Euler(d); }
-
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-    Matrix4x4 local = TRS(local_position_, local_rotation_, local_scale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+void Transform::MarkDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    inverse_dirty_ = true;
+    has_changed_ = true;
+    ++pose_version_;
+    for (Transform* c : children_) c->MarkDirty();
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+void Transform::Refresh() const {
+    if (!dirty_) return;
+    Matrix4x4 local = TRS(local_position_, local_rotation_, local_scale_);
+    if (parent_) {
+        parent_->Refresh();
+        local_to_world_ = parent_->local_to_world_ * local;
+        world_rotation_ = glm::normalize(parent_->world_rotation_ * local_rotation_);
+        lossy_scale_ = parent_->lossy_scale_ * local_scale_;
+    } else {
+        local_to_world_ = local;
+        world_rotation_ = local_rotation_;
+        lossy_scale_ = local_scale_;
+    }
+    dirty_ = false;
+    inverse_dirty_ = true;
+}
+
+void Transform::SetHasChanged(bool changed) {
+    // A reader clears the flag after syncing, so a clear pose goes with a clear flag.
+    if (!changed) Refresh();
+    has_changed_ = changed;
+}
+
+Vector3 Transform::LocalEulerAngles() const { return Quat::ToEuler(local_rotation_); }
+void    Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Quat::Euler(d)); }
+
+const Matrix4x4& Transform::LocalToWorldMatrix() const {
+    Refresh();
+    return local_to_world_;
+}
+
+const Matrix4x4& Transform::WorldToLocalMatrix() const {
+    Refresh();
+    if (inverse_dirty_) {
+        world_to_local_ = glm::inverse(local_to_world_);
+        inverse_dirty_ = false;
+    }
+    return world_to_local_;
+}
 
 Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+    Refresh();
+    return Vector3(local_to_world_[3]);
 }
 
 Quaternion Transform::Rotation() const {
-    return parent_ ? glm::normalize(parent_->Rotation() * local_rotation_) : local_rotation_;
+    Refresh();
+    return world_rotation_;
 }
 
 Vector3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * local_scale_ : local_scale_;
+    Refresh();
+    return lossy_scale_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
     local_position_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    MarkDirty();
 }
 
 void Transform::SetRotation(const Quaternion& r) {
     local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * r) : glm::normalize(r);
+    MarkDirty();
 }
 
 Vector3 Transform::EulerAngles() const { return Quat::ToEuler(Rotation()); }
@@ -72,12 +116,12 @@ void Transform::Translate(const Vector3& delta, Space space) {
 
 void Transform::Rotate(const Vector3& euler, Space space) {
     Quaternion q = Quat::Euler(euler);
-    if (space == Space::Self) local_rotation_ = glm::normalize(local_rotation_ * q);
+    if (space == Space::Self) SetLocalRotation(local_rotation_ * q);
     else SetRotation(q * Rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
-    if (space == Space::Self) local_rotation_ = glm::normalize(local_rotation_ * Quat::AngleAxis(degrees, axis));
+    if (space == Space::Self) SetLocalRotation(local_rotation_ * Quat::AngleAxis(degrees, axis));
     else SetRotation(Quat::AngleAxis(degrees, axis) * Rotation());
 }
 
@@ -109,12 +153,13 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    MarkDirty();
     if (world_position_stays) {
         SetPosition(pos);
         SetRotation(rot);
         Vector3 ps = parent_ ? parent_->LossyScale() : Vector3(1);
-        local_scale_ = Vector3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                               ps.z != 0 ? scale.z / ps.z : scale.z);
+        SetLocalScale(Vector3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                              ps.z != 0 ? scale.z / ps.z : scale.z));
     }
     GameObject* g = game_object;
     bool parent_active = !parent_ || parent_->game_object->ActiveInHierarchy();

@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object, and its place in the hierarchy.
 // Every scene object has exactly one, as its first component.
+//
+// The world pose is cached: a change marks the subtree below it dirty, and the next read
+// recomputes only the dirty chain, so reading an unchanged object costs no matrix work.
 #include <string>
 #include <vector>
 
@@ -18,9 +21,9 @@ public:
     const Vector3&    LocalPosition() const { return local_position_; }
     const Quaternion& LocalRotation() const { return local_rotation_; }
     const Vector3&    LocalScale() const { return local_scale_; }
-    void SetLocalPosition(const Vector3& p) { local_position_ = p; }
-    void SetLocalRotation(const Quaternion& r) { local_rotation_ = glm::normalize(r); }
-    void SetLocalScale(const Vector3& s) { local_scale_ = s; }
+    void SetLocalPosition(const Vector3& p) { local_position_ = p; MarkDirty(); }
+    void SetLocalRotation(const Quaternion& r) { local_rotation_ = glm::normalize(r); MarkDirty(); }
+    void SetLocalScale(const Vector3& s) { local_scale_ = s; MarkDirty(); }
     Vector3 LocalEulerAngles() const;
     void    SetLocalEulerAngles(const Vector3& degrees);
 
@@ -39,8 +42,15 @@ public:
     Vector3 Up() const;
     void    SetForward(const Vector3& f);
 
-    Matrix4x4 LocalToWorldMatrix() const;
-    Matrix4x4 WorldToLocalMatrix() const;
+    const Matrix4x4& LocalToWorldMatrix() const;
+    const Matrix4x4& WorldToLocalMatrix() const;
+
+    // Set whenever the world pose changes (its own or an ancestor's); whoever syncs poses
+    // (physics, renderers) clears it after reading. Several readers compare PoseVersion, which
+    // moves on with every change that reaches this transform.
+    bool     HasChanged() const { return has_changed_; }
+    void     SetHasChanged(bool changed);
+    uint32_t PoseVersion() const { return pose_version_; }
 
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -82,12 +92,24 @@ private:
     friend class SceneFileLoader;
     friend class World;
     void RemoveChild(Transform* child);
+    // Dirty implies a dirty subtree, so marking stops at the first dirty transform.
+    void MarkDirty();
+    void Refresh() const;
 
     Vector3    local_position_{0, 0, 0};
     Quaternion local_rotation_{1, 0, 0, 0};
     Vector3    local_scale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    mutable Matrix4x4  local_to_world_{1};
+    mutable Matrix4x4  world_to_local_{1};
+    mutable Quaternion world_rotation_{1, 0, 0, 0};
+    mutable Vector3    lossy_scale_{1, 1, 1};
+    mutable bool dirty_ = true;
+    mutable bool inverse_dirty_ = true;
+    bool has_changed_ = true;
+    uint32_t pose_version_ = 1;
 };
 
 } // namespace engine

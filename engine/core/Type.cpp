@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
@@ -18,10 +19,29 @@ void LoadContext::RunDeferred() {
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+    Symbol s = Symbol::Find(method);
+    return s ? FindMethod(s) : nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(Symbol method) const {
+    auto it = std::lower_bound(method_index_.begin(), method_index_.end(), method.Id(),
+                               [](const auto& entry, uint32_t id) { return entry.first < id; });
+    return it != method_index_.end() && it->first == method.Id() ? it->second : nullptr;
+}
+
+void TypeInfo::IndexMethods() {
+    method_index_.clear();
+    depth = 0;
+    for (const TypeInfo* t = base; t; t = t->base) ++depth;
+    // Nearest first, and the stable sort keeps that order: a type's own method hides a base
+    // method of the same name.
     for (const TypeInfo* t = this; t; t = t->base)
-        for (const MethodInfo& m : t->methods)
-            if (m.name == method) return &m;
-    return nullptr;
+        for (const MethodInfo& m : t->methods) method_index_.emplace_back(m.symbol.Id(), &m);
+    std::stable_sort(method_index_.begin(), method_index_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    method_index_.erase(std::unique(method_index_.begin(), method_index_.end(),
+                                    [](const auto& a, const auto& b) { return a.first == b.first; }),
+                        method_index_.end());
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
@@ -32,9 +52,10 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base)
-        if (t == &other) return true;
-    return false;
+    if (other.depth > depth) return false;
+    const TypeInfo* t = this;
+    for (int d = depth; d > other.depth; --d) t = t->base;
+    return t == &other;
 }
 
 namespace {
@@ -42,17 +63,27 @@ std::map<std::string, TypeInfo*, std::less<>>& Types() {
     static std::map<std::string, TypeInfo*, std::less<>> types;
     return types;
 }
+// By interned name, for lookups at run time.
+std::unordered_map<Symbol, TypeInfo*>& TypesBySymbol() {
+    static std::unordered_map<Symbol, TypeInfo*> types;
+    return types;
+}
 } // namespace
 
 void TypeRegistry::Add(TypeInfo* info) {
     auto& types = Types();
     if (types.count(info->name)) Log::Error("component type registered twice: ", info->name);
+    info->symbol = Symbol(info->name);
+    info->IndexMethods();
     types[info->name] = info;
+    TypesBySymbol()[info->symbol] = info;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
-    auto& types = Types();
-    auto it = types.find(name);
+    const Symbol s = Symbol::Find(name);
+    if (!s) return nullptr;
+    auto& types = TypesBySymbol();
+    auto it = types.find(s);
     return it != types.end() ? it->second : nullptr;
 }
 

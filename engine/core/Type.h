@@ -19,10 +19,12 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Symbol.h"
 #include "engine/core/Task.h"
 
 namespace engine {
@@ -54,6 +56,7 @@ struct MethodInfo {
     bool is_task = false;
     std::function<void(Component&, const std::any*)> invoke;
     const std::type_info* arg_type = nullptr; // the argument's type for one-argument methods
+    Symbol symbol;                            // the interned name
 };
 
 struct FieldInfo {
@@ -61,17 +64,36 @@ struct FieldInfo {
     std::function<bool(Component&, const nlohmann::json&, LoadContext&)> read;
 };
 
+// The per-frame hooks a component type overrides; only those types are visited in that phase.
+enum ComponentHook : uint8_t {
+    kHookUpdate = 1,
+    kHookFixedUpdate = 2,
+    kHookLateUpdate = 4,
+    kAllHooks = kHookUpdate | kHookFixedUpdate | kHookLateUpdate,
+};
+
 class TypeInfo {
 public:
     std::string name;
+    Symbol symbol;
     const TypeInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create; // empty for abstract types
     std::vector<MethodInfo> methods;
     std::vector<FieldInfo> fields;
+    uint8_t hooks = 0; // ComponentHook bits
+    int depth = 0;     // base types above this one
 
     const MethodInfo* FindMethod(std::string_view method) const; // searches base types too
+    const MethodInfo* FindMethod(Symbol method) const;
     const FieldInfo*  FindField(std::string_view field) const;
     bool IsA(const TypeInfo& other) const;
+
+    // Fills the method table by symbol (own methods hide the base types' ones of that name).
+    void IndexMethods();
+
+private:
+    // Sorted by symbol id: a handful of integers to search, near each other in memory.
+    std::vector<std::pair<uint32_t, const MethodInfo*>> method_index_;
 };
 
 template <class T> class TypeBuilder;
@@ -99,7 +121,7 @@ public:
     template <class R, class C>
     void Method(const char* name, R (C::*method)()) {
         static_assert(std::is_base_of_v<C, T>);
-        MethodInfo m{name, 0, std::is_same_v<R, Task>, {}};
+        MethodInfo m{name, 0, std::is_same_v<R, Task>, {}, nullptr, Symbol(name)};
         m.invoke = [method](Component& self, const std::any*) { Call<R>(static_cast<T&>(self), method); };
         info_.methods.push_back(std::move(m));
     }
@@ -108,7 +130,7 @@ public:
     void Method(const char* name, R (C::*method)(A)) {
         static_assert(std::is_base_of_v<C, T>);
         using Arg = std::decay_t<A>;
-        MethodInfo m{name, 1, std::is_same_v<R, Task>, {}};
+        MethodInfo m{name, 1, std::is_same_v<R, Task>, {}, nullptr, Symbol(name)};
         m.arg_type = &typeid(Arg);
         std::string method_name = name;
         m.invoke = [method, method_name](Component& self, const std::any* arg) {

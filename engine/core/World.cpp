@@ -13,53 +13,93 @@ World*& CurrentSlot() {
 }
 } // namespace
 
+World::CurrentScope::CurrentScope(World* w) : saved_(CurrentSlot()) { CurrentSlot() = w; }
+World::CurrentScope::~CurrentScope() { CurrentSlot() = saved_; }
+
 World::World() : previous_(CurrentSlot()) {
+    if (previous_) {
+        next_ = previous_->next_;
+        previous_->next_ = this;
+        if (next_) next_->previous_ = this;
+    }
     CurrentSlot() = this;
-    Time::Reset();
 }
 
 World::~World() {
+    World* const saved = CurrentSlot();
+    CurrentSlot() = this; // destroy hooks see this world
     tearing_down_ = true;
-    // Children go with their roots; destroy roots in reverse creation order.
-    while (!objects_.empty()) {
-        GameObject* root = nullptr;
-        for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-            if (!(*it)->transform->Parent()) {
-                root = it->get();
-                break;
-            }
-        if (!root) root = objects_.back().get();
-        DestroyNow(root);
+    ++compact_lock_;
+    // Children go with their roots; destroy roots in reverse creation order. Destroy hooks may
+    // make objects, hence the outer loop.
+    while (live_objects_ > 0) {
+        for (size_t i = objects_.size(); i-- > 0;) {
+            if (i >= objects_.size()) continue;
+            GameObject* g = objects_[i].get();
+            if (g && !g->transform->Parent()) DestroyNow(g);
+        }
     }
+    --compact_lock_;
     for (auto& s : tasks_)
         if (s->root) s->root.destroy();
     tasks_.clear();
-    CurrentSlot() = previous_;
+    // Unlink from the chain of live worlds; the one made before this becomes current again.
+    if (previous_) previous_->next_ = next_;
+    if (next_) next_->previous_ = previous_;
+    CurrentSlot() = saved != this ? saved : previous_ ? previous_ : next_;
 }
 
 World* World::Current() { return CurrentSlot(); }
+void World::MakeCurrent() { CurrentSlot() = this; }
+
+size_t World::NextContextIndex() {
+    static size_t next = 0;
+    return next++;
+}
 
 GameObject* World::CreateObject(const std::string& name) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, name)));
-    return objects_.back().get();
+    GameObject* g = objects_.back().get();
+    g->world_index_ = static_cast<uint32_t>(objects_.size() - 1);
+    ++live_objects_;
+    return g;
+}
+
+const std::vector<std::unique_ptr<GameObject>>& World::Objects() const {
+    if (dead_objects_ && !compact_lock_) CompactObjects();
+    return objects_;
+}
+
+void World::CompactObjects() const {
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]) continue;
+        if (w != r) objects_[w] = std::move(objects_[r]);
+        objects_[w]->world_index_ = static_cast<uint32_t>(w);
+        ++w;
+    }
+    objects_.resize(w);
+    dead_objects_ = 0;
 }
 
 void World::Destroy(GameObject* object, float delay) {
     if (!object || object->destroy_pending_) return;
     if (delay > 0) {
-        timed_destroys_.push_back({Time::ScaledTime() + delay, Handle<GameObject>(object)});
+        timed_destroys_.push_back({time_.scaled + delay, Handle<GameObject>(object)});
         return;
     }
     if (!in_frame_) {
         DestroyNow(object);
         return;
     }
-    // Mark the subtree so lookups skip it for the rest of the frame.
+    // Mark the subtree, its components too, so lookups, phases, messages and scheduled calls
+    // skip it for the rest of the frame.
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->destroy_pending_ = true;
+        for (auto& c : g->components_) c->destroy_pending_ = true;
         for (Transform* c : g->transform->Children()) stack.push_back(c->game_object);
     }
     pending_destroys_.push_back(object);
@@ -67,7 +107,7 @@ void World::Destroy(GameObject* object, float delay) {
 
 void World::Destroy(Component* component) {
     if (!component || component->destroy_pending_) return;
-    if (dynamic_cast<Transform*>(component)) {
+    if (component == component->transform) {
         Log::Error("a transform cannot be destroyed alone: ", component->Name());
         return;
     }
@@ -95,9 +135,16 @@ void World::DisableForDestroy(Component& c) {
 }
 
 void World::Forget(Component& c) {
-    StopTasks(c, nullptr);
-    CancelScheduled(c, nullptr);
-    pending_starts_.erase(std::remove(pending_starts_.begin(), pending_starts_.end(), &c), pending_starts_.end());
+    while (TaskState* s = c.first_task_) {
+        s->done = true;
+        UnlinkTask(*s);
+    }
+    while (c.first_call_ != Component::kNoSlot) FreeCall(c.first_call_);
+    if (c.pending_slot_ != Component::kNoSlot) {
+        pending_starts_[c.pending_slot_] = nullptr;
+        c.pending_slot_ = Component::kNoSlot;
+    }
+    Delist(c);
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -110,32 +157,48 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyNow(GameObject* object) {
-    // Children first, in reverse order, then the object itself: every OnDisable, then every
-    // OnDestroy. Component 0 is the transform, which has no hooks.
-    for (Transform* child : std::vector<Transform*>(object->transform->Children())) DestroyNow(child->game_object);
+    if (object->unlinking_) return; // already on its way out (a destroy hook destroying an ancestor)
+    object->unlinking_ = true;
+    ++compact_lock_;
+    // Children first, in order, then the object itself: every OnDisable, then every OnDestroy.
+    // Component 0 is the transform, which has no hooks. Children do not unlink themselves from
+    // a dying parent one by one; the list goes at once.
+    auto& kids = object->transform->children_;
+    for (size_t i = 0; i < kids.size();) {
+        Transform* k = kids[i];
+        DestroyNow(k->game_object);
+        // A hook may have taken an earlier sibling out of the list.
+        if (i < kids.size() && kids[i] == k) ++i;
+    }
+    kids.clear();
     auto& components = object->components_;
     for (size_t i = components.size(); i-- > 1;) DisableForDestroy(*components[i]);
     for (size_t i = components.size(); i-- > 1;)
         if (components[i]->awoken_) components[i]->OnDestroy();
     for (auto& c : components) Forget(*c);
-    if (Transform* p = object->transform->Parent()) p->RemoveChild(object->transform);
+    if (Transform* p = object->transform->Parent(); p && !p->game_object->unlinking_) p->RemoveChild(object->transform);
+    object->transform->parent_ = nullptr;
     RemoveFromList(object);
+    --compact_lock_;
 }
 
 void World::RemoveFromList(GameObject* object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [object](auto& p) { return p.get() == object; });
-    if (it == objects_.end()) return;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    objects_.erase(it);
+    size_t i = object->world_index_;
+    if (i >= objects_.size() || objects_[i].get() != object) return;
+    std::unique_ptr<GameObject> owned = std::move(objects_[i]);
+    ++dead_objects_;
+    --live_objects_;
     owned.reset();
 }
 
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->transform->Parent()) out.push_back(o.get());
+        if (o && !o->transform->Parent()) out.push_back(o.get());
     return out;
 }
+
+// Frame hooks -------------------------------------------------------------------------------
 
 int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     hooks_.push_back({next_hook_, phase, std::move(hook)});
@@ -143,25 +206,42 @@ int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void World::RemoveFrameHook(int id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](auto& h) { return h.id == id; }), hooks_.end());
-}
-
-void World::RunHooks(FramePhase phase) {
-    auto hooks = hooks_;
-    for (auto& h : hooks)
-        if (h.phase == phase) h.fn();
-}
-
-void World::SetApplicationPaused(bool paused) {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* g = objects_[i].get();
-        for (size_t j = 0; j < g->components_.size(); ++j) g->components_[j]->OnApplicationPause(paused);
+    for (FrameHook& h : hooks_)
+        if (h.id == id) {
+            h.id = 0;
+            hooks_removed_ = true;
+        }
+    if (running_hooks_ == 0 && hooks_removed_) {
+        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](auto& h) { return h.id == 0; }), hooks_.end());
+        hooks_removed_ = false;
     }
 }
 
+void World::RunHooks(FramePhase phase) {
+    // Hooks added now wait for the next run; removed ones are skipped and erased afterwards.
+    ++running_hooks_;
+    const size_t count = hooks_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (hooks_[i].id && hooks_[i].phase == phase) hooks_[i].fn();
+    if (--running_hooks_ == 0 && hooks_removed_) RemoveFrameHook(0);
+}
+
+void World::SetApplicationPaused(bool paused) {
+    CurrentScope scope(this);
+    std::vector<Handle<Component>> all;
+    for (auto& o : Objects())
+        if (o)
+            for (auto& c : o->components_) all.emplace_back(c.get());
+    for (auto& h : all)
+        if (Component* c = h.Get()) c->OnApplicationPause(paused);
+}
+
+// The frame ----------------------------------------------------------------------------------
+
 void World::Tick(float real_delta) {
+    CurrentScope scope(this);
     if (real_delta < 0) real_delta = 0;
-    Time::State& t = Time::S();
+    Time::State& t = time_;
     t.frames += 1;
     t.unscaled_delta = real_delta;
     t.delta = std::min(real_delta, t.max_delta) * t.scale;
@@ -174,21 +254,27 @@ void World::Tick(float real_delta) {
     RunPhysicsSteps();
     RunPendingStarts();
 
-    ForEachRunning([](Component& c) { c.Update(); });
+    RunPhase(kPhaseUpdate, [](Component& c) { c.Update(); });
 
     RunScheduledCalls();
     RunTasks(false);
 
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    RunPhase(kPhaseLate, [](Component& c) { c.LateUpdate(); });
     RunHooks(FramePhase::AfterLateUpdate);
 
-    for (auto& [due, handle] : timed_destroys_)
-        if (due <= Time::ScaledTime() && handle) Destroy(handle.Get());
-    timed_destroys_.erase(std::remove_if(timed_destroys_.begin(), timed_destroys_.end(),
-                                         [](auto& e) { return e.first <= Time::ScaledTime() || !e.second; }),
-                          timed_destroys_.end());
+    if (!timed_destroys_.empty()) {
+        for (size_t i = 0; i < timed_destroys_.size(); ++i) {
+            auto& [due, handle] = timed_destroys_[i];
+            if (due <= t.scaled && handle) Destroy(handle.Get());
+        }
+        timed_destroys_.erase(std::remove_if(timed_destroys_.begin(), timed_destroys_.end(),
+                                             [&](auto& e) { return e.first <= t.scaled || !e.second; }),
+                              timed_destroys_.end());
+    }
     FlushDestroys();
     in_frame_ = false;
+    // Holes are closed once they outnumber the live objects, so a destroy costs O(1) amortised.
+    if (dead_objects_ > 64 && dead_objects_ > live_objects_ && !compact_lock_) CompactObjects();
 
     if (!pending_scene_.empty()) {
         std::string name = std::move(pending_scene_);
@@ -198,36 +284,80 @@ void World::Tick(float real_delta) {
     RunHooks(FramePhase::EndOfFrame);
 }
 
-template <class Hook> void World::ForEachRunning(Hook hook) {
-    // Objects created during the pass wait for the next one; a hook may deactivate its object.
-    size_t count = objects_.size();
-    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-        GameObject* g = objects_[i].get();
-        if (!g->active_in_hierarchy_ || g->destroy_pending_) continue;
-        for (size_t j = 0; j < g->components_.size(); ++j) {
-            Component* c = g->components_[j].get();
-            if (c->started_ && c->enable_called_ && !c->destroy_pending_) hook(*c);
-            if (!g->active_in_hierarchy_) break;
-        }
+void World::Enlist(Component& c) {
+    static constexpr uint8_t kBits[kPhaseCount] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
+    for (int p = 0; p < kPhaseCount; ++p) {
+        if (!(c.hooks_ & kBits[p]) || c.phase_slot_[p] != Component::kNoSlot) continue;
+        c.phase_slot_[p] = static_cast<uint32_t>(phase_lists_[p].size());
+        phase_lists_[p].push_back(&c);
     }
+}
+
+void World::Delist(Component& c) {
+    for (int p = 0; p < kPhaseCount; ++p) {
+        if (c.phase_slot_[p] == Component::kNoSlot) continue;
+        phase_lists_[p][c.phase_slot_[p]] = nullptr;
+        c.phase_slot_[p] = Component::kNoSlot;
+    }
+}
+
+template <class Hook> void World::RunPhase(Phase phase, Hook hook) {
+    // The list is compacted while it is walked: removals only leave a hole, so they cost O(1).
+    auto& list = phase_lists_[phase];
+    const size_t count = list.size();
+    size_t w = 0;
+    constexpr size_t kAhead = 16; // components are read in list order: fetch them early
+    for (size_t r = 0; r < count; ++r) {
+        if (r + kAhead < count) {
+            if (const char* ahead = reinterpret_cast<const char*>(list[r + kAhead])) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+        }
+        Component* c = list[r];
+        if (!c) continue;
+        if (w != r) {
+            list[w] = c;
+            list[r] = nullptr;
+            c->phase_slot_[phase] = static_cast<uint32_t>(w);
+        }
+        ++w;
+        // Enabled implies an active object, and a dying object marks its components: the
+        // check needs nothing but the component itself.
+        if (c->started_ && c->enable_called_ && !c->destroy_pending_) hook(*c);
+    }
+    for (size_t r = count; r < list.size(); ++r) {
+        Component* c = list[r];
+        if (!c) continue;
+        list[w] = c;
+        c->phase_slot_[phase] = static_cast<uint32_t>(w);
+        ++w;
+    }
+    list.resize(w);
+}
+
+void World::QueueStart(Component& c) {
+    if (c.pending_slot_ != Component::kNoSlot) return;
+    c.pending_slot_ = static_cast<uint32_t>(pending_starts_.size());
+    pending_starts_.push_back(&c);
 }
 
 void World::RunPendingStarts() {
     // Starts may create objects whose starts also run now.
-    while (!pending_starts_.empty()) {
-        auto batch = std::move(pending_starts_);
-        pending_starts_.clear();
-        for (size_t i = 0; i < batch.size(); ++i) {
-            Component* c = batch[i];
-            if (c->started_ || c->destroy_pending_ || !c->enable_called_) continue;
-            c->started_ = true;
-            c->Start();
-        }
+    for (size_t i = 0; i < pending_starts_.size(); ++i) {
+        Component* c = pending_starts_[i];
+        if (!c) continue;
+        pending_starts_[i] = nullptr;
+        c->pending_slot_ = Component::kNoSlot;
+        if (c->started_ || c->destroy_pending_ || !c->enable_called_) continue;
+        c->started_ = true;
+        c->Start();
     }
+    pending_starts_.clear();
 }
 
 void World::RunPhysicsSteps() {
-    Time::State& t = Time::S();
+    Time::State& t = time_;
     physics_accumulator_ += t.delta;
     int steps = 0;
     while (physics_accumulator_ >= t.fixed - 1e-9 && t.fixed > 0) {
@@ -239,7 +369,7 @@ void World::RunPhysicsSteps() {
         ++steps;
         ++fixed_steps_;
         t.in_fixed = true;
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        RunPhase(kPhaseFixed, [](Component& c) { c.FixedUpdate(); });
         RunHooks(FramePhase::PhysicsStep);
         RunTasks(true);
         t.in_fixed = false;
@@ -266,53 +396,81 @@ void World::FlushDestroys() {
 // Scheduled calls --------------------------------------------------------------------------
 
 void World::Schedule(Component& target, const std::string& method, float delay, float repeat) {
-    if (!target.GetType().FindMethod(method)) {
+    const Symbol name(method);
+    if (!target.GetType().FindMethod(name)) {
         Log::Warning("Invoke: no method ", method, " on ", target.GetType().name, " of ", target.Name());
         return;
     }
-    scheduled_.push_back({target.SlotIndex(), target.SlotGeneration(), method,
-                          Time::ScaledTime() + std::max(0.0f, delay), repeat, next_seq_++});
+    uint32_t slot;
+    if (!free_calls_.empty()) {
+        slot = free_calls_.back();
+        free_calls_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(calls_.size());
+        calls_.emplace_back();
+    }
+    ScheduledCall& s = calls_[slot];
+    s = ScheduledCall{&target, name, time_.scaled + std::max(0.0f, delay), repeat, next_seq_++};
+    s.next = target.first_call_;
+    if (s.next != Component::kNoSlot) calls_[s.next].prev = slot;
+    target.first_call_ = slot;
+    ++live_calls_;
+}
+
+void World::FreeCall(uint32_t slot) {
+    ScheduledCall& s = calls_[slot];
+    if (s.prev != Component::kNoSlot) calls_[s.prev].next = s.next;
+    else s.target->first_call_ = s.next;
+    if (s.next != Component::kNoSlot) calls_[s.next].prev = s.prev;
+    s = ScheduledCall{};
+    free_calls_.push_back(slot);
+    --live_calls_;
 }
 
 bool World::IsScheduled(const Component& target, const std::string* method) const {
-    for (auto& s : scheduled_)
-        if (!s.cancelled && !s.finished && s.index == target.SlotIndex() && s.generation == target.SlotGeneration() &&
-            (!method || s.method == *method))
-            return true;
+    const Symbol name = method ? Symbol::Find(*method) : Symbol();
+    if (method && !name) return false;
+    for (uint32_t i = target.first_call_; i != Component::kNoSlot; i = calls_[i].next)
+        if (!calls_[i].finished && (!method || calls_[i].method == name)) return true;
     return false;
 }
 
 void World::CancelScheduled(const Component& target, const std::string* method) {
-    for (auto& s : scheduled_)
-        if (s.index == target.SlotIndex() && s.generation == target.SlotGeneration() && (!method || s.method == *method))
-            s.cancelled = true;
+    const Symbol name = method ? Symbol::Find(*method) : Symbol();
+    if (method && !name) return;
+    for (uint32_t i = target.first_call_; i != Component::kNoSlot;) {
+        uint32_t next = calls_[i].next;
+        if (!method || calls_[i].method == name) FreeCall(i);
+        i = next;
+    }
 }
 
 void World::RunScheduledCalls() {
-    double now = Time::ScaledTime();
-    // Due calls run in due order, then in the order they were scheduled.
-    std::vector<ScheduledCall> due;
-    for (ScheduledCall& s : scheduled_) {
-        if (s.cancelled || s.finished || s.due > now + 1e-9) continue;
-        due.push_back(s);
+    if (live_calls_ == 0) return;
+    const double now = time_.scaled;
+    // Due calls run in due order, then in the order they were scheduled. The scratch list keeps
+    // its capacity, so a steady frame allocates nothing.
+    due_calls_.clear();
+    for (uint32_t i = 0; i < calls_.size(); ++i) {
+        ScheduledCall& s = calls_[i];
+        if (!s.target || s.finished || s.due > now + 1e-9) continue;
+        due_calls_.push_back({s.due, s.seq, i});
         if (s.repeat < 0) s.finished = true;
-        else s.due += s.repeat > 0 ? s.repeat : Time::FixedDeltaTime();
+        else s.due += s.repeat > 0 ? s.repeat : time_.fixed;
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-    for (const ScheduledCall& call : due) {
-        // An earlier call of this batch may have cancelled this one.
-        auto it = std::find_if(scheduled_.begin(), scheduled_.end(), [&](auto& s) { return s.seq == call.seq; });
-        if (it == scheduled_.end() || it->cancelled) continue;
-        auto* c = static_cast<Component*>(Object::Resolve(call.index, call.generation));
-        if (!c || c->destroy_pending_) continue;
-        c->CallMethod(call.method);
+    std::sort(due_calls_.begin(), due_calls_.end(),
+              [](const DueCall& a, const DueCall& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    for (size_t k = 0; k < due_calls_.size(); ++k) {
+        const DueCall d = due_calls_[k];
+        // An earlier call of this batch may have cancelled this one (its slot is free or reused).
+        if (calls_[d.slot].seq != d.seq) continue;
+        Component* c = calls_[d.slot].target;
+        const Symbol method = calls_[d.slot].method;
+        if (c->destroy_pending_) continue;
+        c->CallMethod(method);
     }
-    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
-                                    [](auto& s) {
-                                        return s.cancelled || s.finished || !Object::Resolve(s.index, s.generation);
-                                    }),
-                     scheduled_.end());
+    for (const DueCall& d : due_calls_)
+        if (calls_[d.slot].seq == d.seq && calls_[d.slot].finished) FreeCall(d.slot);
 }
 
 // Tasks ----------------------------------------------------------------------------------------
@@ -326,10 +484,23 @@ uint64_t World::StartTask(Component& owner, Task task, std::string name) {
     state->current = state->root;
     state->owner_index = owner.SlotIndex();
     state->owner_generation = owner.SlotGeneration();
+    state->owner = &owner;
+    state->owner_next = owner.first_task_;
+    if (state->owner_next) state->owner_next->owner_prev = state.get();
+    owner.first_task_ = state.get();
     TaskState* raw = state.get();
     tasks_.push_back(std::move(state));
     ResumeTask(*raw);
     return raw->id;
+}
+
+void World::UnlinkTask(TaskState& s) {
+    if (!s.owner) return;
+    if (s.owner_prev) s.owner_prev->owner_next = s.owner_next;
+    else s.owner->first_task_ = s.owner_next;
+    if (s.owner_next) s.owner_next->owner_prev = s.owner_prev;
+    s.owner = nullptr;
+    s.owner_prev = s.owner_next = nullptr;
 }
 
 void World::ResumeTask(TaskState& state) {
@@ -340,15 +511,21 @@ void World::ResumeTask(TaskState& state) {
 }
 
 void World::RunTasks(bool fixed_step) {
-    uint64_t frame = Time::FrameCount();
-    double scaled = Time::ScaledTime(), real = Time::RealTimeSinceStartup();
-    size_t count = tasks_.size();
+    if (tasks_.empty()) return;
+    const uint64_t frame = time_.frames;
+    const double scaled = time_.scaled, real = time_.real;
+    const size_t count = tasks_.size();
+    bool any_done = false;
     for (size_t i = 0; i < count && i < tasks_.size(); ++i) {
         TaskState& s = *tasks_[i];
-        if (s.done) continue;
-        auto* owner = static_cast<Component*>(Object::Resolve(s.owner_index, s.owner_generation));
+        if (s.done) {
+            any_done = true;
+            continue;
+        }
+        Component* owner = s.owner;
         if (!owner || !owner->game_object->ActiveInHierarchy()) {
             s.done = true;
+            any_done = true;
             continue;
         }
         bool resume = false;
@@ -364,28 +541,35 @@ void World::RunTasks(bool fixed_step) {
             case WaitKind::None: break;
             }
         }
-        if (resume) ResumeTask(s);
+        if (resume) {
+            ResumeTask(s);
+            any_done |= s.done;
+        }
     }
+    // Tasks stopped from outside the loop are marked done too; look once more when unsure.
+    if (!any_done)
+        for (auto& s : tasks_) any_done |= s->done;
+    if (!any_done) return;
     // Frames are destroyed outside the loop: a finished task may have started others.
     for (auto& s : tasks_)
-        if (s->done && s->root) {
-            s->root.destroy();
-            s->root = {};
+        if (s->done) {
+            UnlinkTask(*s);
+            if (s->root) {
+                s->root.destroy();
+                s->root = {};
+            }
         }
     tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](auto& s) { return s->done; }), tasks_.end());
 }
 
 void World::StopTask(const Component& owner, uint64_t id) {
-    for (auto& s : tasks_)
-        if (s->id == id && s->owner_index == owner.SlotIndex() && s->owner_generation == owner.SlotGeneration())
-            s->done = true;
+    for (TaskState* s = owner.first_task_; s; s = s->owner_next)
+        if (s->id == id) s->done = true;
 }
 
 void World::StopTasks(const Component& owner, const std::string* name) {
-    for (auto& s : tasks_)
-        if (s->owner_index == owner.SlotIndex() && s->owner_generation == owner.SlotGeneration() &&
-            (!name || s->name == *name))
-            s->done = true;
+    for (TaskState* s = owner.first_task_; s; s = s->owner_next)
+        if (!name || s->name == *name) s->done = true;
 }
 
 void World::StopTasksOfObject(const GameObject& object) {

@@ -1,13 +1,18 @@
 #pragma once
 // The world: every live scene object, the frame loop, scheduled calls, tasks and scene loading.
+// It also owns the per-world state of the engine (its clock, the input, the render and camera
+// lists, the template cache): two worlds in one process share nothing but the current-world
+// pointer, which a world sets while it ticks.
 //
-// One frame (Tick), in creation order within each phase:
+// Each phase visits only the components whose type overrides its hook, in the order the
+// components were added. One frame (Tick):
 //   BeforeFrame hooks (input) -> pending starts -> physics steps (FixedUpdate, PhysicsStep hooks,
 //   tasks waiting for the step; as many fixed steps as the scaled time asks, capped) ->
 //   pending starts -> Update -> due scheduled calls, then resumed tasks -> LateUpdate ->
 //   AfterLateUpdate hooks (mesh rebuilds) -> deferred destroys -> a requested scene load ->
 //   EndOfFrame hooks (rendering).
 #include <any>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +35,8 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Current();
+    // Makes this world the current one (Tick does so for its duration).
+    void MakeCurrent();
 
     GameObject* CreateObject(const std::string& name = "GameObject");
     // Deferred to the end of the frame (at once when no frame is running).
@@ -62,7 +69,9 @@ public:
     int  AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int id);
 
-    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    // Live objects in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const;
+    size_t ObjectCount() const { return live_objects_; }
     std::vector<GameObject*> RootObjects() const;
 
     // Scheduled calls and tasks (used through Component).
@@ -74,50 +83,90 @@ public:
     void StopTasks(const Component& owner, const std::string* name);
     size_t LiveTaskCount() const;
 
+    // Per-world state of an engine subsystem above the core (input, render lists...), made on
+    // first use and kept until the world goes. T is default-constructible or takes the World.
+    template <class T> T& Context();
+
 private:
     friend class GameObject;
     friend class Component;
     friend class SceneFileLoader;
+    friend class Time;
     struct ScheduledCall {
-        uint32_t index, generation;
-        std::string method;
-        double due;
-        float repeat; // < 0: once
-        uint64_t seq;
-        bool cancelled = false;
+        Component* target = nullptr; // none: a free slot
+        Symbol method;
+        double due = 0;
+        float repeat = -1; // < 0: once
+        uint64_t seq = 0;
+        uint32_t prev = Component::kNoSlot, next = Component::kNoSlot; // the target's other calls
         bool finished = false;
     };
+    struct DueCall { double due; uint64_t seq; uint32_t slot; };
+    // Makes a world current for a scope and puts the previous one back.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(World* w);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        World* saved_;
+    };
     struct FrameHook { int id; FramePhase phase; std::function<void()> fn; };
+    enum Phase { kPhaseUpdate, kPhaseFixed, kPhaseLate, kPhaseCount };
 
     void RunHooks(FramePhase phase);
-    // Runs a hook on every started, enabled component of an active object, in creation order.
-    template <class Hook> void ForEachRunning(Hook hook);
+    // Runs a hook on every started, enabled component of an active object that overrides it,
+    // in creation order. Components added during the pass wait for the next one.
+    template <class Hook> void RunPhase(Phase phase, Hook hook);
+    void Enlist(Component& component);
+    void Delist(Component& component);
+    void QueueStart(Component& component);
     void RunPendingStarts();
     void RunPhysicsSteps();
     void RunScheduledCalls();
+    void FreeCall(uint32_t slot);
     void RunTasks(bool fixed_step);
     void ResumeTask(TaskState& state);
+    void UnlinkTask(TaskState& state);
     void FlushDestroys();
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void StopTasksOfObject(const GameObject& object);
-    // Drops a dying component's tasks, scheduled calls and pending start.
+    // Drops a dying component's tasks, scheduled calls, pending start and phase entries.
     void Forget(Component& component);
     static void DisableForDestroy(Component& component);
     void RemoveFromList(GameObject* object);
+    void CompactObjects() const;
     void LoadSceneNow(const std::string& name);
     GameObject* InstantiateTemplate(const std::string& template_path, Transform* parent, const Vector3* position,
                                     const Quaternion* rotation);
+    static size_t NextContextIndex();
 
-    World* previous_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    World* previous_ = nullptr; // the worlds made before and after this one, for the current pointer
+    World* next_ = nullptr;
+    Time::State time_;
+    std::vector<std::shared_ptr<void>> contexts_;
+    // Destroyed objects leave a hole that is closed when the list is next read whole.
+    mutable std::vector<std::unique_ptr<GameObject>> objects_;
+    mutable size_t dead_objects_ = 0;
+    size_t live_objects_ = 0;
+    int compact_lock_ = 0;
+    std::vector<Component*> phase_lists_[kPhaseCount];
     std::vector<Component*> pending_starts_;
     std::vector<GameObject*> pending_destroys_;
     std::vector<std::pair<double, Handle<GameObject>>> timed_destroys_;
     std::vector<Component*> pending_component_destroys_;
-    std::vector<ScheduledCall> scheduled_;
+    std::vector<ScheduledCall> calls_;
+    std::vector<uint32_t> free_calls_;
+    std::vector<DueCall> due_calls_;
+    size_t live_calls_ = 0;
     std::vector<std::unique_ptr<TaskState>> tasks_;
-    std::vector<FrameHook> hooks_;
+    // A deque: hooks added while hooks run do not move the running one.
+    std::deque<FrameHook> hooks_;
+    int running_hooks_ = 0;
+    bool hooks_removed_ = false;
     int next_hook_ = 1;
     uint64_t next_seq_ = 1;
     uint64_t next_task_ = 1;
@@ -130,11 +179,21 @@ private:
     std::string pending_scene_;
 };
 
+template <class T> T& World::Context() {
+    static const size_t index = NextContextIndex();
+    if (index >= contexts_.size()) contexts_.resize(index + 1);
+    if (!contexts_[index]) {
+        if constexpr (std::is_constructible_v<T, World&>) contexts_[index] = std::make_shared<T>(*this);
+        else contexts_[index] = std::make_shared<T>();
+    }
+    return *static_cast<T*>(contexts_[index].get());
+}
+
 template <class T> T* GameObject::FindObjectOfType() {
     World* w = World::Current();
     if (!w) return nullptr;
     for (auto& o : w->Objects())
-        if (o->ActiveInHierarchy() && !o->IsDestroyPending())
+        if (o && o->ActiveInHierarchy() && !o->IsDestroyPending())
             if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
 }
@@ -144,7 +203,7 @@ template <class T> std::vector<T*> GameObject::FindObjectsOfType() {
     World* w = World::Current();
     if (!w) return out;
     for (auto& o : w->Objects())
-        if (o->ActiveInHierarchy() && !o->IsDestroyPending())
+        if (o && o->ActiveInHierarchy() && !o->IsDestroyPending())
             for (T* t : o->GetComponents<T>()) out.push_back(t);
     return out;
 }

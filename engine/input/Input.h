@@ -1,9 +1,14 @@
 #pragma once
-// The input of the current frame: touches (id, phase, position, delta), the mouse and keys.
-// Positions are screen pixels with the origin at the bottom-left corner, y upwards.
+// The input of the current frame: touches (id, phase, position, delta), the mouse and keys, and
+// named axes and buttons read through a key map. Positions are screen pixels with the origin at
+// the bottom-left corner, y upwards. Each world keeps its own input.
 //
-// Back ends feed it: BeginFrame once per frame before the platform's events, then the events.
-// Tests set the state directly (SetTouches, SetMouseButton...) before a world tick.
+// Back ends and tests feed events between frames (or set the state directly: SetTouches,
+// SetMouseButton...). The first event after a world frame, or that world's next frame, starts a
+// new input frame; BeginFrame does it by hand where no world ticks.
+//
+// While a mouse is present (the desktop window) its primary button is a touch: pressing,
+// dragging and releasing it are one touch with finger id kMouseFingerId.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,11 +31,15 @@ enum class KeyCode {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    Mouse0, Mouse1, Mouse2, // the mouse buttons, as the key map names them
     Count
 };
 
 class Input {
 public:
+    static constexpr int kMouseFingerId = 0;
+
     // Touches of this frame in the platform's order.
     static int   TouchCount();
     static Touch GetTouch(int index); // a default touch outside the list
@@ -47,12 +56,27 @@ public:
     static bool GetKeyUp(KeyCode key);
     static const std::string& InputString();        // text typed this frame
 
+    // Named axes and buttons from the key map ("Horizontal", "Vertical", "Mouse X", "Mouse Y",
+    // "Fire1", "Jump", "SwitchGun", "Reload", "Skill1", "Skill2"). Key axes give -1, 0 or 1;
+    // mouse axes give the frame's motion in pixels times their sensitivity. The map comes from
+    // the settings ("input.<button>", "input.<axis>.negative" / ".positive" as key names
+    // separated by spaces, "input.<mouse axis>.sensitivity"), with defaults for every name.
+    static float GetAxis(const std::string& name);
+    static float GetAxisRaw(const std::string& name);
+    static bool  GetButton(const std::string& name);
+    static bool  GetButtonDown(const std::string& name);
+    static bool  GetButtonUp(const std::string& name);
+    // Reads the key map from the settings again.
+    static void  ReloadKeyMap();
+    // "A", "Space", "LeftArrow", "Mouse0"...; KeyCode::None for an unknown name.
+    static KeyCode KeyFromName(const std::string& name);
+
     // Counts every change fed in, so a reader can tell one frame's input from the next.
     static uint64_t Generation();
 
     // Feeding ------------------------------------------------------------------------------
     // Starts a new frame: ended and cancelled touches leave, the rest become stationary,
-    // the went-down / went-up marks and the typed text are cleared.
+    // the went-down / went-up marks, the mouse motion and the typed text are cleared.
     static void BeginFrame();
     // Platform touch events, gathered into this frame's touches. A finger changes phase once a
     // frame: an up or cancel in the frame of its down, or a down of a finger still listed this

@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderLists.h"
 #include "engine/render/Screen.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@
 
 namespace engine {
 namespace {
-std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
 uint64_t NextSequence() {
     static uint64_t next = 1;
     return next++;
@@ -35,20 +32,24 @@ ENGINE_DEFINE_COMPONENT(Camera) {
 
 Camera::Camera() : sequence_(NextSequence()) {}
 
-Camera::~Camera() {
-    auto& list = Enabled();
+Camera::~Camera() { Unlist(); }
+
+void Camera::Unlist() {
+    if (!listed_in_) return;
+    auto& list = RenderLists::Of(*listed_in_).cameras;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    listed_in_ = nullptr;
 }
 
 void Camera::OnEnable() {
-    auto& list = Enabled();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    World* world = game_object ? game_object->GetWorld() : nullptr;
+    if (!world || listed_in_ == world) return;
+    Unlist();
+    listed_in_ = world;
+    RenderLists::Of(*world).cameras.push_back(this);
 }
 
-void Camera::OnDisable() {
-    auto& list = Enabled();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+void Camera::OnDisable() { Unlist(); }
 
 int Camera::TargetWidth() const { return target_texture ? target_texture->Width() : Screen::Width(); }
 int Camera::TargetHeight() const { return target_texture ? target_texture->Height() : Screen::Height(); }
@@ -139,8 +140,9 @@ Camera* Camera::Main() {
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> out;
     World* world = World::Current();
-    for (Camera* c : Enabled())
-        if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->game_object->GetWorld() == world) out.push_back(c);
+    if (!world) return out;
+    for (Camera* c : RenderLists::Of(*world).cameras)
+        if (c->IsActiveAndEnabled() && !c->IsDestroyPending()) out.push_back(c);
     std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->sequence_ < b->sequence_;

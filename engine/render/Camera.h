@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class World;
+
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 struct Ray {
@@ -77,6 +79,9 @@ public:
     void OnDisable() override;
 
 private:
+    void Unlist();
+
+    World* listed_in_ = nullptr; // the world whose camera list holds this camera
     float aspect_ = -1; // < 0: follow the pixel rectangle
     uint64_t sequence_ = 0;
 };

@@ -1,11 +1,12 @@
 #pragma once
-// Triangle geometry: vertices with texture coordinates and colours, and an index list.
+// A drawable mesh: geometry (engine/geometry's MeshData) with a name, bounds and a version.
 // Meshes are shared by pointer; the renderer uploads a mesh again whenever its version changes.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/geometry/MeshData.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -19,11 +20,14 @@ public:
 
     std::string name;
 
-    const std::vector<Vector3>& Vertices() const { return vertices_; }
-    const std::vector<Vector2>& UV() const { return uv_; }
-    const std::vector<Color>&   Colors() const { return colors_; }
-    const std::vector<Vector3>& Normals() const { return normals_; }
-    const std::vector<int>&     Triangles() const { return triangles_; }
+    const std::vector<Vector3>& Vertices() const { return data_.positions; }
+    const std::vector<Vector2>& UV() const { return data_.uvs; }
+    const std::vector<Color>&   Colors() const { return data_.colors; }
+    const std::vector<Vector3>& Normals() const { return data_.normals; }
+    const std::vector<int>&     Triangles() const { return data_.indices; }
+    // The geometry itself, for whoever reads it without drawing (colliders, navigation).
+    const MeshData& Data() const { return data_; }
+    void SetData(MeshData data);
 
     void SetVertices(std::vector<Vector3> vertices);
     void SetUV(std::vector<Vector2> uv);
@@ -31,7 +35,7 @@ public:
     void SetNormals(std::vector<Vector3> normals);
     void SetTriangles(std::vector<int> triangles);
 
-    int VertexCount() const { return static_cast<int>(vertices_.size()); }
+    int VertexCount() const { return data_.VertexCount(); }
     // Empties every list.
     void Clear();
 
@@ -50,11 +54,7 @@ public:
 private:
     void Touch() { ++version_; }
 
-    std::vector<Vector3> vertices_;
-    std::vector<Vector2> uv_;
-    std::vector<Color>   colors_;
-    std::vector<Vector3> normals_;
-    std::vector<int>     triangles_;
+    MeshData data_;
     Bounds bounds_;
     uint64_t id_ = 0;
     uint64_t version_ = 1;

@@ -4,16 +4,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderLists.h"
 
 #include <algorithm>
 
 namespace engine {
+RenderLists& RenderLists::Of(World& world) { return world.Context<RenderLists>(); }
+
 namespace {
-// Kept in creation order so that equal sort keys always draw in the same order.
-std::vector<Renderer*>& Enabled() {
-    static std::vector<Renderer*> list;
-    return list;
-}
 uint64_t NextSequence() {
     static uint64_t next = 1;
     return next++;
@@ -41,9 +39,13 @@ ENGINE_DEFINE_COMPONENT(MeshRenderer) {}
 
 Renderer::Renderer() : sequence_(NextSequence()) {}
 
-Renderer::~Renderer() {
-    auto& list = Enabled();
+Renderer::~Renderer() { Unlist(); }
+
+void Renderer::Unlist() {
+    if (!listed_in_) return;
+    auto& list = RenderLists::Of(*listed_in_).renderers;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    listed_in_ = nullptr;
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
@@ -60,22 +62,24 @@ std::shared_ptr<Material> Renderer::GetMaterial() {
 }
 
 void Renderer::OnEnable() {
-    auto& list = Enabled();
+    World* world = game_object ? game_object->GetWorld() : nullptr;
+    if (!world || listed_in_ == world) return;
+    Unlist();
+    listed_in_ = world;
+    auto& list = RenderLists::Of(*world).renderers;
     auto pos = std::lower_bound(list.begin(), list.end(), this,
                                 [](const Renderer* a, const Renderer* b) { return a->sequence_ < b->sequence_; });
     if (pos == list.end() || *pos != this) list.insert(pos, this);
 }
 
-void Renderer::OnDisable() {
-    auto& list = Enabled();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+void Renderer::OnDisable() { Unlist(); }
 
 std::vector<Renderer*> Renderer::AllRenderers() {
     std::vector<Renderer*> out;
     World* world = World::Current();
-    for (Renderer* r : Enabled())
-        if (r->IsActiveAndEnabled() && !r->IsDestroyPending() && r->game_object->GetWorld() == world) out.push_back(r);
+    if (!world) return out;
+    for (Renderer* r : RenderLists::Of(*world).renderers)
+        if (r->IsActiveAndEnabled() && !r->IsDestroyPending()) out.push_back(r);
     return out;
 }
 

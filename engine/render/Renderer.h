@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class World;
+
 class MeshFilter : public Component {
     ENGINE_COMPONENT(MeshFilter, Component)
 public:
@@ -45,7 +47,10 @@ public:
     void OnDisable() override;
 
 private:
+    void Unlist();
+
     std::shared_ptr<Material> material_;
+    World* listed_in_ = nullptr; // the world whose render list holds this renderer
     bool owns_material_ = false;
     uint64_t sequence_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 
@@ -26,6 +27,12 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_RIGHT: return KeyCode::RightArrow;
     case SDLK_UP: return KeyCode::UpArrow;
     case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
     default: return KeyCode::None;
     }
 }
@@ -118,7 +125,7 @@ std::string SdlWindow::Description() const {
 void SdlWindow::UpdateScreenSize() { Screen::SetSize(DrawableWidth(), DrawableHeight()); }
 
 bool SdlWindow::PumpEvents() {
-    Input::BeginFrame();
+    // The first event starts the input frame; a frame without events starts it as the world ticks.
     auto* win = static_cast<SDL_Window*>(window_);
     int ww = 1, wh = 1;
     SDL_GetWindowSize(win, &ww, &wh);
@@ -131,14 +138,32 @@ bool SdlWindow::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: close_requested_ = true; break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+        case SDL_QUIT:
+            close_requested_ = true;
+            Application::RequestQuit();
             break;
-        case SDL_MOUSEMOTION: Input::SetMousePosition(to_pixels(e.motion.x, e.motion.y)); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                close_requested_ = true;
+                Application::RequestQuit();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+            // The desktop's "sent to the background": focus lost or minimised, and back.
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED: Application::Pause(); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED: Application::Resume(); break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break; // already seen as a finger
+            Input::SetMousePosition(to_pixels(e.motion.x, e.motion.y));
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             Input::SetMousePosition(to_pixels(e.button.x, e.button.y));
             int b = MapButton(e.button.button);
             if (b >= 0) Input::SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
@@ -147,7 +172,8 @@ bool SdlWindow::PumpEvents() {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            int id = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+            // Finger ids above the mouse's own.
+            int id = static_cast<int>(e.tfinger.fingerId & 0x3fffffff) + Input::kMouseFingerId + 1;
             Vector2 p(e.tfinger.x * static_cast<float>(Screen::Width()),
                       (1.0f - e.tfinger.y) * static_cast<float>(Screen::Height()));
             if (e.type == SDL_FINGERDOWN) Input::TouchDown(id, p);

@@ -25,7 +25,9 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Starts the input frame and takes the window's events; false once the window was closed.
+    // Takes the window's events into the input and the application's life (focus lost or
+    // minimised pauses, focus regained or restored resumes, closing asks to quit); false once
+    // the window was closed.
     bool PumpEvents();
     // Shows the last rendered frame.
     void Present();

@@ -1,6 +1,7 @@
 // Camera conversions between world, screen and viewport, for both projections.
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,20 @@ TEST_F(CameraTest, DrawOrderCullingMaskAndMain) {
     EXPECT_TRUE(a->DrawsLayer(3));
     EXPECT_TRUE(a->DrawsLayer(31));
     EXPECT_FALSE(a->DrawsLayer(0));
+}
+
+TEST_F(CameraTest, EachWorldListsItsOwnCamerasAndRenderers) {
+    Camera* here = Make({0, 0, 0}, true);
+    auto* drawn_here = here->game_object->AddComponent<MeshRenderer>();
+    {
+        World other;
+        EXPECT_TRUE(Camera::AllCameras().empty());
+        EXPECT_TRUE(Renderer::AllRenderers().empty());
+        Camera* there = other.CreateObject("cam")->AddComponent<Camera>();
+        EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{there}));
+    }
+    EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{here}));
+    EXPECT_EQ(Renderer::AllRenderers(), (std::vector<Renderer*>{drawn_here}));
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+// The cached world pose: every way of changing a transform reaches the subtree below it, and
+// the has-changed flag and pose version tell readers what moved.
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// The world matrix the slow way: the parent chain, every time.
+Matrix4x4 ChainMatrix(const Transform* t) {
+    Matrix4x4 m = TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
+    return t->Parent() ? ChainMatrix(t->Parent()) * m : m;
+}
+
+void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+// root -> mid -> leaf, plus another root to re-parent under; every pose is read once first so
+// that the caches are warm before the change.
+struct Chain {
+    World w;
+    Transform* root = w.CreateObject("root")->transform;
+    Transform* mid = w.CreateObject("mid")->transform;
+    Transform* leaf = w.CreateObject("leaf")->transform;
+    Transform* other = w.CreateObject("other")->transform;
+    Chain() {
+        mid->SetParent(root, false);
+        leaf->SetParent(mid, false);
+        root->SetLocalPosition({1, 2, 3});
+        root->SetLocalRotation(Quat::Euler(0, 90, 0));
+        mid->SetLocalPosition({0, 0, 2});
+        mid->SetLocalScale({2, 2, 2});
+        leaf->SetLocalPosition({1, 0, 0});
+        other->SetLocalPosition({-5, 0, 0});
+        other->SetLocalRotation(Quat::Euler(30, 0, 0));
+        for (Transform* t : {root, mid, leaf, other}) {
+            (void)t->Position();
+            t->SetHasChanged(false);
+        }
+    }
+};
+
+} // namespace
+
+TEST(TransformCacheTest, EveryKindOfChangeReachesTheSubtree) {
+    struct Case {
+        const char* what;
+        std::function<void(Chain&)> change;
+        bool leaf_moves; // false: a change elsewhere must not touch the leaf's pose
+    };
+    const Case cases[] = {
+        {"set local position on the root", [](Chain& c) { c.root->SetLocalPosition({4, 0, 0}); }, true},
+        {"set local rotation on the middle", [](Chain& c) { c.mid->SetLocalRotation(Quat::Euler(0, 0, 45)); }, true},
+        {"scale the middle", [](Chain& c) { c.mid->SetLocalScale({3, 1, 1}); }, true},
+        {"set world position on the leaf", [](Chain& c) { c.leaf->SetPosition({7, 8, 9}); }, true},
+        {"set world rotation on the leaf", [](Chain& c) { c.leaf->SetRotation(Quat::Euler(10, 20, 30)); }, false},
+        {"re-parent the middle keeping its world pose",
+         [](Chain& c) { c.mid->SetParent(c.other, true); }, false},
+        {"re-parent the middle keeping its local pose",
+         [](Chain& c) { c.mid->SetParent(c.other, false); }, true},
+        {"move the new parent after a re-parent",
+         [](Chain& c) {
+             c.mid->SetParent(c.other, true);
+             (void)c.leaf->Position();
+             c.other->SetLocalPosition({0, 10, 0});
+         },
+         true},
+        {"un-parent the middle keeping its local pose", [](Chain& c) { c.mid->SetParent(nullptr, false); }, true},
+        {"move an unrelated root", [](Chain& c) { c.other->SetLocalPosition({0, 0, 50}); }, false},
+    };
+    for (const Case& c : cases) {
+        Chain chain;
+        const Vector3 before = chain.leaf->Position();
+        c.change(chain);
+        for (Transform* t : {chain.root, chain.mid, chain.leaf, chain.other}) {
+            const Matrix4x4 slow = ChainMatrix(t);
+            ExpectNear(t->Position(), Vector3(slow[3]), c.what);
+            ExpectNear(t->TransformPoint({1, 1, 1}), Vector3(slow * Vector4(1, 1, 1, 1)), c.what);
+            ExpectNear(t->InverseTransformPoint(Vector3(slow * Vector4(1, 2, 3, 1))), {1, 2, 3}, c.what);
+        }
+        const bool moved = glm::length(chain.leaf->Position() - before) > 1e-4f;
+        EXPECT_EQ(moved, c.leaf_moves) << c.what;
+    }
+}
+
+TEST(TransformCacheTest, SettingAChildsWorldPoseUnderAScaledRotatedParent) {
+    Chain c;
+    c.leaf->SetPositionAndRotation({3, -1, 4}, Quat::Euler(0, 45, 0));
+    ExpectNear(c.leaf->Position(), {3, -1, 4}, "position");
+    const Quaternion r = c.leaf->Rotation(), want = Quat::Euler(0, 45, 0);
+    EXPECT_NEAR(std::abs(glm::dot(r, want)), 1.0f, 1e-5f);
+    ExpectNear(c.leaf->LossyScale(), {2, 2, 2}, "scale comes from the middle");
+}
+
+TEST(TransformCacheTest, HasChangedAndPoseVersionFollowWhatMoved) {
+    Chain c;
+    const uint32_t leaf_version = c.leaf->PoseVersion(), other_version = c.other->PoseVersion();
+    c.root->Translate({1, 0, 0});
+    EXPECT_TRUE(c.root->HasChanged());
+    EXPECT_TRUE(c.leaf->HasChanged()) << "a child moves with its ancestor";
+    EXPECT_FALSE(c.other->HasChanged());
+    EXPECT_NE(c.leaf->PoseVersion(), leaf_version);
+    EXPECT_EQ(c.other->PoseVersion(), other_version);
+
+    // One reader clears the flag; another still tells the change from the version.
+    c.leaf->SetHasChanged(false);
+    const uint32_t seen = c.leaf->PoseVersion();
+    EXPECT_FALSE(c.leaf->HasChanged());
+    c.mid->SetLocalScale({1, 1, 1});
+    EXPECT_TRUE(c.leaf->HasChanged()) << "a second change after a clear is seen again";
+    EXPECT_NE(c.leaf->PoseVersion(), seen);
+    // Reading does not count as a change.
+    c.leaf->SetHasChanged(false);
+    const uint32_t after = c.leaf->PoseVersion();
+    (void)c.leaf->Position();
+    (void)c.leaf->WorldToLocalMatrix();
+    EXPECT_FALSE(c.leaf->HasChanged());
+    EXPECT_EQ(c.leaf->PoseVersion(), after);
+}
+
+TEST(TransformCacheTest, TemplatesAndScenesStartWithTheirFilePose) {
+    // A fresh object's cache is empty, so poses written while loading are read correctly.
+    World w;
+    Transform* a = w.CreateObject("a")->transform;
+    Transform* b = w.CreateObject("b")->transform;
+    b->SetParent(a, false);
+    a->SetLocalScale({2, 2, 2});
+    b->SetLocalPosition({1, 0, 0});
+    ExpectNear(b->Position(), {2, 0, 0}, "first read");
+}

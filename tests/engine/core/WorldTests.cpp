@@ -1,0 +1,272 @@
+// What the frame's lists must survive (destroys and additions while a phase runs), which
+// components a phase visits, and two worlds side by side in one process.
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_seen = nullptr;
+
+class Ticker : public Component {
+    ENGINE_COMPONENT(Ticker, Component)
+public:
+    std::string id;
+    std::function<void(Ticker&)> on_update;
+    void Update() override {
+        if (g_seen) g_seen->push_back(id);
+        if (on_update) on_update(*this);
+    }
+    void Ping() { if (g_seen) g_seen->push_back(id + ":ping"); }
+};
+
+// Overrides no per-frame hook: no phase visits it.
+class DataOnly : public Component {
+    ENGINE_COMPONENT(DataOnly, Component)
+public:
+    int value = 0;
+};
+
+// A late hook only, declared private: still found.
+class LateOnly : public Component {
+    ENGINE_COMPONENT(LateOnly, Component)
+public:
+    int late = 0;
+
+private:
+    void LateUpdate() override { ++late; }
+};
+
+// Skips the macro: answers with Component's type, so it is visited in every phase.
+class Unregistered : public Ticker {
+public:
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_seen = &seen; }
+    void TearDown() override { g_seen = nullptr; }
+    Ticker* Make(World& w, const std::string& id) {
+        auto* t = w.CreateObject(id)->AddComponent<Ticker>();
+        t->id = id;
+        return t;
+    }
+    std::vector<std::string> Take() { return std::exchange(seen, {}); }
+    std::vector<std::string> seen;
+};
+
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(Ticker) { b.Method("Ping", &Ticker::Ping); }
+ENGINE_DEFINE_COMPONENT(DataOnly) { b.Field("value", &DataOnly::value); }
+ENGINE_DEFINE_COMPONENT(LateOnly) {}
+
+TEST_F(WorldTest, TheRegistryKnowsWhichHooksATypeOverrides) {
+    EXPECT_EQ(Ticker::StaticType().hooks, kHookUpdate);
+    EXPECT_EQ(DataOnly::StaticType().hooks, 0);
+    EXPECT_EQ(LateOnly::StaticType().hooks, kHookLateUpdate);
+    EXPECT_EQ(Transform::StaticType().hooks, 0);
+
+    World w;
+    GameObject* g = w.CreateObject("g");
+    auto* late = g->AddComponent<LateOnly>();
+    auto* odd = g->AddComponent<Unregistered>();
+    odd->id = "odd";
+    w.Tick(0.02f);
+    EXPECT_EQ(late->late, 1);
+    EXPECT_EQ(odd->fixed, 1) << "a type without the macro still gets its hooks";
+    EXPECT_EQ(Take(), (std::vector<std::string>{"odd"}));
+}
+
+TEST_F(WorldTest, DestroyDuringAPhase) {
+    struct Case {
+        const char* what;
+        // a, b, c, d run in that order; a acts on the others during the first frame.
+        std::function<void(World&, Ticker& a, Ticker& b, Ticker& c, Ticker& d)> act;
+        std::vector<std::string> first, second;
+    };
+    const Case cases[] = {
+        {"deferred destroy of a later object: skipped at once",
+         [](World& w, Ticker&, Ticker& b, Ticker&, Ticker&) { w.Destroy(b.game_object); },
+         {"a", "c", "d"}, {"a", "c", "d"}},
+        {"immediate destroy of a later object",
+         [](World& w, Ticker&, Ticker&, Ticker& c, Ticker&) { w.DestroyImmediate(c.game_object); },
+         {"a", "b", "d"}, {"a", "b", "d"}},
+        {"deferred destroy of itself",
+         [](World& w, Ticker& a, Ticker&, Ticker&, Ticker&) { w.Destroy(a.game_object); },
+         {"a", "b", "c", "d"}, {"b", "c", "d"}},
+        {"destroy of a component, then a new one on a destroyed slot's object",
+         [](World& w, Ticker&, Ticker& b, Ticker&, Ticker& d) {
+             w.Destroy(&b);
+             d.game_object->AddComponent<Ticker>()->id = "d2";
+         },
+         {"a", "c", "d"}, {"a", "c", "d", "d2"}},
+        {"destroy of a parent takes its child along",
+         [](World& w, Ticker&, Ticker& b, Ticker& c, Ticker&) {
+             c.transform->SetParent(b.transform);
+             w.DestroyImmediate(b.game_object);
+         },
+         {"a", "d"}, {"a", "d"}},
+        {"deactivate a later object",
+         [](World&, Ticker&, Ticker&, Ticker& c, Ticker&) { c.game_object->SetActive(false); },
+         {"a", "b", "d"}, {"a", "b", "d"}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        Ticker* a = Make(w, "a");
+        Ticker* b = Make(w, "b");
+        Ticker* cc = Make(w, "c");
+        Ticker* d = Make(w, "d");
+        bool done = false;
+        a->on_update = [&, act = c.act](Ticker& self) {
+            if (done) return;
+            done = true;
+            act(w, self, *b, *cc, *d);
+        };
+        w.Tick(0.0f);
+        EXPECT_EQ(Take(), c.first) << c.what;
+        w.Tick(0.0f);
+        EXPECT_EQ(Take(), c.second) << c.what;
+    }
+}
+
+TEST_F(WorldTest, ManyDestroysKeepTheOrderOfTheRest) {
+    World w;
+    std::vector<Ticker*> all;
+    for (int i = 0; i < 300; ++i) all.push_back(Make(w, std::to_string(i)));
+    w.Tick(0.0f);
+    Take();
+    // Every third goes; the holes are closed without reordering the others.
+    for (int i = 0; i < 300; i += 3) w.Destroy(all[static_cast<size_t>(i)]->game_object);
+    w.Tick(0.0f);
+    Take();
+    w.Tick(0.0f);
+    std::vector<std::string> want;
+    for (int i = 0; i < 300; ++i)
+        if (i % 3) want.push_back(std::to_string(i));
+    EXPECT_EQ(Take(), want);
+    EXPECT_EQ(w.Objects().size(), 200u);
+    EXPECT_EQ(w.ObjectCount(), 200u);
+    EXPECT_EQ(GameObject::Find("299"), all[299]->game_object);
+    EXPECT_EQ(GameObject::Find("297"), nullptr);
+}
+
+TEST_F(WorldTest, ScheduledCallsAndTasksGoWithTheirOwnerOnly) {
+    World w;
+    Ticker* a = Make(w, "a");
+    Ticker* b = Make(w, "b");
+    a->InvokeRepeating("Ping", 0.0f, 0.1f);
+    b->InvokeRepeating("Ping", 0.0f, 0.1f);
+    b->Invoke("Ping", 0.05f);
+    w.Tick(0.0f);
+    Take();
+    w.DestroyImmediate(a->game_object);
+    EXPECT_TRUE(b->IsInvoking("Ping"));
+    w.Tick(0.1f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"b", "b:ping", "b:ping"}));
+    b->CancelInvoke("Ping");
+    EXPECT_FALSE(b->IsInvoking());
+    w.Tick(0.1f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"b"}));
+}
+
+TEST_F(WorldTest, TwoWorldsKeepTheirOwnClocksObjectsAndTemplates) {
+    auto first = std::make_unique<World>();
+    Ticker* a = Make(*first, "a");
+    first->Tick(0.25f);
+    first->Tick(0.25f);
+    {
+        World second;
+        EXPECT_EQ(World::Current(), &second);
+        EXPECT_EQ(Time::FrameCount(), 0u) << "a new world starts its own clock";
+        Time::SetTimeScale(0.5f);
+        Ticker* b = Make(second, "b");
+        second.Tick(1.0f / 4);
+        EXPECT_DOUBLE_EQ(Time::ScaledTime(), 0.125);
+        EXPECT_EQ(GameObject::Find("a"), nullptr) << "lookups see only the current world";
+        EXPECT_EQ(GameObject::Find("b"), b->game_object);
+
+        // Ticking the other world does not touch this one's clock, and its hooks see its own.
+        double seen_in_first = -1;
+        a->on_update = [&](Ticker&) { seen_in_first = Time::ScaledTime(); };
+        first->Tick(0.25f);
+        EXPECT_DOUBLE_EQ(seen_in_first, 0.75);
+        EXPECT_EQ(World::Current(), &second) << "a tick puts the current world back";
+        EXPECT_DOUBLE_EQ(Time::ScaledTime(), 0.125);
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+        EXPECT_EQ(Time::FrameCount(), 1u);
+    }
+    EXPECT_EQ(World::Current(), first.get());
+    EXPECT_EQ(Time::FrameCount(), 3u);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f) << "the other world's time scale stayed there";
+    EXPECT_EQ(GameObject::Find("a"), a->game_object);
+    first.reset();
+    EXPECT_EQ(World::Current(), nullptr);
+}
+
+TEST_F(WorldTest, WorldsDestroyedOutOfOrderLeaveAValidCurrentWorld) {
+    auto one = std::make_unique<World>();
+    auto two = std::make_unique<World>();
+    one.reset(); // not the current one
+    EXPECT_EQ(World::Current(), two.get());
+    auto three = std::make_unique<World>();
+    two.reset();
+    EXPECT_EQ(World::Current(), three.get());
+    three.reset();
+    EXPECT_EQ(World::Current(), nullptr);
+}
+
+TEST_F(WorldTest, FrameHooksMayAddAndRemoveHooksWhileTheyRun) {
+    World w;
+    std::vector<int> order;
+    int second = 0;
+    int first = w.AddFrameHook(FramePhase::EndOfFrame, [&] {
+        order.push_back(1);
+        w.RemoveFrameHook(second);
+        w.AddFrameHook(FramePhase::EndOfFrame, [&] { order.push_back(3); });
+    });
+    second = w.AddFrameHook(FramePhase::EndOfFrame, [&] { order.push_back(2); });
+    w.Tick(0.0f);
+    EXPECT_EQ(order, (std::vector<int>{1})) << "a removed hook is skipped, an added one waits";
+    w.RemoveFrameHook(first);
+    order.clear();
+    w.Tick(0.0f);
+    EXPECT_EQ(order, (std::vector<int>{3}));
+}
+
+TEST_F(WorldTest, CallsByNameUseInternedNames) {
+    World w;
+    Ticker* a = Make(w, "a");
+    EXPECT_TRUE(a->CallMethod("Ping"));
+    EXPECT_TRUE(a->CallMethod(Symbol("Ping")));
+    EXPECT_FALSE(a->CallMethod("NeverRegisteredAnywhere"));
+    EXPECT_FALSE(Symbol::Find("NeverRegisteredAnywhere")) << "a failed lookup does not intern the name";
+    a->game_object->SendMessage(Symbol("Ping"));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:ping", "a:ping", "a:ping"}));
+    EXPECT_EQ(Symbol("Ping"), Symbol::Find("Ping"));
+    EXPECT_EQ(Symbol("Ping").Str(), "Ping");
+}
+
+TEST_F(WorldTest, TagsAreInternedText) {
+    World w;
+    GameObject* a = w.CreateObject("a");
+    GameObject* b = w.CreateObject("b");
+    EXPECT_EQ(a->tag, "Untagged");
+    a->tag = "Enemy";
+    b->tag = std::string("Enemy");
+    EXPECT_TRUE(a->CompareTag("Enemy"));
+    EXPECT_TRUE(a->CompareTag(Symbol("Enemy")));
+    EXPECT_FALSE(a->CompareTag("TagNobodyUses")) << "an unknown tag matches nothing";
+    EXPECT_EQ(a->tag, b->tag);
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), a);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy"), (std::vector<GameObject*>{a, b}));
+    EXPECT_EQ(GameObject::FindWithTag("TagNobodyUses"), nullptr);
+    const std::string& text = a->tag;
+    EXPECT_EQ(text, "Enemy");
+}
