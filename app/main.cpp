@@ -2,6 +2,8 @@
 #include "app/Options.h"
 #include "data/GameConfig.h"
 #include "data/GameDefine.h"
+#include "audio/ZAudioInterfaces.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -9,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/model/Model.h"
 #include "engine/render/Graphics.h"
 #include "ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
@@ -91,8 +94,16 @@ int main(int argc, char** argv) {
     }
     if (!window) engine::headless::Install();
 
+    // Sound plays when a device opens; without one the game runs silent but keeps sound time.
+    struct AudioOutput {
+        explicit AudioOutput(bool open) { if (open) engine::AudioDevice::Open(); }
+        ~AudioOutput() { engine::AudioDevice::Close(); }
+    } audio_output(!options->headless);
+
     RegisterUiTypes();
+    engine::RegisterModelTypes();
     RegisterFrontendTypes();
+    RegisterAudioTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {
         engine::Log::Error("cannot start: no first scene ", options->scene);

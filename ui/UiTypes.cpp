@@ -2,12 +2,15 @@
 
 #include "engine/render/RenderTypes.h"
 #include "ui/ZUI.h"
+#include "ui/ZUIAnimation.h"
 #include "ui/ZUIBlock.h"
 #include "ui/ZUIButton.h"
 #include "ui/ZUICamera.h"
 #include "ui/ZUIControlManager.h"
 #include "ui/ZUIEventRect.h"
+#include "ui/ZUIFade.h"
 #include "ui/ZUIFont.h"
+#include "ui/ZUIGesture.h"
 #include "ui/ZUIInputHandler.h"
 #include "ui/ZUILabel.h"
 #include "ui/ZUIMeshSprite.h"
@@ -42,4 +45,18 @@ void RegisterUiTypes() {
     ZUIButtonSelect::StaticType();
     ZUIButtonSelectGroup::StaticType();
     ZUIUnionButton::StaticType();
+    ZUIAnimation::StaticType();
+    ZUIValueAnim::StaticType();
+    ZUIImageAlphaAnim::StaticType();
+    ZUITextAlphaAnim::StaticType();
+    ZUIRotateAnim::StaticType();
+    ZUIScaleAnim::StaticType();
+    ZUITransXAnim::StaticType();
+    ZUITransYAnim::StaticType();
+    ZUIIgnoreTimeScale::StaticType();
+    ZUIFade::StaticType();
+    ZUIMove::StaticType();
+    ZUIRotate::StaticType();
+    ZUIZoom::StaticType();
+    ZUIGesture::StaticType();
 }

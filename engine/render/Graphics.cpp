@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
@@ -36,6 +37,9 @@ std::vector<CameraPass> Graphics::BuildFrame() {
     std::vector<CameraPass> passes;
     const std::vector<Renderer*> renderers = Renderer::AllRenderers();
     std::vector<SortEntry> entries;
+    const Light* sun = nullptr;
+    for (const Light* l : Light::AllLights())
+        if (l->type == LightType::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
     for (Camera* cam : Camera::AllCameras()) {
         CameraPass pass;
         pass.camera = cam;
@@ -45,6 +49,12 @@ std::vector<CameraPass> Graphics::BuildFrame() {
         pass.clear = cam->clear_flags;
         pass.background = cam->background_color;
         pass.target = cam->target_texture.get();
+        pass.ambient = RenderSettings::ambient_light;
+        if (sun) {
+            pass.light_direction = -sun->transform->Forward();
+            pass.light_color = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity,
+                                     sun->color.b * sun->intensity, 1);
+        }
         entries.clear();
         for (Renderer* r : renderers) {
             if (!cam->DrawsLayer(r->game_object->Layer())) continue;

@@ -29,6 +29,11 @@ struct CameraPass {
     Color            background;
     RenderTexture*   target = nullptr;       // none: the frame
     std::vector<DrawItem> draws;             // in drawing order
+    // The lit shaders' light: towards the brightest directional light, its colour times its
+    // intensity (black without one), and the ambient colour.
+    Vector3          light_direction{0, 1, 0};
+    Color            light_color{0, 0, 0, 1};
+    Color            ambient{0, 0, 0, 1};
 };
 
 struct FrameStats {

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ void RegisterRenderTypes() {
     MeshFilter::StaticType();
     Renderer::StaticType();
     MeshRenderer::StaticType();
+    Light::StaticType();
 }
 
 } // namespace engine

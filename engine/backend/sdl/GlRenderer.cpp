@@ -21,6 +21,7 @@ struct GlRenderer::Program {
     GLuint id = 0;
     bool ok = false;
     GLint mvp = -1, model = -1;
+    GLint light_dir = -1, light_color = -1, ambient = -1;
     std::vector<Uniform> uniforms;
 };
 
@@ -190,6 +191,9 @@ GlRenderer::Program* GlRenderer::ProgramFor(const Shader& shader) {
     slot->ok = true;
     slot->mvp = glGetUniformLocation(prog, "u_MVP");
     slot->model = glGetUniformLocation(prog, "u_Model");
+    slot->light_dir = glGetUniformLocation(prog, "u_LightDir");
+    slot->light_color = glGetUniformLocation(prog, "u_LightColor");
+    slot->ambient = glGetUniformLocation(prog, "u_Ambient");
     GLint count = 0;
     glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
     int unit = 0;
@@ -293,7 +297,7 @@ void GlRenderer::ApplyState(const Shader& s) {
     glDepthMask(s.zwrite ? GL_TRUE : GL_FALSE);
 }
 
-void GlRenderer::Draw(const DrawItem& item, const Matrix4x4& view_projection) {
+void GlRenderer::Draw(const DrawItem& item, const Matrix4x4& view_projection, const CameraPass& pass) {
     const Shader& shader = *item.material->GetShader();
     Program* prog = ProgramFor(shader);
     if (!prog) return;
@@ -351,6 +355,12 @@ void GlRenderer::Draw(const DrawItem& item, const Matrix4x4& view_projection) {
     Matrix4x4 mvp = view_projection * item.model;
     if (prog->mvp >= 0) glUniformMatrix4fv(prog->mvp, 1, GL_FALSE, glm::value_ptr(mvp));
     if (prog->model >= 0) glUniformMatrix4fv(prog->model, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (prog->light_dir >= 0) {
+        Vector3 d = glm::length(pass.light_direction) > 0 ? glm::normalize(pass.light_direction) : Vector3(0, 1, 0);
+        glUniform3f(prog->light_dir, d.x, d.y, d.z);
+    }
+    if (prog->light_color >= 0) glUniform3f(prog->light_color, pass.light_color.r, pass.light_color.g, pass.light_color.b);
+    if (prog->ambient >= 0) glUniform3f(prog->ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
     const Material& mat = *item.material;
     for (const auto& u : prog->uniforms) {
         switch (u.type) {
@@ -397,7 +407,7 @@ void GlRenderer::RenderPass(const CameraPass& pass) {
     // Triangles that run clockwise on screen face the camera.
     glFrontFace(GL_CW);
     Matrix4x4 vp = pass.projection * pass.view;
-    for (const DrawItem& item : pass.draws) Draw(item, vp);
+    for (const DrawItem& item : pass.draws) Draw(item, vp, pass);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
 }

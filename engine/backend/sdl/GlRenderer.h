@@ -35,7 +35,7 @@ private:
     Program* ProgramFor(const Shader& shader);
     Target*  TargetFor(const RenderTexture* target);
     unsigned TextureFor(const Texture* texture);
-    void     Draw(const DrawItem& item, const Matrix4x4& view_projection);
+    void     Draw(const DrawItem& item, const Matrix4x4& view_projection, const CameraPass& pass);
     void     ApplyState(const Shader& shader);
 
     std::shared_ptr<Context> context_;

@@ -1,0 +1,149 @@
+// 200 avatars advancing their clips for one frame: a running lower body, a looping shot on the
+// upper body with its attack event, and a cross-fade in progress on a fifth of them. Before the
+// timings, the clip player is checked against a plain one (every track looked up by path and
+// written as sampled, one clip per body half) on the same crowd, and the ratio is printed.
+#include "engine/anim/Animation.h"
+#include "engine/core/Files.h"
+#include "engine/core/World.h"
+#include "engine/model/Model.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+class AttackCounter : public engine::Component {
+    ENGINE_COMPONENT(AttackCounter, engine::Component)
+public:
+    void OnAttack() { ++attacks; }
+    static inline long attacks = 0;
+};
+
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(AttackCounter) { b.Method("OnAttack", &AttackCounter::OnAttack); }
+
+namespace {
+
+const char* const kAvatars[] = {"Human", "Doctor", "Swat", "Mike", "Cowboy"};
+
+std::vector<engine::Animation*> Crowd(int count, bool fades = true) {
+    std::vector<engine::Animation*> out;
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* a = engine::World::Current()->Instantiate(std::string("Prefabs/AvatarModel/") + kAvatars[i % 5]);
+        a->transform->SetPosition({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)});
+        a->AddComponent<AttackCounter>();
+        auto* anim = a->GetComponent<engine::Animation>();
+        anim->Play("Lower_body_Run01");
+        anim->GetState("AK_UpperBody_Shooting01")->wrap_mode = engine::WrapMode::Loop;
+        anim->Play("AK_UpperBody_Shooting01");
+        // Spread the clips so events do not all land on one frame.
+        anim->GetState("Lower_body_Run01")->time = 0.013f * static_cast<float>(i);
+        anim->GetState("AK_UpperBody_Shooting01")->time = 0.007f * static_cast<float>(i);
+        if (fades && i % 5 == 0) anim->CrossFade("AK_UpperBody_Idle01", 1000);
+        out.push_back(anim);
+    }
+    return out;
+}
+
+void BM_AvatarClipsAdvanceOneFrame(benchmark::State& state) {
+    engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
+    engine::RegisterModelTypes();
+    engine::World world;
+    auto crowd = Crowd(static_cast<int>(state.range(0)));
+    AttackCounter::attacks = 0;
+    for (auto _ : state)
+        for (engine::Animation* a : crowd) a->Advance(1.0f / 30);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["attack events per frame"] =
+        benchmark::Counter(static_cast<double>(AttackCounter::attacks) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_AvatarClipsAdvanceOneFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The same through the world's frame, with every other component of the avatars' trees.
+void BM_AvatarWorldFrame(benchmark::State& state) {
+    engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
+    engine::RegisterModelTypes();
+    engine::World world;
+    Crowd(static_cast<int>(state.range(0)));
+    world.Tick(1.0f / 30); // starts outside the measured frames
+    for (auto _ : state) world.Tick(1.0f / 30);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AvatarWorldFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The plain player: advance each playing clip, then look every track's node up by its path and
+// write the sampled value. Right only while each node has one clip of weight 1.
+void PlainAdvance(engine::Animation& a, float dt) {
+    for (auto& s : a.States()) {
+        if (!s->enabled) continue;
+        s->time += dt * s->speed;
+        const float len = s->Length();
+        const float t = s->wrap_mode == engine::WrapMode::Loop ? std::fmod(s->time, len) : std::min(s->time, len);
+        for (const engine::NodeTrack& track : s->Clip().tracks) {
+            engine::Transform* node = track.path.empty() ? a.transform : a.transform->Find(track.path);
+            if (!node) continue;
+            engine::Vector4 v = track.Sample(t);
+            switch (track.property) {
+            case engine::NodeTrack::Property::Translation: node->SetLocalPosition(engine::Vector3(v)); break;
+            case engine::NodeTrack::Property::Scale: node->SetLocalScale(engine::Vector3(v)); break;
+            case engine::NodeTrack::Property::Rotation: node->SetLocalRotation(engine::Quaternion(v.w, v.x, v.y, v.z)); break;
+            }
+        }
+    }
+}
+
+// False when the two players disagree on any node of any avatar.
+bool CompareWithPlain() {
+    engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
+    engine::RegisterModelTypes();
+    engine::World world;
+    auto ours = Crowd(200, false);
+    auto plain = Crowd(200, false);
+    constexpr int kFrames = 100;
+    using Clock = std::chrono::steady_clock;
+    auto t0 = Clock::now();
+    for (int f = 0; f < kFrames; ++f)
+        for (engine::Animation* a : ours) a->Advance(1.0f / 30);
+    auto t1 = Clock::now();
+    for (int f = 0; f < kFrames; ++f)
+        for (engine::Animation* a : plain) PlainAdvance(*a, 1.0f / 30);
+    auto t2 = Clock::now();
+    float worst = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        std::vector<engine::Transform*> a{ours[i]->transform}, b{plain[i]->transform};
+        while (!a.empty()) {
+            engine::Transform* x = a.back();
+            engine::Transform* y = b.back();
+            a.pop_back();
+            b.pop_back();
+            worst = std::max(worst, glm::length(x->LocalPosition() - y->LocalPosition()));
+            worst = std::max(worst, 1 - std::fabs(glm::dot(x->LocalRotation(), y->LocalRotation())));
+            for (int c = 0; c < x->ChildCount(); ++c) {
+                a.push_back(x->GetChild(c));
+                b.push_back(y->GetChild(c));
+            }
+        }
+    }
+    const double ours_us = std::chrono::duration<double, std::micro>(t1 - t0).count() / kFrames;
+    const double plain_us = std::chrono::duration<double, std::micro>(t2 - t1).count() / kFrames;
+    std::printf("200 avatars, one frame: clip player %.0f us, plain player %.0f us, ratio %.2f; worst pose difference %g\n",
+                ours_us, plain_us, plain_us / ours_us, worst);
+    return worst < 1e-4f;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!CompareWithPlain()) {
+        std::fprintf(stderr, "the clip player and the plain player disagree\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

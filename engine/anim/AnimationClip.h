@@ -1,0 +1,55 @@
+#pragma once
+// A clip: keyed node tracks (translation, rotation, scale) over a length in seconds, the wrap
+// mode it plays with by default, and the events that call methods by name at their times.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// The numbers are the ones templates and callers pass.
+enum class WrapMode { Default = 0, Once = 1, Clamp = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
+
+struct AnimationEvent {
+    enum class Argument { None, Int, Float, String };
+    float       time = 0;
+    std::string function;
+    Argument    argument = Argument::None;
+    int         int_parameter = 0;
+    float       float_parameter = 0;
+    std::string string_parameter;
+};
+
+struct NodeTrack {
+    enum class Property { Translation, Rotation, Scale };
+    enum class Interpolation { Linear, Step };
+    std::string   path;                // below the animated object; "" is the object itself
+    Property      property = Property::Translation;
+    Interpolation interpolation = Interpolation::Linear;
+    std::vector<float>   times;        // ascending
+    std::vector<Vector4> values;       // xyz, or a quaternion as (x, y, z, w)
+
+    // The value at `time`, held at the ends.
+    Vector4 Sample(float time) const;
+};
+
+class AnimationClip {
+public:
+    std::string name;
+    float       length = 0;            // seconds
+    float       frame_rate = 30;
+    WrapMode    wrap_mode = WrapMode::Default;
+    std::vector<NodeTrack> tracks;
+
+    // Kept sorted by time.
+    const std::vector<AnimationEvent>& Events() const { return events_; }
+    void AddEvent(AnimationEvent e);
+    void ClearEvents() { events_.clear(); }
+
+private:
+    std::vector<AnimationEvent> events_;
+};
+
+} // namespace engine

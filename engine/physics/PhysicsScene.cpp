@@ -1,0 +1,848 @@
+#include "engine/physics/PhysicsScene.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+PhysicsBody* BodyOf(const btCollisionObject* o) {
+    return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+}
+
+Vector3 AbsScale(const Vector3& s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+
+bool IsDescendantOf(const GameObject& object, const GameObject& ancestor) {
+    for (Transform* t = object.transform; t; t = t->Parent())
+        if (t == ancestor.transform) return true;
+    return false;
+}
+
+// Whether two bodies may touch at all: other objects, layers the matrix lets touch, and either a
+// trigger (triggers see every collider) or a dynamic body (nothing else answers contacts).
+bool PairAllowed(const PhysicsBody& a, const PhysicsBody& b) {
+    if (a.owner == b.owner || a.colliders.empty() || b.colliders.empty()) return false;
+    if (!LayerMatrix::Get().Collides(a.layer, b.layer)) return false;
+    using K = PhysicsBody::Kind;
+    if (a.kind == K::Trigger || b.kind == K::Trigger) return true;
+    return a.kind == K::Dynamic || b.kind == K::Dynamic;
+}
+
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        PhysicsBody* a = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        PhysicsBody* b = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        return a && b && PairAllowed(*a, *b);
+    }
+};
+
+// Bullet skips pairs of two resting objects; a trigger must still see a static collider.
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
+        PhysicsBody* a = BodyOf(o0);
+        PhysicsBody* b = BodyOf(o1);
+        if (!a || !b || !PairAllowed(*a, *b)) return false;
+        if (a->kind == PhysicsBody::Kind::Trigger || b->kind == PhysicsBody::Kind::Trigger) return true;
+        return btCollisionDispatcher::needsCollision(o0, o1);
+    }
+};
+
+// What a cast lets through: the body's live layer against the mask, triggers when asked.
+bool QueryAccepts(const btCollisionObject* o, uint32_t mask, bool triggers) {
+    PhysicsBody* b = BodyOf(o);
+    if (!b || b->colliders.empty()) return false;
+    if (b->kind == PhysicsBody::Kind::Trigger && !triggers) return false;
+    return (mask >> b->owner->Layer()) & 1u;
+}
+
+// Bullet's per-hit report, turned into ours.
+RaycastHit MakeHit(const btCollisionWorld::LocalRayResult& r, bool normal_in_world, const btVector3& from,
+                   const btVector3& to, float length) {
+    RaycastHit hit;
+    PhysicsBody* b = BodyOf(r.m_collisionObject);
+    int child = -1, triangle = -1;
+    if (r.m_localShapeInfo) {
+        if (r.m_localShapeInfo->m_shapePart < 0) child = r.m_localShapeInfo->m_triangleIndex;
+        else triangle = r.m_localShapeInfo->m_triangleIndex;
+    }
+    hit.collider = b->ColliderAt(child);
+    hit.rigidbody = b->rigidbody;
+    hit.transform = hit.collider ? hit.collider->transform : nullptr;
+    hit.triangle_index = triangle;
+    btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hit.normal = FromBt(n.fuzzyZero() ? n : n.normalized());
+    hit.point = FromBt(from.lerp(to, r.m_hitFraction));
+    hit.distance = r.m_hitFraction * length;
+    return hit;
+}
+
+// Bullet's default ray against convex shapes is off by centimetres at a few metres; the GJK one
+// is exact to a fraction of a millimetre.
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+    ClosestRay(const btVector3& f, const btVector3& t, float len, uint32_t m, bool trig)
+        : from(f), to(t), length(len), mask(m), triggers(trig) {
+        m_flags = kRayFlags;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hit = MakeHit(r, normal_in_world, from, to, length);
+        return r.m_hitFraction;
+    }
+    btVector3 from, to;
+    float length;
+    uint32_t mask;
+    bool triggers;
+    RaycastHit hit;
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback {
+    AllRays(const btVector3& f, const btVector3& t, float len, uint32_t m, bool trig)
+        : from(f), to(t), length(len), mask(m), triggers(trig) {
+        m_flags = kRayFlags;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        m_collisionObject = r.m_collisionObject;
+        RaycastHit h = MakeHit(r, normal_in_world, from, to, length);
+        // One hit per collider: a mesh reports every triangle it crosses.
+        auto it = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& o) { return o.collider == h.collider; });
+        if (it == hits.end()) hits.push_back(h);
+        else if (h.distance < it->distance) *it = h;
+        return m_closestHitFraction;
+    }
+    btVector3 from, to;
+    float length;
+    uint32_t mask;
+    bool triggers;
+    std::vector<RaycastHit> hits;
+};
+
+// Turns a direction and a length into a Bullet segment; false for a cast that cannot hit.
+bool CastSegment(const Vector3& origin, const Vector3& direction, float max_distance, btVector3& from, btVector3& to,
+                 float& length) {
+    float mag = glm::length(direction);
+    if (!(mag > 1e-12f) || !std::isfinite(mag) || !(max_distance > 0) || !std::isfinite(origin.x + origin.y + origin.z))
+        return false;
+    length = std::min(max_distance, Physics::kMaxCastDistance);
+    from = ToBt(origin);
+    to = ToBt(origin + direction / mag * length);
+    return true;
+}
+
+// Bullet's damping scales velocity by (1 - d)^dt; drag scales it by 1 / (1 + drag x dt) per step.
+float DampingFor(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    float keep = std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
+    return std::clamp(1.0f - keep, 0.0f, 1.0f);
+}
+
+std::unordered_map<World*, PhysicsScene*>& Scenes() {
+    static std::unordered_map<World*, PhysicsScene*> scenes;
+    return scenes;
+}
+
+} // namespace
+
+// PhysicsBody ---------------------------------------------------------------------------------
+
+Collider* PhysicsBody::ColliderAt(int child) const {
+    if (colliders.empty()) return nullptr;
+    if (child >= 0 && child < static_cast<int>(colliders.size())) return colliders[child];
+    return colliders.front();
+}
+
+int PhysicsBody::IndexOf(const Collider* c) const {
+    for (size_t i = 0; i < colliders.size(); ++i)
+        if (colliders[i] == c) return static_cast<int>(i);
+    return -1;
+}
+
+// Lifetime ------------------------------------------------------------------------------------
+
+PhysicsScene* PhysicsScene::Of(World* world, bool create) {
+    if (!world) return nullptr;
+    auto& scenes = Scenes();
+    if (auto it = scenes.find(world); it != scenes.end()) return it->second;
+    if (!create) return nullptr;
+    GameObject* holder = world->CreateObject("PhysicsScene");
+    world->DontDestroyOnLoad(holder);
+    auto* scene = static_cast<PhysicsScene*>(holder->AddComponentInstance(std::make_unique<PhysicsScene>()));
+    scene->world_owner_ = world;
+    scenes[world] = scene;
+    scene->hook_ = world->AddFrameHook(FramePhase::PhysicsStep, [scene] { scene->Step(Time::FixedDeltaTime()); });
+    return scene;
+}
+
+PhysicsScene* PhysicsScene::Current(bool create) { return Of(World::Current(), create); }
+
+PhysicsScene::PhysicsScene() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    filter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    // Resting colliders keep their boxes; moved ones are updated one by one in Sync.
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(ToBt(gravity_));
+    matrix_version_ = LayerMatrix::Get().Version();
+}
+
+PhysicsScene::~PhysicsScene() {
+    for (PhysicsBody* b : bodies_) {
+        RemoveFromWorld(*b);
+        delete b;
+    }
+    bodies_.clear();
+}
+
+void PhysicsScene::OnDestroy() {
+    // The world is going (or someone destroyed the holder): let go of every component.
+    for (auto& [owner, e] : entries_) {
+        for (Collider* c : e.colliders) {
+            c->scene_ = nullptr;
+            c->body_ = nullptr;
+        }
+        if (e.rigidbody) {
+            e.rigidbody->scene_ = nullptr;
+            e.rigidbody->body_ = nullptr;
+        }
+    }
+    entries_.clear();
+    pairs_.clear();
+    if (world_owner_) {
+        world_owner_->RemoveFrameHook(hook_);
+        Scenes().erase(world_owner_);
+        world_owner_ = nullptr;
+    }
+}
+
+// Registration --------------------------------------------------------------------------------
+
+void PhysicsScene::AddCollider(Collider& c) {
+    Entry& e = entries_[c.game_object];
+    if (std::find(e.colliders.begin(), e.colliders.end(), &c) != e.colliders.end()) return;
+    if (!c.serial_) c.serial_ = next_serial_++;
+    c.scene_ = this;
+    e.colliders.push_back(&c);
+    Rebuild(*c.game_object);
+}
+
+void PhysicsScene::RemoveCollider(Collider& c) {
+    auto it = entries_.find(c.game_object);
+    c.scene_ = nullptr;
+    c.body_ = nullptr;
+    DropPairsOf(c);
+    if (it == entries_.end()) return;
+    auto& list = it->second.colliders;
+    list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+    Rebuild(*c.game_object);
+}
+
+void PhysicsScene::AddRigidbody(Rigidbody& rb) {
+    Entry& e = entries_[rb.game_object];
+    if (e.rigidbody && e.rigidbody != &rb) {
+        Log::Warning("a second Rigidbody on ", rb.game_object->name, " is ignored");
+        return;
+    }
+    rb.scene_ = this;
+    e.rigidbody = &rb;
+    Rebuild(*rb.game_object);
+}
+
+void PhysicsScene::RemoveRigidbody(Rigidbody& rb) {
+    auto it = entries_.find(rb.game_object);
+    if (it == entries_.end() || it->second.rigidbody != &rb) return;
+    if (btRigidBody* body = rb.body_ ? rb.body_->Rigid() : nullptr) {
+        rb.velocity_ = FromBt(body->getLinearVelocity());
+        rb.angular_velocity_ = FromBt(body->getAngularVelocity());
+    }
+    it->second.rigidbody = nullptr;
+    rb.scene_ = nullptr;
+    rb.body_ = nullptr;
+    Rebuild(*rb.game_object);
+}
+
+void PhysicsScene::DropPairsOf(const Collider& c) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first.first == c.serial_ || it->first.second == c.serial_) it = pairs_.erase(it);
+        else ++it;
+    }
+}
+
+void PhysicsScene::AddToWorld(PhysicsBody& b) {
+    if (btRigidBody* rigid = b.Rigid()) world_->addRigidBody(rigid, 1, -1);
+    else world_->addCollisionObject(b.object.get(), 1, -1);
+}
+
+void PhysicsScene::RemoveFromWorld(PhysicsBody& b) {
+    if (btRigidBody* rigid = b.Rigid()) world_->removeRigidBody(rigid);
+    else world_->removeCollisionObject(b.object.get());
+}
+
+void PhysicsScene::RemoveBodies(Entry& e) {
+    for (PhysicsBody* b : e.bodies) {
+        if (b->rigidbody && b->Rigid()) {
+            b->rigidbody->velocity_ = FromBt(b->Rigid()->getLinearVelocity());
+            b->rigidbody->angular_velocity_ = FromBt(b->Rigid()->getAngularVelocity());
+        }
+        RemoveFromWorld(*b);
+        bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+        delete b;
+    }
+    e.bodies.clear();
+}
+
+btTransform PhysicsScene::BodyTransform(const PhysicsBody& b, const Vector3& p, const Quaternion& r,
+                                        const Vector3& s) const {
+    if (b.IsRigid()) return btTransform(ToBt(r), ToBt(p));
+    const Collider& c = *b.colliders.front();
+    Vector3 centre = p + r * (s * c.Center());
+    // The character's capsule stays upright.
+    Quaternion rot = b.kind == PhysicsBody::Kind::Character ? Quaternion(1, 0, 0, 0) : r;
+    return btTransform(ToBt(rot), ToBt(centre));
+}
+
+btTransform PhysicsScene::ColliderWorldTransform(const Collider& c) const {
+    const Transform& t = *c.transform;
+    Vector3 p = t.Position(), s = t.LossyScale();
+    Quaternion r = t.Rotation();
+    const PhysicsBody& b = *c.body_;
+    if (!b.IsRigid()) return BodyTransform(b, p, r, s);
+    return btTransform(ToBt(r), ToBt(p)) * btTransform(btQuaternion::getIdentity(), ToBt(s * c.Center()));
+}
+
+PhysicsBody* PhysicsScene::MakeOwnBody(Collider& c, GameObject& owner) {
+    auto* b = new PhysicsBody();
+    bool character = dynamic_cast<CharacterController*>(&c) != nullptr;
+    b->kind = character ? PhysicsBody::Kind::Character
+                        : c.IsTrigger() ? PhysicsBody::Kind::Trigger : PhysicsBody::Kind::Static;
+    b->owner = &owner;
+    b->colliders.push_back(&c);
+    b->scale = AbsScale(owner.transform->LossyScale());
+    b->shapes.push_back(c.BuildShape(b->scale));
+    if (character) b->sweep = static_cast<CharacterController&>(c).BuildSweepShape(b->scale).shape;
+    b->object = std::make_unique<btCollisionObject>();
+    b->object->setCollisionShape(b->shapes.back().shape.get());
+    int flags = character ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b->object->setCollisionFlags(flags);
+    // Bullet does not refresh the boxes of inactive objects each step; Sync does when they move.
+    b->object->forceActivationState(character ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    b->object->setUserPointer(b);
+    c.body_ = b;
+    c.child_ = -1;
+    return b;
+}
+
+PhysicsBody* PhysicsScene::MakeRigidBody(Rigidbody& rb, const std::vector<Collider*>& solids, GameObject& owner) {
+    auto* b = new PhysicsBody();
+    b->kind = rb.is_kinematic_ ? PhysicsBody::Kind::Kinematic : PhysicsBody::Kind::Dynamic;
+    b->owner = &owner;
+    b->rigidbody = &rb;
+    b->scale = AbsScale(owner.transform->LossyScale());
+    btVector3 inertia(0, 0, 0);
+    float mass = rb.is_kinematic_ ? 0.0f : rb.mass_;
+    if (solids.empty()) {
+        // A body with no shape still falls; nothing touches it.
+        b->compound = std::make_unique<btEmptyShape>();
+        float i = 0.4f * mass;
+        inertia = btVector3(i, i, i);
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(solids.size()));
+        for (Collider* c : solids) {
+            b->colliders.push_back(c);
+            b->shapes.push_back(c->BuildShape(b->scale));
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(b->scale * c->Center())),
+                                    b->shapes.back().shape.get());
+            c->body_ = b;
+            c->child_ = static_cast<int>(b->colliders.size()) - 1;
+        }
+        if (mass > 0) {
+            // A single centred shape knows its own inertia; the compound only guesses from its box.
+            if (solids.size() == 1 && solids[0]->Center() == Vector3(0))
+                b->shapes[0].shape->calculateLocalInertia(mass, inertia);
+            else compound->calculateLocalInertia(mass, inertia);
+        }
+        b->compound = std::move(compound);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b->compound.get(), inertia);
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(b);
+    if (rb.is_kinematic_) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    b->object = std::move(body);
+    rb.body_ = b;
+    return b;
+}
+
+void PhysicsScene::Rebuild(GameObject& owner) {
+    auto it = entries_.find(&owner);
+    if (it == entries_.end()) return;
+    Entry& e = it->second;
+    RemoveBodies(e);
+    for (Collider* c : e.colliders) {
+        c->body_ = nullptr;
+        c->child_ = -1;
+    }
+    if (e.rigidbody) e.rigidbody->body_ = nullptr;
+    if (e.colliders.empty() && !e.rigidbody) {
+        entries_.erase(it);
+        return;
+    }
+
+    Vector3 p = owner.transform->Position(), s = owner.transform->LossyScale();
+    Quaternion r = owner.transform->Rotation();
+    std::vector<Collider*> solids;
+    if (e.rigidbody) {
+        for (Collider* c : e.colliders) {
+            if (c->IsTrigger() || dynamic_cast<CharacterController*>(c)) continue;
+            if (dynamic_cast<MeshCollider*>(c)) {
+                if (!e.rigidbody->is_kinematic_)
+                    Log::Warning("mesh collider on the dynamic body ", owner.name, " follows its transform only");
+                continue;
+            }
+            solids.push_back(c);
+        }
+        e.bodies.push_back(MakeRigidBody(*e.rigidbody, solids, owner));
+    }
+    for (Collider* c : e.colliders)
+        if (std::find(solids.begin(), solids.end(), c) == solids.end()) e.bodies.push_back(MakeOwnBody(*c, owner));
+
+    for (PhysicsBody* b : e.bodies) {
+        b->layer = owner.Layer();
+        b->position = p;
+        b->rotation = r;
+        b->object->setWorldTransform(BodyTransform(*b, p, r, s));
+        if (btRigidBody* rigid = b->Rigid()) {
+            rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
+            AddToWorld(*b);
+            ApplySettings(*b->rigidbody);
+            if (!b->rigidbody->is_kinematic_) {
+                rigid->setLinearVelocity(ToBt(b->rigidbody->velocity_));
+                rigid->setAngularVelocity(ToBt(b->rigidbody->angular_velocity_));
+            }
+        } else {
+            AddToWorld(*b);
+        }
+        bodies_.push_back(b);
+    }
+}
+
+void PhysicsScene::ApplySettings(Rigidbody& rb) {
+    btRigidBody* body = rb.body_ ? rb.body_->Rigid() : nullptr;
+    if (!body) return;
+    float dt = Time::FixedDeltaTime();
+    body->setDamping(DampingFor(rb.drag_, dt), DampingFor(rb.angular_drag_, dt));
+    float v = std::sqrt(2.0f * std::max(0.0f, rb.sleep_threshold_));
+    body->setSleepingThresholds(v, v);
+    if (!rb.is_kinematic_ && rb.mass_ > 0) {
+        btVector3 inertia(0, 0, 0);
+        const PhysicsBody& b = *rb.body_;
+        if (b.shapes.size() == 1 && b.colliders[0]->Center() == Vector3(0))
+            b.shapes[0].shape->calculateLocalInertia(rb.mass_, inertia);
+        else if (!b.colliders.empty()) b.compound->calculateLocalInertia(rb.mass_, inertia);
+        else inertia = btVector3(0.4f * rb.mass_, 0.4f * rb.mass_, 0.4f * rb.mass_);
+        body->setMassProps(rb.mass_, inertia);
+        body->updateInertiaTensor();
+    }
+    if (rb.use_gravity_) {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(ToBt(gravity_));
+    } else {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsScene::SetGravity(const Vector3& gravity) {
+    gravity_ = gravity;
+    world_->setGravity(ToBt(gravity));
+    for (PhysicsBody* b : bodies_)
+        if (b->kind == PhysicsBody::Kind::Dynamic) b->Rigid()->activate(true);
+}
+
+// Sync and step -------------------------------------------------------------------------------
+
+void PhysicsScene::Sync() {
+    synced_frame_ = Time::FrameCount();
+    bool refilter_all = matrix_version_ != LayerMatrix::Get().Version();
+    matrix_version_ = LayerMatrix::Get().Version();
+    std::vector<GameObject*> rescaled;
+    for (PhysicsBody* b : bodies_) {
+        GameObject& g = *b->owner;
+        // A new proxy, so the broadphase filters this body's pairs again.
+        if (g.Layer() != b->layer || refilter_all) {
+            b->layer = g.Layer();
+            RemoveFromWorld(*b);
+            AddToWorld(*b);
+            if (btRigidBody* rigid = b->Rigid(); rigid && b->rigidbody && b->rigidbody->use_gravity_)
+                rigid->setGravity(ToBt(gravity_));
+        }
+        const Transform& t = *g.transform;
+        Vector3 s = AbsScale(t.LossyScale());
+        if (s != b->scale) {
+            if (std::find(rescaled.begin(), rescaled.end(), &g) == rescaled.end()) rescaled.push_back(&g);
+            continue;
+        }
+        Vector3 p = t.Position();
+        Quaternion r = t.Rotation();
+        if (p == b->position && r == b->rotation) continue;
+        b->position = p;
+        b->rotation = r;
+        btTransform wt = BodyTransform(*b, p, r, t.LossyScale());
+        b->object->setWorldTransform(wt);
+        if (btRigidBody* rigid = b->Rigid()) {
+            // Moved by its transform: a teleport for a dynamic body.
+            rigid->setInterpolationWorldTransform(wt);
+            rigid->activate(true);
+        }
+        world_->updateSingleAabb(b->object.get());
+    }
+    for (GameObject* g : rescaled) Rebuild(*g);
+}
+
+void PhysicsScene::SyncIfStale() {
+    if (synced_frame_ != Time::FrameCount()) Sync();
+}
+
+void PhysicsScene::WriteBack() {
+    for (PhysicsBody* b : bodies_) {
+        if (b->kind != PhysicsBody::Kind::Dynamic || !b->object->isActive()) continue;
+        const btTransform& wt = b->object->getWorldTransform();
+        Transform& t = *b->owner->transform;
+        t.SetPositionAndRotation(FromBt(wt.getOrigin()), FromBt(wt.getRotation()));
+        // Read back what the transform holds, so only a move by game code counts as a teleport.
+        b->position = t.Position();
+        b->rotation = t.Rotation();
+    }
+}
+
+void PhysicsScene::Step(float dt) {
+    if (dt <= 0) return;
+    Sync();
+    for (PhysicsBody* b : bodies_)
+        if (b->kind == PhysicsBody::Kind::Dynamic) b->velocity_before = FromBt(b->Rigid()->getLinearVelocity());
+    world_->stepSimulation(dt, 0);
+    WriteBack();
+    DeliverEvents();
+}
+
+void PhysicsScene::DeliverEvents() {
+    std::map<PairKey, Pair> now;
+    int count = dispatcher_->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        PhysicsBody* b0 = BodyOf(m->getBody0());
+        PhysicsBody* b1 = BodyOf(m->getBody1());
+        if (!b0 || !b1 || m->getNumContacts() == 0) continue;
+        bool trigger = b0->kind == PhysicsBody::Kind::Trigger || b1->kind == PhysicsBody::Kind::Trigger;
+        // Solid pairs count every point Bullet keeps (it solves them all, also those a hair
+        // apart); triggers need a true overlap, so a zone that only touches the floor it
+        // stands on does not report it.
+        float threshold = trigger ? -1e-4f : BT_LARGE_FLOAT;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > threshold) continue;
+            Collider* c0 = b0->ColliderAt(pt.m_index0);
+            Collider* c1 = b1->ColliderAt(pt.m_index1);
+            if (!c0 || !c1) continue;
+            bool swap = c0->serial_ > c1->serial_;
+            PairKey key = swap ? PairKey{c1->serial_, c0->serial_} : PairKey{c0->serial_, c1->serial_};
+            Pair& pair = now[key];
+            if (!pair.a) {
+                pair.a = swap ? c1 : c0;
+                pair.b = swap ? c0 : c1;
+                pair.trigger = trigger;
+            }
+            if (!trigger) {
+                // Bullet's normal points from body 1 towards body 0.
+                Vector3 n = FromBt(pt.m_normalWorldOnB);
+                pair.contacts.push_back({FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()),
+                                         swap ? -n : n, pt.getDistance()});
+            }
+        }
+    }
+
+    enum class Phase { Enter, Stay, Exit };
+    struct Event { Phase phase; Pair pair; };
+    std::vector<Event> events;
+    auto prev = pairs_.begin();
+    auto cur = now.begin();
+    while (prev != pairs_.end() || cur != now.end()) {
+        if (cur == now.end() || (prev != pairs_.end() && prev->first < cur->first)) {
+            events.push_back({Phase::Exit, prev->second});
+            ++prev;
+        } else if (prev == pairs_.end() || cur->first < prev->first) {
+            events.push_back({Phase::Enter, cur->second});
+            ++cur;
+        } else {
+            events.push_back({Phase::Stay, cur->second});
+            ++prev;
+            ++cur;
+        }
+    }
+    pairs_ = std::move(now);
+
+    // Receivers may move, disable or destroy colliders; each call checks what is still there.
+    // Velocities as the bodies came into the step: after it the solver has already parted them.
+    auto velocity_of = [](Collider* c) {
+        PhysicsBody* b = c->body_;
+        return b && b->kind == PhysicsBody::Kind::Dynamic ? b->velocity_before : Vector3(0);
+    };
+    auto deliver = [&](Collider* self, Collider* other, Phase phase, bool trigger, const std::vector<ContactPoint>* pts,
+                       bool flip) {
+        GameObject& g = *self->game_object;
+        Collision collision;
+        if (!trigger) {
+            collision.collider = other;
+            collision.rigidbody = other->AttachedRigidbody();
+            collision.relative_velocity = velocity_of(other) - velocity_of(self);
+            collision.contacts = *pts;
+            if (flip)
+                for (ContactPoint& cp : collision.contacts) cp.normal = -cp.normal;
+        }
+        for (size_t i = 0; i < g.Components().size(); ++i) {
+            Component* comp = g.Components()[i].get();
+            auto* listener = dynamic_cast<CollisionListener*>(comp);
+            if (!listener || !comp->IsActiveAndEnabled() || comp->IsDestroyPending()) continue;
+            if (trigger) {
+                if (phase == Phase::Enter) listener->OnTriggerEnter(*other);
+                else if (phase == Phase::Stay) listener->OnTriggerStay(*other);
+                else listener->OnTriggerExit(*other);
+            } else {
+                if (phase == Phase::Enter) listener->OnCollisionEnter(collision);
+                else if (phase == Phase::Stay) listener->OnCollisionStay(collision);
+                else listener->OnCollisionExit(collision);
+            }
+            if (!other->game_object || other->IsDestroyPending()) break;
+        }
+    };
+    for (Event& ev : events) {
+        Collider* a = ev.pair.a.Get();
+        Collider* b = ev.pair.b.Get();
+        if (!a || !b) continue;
+        // Contacts are stored as seen by a (normals from b towards a).
+        if (a->game_object->ActiveInHierarchy()) deliver(a, b, ev.phase, ev.pair.trigger, &ev.pair.contacts, false);
+        a = ev.pair.a.Get();
+        b = ev.pair.b.Get();
+        if (a && b && b->game_object->ActiveInHierarchy())
+            deliver(b, a, ev.phase, ev.pair.trigger, &ev.pair.contacts, true);
+    }
+}
+
+// Queries -------------------------------------------------------------------------------------
+
+bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float max_distance,
+                           int mask, bool triggers) {
+    btVector3 from, to;
+    float length = 0;
+    if (!CastSegment(origin, direction, max_distance, from, to, length)) return false;
+    SyncIfStale();
+    ClosestRay cb(from, to, length, static_cast<uint32_t>(mask), triggers);
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) *hit = cb.hit;
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsScene::RaycastAll(const Vector3& origin, const Vector3& direction, float max_distance,
+                                                 int mask, bool triggers) {
+    btVector3 from, to;
+    float length = 0;
+    if (!CastSegment(origin, direction, max_distance, from, to, length)) return {};
+    SyncIfStale();
+    AllRays cb(from, to, length, static_cast<uint32_t>(mask), triggers);
+    world_->rayTest(from, to, cb);
+    return std::move(cb.hits);
+}
+
+bool PhysicsScene::RaycastCollider(const Collider& c, const Vector3& origin, const Vector3& direction,
+                                   RaycastHit& hit, float max_distance) {
+    if (!c.body_) return false;
+    btVector3 from, to;
+    float length = 0;
+    if (!CastSegment(origin, direction, max_distance, from, to, length)) return false;
+    const PhysicsBody& b = *c.body_;
+    int index = b.IndexOf(&c);
+    if (index < 0) return false;
+    ClosestRay cb(from, to, length, 0xFFFFFFFFu, true);
+    btTransform ray_from(btQuaternion::getIdentity(), from), ray_to(btQuaternion::getIdentity(), to);
+    btCollisionWorld::rayTestSingle(ray_from, ray_to, b.object.get(), b.shapes[index].shape.get(),
+                                    ColliderWorldTransform(c), cb);
+    if (!cb.hasHit()) return false;
+    hit = cb.hit;
+    hit.collider = const_cast<Collider*>(&c);
+    hit.transform = c.transform;
+    return true;
+}
+
+Bounds PhysicsScene::ColliderBounds(const Collider& c) const {
+    if (!c.body_) return {};
+    const PhysicsBody& b = *c.body_;
+    int index = b.IndexOf(&c);
+    if (index < 0) return {};
+    btVector3 mn, mx;
+    b.shapes[index].shape->getAabb(ColliderWorldTransform(c), mn, mx);
+    return Bounds::FromMinMax(FromBt(mn), FromBt(mx));
+}
+
+// Character controller ------------------------------------------------------------------------
+
+namespace {
+
+// What blocks a character: solid colliders of other objects whose layers touch its own.
+bool CharacterBlockedBy(const PhysicsBody& self, const btCollisionObject* o) {
+    PhysicsBody* b = BodyOf(o);
+    if (!b || b == &self || b->colliders.empty() || b->kind == PhysicsBody::Kind::Trigger) return false;
+    if (IsDescendantOf(*b->owner, *self.owner)) return false;
+    return LayerMatrix::Get().Collides(self.owner->Layer(), b->owner->Layer());
+}
+
+struct CharacterSweep final : btCollisionWorld::ConvexResultCallback {
+    CharacterSweep(const PhysicsBody& s, const btVector3& d) : self(s), dir(d) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return CharacterBlockedBy(self, static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+        btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Surfaces the move leaves or runs along do not stop it.
+        if (n.dot(dir) >= -1e-4f) return m_closestHitFraction;
+        if (r.m_hitFraction < m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            normal = n;
+            hit = true;
+        }
+        return r.m_hitFraction;
+    }
+    const PhysicsBody& self;
+    btVector3 dir;
+    btVector3 normal{0, 0, 0};
+    bool hit = false;
+};
+
+struct CharacterOverlap final : btCollisionWorld::ContactResultCallback {
+    explicit CharacterOverlap(const PhysicsBody& s) : self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return CharacterBlockedBy(self, static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        float depth = -cp.getDistance();
+        if (depth <= 1e-4f) return 0;
+        // The normal points from object 1 towards object 0; push the character away.
+        btVector3 n = w0->getCollisionObject() == self.object.get() ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        push += n * depth;
+        normals.push_back(n);
+        return 0;
+    }
+    const PhysicsBody& self;
+    btVector3 push{0, 0, 0};
+    std::vector<btVector3> normals;
+};
+
+int FlagsFor(const btVector3& normal) {
+    // Contacts on the lower cap face up, on the upper cap down, on the sides neither.
+    if (normal.y() > 0.05f) return CollisionBelow;
+    if (normal.y() < -0.05f) return CollisionAbove;
+    return CollisionSides;
+}
+
+} // namespace
+
+int PhysicsScene::MoveCharacter(CharacterController& cc, const Vector3& motion, Vector3& velocity) {
+    if (!cc.body_) {
+        Log::Warning("Move on a character controller that is not enabled: ", cc.Name());
+        return CollisionNone;
+    }
+    SyncIfStale();
+    PhysicsBody& self = *cc.body_;
+    Transform& t = *cc.transform;
+    const Vector3 start = t.Position();
+    Vector3 s = t.LossyScale();
+    Vector3 centre = start + t.Rotation() * (s * cc.Center());
+    const Vector3 offset = centre - start;
+    auto* shape = static_cast<btConvexShape*>(self.sweep.get());
+    int flags = CollisionNone;
+
+    // Slide: sweep the grown capsule, stop where it touches, carry on along what it touched with
+    // what is left. Bullet reports a surface the capsule already touches only when the move
+    // heads into it, so resting on a floor and walking along a wall work alike.
+    Vector3 remaining = motion;
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        float len = glm::length(remaining);
+        if (!(len > 1e-6f)) break;
+        Vector3 dir = remaining / len;
+        btTransform from(btQuaternion::getIdentity(), ToBt(centre));
+        btTransform to(btQuaternion::getIdentity(), ToBt(centre + remaining));
+        CharacterSweep sweep(self, ToBt(dir));
+        world_->convexSweepTest(shape, from, to, sweep);
+        if (!sweep.hit) {
+            centre += remaining;
+            break;
+        }
+        float advance = std::clamp(sweep.m_closestHitFraction, 0.0f, 1.0f) * len;
+        centre += dir * advance;
+        btVector3 n = sweep.normal.fuzzyZero() ? btVector3(0, 1, 0) : sweep.normal.normalized();
+        flags |= FlagsFor(n);
+        Vector3 normal = FromBt(n);
+        remaining = dir * (len - advance);
+        remaining -= normal * std::min(0.0f, glm::dot(remaining, normal));
+    }
+
+    // Push out of anything the capsule ended up inside (moved walls, a bad start).
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        self.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+        CharacterOverlap overlap(self);
+        world_->contactTest(self.object.get(), overlap);
+        if (overlap.normals.empty()) break;
+        for (const btVector3& n : overlap.normals) flags |= FlagsFor(n);
+        centre += FromBt(overlap.push) * 1.001f;
+    }
+
+    t.SetPosition(centre - offset);
+    float dt = Time::DeltaTime();
+    velocity = dt > 0 ? (t.Position() - start) / dt : Vector3(0);
+    self.position = t.Position();
+    self.rotation = t.Rotation();
+    self.object->setWorldTransform(BodyTransform(self, self.position, self.rotation, s));
+    world_->updateSingleAabb(self.object.get());
+    return flags;
+}
+
+} // namespace engine

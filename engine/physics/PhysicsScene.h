@@ -1,0 +1,138 @@
+#pragma once
+// The simulation behind one world: a Bullet dynamics world holding the colliders, bodies and
+// character controllers of that world's objects, stepped by the world's physics steps.
+// It lives on a hidden object that survives scene loads and goes with its world.
+// Internal to engine/physics; game code uses Physics.h and the components.
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/CollisionListener.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+class CharacterController;
+class GameObject;
+class Rigidbody;
+class World;
+
+// One Bullet collision object and the colliders it stands for.
+struct PhysicsBody {
+    enum class Kind { Static, Trigger, Character, Dynamic, Kinematic };
+
+    Kind kind = Kind::Static;
+    GameObject* owner = nullptr;
+    Rigidbody* rigidbody = nullptr;            // Dynamic and Kinematic
+    std::vector<Collider*> colliders;          // compound children in order; else exactly one
+    std::vector<ColliderShape> shapes;         // one per collider
+    std::unique_ptr<btCollisionShape> compound; // Dynamic and Kinematic: the shape of the body
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> sweep;    // Character: the capsule grown by its skin
+    int layer = 0;
+    // The transform's pose as last copied in or written back.
+    Vector3    position{0};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3    scale{1};
+    Vector3    velocity_before{0};                // Dynamic: as the last step began
+
+    bool IsRigid() const { return kind == Kind::Dynamic || kind == Kind::Kinematic; }
+    btRigidBody* Rigid() const { return IsRigid() ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    // The collider behind a compound child index (or the only one).
+    Collider* ColliderAt(int child) const;
+    int IndexOf(const Collider* c) const;
+};
+
+class PhysicsScene final : public Component {
+public:
+    // The scene of a world; made on first use when `create`.
+    static PhysicsScene* Of(World* world, bool create);
+    static PhysicsScene* Current(bool create);
+
+    PhysicsScene();
+    ~PhysicsScene() override;
+    void OnDestroy() override;
+
+    // Registration: the components call these from their enable and disable hooks.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddRigidbody(Rigidbody& rb);
+    void RemoveRigidbody(Rigidbody& rb);
+    // Builds an object's bodies again (shapes, kinematic switch, colliders coming and going).
+    void Rebuild(GameObject& owner);
+    // Mass, drag, gravity and sleep settings of a body in place.
+    void ApplySettings(Rigidbody& rb);
+
+    Vector3 Gravity() const { return gravity_; }
+    void    SetGravity(const Vector3& gravity);
+
+    // Copies poses, scales and layers from the transforms.
+    void Sync();
+    // Sync once per frame, before that frame's first query.
+    void SyncIfStale();
+    // One physics step: sync, simulate, write bodies back, then the callbacks.
+    void Step(float dt);
+
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float max_distance, int mask,
+                 bool triggers);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float max_distance, int mask,
+                                       bool triggers);
+    bool RaycastCollider(const Collider& c, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                         float max_distance);
+    Bounds ColliderBounds(const Collider& c) const;
+    int MoveCharacter(CharacterController& cc, const Vector3& motion, Vector3& velocity);
+
+    btDiscreteDynamicsWorld& DynamicsWorld() { return *world_; }
+    size_t BodyCount() const { return bodies_.size(); }
+
+private:
+    struct Entry {
+        std::vector<Collider*> colliders;
+        Rigidbody* rigidbody = nullptr;
+        std::vector<PhysicsBody*> bodies;
+    };
+    struct Pair {
+        Handle<Collider> a, b;
+        bool trigger = false;
+        std::vector<ContactPoint> contacts; // on b, normals from b towards a
+    };
+    using PairKey = std::pair<uint64_t, uint64_t>;
+
+    void RemoveBodies(Entry& e);
+    PhysicsBody* MakeOwnBody(Collider& c, GameObject& owner);
+    PhysicsBody* MakeRigidBody(Rigidbody& rb, const std::vector<Collider*>& solids, GameObject& owner);
+    void AddToWorld(PhysicsBody& b);
+    void RemoveFromWorld(PhysicsBody& b);
+    // The collision object's world transform for a pose.
+    btTransform BodyTransform(const PhysicsBody& b, const Vector3& p, const Quaternion& r, const Vector3& s) const;
+    btTransform ColliderWorldTransform(const Collider& c) const;
+    void WriteBack();
+    void DeliverEvents();
+    void DropPairsOf(const Collider& c);
+
+    World* world_owner_ = nullptr;
+    int hook_ = 0;
+    Vector3 gravity_{0, -9.81f, 0};
+    uint64_t synced_frame_ = ~0ull;
+    uint64_t matrix_version_ = 0;
+    uint64_t next_serial_ = 1;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::unordered_map<GameObject*, Entry> entries_;
+    std::vector<PhysicsBody*> bodies_;   // creation order
+    std::map<PairKey, Pair> pairs_;      // touching after the last step
+};
+
+} // namespace engine

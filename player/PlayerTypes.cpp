@@ -1,0 +1,5 @@
+#include "player/PlayerTypes.h"
+
+#include "player/ObjectController.h"
+
+void RegisterPlayerTypes() { ObjectController::StaticType(); }

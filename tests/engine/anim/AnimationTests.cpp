@@ -1,0 +1,308 @@
+// Clip playing: layers, fades, rewinds, wrap modes, scaled time, events on every pass, mixing
+// roots and layer weights, on a small rig built in code.
+#include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class EventProbe : public Component {
+    ENGINE_COMPONENT(EventProbe, Component)
+public:
+    std::vector<std::string> calls;
+    void OnHit() { calls.push_back("OnHit"); }
+    void OnIndex(int i) { calls.push_back("OnIndex " + std::to_string(i)); }
+    void OnScale(float f) { calls.push_back("OnScale " + std::to_string(static_cast<int>(f * 10))); }
+    void OnText(std::string s) { calls.push_back("OnText " + s); }
+    void OnStopAll() {
+        calls.push_back("OnStopAll");
+        GetComponent<Animation>()->Stop();
+    }
+};
+
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(EventProbe) {
+    b.Method("OnHit", &EventProbe::OnHit);
+    b.Method("OnIndex", &EventProbe::OnIndex);
+    b.Method("OnScale", &EventProbe::OnScale);
+    b.Method("OnText", &EventProbe::OnText);
+    b.Method("OnStopAll", &EventProbe::OnStopAll);
+}
+
+namespace {
+
+// A clip that moves one node along x from 0 to `to` over `length` seconds.
+std::shared_ptr<AnimationClip> Slide(const std::string& name, float length, const std::string& path, float to = 1,
+                                     WrapMode wrap = WrapMode::Default) {
+    auto c = std::make_shared<AnimationClip>();
+    c->name = name;
+    c->length = length;
+    c->wrap_mode = wrap;
+    NodeTrack t;
+    t.path = path;
+    t.property = NodeTrack::Property::Translation;
+    t.times = {0, length};
+    t.values = {Vector4(0, 0, 0, 0), Vector4(to, 0, 0, 0)};
+    c->tracks.push_back(t);
+    return c;
+}
+
+// Rig
+//   Hips
+//     Spine
+//       Arm
+//     Leg
+class AnimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig = world.CreateObject("Rig");
+        hips = Child("Hips", rig);
+        spine = Child("Spine", hips);
+        arm = Child("Arm", spine);
+        leg = Child("Leg", hips);
+        anim = rig->AddComponent<Animation>();
+        anim->play_automatically = false;
+        probe = rig->AddComponent<EventProbe>();
+    }
+    GameObject* Child(const char* name, GameObject* parent) {
+        GameObject* g = world.CreateObject(name);
+        g->transform->SetParent(parent->transform, false);
+        return g;
+    }
+    static float X(GameObject* g) { return g->transform->LocalPosition().x; }
+    AnimationState* S(const char* name) { return anim->GetState(name); }
+
+    World world;
+    GameObject *rig, *hips, *spine, *arm, *leg;
+    Animation* anim;
+    EventProbe* probe;
+};
+
+TEST_F(AnimTest, PlayStopsItsOwnLayerOnlyAndStopAllStopsEverything) {
+    anim->AddClip(Slide("Walk", 1, "Hips/Leg"));
+    anim->AddClip(Slide("Run", 1, "Hips/Leg"));
+    anim->AddClip(Slide("Aim", 1, "Hips/Spine/Arm"))->layer = 1;
+    anim->Play("Walk");
+    anim->Play("Aim");
+    anim->Play("Run");
+    EXPECT_FALSE(anim->IsPlaying("Walk"));
+    EXPECT_TRUE(anim->IsPlaying("Run"));
+    EXPECT_TRUE(anim->IsPlaying("Aim"));
+    anim->Play("Walk", Animation::PlayMode::StopAll);
+    EXPECT_TRUE(anim->IsPlaying("Walk"));
+    EXPECT_FALSE(anim->IsPlaying("Run"));
+    EXPECT_FALSE(anim->IsPlaying("Aim"));
+}
+
+TEST_F(AnimTest, ACrossFadedOutClipPlaysUntilItsFadeEnds) {
+    struct Case { float fade; float still_playing_at; float stopped_at; };
+    for (Case c : {Case{Animation::kDefaultFade, 0.28f, 0.32f}, Case{0.1f, 0.08f, 0.12f}}) {
+        SCOPED_TRACE(c.fade);
+        anim->Stop();
+        anim->AddClip(Slide("Idle", 2, "Hips/Leg", 1, WrapMode::Loop));
+        anim->AddClip(Slide("Run", 2, "Hips/Leg", -1, WrapMode::Loop));
+        anim->Play("Idle");
+        if (c.fade == Animation::kDefaultFade) anim->CrossFade("Run");
+        else anim->CrossFade("Run", c.fade);
+        anim->Advance(c.still_playing_at);
+        EXPECT_TRUE(anim->IsPlaying("Idle"));
+        EXPECT_GT(S("Idle")->weight, 0);
+        EXPECT_NEAR(S("Run")->weight, c.still_playing_at / c.fade, 1e-4);
+        anim->Advance(c.stopped_at - c.still_playing_at);
+        EXPECT_FALSE(anim->IsPlaying("Idle"));
+        EXPECT_FLOAT_EQ(S("Run")->weight, 1);
+    }
+}
+
+TEST_F(AnimTest, PlayingAgainDoesNotRewindButAStoppedClipStartsOver) {
+    anim->AddClip(Slide("Shoot", 1, "Hips/Spine/Arm", 1, WrapMode::ClampForever));
+    anim->Play("Shoot");
+    anim->Advance(0.4f);
+    anim->Play("Shoot");
+    EXPECT_FLOAT_EQ(S("Shoot")->time, 0.4f);
+    anim->CrossFade("Shoot");
+    EXPECT_FLOAT_EQ(S("Shoot")->time, 0.4f);
+    anim->Stop("Shoot");
+    EXPECT_FALSE(anim->IsPlaying("Shoot"));
+    anim->Play("Shoot");
+    EXPECT_FLOAT_EQ(S("Shoot")->time, 0);
+}
+
+TEST_F(AnimTest, WrapModesAtAndPastTheEnd) {
+    struct Case { WrapMode wrap; bool playing_after; float x_after; };
+    // One second clip from x 0 to 1, advanced to 1.25 s.
+    const Case cases[] = {
+        {WrapMode::Once, false, 1.0f},         // last pose written, then stopped
+        {WrapMode::Loop, true, 0.25f},
+        {WrapMode::ClampForever, true, 1.0f},  // holds the last frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.wrap));
+        anim->Stop();
+        anim->RemoveClip("Clip");
+        anim->AddClip(Slide("Clip", 1, "Hips/Leg", 1, c.wrap));
+        anim->Play("Clip");
+        anim->Advance(0.5f);
+        EXPECT_NEAR(X(leg), 0.5f, 1e-5);
+        anim->Advance(0.75f);
+        EXPECT_EQ(anim->IsPlaying("Clip"), c.playing_after);
+        EXPECT_NEAR(X(leg), c.x_after, 1e-5);
+        if (c.wrap == WrapMode::Once) EXPECT_FLOAT_EQ(S("Clip")->time, 0);
+        else EXPECT_FLOAT_EQ(S("Clip")->time, 1.25f);
+    }
+}
+
+TEST_F(AnimTest, ClipTimeFollowsScaledFrameTimeTimesSpeed) {
+    anim->AddClip(Slide("Run", 10, "Hips/Leg", 1, WrapMode::Loop))->speed = 2;
+    anim->Play("Run");
+    Time::SetTimeScale(0.5f);
+    world.Tick(0.1f);  // starts the component; the first update already advances
+    world.Tick(0.1f);
+    Time::SetTimeScale(0);
+    world.Tick(0.1f);
+    Time::SetTimeScale(1);
+    EXPECT_NEAR(S("Run")->time, 2 * (0.05f + 0.05f), 1e-5);
+}
+
+TEST_F(AnimTest, EventsFireWhenCrossedOnEveryPassWithTheirArguments) {
+    auto loop = Slide("Loop", 1, "Hips/Leg", 1, WrapMode::Loop);
+    loop->AddEvent({0.0f, "OnHit", {}, 0, 0, {}});
+    loop->AddEvent({0.5f, "OnIndex", AnimationEvent::Argument::Int, 3, 0, {}});
+    anim->AddClip(loop);
+    anim->Play("Loop");
+    anim->Advance(0.25f);  // 0 fires at the start
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"OnHit"}));
+    anim->Advance(2.5f);   // 0.25 -> 2.75: 0.5, 1.0, 1.5, 2.0, 2.5
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"OnHit", "OnIndex 3", "OnHit", "OnIndex 3", "OnHit", "OnIndex 3"}));
+
+    probe->calls.clear();
+    anim->Stop();
+    auto once = Slide("Once", 1, "Hips/Leg", 1, WrapMode::ClampForever);
+    once->AddEvent({1.0f, "OnText", AnimationEvent::Argument::String, 0, 0, "end"});
+    once->AddEvent({0.3f, "OnScale", AnimationEvent::Argument::Float, 0, 0.5f, {}});
+    anim->AddClip(once);
+    anim->Play("Once");
+    for (int i = 0; i < 30; ++i) anim->Advance(0.1f);  // holds past its end
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"OnScale 5", "OnText end"}));
+}
+
+TEST_F(AnimTest, TemplateEventsJoinTheClipsAndAReceiverMayStopTheClips) {
+    anim->SetClipSetups({{"Swing", WrapMode::Once, true, 0, 1, {}, {{0.2f, "OnStopAll", {}, 0, 0, {}}, {0.4f, "OnHit", {}, 0, 0, {}}}}});
+    anim->AddClip(Slide("Swing", 1, "Hips/Spine/Arm"));
+    anim->Play("Swing");
+    anim->Advance(0.3f);
+    EXPECT_FALSE(anim->IsPlaying("Swing"));
+    anim->Advance(0.3f);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"OnStopAll"}));
+}
+
+TEST_F(AnimTest, MixingRootsLimitAClipToASubtree) {
+    // One clip that moves every node by 1.
+    auto all = std::make_shared<AnimationClip>();
+    all->name = "All";
+    all->length = 1;
+    for (const char* p : {"Hips", "Hips/Spine", "Hips/Spine/Arm", "Hips/Leg"}) {
+        NodeTrack t;
+        t.path = p;
+        t.times = {0, 1};
+        t.values = {Vector4(1, 0, 0, 0), Vector4(1, 0, 0, 0)};
+        all->tracks.push_back(t);
+    }
+    struct Case { bool recursive; std::vector<float> want; }; // hips, spine, arm, leg
+    for (Case c : {Case{true, {0, 1, 1, 0}}, Case{false, {0, 1, 0, 0}}}) {
+        SCOPED_TRACE(c.recursive);
+        World w;
+        GameObject* r = w.CreateObject("Rig");
+        GameObject* h = w.CreateObject("Hips");
+        h->transform->SetParent(r->transform, false);
+        GameObject* s = w.CreateObject("Spine");
+        s->transform->SetParent(h->transform, false);
+        GameObject* a = w.CreateObject("Arm");
+        a->transform->SetParent(s->transform, false);
+        GameObject* l = w.CreateObject("Leg");
+        l->transform->SetParent(h->transform, false);
+        auto* an = r->AddComponent<Animation>();
+        an->AddClip(all)->AddMixingTransform(s->transform, c.recursive);
+        an->Play("All");
+        an->Advance(0.5f);
+        EXPECT_EQ((std::vector<float>{X(h), X(s), X(a), X(l)}), c.want);
+    }
+}
+
+TEST_F(AnimTest, HigherLayersTakeWeightFirstAndTheRestBlendsWithTheRestPose) {
+    leg->transform->SetLocalPosition({4, 0, 0});  // rest pose
+    auto base = Slide("Base", 1, "Hips/Leg", 0);       // holds x 0
+    auto over = Slide("Over", 1, "Hips/Leg", 0);
+    over->tracks[0].values = {Vector4(2, 0, 0, 0), Vector4(2, 0, 0, 0)};
+    anim->AddClip(base);
+    anim->AddClip(over)->layer = 1;
+    anim->Play("Base");
+    anim->Blend("Over", 0.25f, 0);
+    anim->Sample();
+    EXPECT_NEAR(X(leg), 0.25f * 2 + 0.75f * 0, 1e-5);
+    anim->Stop("Base");
+    anim->Sample();
+    EXPECT_NEAR(X(leg), 0.25f * 2 + 0.75f * 4, 1e-5);
+    anim->Blend("Over", 1, 0);
+    anim->Play("Base");
+    anim->Sample();
+    EXPECT_NEAR(X(leg), 2, 1e-5);
+}
+
+TEST_F(AnimTest, AClipTheObjectLacksDoesNothing) {
+    anim->AddClip(Slide("Idle", 1, "Hips/Leg", 1, WrapMode::Loop));
+    anim->Play("Idle");
+    EXPECT_FALSE(anim->Play("Missing"));
+    anim->CrossFade("Missing");
+    anim->Blend("Missing");
+    anim->Stop("Missing");
+    EXPECT_FALSE(anim->IsPlaying("Missing"));
+    EXPECT_TRUE(anim->IsPlaying("Idle"));
+    EXPECT_EQ(anim->GetState("Missing"), nullptr);
+}
+
+TEST_F(AnimTest, ATrackWhoseNodeIsMissingIsSkipped) {
+    anim->AddClip(Slide("Ghost", 1, "Hips/Tail"));
+    anim->Play("Ghost");
+    anim->Advance(0.5f);
+    EXPECT_TRUE(anim->IsPlaying("Ghost"));
+    EXPECT_EQ(X(leg), 0);
+}
+
+TEST(NodeTrackTest, SamplesHoldAtTheEndsInterpolateBetweenAndTurnTheShortWay) {
+    auto key = [](float deg) {
+        Quaternion q = glm::angleAxis(glm::radians(deg), Vector3(0, 1, 0));
+        return Vector4(q.x, q.y, q.z, q.w);
+    };
+    NodeTrack rot;
+    rot.property = NodeTrack::Property::Rotation;
+    rot.times = {0, 1, 2};
+    // 350 degrees stored as its negated quaternion: the same turn, on the other side.
+    rot.values = {key(0), key(90), -key(350 - 360)};
+    auto yaw = [&](float t) {
+        Vector4 v = rot.Sample(t);
+        return glm::degrees(glm::eulerAngles(Quaternion(v.w, v.x, v.y, v.z)).y);
+    };
+    EXPECT_NEAR(yaw(-1), 0, 1e-3);
+    EXPECT_NEAR(yaw(0.5f), 45, 0.5f);
+    EXPECT_NEAR(yaw(1.5f), 40, 0.5f); // from 90 back to -10, not round the long way
+    EXPECT_NEAR(yaw(5), -10, 1e-3);
+
+    NodeTrack step;
+    step.interpolation = NodeTrack::Interpolation::Step;
+    step.times = {0, 1};
+    step.values = {Vector4(1, 0, 0, 0), Vector4(3, 0, 0, 0)};
+    EXPECT_EQ(step.Sample(0.99f).x, 1);
+    EXPECT_EQ(step.Sample(1).x, 3);
+    step.interpolation = NodeTrack::Interpolation::Linear;
+    EXPECT_FLOAT_EQ(step.Sample(0.25f).x, 1.5f);
+    EXPECT_EQ(NodeTrack{}.Sample(1), Vector4(0)); // no keys
+}
+
+} // namespace

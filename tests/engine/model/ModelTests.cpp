@@ -1,0 +1,232 @@
+// Models from glTF: the avatars' node trees under the names and paths the game looks up, their
+// clips with the template's wrap modes, layers, mixing roots and events, rigid skins that
+// follow their bones, and files that are missing, broken or reach outside the content root.
+#include "engine/anim/Animation.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/model/Model.h"
+#include "tests/support/TestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+const char* const kAvatars[] = {"Human", "Doctor", "Swat", "Mike", "Cowboy"};
+const std::string kArm = "Bip01/Spine_00/Bip01 Spine/Spine_0/Bip01 Spine1/Bip01 Neck/";
+
+class Receiver : public Component {
+    ENGINE_COMPONENT(Receiver, Component)
+public:
+    std::vector<std::string> got;
+    void OnAttack() { got.push_back("OnAttack"); }
+    void OnGrenadeThrow() { got.push_back("OnGrenadeThrow"); }
+};
+
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(Receiver) {
+    b.Method("OnAttack", &Receiver::OnAttack);
+    b.Method("OnGrenadeThrow", &Receiver::OnGrenadeThrow);
+}
+
+namespace {
+
+class ModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterModelTypes(); }
+    GameObject* Avatar(const std::string& name) { return world.Instantiate("Prefabs/AvatarModel/" + name); }
+    World world;
+};
+
+TEST_F(ModelTest, EveryAvatarHasTheBonesPartsAndLayerThePlayerLooksUp) {
+    const std::vector<std::string> bones = {
+        "Bip01/Spine_00/Bip01 Spine", kArm + "Bip01 R Clavicle/Bip01 R UpperArm/Bip01 R Forearm/Bip01 Prop1",
+        kArm + "Bip01 L Clavicle/Bip01 L UpperArm/Bip01 L Forearm/Bip01 Prop2",
+        kArm + "Bip01 R Clavicle/Bip01 R UpperArm/Bip01 R Forearm/Bip01 R Hand", kArm + "Head_0/Bip01 Head"};
+    const std::map<std::string, std::vector<std::string>> parts = {
+        {"Human", {"Avatar_Joe_H_Body", "Avatar_Joe_H_Head", "Avatar_Joe_H_Neck", "Avatar_Joe_H_C_01", "xuanfengzhan"}},
+        {"Doctor", {"Avatar_Doctor_H_Body", "Avatar_Doctor_H_Head", "Avatar_Doctor_H_Neck", "Avatar_Doctor_H_01"}},
+        {"Swat", {"Avatar_Swat_H_01_Body", "Avatar_Swat_H_01_Head", "Avatar_Swat_H_01_Neck", "Avatar_Swat_H_01"}},
+        {"Mike", {"Avatar_Mike_H_Body", "Avatar_Mike_H_Head", "Avatar_Mike_H_Neck", "Avatar_Mike_H_01"}},
+        {"Cowboy", {"Avatar_Cowboy_H_Body", "Avatar_Cowboy_H_Head", "Avatar_Cowboy_H_Neck", "Avatar_Cowboy_H_02",
+                    kArm + "Head_0/Bip01 Head/Cowboy01_Low/Cowboy_01_High"}},
+    };
+    for (const char* name : kAvatars) {
+        SCOPED_TRACE(name);
+        GameObject* a = Avatar(name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->name, std::string(name) + "(Clone)");
+        for (const std::string& path : bones) {
+            Transform* t = a->transform->Find(path);
+            ASSERT_NE(t, nullptr) << path;
+            EXPECT_EQ(t->game_object->Layer(), 9) << path;
+        }
+        for (const std::string& part : parts.at(name)) {
+            Transform* t = a->transform->Find(part);
+            ASSERT_NE(t, nullptr) << part;
+            if (part != "xuanfengzhan") {
+                EXPECT_NE(t->game_object->GetComponent<Renderer>(), nullptr) << part;
+            }
+        }
+        // Right is +x, forward +z, as in the description: the mirror on loading undid the file's.
+        EXPECT_NEAR(a->transform->Find("Bip01/Bip01 Pelvis/Bip01 R Thigh")->Position().x, 0.1f, 1e-6);
+    }
+}
+
+TEST_F(ModelTest, ClipsTheStatesWaitOnExistOnEveryAvatarWithTheirTemplateSetup) {
+    struct Case { const char* clip; WrapMode wrap; int layer; bool upper_only; };
+    const Case cases[] = {
+        {"LowerBody_Idle01", WrapMode::Loop, -1, false},  {"Lower_body_Run02", WrapMode::Loop, -1, false},
+        {"AK_UpperBody_Reload01", WrapMode::Once, 0, true}, {"AK_UpperBody_Shooting01", WrapMode::Once, 0, true},
+        {"Death01", WrapMode::ClampForever, 0, false},     {"Electric_saw_OT01", WrapMode::Once, 0, false},
+        {"Shield_UpperBody_BreakRun01", WrapMode::Once, 0, true}, {"A_UP_Idle01", WrapMode::Loop, 0, true},
+        {"44 Magnum_Upperbody_Shooting01", WrapMode::Once, 0, true}, {"Mines_LowerBody_Attack01", WrapMode::Once, -1, false},
+    };
+    for (const char* name : kAvatars) {
+        GameObject* a = Avatar(name);
+        auto* anim = a->GetComponent<Animation>();
+        ASSERT_NE(anim, nullptr) << name;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.clip);
+            AnimationState* s = anim->GetState(c.clip);
+            ASSERT_NE(s, nullptr);
+            EXPECT_GT(s->Length(), 0);
+            EXPECT_EQ(s->wrap_mode, c.wrap);
+            EXPECT_EQ(s->layer, c.layer);
+            // An upper-body clip leaves the legs to the movement clip.
+            anim->Stop();
+            Transform* thigh = a->transform->Find("Bip01/Bip01 Pelvis/Bip01 L Thigh");
+            thigh->SetLocalRotation(glm::angleAxis(1.0f, Vector3(0, 0, 1)));
+            Quaternion before = thigh->LocalRotation();
+            anim->Play(c.clip);
+            anim->Advance(s->Length() * 0.5f);
+            EXPECT_EQ(thigh->LocalRotation() == before, c.upper_only);
+        }
+    }
+    const std::map<std::string, const char*> skills = {{"Human", "Electric_saw_Skill01"},
+                                                       {"Doctor", "UpperBody_Avatar_Doctor_Skill01"},
+                                                       {"Swat", "UpperBody_Avatar_Swat_Skill01"},
+                                                       {"Mike", "Avatar_Mike_Skill01"},
+                                                       {"Cowboy", "Avatar_Cowboy_Skill01"}};
+    for (auto& [avatar, clip] : skills) {
+        float len = Avatar(avatar)->GetComponent<Animation>()->GetState(clip)->Length();
+        EXPECT_TRUE(len >= 1 && len <= 2) << avatar << " " << clip << " lasts " << len;
+    }
+}
+
+TEST_F(ModelTest, ClipEventsReachTheAvatarsComponents) {
+    struct Case { const char* avatar; const char* clip; std::vector<std::string> want; };
+    const Case cases[] = {
+        {"Human", "W1200_UpperBody_Shooting01", {"OnAttack"}},
+        {"Human", "Electric_saw_UpperBody_Attack02", {"OnAttack"}},
+        {"Swat", "UpperBody_Avatar_Swat_Skill01", {"OnGrenadeThrow"}},
+        {"Human", "AK_UpperBody_Idle01", {}},
+        {"Human", "AK_LowerBody_Shooting01", {}}, // the legs' copy of a shot must not hit twice
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        GameObject* a = Avatar(c.avatar);
+        auto* r = a->AddComponent<Receiver>();
+        auto* anim = a->GetComponent<Animation>();
+        anim->Play(c.clip);
+        for (int i = 0; i < 60; ++i) anim->Advance(1.0f / 30);
+        EXPECT_EQ(r->got, c.want);
+    }
+}
+
+TEST_F(ModelTest, CapAndEffectClipsPlayOnTheirOwnNodes) {
+    GameObject* cowboy = Avatar("Cowboy");
+    Transform* cap = cowboy->transform->Find(kArm + "Head_0/Bip01 Head/Cowboy01_Low");
+    ASSERT_NE(cap, nullptr);
+    auto* cap_anim = cap->game_object->GetComponent<Animation>();
+    ASSERT_NE(cap_anim, nullptr);
+    for (const char* clip : {"Run01", "RPG_Shooting01", "RPG_Reload01", "Magnum_Shooting01"}) {
+        EXPECT_NE(cap_anim->GetState(clip), nullptr) << clip;
+        EXPECT_EQ(cowboy->GetComponent<Animation>()->GetState(clip), nullptr) << clip;
+    }
+    const Vector3 rest = cap->LocalPosition();
+    cap_anim->Play("Run01");
+    cap_anim->Advance(0.2f);
+    EXPECT_GT(cap->LocalPosition().y, rest.y);
+    EXPECT_NE(cowboy->transform->Find("chaisaw_view")->GetComponent<Animation>()->GetState("OT_Saw_Camera00"), nullptr);
+    EXPECT_NE(cowboy->transform->Find("eff_base_ball")->GetComponent<Animation>()->GetState("klight_C"), nullptr);
+}
+
+TEST_F(ModelTest, RigidSkinFollowsItsBones) {
+    GameObject* a = Avatar("Mike");
+    auto* body = a->transform->Find("Avatar_Mike_H_Body")->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    body->UpdateSkin();
+    const Mesh* mesh = body->DrawnMesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_TRUE(mesh->IsValid());
+    auto lowest = [&] {
+        float y = 1e9f;
+        for (const Vector3& v : mesh->Vertices()) y = std::min(y, v.y);
+        return y;
+    };
+    EXPECT_NEAR(lowest(), 0.0f, 0.05f); // feet on the ground
+    a->transform->Find("Bip01")->SetLocalPosition({0, 2, 0});
+    body->UpdateSkin();
+    EXPECT_NEAR(lowest(), 1.0f, 0.05f);
+}
+
+class BadModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterModelTypes();
+        root = testing_support::MakeTempDir("models");
+        old_root = Paths::ContentRoot();
+        Paths::SetContentRoot(root);
+        Files::WriteAllText(root + "secret.bin", std::string(64, 'x'));
+        std::filesystem::create_directories(root + "resources/Models");
+    }
+    void TearDown() override { Paths::SetContentRoot(old_root); }
+    void Write(const std::string& name, const std::string& text) { Files::WriteAllText(root + "resources/Models/" + name, text); }
+    std::string root, old_root;
+    World world;
+};
+
+TEST_F(BadModelTest, MissingBrokenAndEscapingModelsAreLoggedAndNotLoaded) {
+    Write("Broken.gltf", "{ not json");
+    Write("Escape.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "../../secret.bin", "byteLength": 64}]})");
+    Write("BadChild.gltf", R"({"asset": {"version": "2.0"}, "nodes": [{"name": "A", "children": [0]}]})");
+    struct Case { const char* path; const char* message; };
+    const Case cases[] = {
+        {"Models/Missing", "no model at Models/Missing"},
+        {"../secret", "model path refused"},
+        {"/etc/passwd", "model path refused"},
+        {"Models/Broken", "not readable"},
+        {"Models/Escape", "outside the model's folder"},
+        {"Models/BadChild", "bad child"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        GameObject* g = world.CreateObject("Holder");
+        auto* m = g->AddComponent<Model>();
+        EXPECT_FALSE(m->Load(c.path));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << (log.Lines().empty() ? "" : log.Lines().back().text);
+        EXPECT_EQ(g->transform->ChildCount(), 0);
+    }
+}
+
+TEST_F(BadModelTest, AModelWithoutClipsOrMeshesStillGivesItsNodes) {
+    Write("Empty.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "fire_ori", "translation": [1, 2, 3], "children": [1]}, {"name": "bullet_eff_ori"}]})");
+    GameObject* g = world.CreateObject("Gun");
+    auto* m = g->AddComponent<Model>();
+    ASSERT_TRUE(m->Load("Models/Empty"));
+    Transform* fire = g->transform->Find("fire_ori");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->LocalPosition(), Vector3(-1, 2, 3));
+    EXPECT_NE(g->transform->Find("fire_ori/bullet_eff_ori"), nullptr);
+    EXPECT_EQ(g->GetComponent<Animation>(), nullptr);
+    EXPECT_FALSE(m->Load("Models/Empty")); // one model per object
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The capsule character controller: resting on a floor, stopping at and sliding along walls,
+// ceilings, its flags and its velocity.
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+using namespace physics_test;
+
+namespace {
+
+class CharacterTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Box("floor", {0, -0.5f, 0}, {40, 1, 40}, FLOOR);
+        Box("wall", {3, 2, 0}, {1, 4, 40}, WALL); // its face at x = 2.5
+        // A capsule 2 high with radius 0.5, its object at the capsule's centre.
+        cc = Make<CharacterController>("player", {0, 3, 0}, PLAYER);
+        Step(); // a frame time for the velocity
+    }
+    // Moves once per frame, `times` frames.
+    int MoveEachFrame(const Vector3& motion, int times) {
+        int flags = 0;
+        for (int i = 0; i < times; ++i) {
+            flags = cc->Move(motion);
+            Step();
+        }
+        return flags;
+    }
+    CharacterController* cc = nullptr;
+};
+
+TEST_F(CharacterTest, FallsOntoTheFloorAndStaysThere) {
+    EXPECT_EQ(cc->Move({0, -0.5f, 0}), CollisionNone) << "still in the air";
+    int flags = MoveEachFrame({0, -0.5f, 0}, 10);
+    EXPECT_EQ(flags, CollisionBelow);
+    EXPECT_TRUE(cc->IsGrounded());
+    // The capsule's bottom rests a skin above the floor's top.
+    EXPECT_NEAR(cc->transform->Position().y, 1 + cc->SkinWidth(), 2e-3f);
+    EXPECT_NEAR(glm::length(cc->Velocity()), 0, 1e-3f);
+    // A tiny downward step (gravity over one frame) still finds the floor.
+    EXPECT_EQ(cc->Move({0, -0.003f, 0}), CollisionBelow);
+    // Walking along the floor keeps the height and reports the floor below.
+    float y = cc->transform->Position().y;
+    flags = cc->Move({0.1f, -0.003f, 0.2f});
+    EXPECT_EQ(flags, CollisionBelow);
+    EXPECT_NEAR(cc->transform->Position().x, 0.1f, 1e-3f);
+    EXPECT_NEAR(cc->transform->Position().z, 0.2f, 1e-3f);
+    EXPECT_NEAR(cc->transform->Position().y, y, 1e-3f);
+}
+
+TEST_F(CharacterTest, StopsAtAWallAndSlidesAlongIt) {
+    MoveEachFrame({0, -1, 0}, 3);
+    struct Case {
+        const char* what;
+        Vector3 motion;
+        int flags;
+        float z_per_move;
+    };
+    const Case cases[] = {
+        {"straight at it", {0.5f, 0, 0}, CollisionSides, 0},
+        {"at an angle", {0.5f, 0, 0.25f}, CollisionSides, 0.25f},
+        {"with gravity", {0.5f, -0.01f, 0}, CollisionSides | CollisionBelow, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cc->transform->SetPosition({0, 1 + cc->SkinWidth(), 0});
+        Physics::SyncTransforms();
+        int flags = MoveEachFrame(c.motion, 10);
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_NEAR(cc->transform->Position().x, 2.5f - 0.5f - cc->SkinWidth(), 2e-3f);
+        EXPECT_NEAR(cc->transform->Position().z, c.z_per_move * 10, 1e-3f);
+        EXPECT_NEAR(cc->transform->Position().y, 1 + cc->SkinWidth(), 2e-3f);
+        // Held against the wall it no longer moves across it.
+        EXPECT_NEAR(cc->Velocity().x, 0, 1e-3f);
+        EXPECT_NEAR(cc->Velocity().z, c.z_per_move / 0.02f, 1e-2f);
+    }
+}
+
+TEST_F(CharacterTest, VelocityIsTheLastMoveOverTheFrameTime) {
+    MoveEachFrame({0, -1, 0}, 3);
+    cc->Move({0.03f, 0, 0});
+    EXPECT_NEAR(cc->Velocity().x, 0.03f / 0.02f, 1e-3f);
+    EXPECT_EQ(cc->LastCollisionFlags(), CollisionNone);
+    EXPECT_FALSE(cc->IsGrounded());
+}
+
+TEST_F(CharacterTest, HitsACeilingAbove) {
+    Box("ceiling", {0, 5.5f, 0}, {10, 1, 10}, WALL); // its underside at 5
+    EXPECT_EQ(cc->Move({0, 2, 0}), CollisionAbove);
+    EXPECT_NEAR(cc->transform->Position().y, 4 - cc->SkinWidth(), 2e-3f);
+}
+
+TEST_F(CharacterTest, PassesThroughTriggersAndLayersTheMatrixKeepsApart) {
+    MoveEachFrame({0, -1, 0}, 3);
+    Box("zone", {1.5f, 1, 0}, {1, 2, 2}, 0, true);
+    Box("ui_block", {-1.5f, 1, 0}, {1, 2, 2}, UI_OBJECT);
+    EXPECT_EQ(cc->Move({1, 0, 0}), CollisionNone);
+    EXPECT_NEAR(cc->transform->Position().x, 1, 1e-3f);
+    EXPECT_EQ(cc->Move({-3, 0, 0}), CollisionNone);
+    EXPECT_NEAR(cc->transform->Position().x, -2, 1e-3f);
+}
+
+TEST_F(CharacterTest, PushedOutOfAColliderItWasPlacedIn) {
+    MoveEachFrame({0, -1, 0}, 3);
+    // A crate put where it overlaps the capsule by 0.2 (crate from x = 0.3, capsule to 0.5).
+    Box("crate", {0.8f, 1, 0}, {1, 2, 2}, WALL);
+    int flags = cc->Move({0, 0, 0.01f});
+    EXPECT_TRUE(flags & CollisionSides);
+    EXPECT_NEAR(cc->transform->Position().x, -0.2f, 2e-3f);
+    EXPECT_NEAR(cc->transform->Position().z, 0.01f, 1e-3f);
+}
+
+TEST_F(CharacterTest, CastsAndTriggersSeeTheCharacter) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-5, 3, 0}, {1, 0, 0}, hit, 100, Mask({PLAYER})));
+    EXPECT_EQ(hit.collider, cc);
+    EXPECT_NEAR(hit.point.x, -0.5f, 3e-3f);
+    auto* zone = Box("zone", {0, 0.6f, 0}, {2, 1, 2}, 0, true);
+    auto* calls = zone->game_object->AddComponent<Recorder>();
+    MoveEachFrame({0, -1, 0}, 3);
+    ASSERT_FALSE(calls->calls.empty());
+    EXPECT_EQ(calls->calls.front(), "enter player");
+}
+
+TEST_F(CharacterTest, ADisabledControllerDoesNotMove) {
+    cc->SetEnabled(false);
+    EXPECT_EQ(cc->Move({1, 0, 0}), CollisionNone);
+    EXPECT_EQ(cc->transform->Position(), Vector3(0, 3, 0));
+}
+
+} // namespace

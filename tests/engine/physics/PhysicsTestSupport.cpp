@@ -1,0 +1,5 @@
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+#include "engine/core/Fields.h"
+
+ENGINE_DEFINE_COMPONENT(physics_test::Recorder) {}

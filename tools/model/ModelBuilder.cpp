@@ -1,0 +1,555 @@
+#include "tools/model/ModelBuilder.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace model_tool {
+
+namespace {
+
+using json = nlohmann::json;
+using glm::quat;
+using glm::vec3;
+using glm::vec4;
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kKeys = 9;     // keys per track, evenly spread over the clip
+constexpr int kPlayerLayer = 9;
+
+const char* const kLower[] = {"Bip01", "Bip01 Pelvis", "Bip01 L Thigh", "Bip01 L Calf", "Bip01 L Foot",
+                              "Bip01 R Thigh", "Bip01 R Calf", "Bip01 R Foot"};
+const char* const kUpper[] = {"Bip01 L Clavicle", "Bip01 L UpperArm", "Bip01 L Forearm", "Bip01 L Hand",
+                              "Bip01 R Clavicle", "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand"};
+
+struct Fail {
+    std::string what;
+};
+
+vec3 Vec(const json& j) {
+    if (!j.is_array() || j.size() != 3) throw Fail{"expected [x, y, z], got " + j.dump()};
+    return vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+}
+
+// Euler degrees applied z, then x, then y, as the engine reads them.
+quat Euler(vec3 deg) {
+    vec3 r = glm::radians(deg);
+    return glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) * glm::angleAxis(r.z, vec3(0, 0, 1));
+}
+
+// glTF is right-handed: x mirrored.
+vec3 Mirror(vec3 v) { return {-v.x, v.y, v.z}; }
+quat Mirror(quat q) { return quat(q.w, q.x, -q.y, -q.z); }
+
+bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// The binary buffer with its views and accessors.
+class Buffer {
+public:
+    json views = json::array();
+    json accessors = json::array();
+    std::string bytes;
+
+    int Add(const std::vector<float>& data, const char* type, int components, bool minmax = false) {
+        return AddRaw(data.data(), data.size() * sizeof(float), 5126, data.size() / static_cast<size_t>(components), type,
+                      minmax ? &data : nullptr, components);
+    }
+    int AddIndices(const std::vector<uint16_t>& data) {
+        return AddRaw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size(), "SCALAR", nullptr, 1);
+    }
+    int AddJoints(const std::vector<uint16_t>& data) {
+        return AddRaw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size() / 4, "VEC4", nullptr, 4);
+    }
+
+private:
+    int AddRaw(const void* p, size_t size, int component, size_t count, const char* type, const std::vector<float>* minmax,
+               int components) {
+        while (bytes.size() % 4) bytes.push_back('\0');
+        json view = {{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}};
+        bytes.append(static_cast<const char*>(p), size);
+        views.push_back(view);
+        json acc = {{"bufferView", views.size() - 1}, {"componentType", component}, {"count", count}, {"type", type}};
+        if (minmax && !minmax->empty()) {
+            std::vector<float> lo(static_cast<size_t>(components), 1e30f), hi(static_cast<size_t>(components), -1e30f);
+            for (size_t i = 0; i < minmax->size(); ++i) {
+                size_t c = i % static_cast<size_t>(components);
+                lo[c] = std::min(lo[c], (*minmax)[i]);
+                hi[c] = std::max(hi[c], (*minmax)[i]);
+            }
+            acc["min"] = lo;
+            acc["max"] = hi;
+        }
+        accessors.push_back(acc);
+        return static_cast<int>(accessors.size() - 1);
+    }
+};
+
+struct Geometry {
+    std::vector<float> positions, normals, colors;
+    std::vector<uint16_t> joints;
+    std::vector<float> weights;
+    std::vector<uint16_t> indices;
+
+    // A box at `center` (model or node space) with sides `size`, bound to `joint` when >= 0.
+    void Box(vec3 center, vec3 size, vec4 color, int joint) {
+        const vec3 h = size * 0.5f;
+        const vec3 normals_of_faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (vec3 n : normals_of_faces) {
+            // From outside the face, a runs right and b up: a x b points into the box, so the
+            // corners below run clockwise in the engine's left-handed view.
+            vec3 b = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+            vec3 a = glm::cross(n, b);
+            const uint16_t base = static_cast<uint16_t>(positions.size() / 3);
+            const vec3 corners[] = {n - a - b, n - a + b, n + a + b, n + a - b};
+            for (vec3 c : corners) {
+                vec3 p = Mirror(center + c * h);
+                vec3 m = Mirror(n);
+                positions.insert(positions.end(), {p.x, p.y, p.z});
+                normals.insert(normals.end(), {m.x, m.y, m.z});
+                colors.insert(colors.end(), {color.r, color.g, color.b, color.a});
+                if (joint >= 0) {
+                    joints.insert(joints.end(), {static_cast<uint16_t>(joint), 0, 0, 0});
+                    weights.insert(weights.end(), {1, 0, 0, 0});
+                }
+            }
+            // Mirroring turns the engine's clockwise corners into glTF's counter-clockwise ones.
+            indices.insert(indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                                           static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+        }
+    }
+};
+
+struct Node {
+    std::string name;
+    int parent = -1;   // node index; -1: the model's root
+    vec3 position{0};
+    std::string path;
+};
+
+// One sampled pose: Euler degrees per bone, and the offset of Bip01 from its rest position.
+struct Pose {
+    std::map<std::string, vec3> euler;
+    vec3 root_offset{0};
+    // For clips of one node (caps, cameras, effects): that node's offset, Euler and scale.
+    vec3 node_offset{0}, node_euler{0}, node_scale{1};
+};
+
+float Bump(float u, float peak) { return u < peak ? u / peak : (1 - u) / (1 - peak); }
+
+void Aim(Pose& p, float k = 1) {
+    p.euler["Bip01 R UpperArm"] += vec3(-75, -5, 0) * k;
+    p.euler["Bip01 R Forearm"] += vec3(-20, 0, 0) * k;
+    p.euler["Bip01 L UpperArm"] += vec3(-70, 25, 0) * k;
+    p.euler["Bip01 L Forearm"] += vec3(-30, 0, 0) * k;
+}
+
+// The motions by name; u runs from 0 to 1 over the clip.
+Pose Sample(const std::string& motion, const std::string& clip, float u) {
+    Pose p;
+    const float wave = std::sin(2 * kPi * u);
+    const float arc = std::sin(kPi * u);
+    if (motion == "aim") {
+        Aim(p);
+        p.euler["Bip01 R UpperArm"].x += 2 * wave;
+        p.euler["Bip01 L UpperArm"].x += 2 * wave;
+    } else if (motion == "aim_run") {
+        Aim(p);
+        p.euler["Bip01 R UpperArm"].x += 4 * std::sin(4 * kPi * u);
+        p.euler["Bip01 L UpperArm"].x += 4 * std::sin(4 * kPi * u);
+    } else if (motion == "recoil") {
+        Aim(p);
+        const float k = Bump(u, 0.2f);
+        p.euler["Bip01 R UpperArm"].x -= 15 * k;
+        p.euler["Bip01 L UpperArm"].x -= 12 * k;
+        p.euler["Bip01 R Clavicle"] += vec3(0, 8, 0) * k;
+    } else if (motion == "raise") {
+        Aim(p, u);
+    } else if (motion == "reload") {
+        Aim(p, 1 - arc);
+        p.euler["Bip01 R UpperArm"] += vec3(-35, 0, 0) * arc;
+        p.euler["Bip01 R Forearm"] += vec3(-70, 0, 0) * arc;
+        p.euler["Bip01 L UpperArm"] += vec3(-40, 30, 0) * arc;
+        p.euler["Bip01 L Forearm"] += vec3(-80, 0, 0) * arc;
+    } else if (motion == "switch") {
+        Aim(p, 1 - arc);
+    } else if (motion == "swing") {
+        p.euler["Bip01 R UpperArm"] = u < 0.5f ? glm::mix(vec3(-150, 40, 0), vec3(-30, -40, 0), u * 2)
+                                               : glm::mix(vec3(-30, -40, 0), vec3(-75, -5, 0), u * 2 - 1);
+        p.euler["Bip01 R Forearm"] = vec3(-20, 0, 0);
+        p.euler["Bip01 L UpperArm"] = vec3(-60, 30, 0) + vec3(-20, 0, 0) * arc;
+        p.euler["Bip01 L Forearm"] = vec3(-40, 0, 0);
+    } else if (motion == "throw") {
+        const vec3 wind(-170, 0, 0), release(-60, 0, 0), rest(-75, -5, 0);
+        p.euler["Bip01 R UpperArm"] = u < 0.35f ? glm::mix(rest, wind, u / 0.35f)
+                                    : u < 0.6f  ? glm::mix(wind, release, (u - 0.35f) / 0.25f)
+                                                : glm::mix(release, rest, (u - 0.6f) / 0.4f);
+        p.euler["Bip01 R Forearm"] = vec3(-30, 0, 0) * arc;
+        p.euler["Bip01 L UpperArm"] = vec3(-50, 20, 0);
+    } else if (motion == "flinch") {
+        Aim(p, 1 - arc);
+        p.euler["Bip01 R UpperArm"] += vec3(-110, -30, 0) * arc;
+        p.euler["Bip01 R Forearm"] += vec3(-100, 0, 0) * arc;
+        p.euler["Bip01 L UpperArm"] += vec3(-110, 30, 0) * arc;
+        p.euler["Bip01 L Forearm"] += vec3(-100, 0, 0) * arc;
+    } else if (motion == "stand") {
+        p.root_offset = vec3(0, 0.01f * wave, 0);
+    } else if (motion == "brace") {
+        p.euler["Bip01 L Thigh"] = vec3(-12, 0, 0);
+        p.euler["Bip01 L Calf"] = vec3(14, 0, 0);
+        p.euler["Bip01 R Thigh"] = vec3(8, 0, 0);
+        p.euler["Bip01 R Calf"] = vec3(10, 0, 0);
+        p.root_offset = vec3(0, -0.02f, 0);
+    } else if (motion == "run") {
+        // Run02 runs backwards (the legs turn the other way); Run03 and Run04 turn the hips.
+        const float dir = Has(clip, "02") ? -1.0f : 1.0f;
+        const float yaw = Has(clip, "03") ? -25.0f : Has(clip, "04") ? 25.0f : 0.0f;
+        const float s = wave * dir;
+        p.euler["Bip01 Pelvis"] = vec3(0, yaw, 0);
+        p.euler["Bip01 L Thigh"] = vec3(-35 * s, 0, 0);
+        p.euler["Bip01 R Thigh"] = vec3(35 * s, 0, 0);
+        p.euler["Bip01 L Calf"] = vec3(20 + 25 * std::max(0.0f, s), 0, 0);
+        p.euler["Bip01 R Calf"] = vec3(20 + 25 * std::max(0.0f, -s), 0, 0);
+        p.root_offset = vec3(0, 0.04f * std::fabs(wave), 0);
+    } else if (motion == "death") {
+        const float k = std::min(1.0f, u / 0.6f);
+        p.euler["Bip01"] = vec3(-85 * k, 0, 0);
+        p.root_offset = vec3(0, -0.8f * k, 0);
+        p.euler["Bip01 L UpperArm"] = vec3(-20, 0, -50) * k;
+        p.euler["Bip01 R UpperArm"] = vec3(-20, 0, 50) * k;
+        p.euler["Bip01 L Thigh"] = vec3(-20, 0, 0) * k;
+        p.euler["Bip01 L Calf"] = vec3(30, 0, 0) * k;
+    } else if (motion == "spin") {
+        p.euler["Bip01"] = vec3(0, 360 * u, 0);
+        p.euler["Bip01 R UpperArm"] = vec3(-90, 0, 0);
+        p.euler["Bip01 L UpperArm"] = vec3(-90, 30, 0);
+        p.euler["Bip01 L Thigh"] = vec3(-15, 0, 0);
+        p.euler["Bip01 R Thigh"] = vec3(10, 0, 0);
+    } else if (motion == "place") {
+        p.euler["Bip01"] = vec3(25 * arc, 0, 0);
+        p.root_offset = vec3(0, -0.3f * arc, 0);
+        p.euler["Bip01 L Thigh"] = vec3(-60, 0, 0) * arc;
+        p.euler["Bip01 L Calf"] = vec3(80, 0, 0) * arc;
+        p.euler["Bip01 R Thigh"] = vec3(-50, 0, 0) * arc;
+        p.euler["Bip01 R Calf"] = vec3(70, 0, 0) * arc;
+        p.euler["Bip01 R UpperArm"] = vec3(-40, 0, 0) * arc;
+        p.euler["Bip01 L UpperArm"] = vec3(-40, 0, 0) * arc;
+    } else if (motion == "finisher") {
+        const float k = u < 0.7f ? u / 0.7f : 1.0f;
+        p.euler["Bip01"] = vec3(20 * k, 0, 0);
+        p.euler["Bip01 R UpperArm"] = glm::mix(vec3(-170, 0, 0), vec3(-40, 0, 0), k);
+        p.euler["Bip01 L UpperArm"] = glm::mix(vec3(-160, 20, 0), vec3(-45, 20, 0), k);
+        p.euler["Bip01 L Thigh"] = vec3(-30, 0, 0);
+        p.euler["Bip01 L Calf"] = vec3(30, 0, 0);
+    } else if (motion == "cap_bob") {
+        p.node_offset = vec3(0, 0.02f * std::fabs(wave), 0);
+    } else if (motion == "cap_tilt") {
+        p.node_euler = vec3(-20 * Bump(u, 0.3f), 0, 0);
+    } else if (motion == "camera_orbit") {
+        p.node_offset = vec3(-1.2f * u, 0.2f * arc, -0.4f * arc);
+        p.node_euler = vec3(10, -200 + 40 * u, 0);
+    } else if (motion == "pulse") {
+        p.node_scale = vec3(1 + 0.5f * arc);
+    } else {
+        throw Fail{"clip " + clip + ": no motion named " + motion};
+    }
+    return p;
+}
+
+enum class Region { Lower, Upper, Full, Node };
+
+struct ClipSpec {
+    std::string name;
+    float length = 1;
+    Region region = Region::Full;
+    std::string motion;
+    int wrap = 1;
+    std::string owner;
+    json events = json::array();
+};
+
+ClipSpec Describe(const json& entry) {
+    if (!entry.is_array() || entry.size() < 2 || !entry[0].is_string() || !entry[1].is_number())
+        throw Fail{"a clip is [name, length, {options}], got " + entry.dump()};
+    ClipSpec c;
+    c.name = entry[0].get<std::string>();
+    c.length = entry[1].get<float>();
+    if (c.length <= 0) throw Fail{"clip " + c.name + " has no length"};
+    const json opts = entry.size() > 2 ? entry[2] : json::object();
+    const std::string& n = c.name;
+    const bool upper = Has(n, "UpperBody") || Has(n, "Upperbody") || Has(n, "_UP_");
+    const bool lower = Has(n, "LowerBody") || Has(n, "Lowerbody") || Has(n, "Lower_body");
+    c.region = upper ? Region::Upper : lower ? Region::Lower : Region::Full;
+    if (opts.contains("body")) {
+        std::string b = opts["body"].get<std::string>();
+        c.region = b == "upper" ? Region::Upper : b == "lower" ? Region::Lower : Region::Full;
+    }
+    if (opts.contains("owner")) {
+        c.owner = opts["owner"].get<std::string>();
+        c.region = Region::Node;
+    }
+    const bool shot = Has(n, "Shooting") || Has(n, "Attack");
+    if (c.region == Region::Lower) {
+        c.motion = Has(n, "Run") ? "run" : (shot || Has(n, "Reload") || Has(n, "hift")) ? "brace" : "stand";
+    } else if (c.region == Region::Upper) {
+        c.motion = Has(n, "Shooting") ? "recoil" : Has(n, "Attack") ? "swing" : Has(n, "Reload") ? "reload"
+                 : Has(n, "hift") ? "switch" : Has(n, "FireReady") ? "raise" : Has(n, "Skill") ? "raise"
+                 : Has(n, "Break") || Has(n, "_UP_") ? "flinch" : Has(n, "Run") ? "aim_run" : "aim";
+    } else if (c.region == Region::Full) {
+        c.motion = Has(n, "Death") ? "death" : "place";
+    }
+    if (opts.contains("motion")) c.motion = opts["motion"].get<std::string>();
+    const bool loops = (Has(n, "Idle") || Has(n, "Run")) && !Has(n, "Break") && c.region != Region::Node;
+    c.wrap = loops || c.motion == "spin" ? 2 : c.motion == "death" ? 8 : 1;
+    if (opts.contains("wrap")) c.wrap = opts["wrap"].get<int>();
+    if (opts.contains("events")) {
+        for (const json& e : opts["events"]) {
+            if (!e.is_array() || e.size() < 2) throw Fail{"clip " + n + ": an event is [time, method(, argument)]"};
+            json ev = {{"time", e[0].get<float>()}, {"function", e[1].get<std::string>()}};
+            if (e.size() > 2) ev[e[2].is_string() ? "string" : e[2].is_number_integer() ? "int" : "float"] = e[2];
+            c.events.push_back(ev);
+        }
+    } else if (c.region == Region::Upper && shot) {
+        // Weapons that settle their shot late do it on this frame; the others ignore it.
+        c.events.push_back({{"time", std::round(c.length * 0.4f * 1000) / 1000}, {"function", "OnAttack"}});
+    }
+    return c;
+}
+
+std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
+    const std::string name = avatar.at("name").get<std::string>();
+    std::vector<Node> nodes;
+    std::map<std::string, int> index;
+    auto add_node = [&](const std::string& n, const std::string& parent, vec3 pos) {
+        if (index.count(n)) throw Fail{name + ": node " + n + " twice"};
+        Node node{n, -1, pos, n};
+        if (!parent.empty()) {
+            auto it = index.find(parent);
+            if (it == index.end()) throw Fail{name + ": node " + n + " names an unknown parent " + parent};
+            node.parent = it->second;
+            node.path = nodes[static_cast<size_t>(it->second)].path + "/" + n;
+        }
+        index[n] = static_cast<int>(nodes.size());
+        nodes.push_back(node);
+    };
+    for (const json& b : d.at("skeleton")) add_node(b.at(0).get<std::string>(), b.at(1).get<std::string>(), Vec(b.at(2)));
+    const int bone_count = static_cast<int>(nodes.size());
+    auto world_of = [&](int i) {
+        vec3 p(0);
+        for (; i >= 0; i = nodes[static_cast<size_t>(i)].parent) p += nodes[static_cast<size_t>(i)].position;
+        return p;
+    };
+    for (const char* key : {"nodes"})
+        if (avatar.contains(key))
+            for (const json& n : avatar[key]) add_node(n.at(0).get<std::string>(), n.at(1).get<std::string>(), Vec(n.at(2)));
+    for (const json& n : d.at("shared_nodes")) add_node(n.at(0).get<std::string>(), n.at(1).get<std::string>(), Vec(n.at(2)));
+
+    const json& colors = avatar.at("colors");
+    auto color = [&](const json& key) {
+        const std::string k = key.get<std::string>();
+        if (!colors.contains(k)) throw Fail{name + ": no colour " + k};
+        vec3 c = Vec(colors[k]);
+        return vec4(c, 1);
+    };
+
+    Buffer buf;
+    json meshes = json::array();
+    auto add_mesh = [&](const std::string& mesh_name, const Geometry& g) {
+        json attrs = {{"POSITION", buf.Add(g.positions, "VEC3", 3, true)},
+                      {"NORMAL", buf.Add(g.normals, "VEC3", 3)},
+                      {"COLOR_0", buf.Add(g.colors, "VEC4", 4)}};
+        if (!g.joints.empty()) {
+            attrs["JOINTS_0"] = buf.AddJoints(g.joints);
+            attrs["WEIGHTS_0"] = buf.Add(g.weights, "VEC4", 4);
+        }
+        meshes.push_back({{"name", mesh_name},
+                          {"primitives", json::array({{{"attributes", attrs}, {"indices", buf.AddIndices(g.indices)}, {"material", 0}}})}});
+        return static_cast<int>(meshes.size() - 1);
+    };
+
+    // Rigid meshes of their own node (the cap's high-detail part).
+    std::map<int, int> node_mesh;
+    if (avatar.contains("meshes"))
+        for (const json& m : avatar["meshes"]) {
+            Geometry g;
+            for (const json& piece : m.at(2)) g.Box(Vec(piece.at(0)), Vec(piece.at(1)), color(piece.at(2)), -1);
+            std::string mesh_name = m.at(0).get<std::string>();
+            add_node(mesh_name, m.at(1).get<std::string>(), vec3(0));
+            node_mesh[index[mesh_name]] = add_mesh(mesh_name, g);
+        }
+
+    // The four flashing parts, direct children of the root, skinned to the bones.
+    const json& parts = avatar.at("parts");
+    if (!parts.is_array() || parts.size() != 4) throw Fail{name + ": four parts: body, head, neck, extra"};
+    const json* pieces_of[] = {&d.at("body").at("body"), &d.at("body").at("head"), &d.at("body").at("neck"), &avatar.at("extra")};
+    std::map<int, int> skinned;
+    for (size_t p = 0; p < 4; ++p) {
+        Geometry g;
+        for (const json& piece : *pieces_of[p]) {
+            std::string bone = piece.at(0).get<std::string>();
+            auto it = index.find(bone);
+            if (it == index.end() || it->second >= bone_count) throw Fail{name + ": a piece names no bone: " + bone};
+            g.Box(world_of(it->second) + Vec(piece.at(1)), Vec(piece.at(2)), color(piece.at(3)), it->second);
+        }
+        std::string part = parts[p].get<std::string>();
+        add_node(part, "", vec3(0));
+        skinned[index[part]] = add_mesh(part, g);
+    }
+
+    std::vector<float> ibm;
+    for (int b = 0; b < bone_count; ++b) {
+        // Bind poses have no rotation: the inverse is a translation back, mirrored for glTF.
+        vec3 t = Mirror(-world_of(b));
+        const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, t.x, t.y, t.z, 1};
+        ibm.insert(ibm.end(), m, m + 16);
+    }
+    std::vector<int> joints(static_cast<size_t>(bone_count));
+    for (int b = 0; b < bone_count; ++b) joints[static_cast<size_t>(b)] = b;
+    json skins = json::array({{{"name", "Bip01"}, {"joints", joints}, {"skeleton", 0}, {"inverseBindMatrices", buf.Add(ibm, "MAT4", 16)}}});
+
+    // Clips.
+    std::vector<ClipSpec> clips;
+    for (const json& c : d.at("shared_clips")) clips.push_back(Describe(c));
+    if (avatar.contains("clips"))
+        for (const json& c : avatar["clips"]) clips.push_back(Describe(c));
+    json animations = json::array();
+    json setups = json::array();
+    json owners = json::object();
+    const std::string mixing_root = d.at("mixing_root").get<std::string>();
+    for (const ClipSpec& c : clips) {
+        std::vector<float> times;
+        for (int k = 0; k < kKeys; ++k) times.push_back(c.length * static_cast<float>(k) / (kKeys - 1));
+        std::vector<Pose> poses;
+        for (int k = 0; k < kKeys; ++k) poses.push_back(Sample(c.motion, c.name, static_cast<float>(k) / (kKeys - 1)));
+        const int input = buf.Add(times, "SCALAR", 1, true);
+        json channels = json::array(), samplers = json::array();
+        auto channel = [&](int node, const char* path, const std::vector<float>& values, const char* type, int comps) {
+            samplers.push_back({{"input", input}, {"output", buf.Add(values, type, comps)}, {"interpolation", "LINEAR"}});
+            channels.push_back({{"sampler", samplers.size() - 1}, {"target", {{"node", node}, {"path", path}}}});
+        };
+        auto rotations = [&](const std::string& bone, std::function<vec3(const Pose&)> euler) {
+            std::vector<float> v;
+            for (const Pose& p : poses) {
+                quat q = Mirror(Euler(euler(p)));
+                v.insert(v.end(), {q.x, q.y, q.z, q.w});
+            }
+            channel(index.at(bone), "rotation", v, "VEC4", 4);
+        };
+        auto translations = [&](int node, std::function<vec3(const Pose&)> offset) {
+            std::vector<float> v;
+            for (const Pose& p : poses) {
+                vec3 t = Mirror(nodes[static_cast<size_t>(node)].position + offset(p));
+                v.insert(v.end(), {t.x, t.y, t.z});
+            }
+            channel(node, "translation", v, "VEC3", 3);
+        };
+        if (c.region == Region::Node) {
+            auto it = index.find(c.owner);
+            if (it == index.end()) throw Fail{name + ": clip " + c.name + " belongs to no node " + c.owner};
+            const int node = it->second;
+            translations(node, [](const Pose& p) { return p.node_offset; });
+            rotations(c.owner, [](const Pose& p) { return p.node_euler; });
+            std::vector<float> s;
+            for (const Pose& p : poses) s.insert(s.end(), {p.node_scale.x, p.node_scale.y, p.node_scale.z});
+            channel(node, "scale", s, "VEC3", 3);
+            owners[c.name] = nodes[static_cast<size_t>(node)].path;
+        } else {
+            // Every clip keys every bone of its region, so fading between two of them leaves
+            // no bone where the last one put it.
+            std::vector<std::string> bones;
+            if (c.region != Region::Upper) bones.insert(bones.end(), std::begin(kLower), std::end(kLower));
+            if (c.region != Region::Lower) bones.insert(bones.end(), std::begin(kUpper), std::end(kUpper));
+            if (c.region != Region::Upper)
+                translations(index.at("Bip01"), [](const Pose& p) { return p.root_offset; });
+            for (const std::string& bone : bones)
+                rotations(bone, [bone](const Pose& p) {
+                    auto it = p.euler.find(bone);
+                    return it == p.euler.end() ? vec3(0) : it->second;
+                });
+            json setup = {{"name", c.name}, {"wrap", c.wrap}};
+            if (c.region == Region::Lower) setup["layer"] = -1;
+            if (c.region == Region::Upper) setup["mixing"] = json::array({mixing_root});
+            if (!c.events.empty()) setup["events"] = c.events;
+            setups.push_back(setup);
+        }
+        animations.push_back({{"name", c.name}, {"channels", channels}, {"samplers", samplers}});
+    }
+
+    json gnodes = json::array();
+    json roots = json::array();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        json n = {{"name", nodes[i].name}};
+        if (nodes[i].position != vec3(0)) {
+            vec3 t = Mirror(nodes[i].position);
+            n["translation"] = {t.x, t.y, t.z};
+        }
+        json kids = json::array();
+        for (size_t k = 0; k < nodes.size(); ++k)
+            if (nodes[k].parent == static_cast<int>(i)) kids.push_back(k);
+        if (!kids.empty()) n["children"] = kids;
+        if (auto it = node_mesh.find(static_cast<int>(i)); it != node_mesh.end()) n["mesh"] = it->second;
+        if (auto it = skinned.find(static_cast<int>(i)); it != skinned.end()) {
+            n["mesh"] = it->second;
+            n["skin"] = 0;
+        }
+        if (nodes[i].parent < 0) roots.push_back(i);
+        gnodes.push_back(n);
+    }
+
+    const std::string model_path = ModelPath(name);
+    const std::string bin_name = name + ".bin";
+    json gltf = {
+        {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
+        {"scene", 0},
+        {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
+        {"nodes", gnodes},
+        {"meshes", meshes},
+        {"skins", skins},
+        {"materials", json::array({{{"name", "Character"},
+                                    {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
+                                    {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
+        {"animations", animations},
+        {"accessors", buf.accessors},
+        {"bufferViews", buf.views},
+        {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
+    };
+    json model_fields = {{"path", model_path}};
+    if (!owners.empty()) model_fields["clip_owners"] = owners;
+    json templ = {{"root",
+                   {{"name", name},
+                    {"layer", kPlayerLayer},
+                    {"components", json::array({{{"type", "Animation"},
+                                                 {"fields", {{"clip", "LowerBody_Idle01"}, {"play_automatically", false}, {"clips", setups}}}},
+                                                {{"type", "Model"}, {"fields", model_fields}}})}}}};
+    std::vector<OutputFile> out;
+    out.push_back({model_path + ".gltf", gltf.dump() + "\n"});
+    out.push_back({model_path.substr(0, model_path.size() - name.size()) + bin_name, buf.bytes});
+    out.push_back({TemplatePath(name) + ".json", templ.dump(1) + "\n"});
+    return out;
+}
+
+} // namespace
+
+std::string ModelPath(const std::string& avatar) { return "Models/Avatar/" + avatar; }
+std::string TemplatePath(const std::string& avatar) { return "Prefabs/AvatarModel/" + avatar; }
+
+std::vector<OutputFile> BuildAvatars(const nlohmann::json& description, std::string* error) {
+    try {
+        std::vector<OutputFile> all;
+        for (const json& avatar : description.at("avatars")) {
+            auto files = BuildOne(description, avatar);
+            all.insert(all.end(), files.begin(), files.end());
+        }
+        return all;
+    } catch (const Fail& f) {
+        if (error) *error = f.what;
+    } catch (const json::exception& e) {
+        if (error) *error = std::string("description: ") + e.what();
+    }
+    return {};
+}
+
+} // namespace model_tool
