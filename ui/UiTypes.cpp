@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderTypes.h"
 #include "ui/ZUI.h"
+#include "ui/ZUIActiveAnimation.h"
 #include "ui/ZUIAnimation.h"
 #include "ui/ZUIBlock.h"
 #include "ui/ZUIButton.h"
@@ -12,6 +13,7 @@
 #include "ui/ZUIFont.h"
 #include "ui/ZUIGesture.h"
 #include "ui/ZUIInputHandler.h"
+#include "ui/ZUIJoystick.h"
 #include "ui/ZUILabel.h"
 #include "ui/ZUIMeshSprite.h"
 #include "ui/ZUIRect.h"
@@ -54,9 +56,15 @@ void RegisterUiTypes() {
     ZUITransXAnim::StaticType();
     ZUITransYAnim::StaticType();
     ZUIIgnoreTimeScale::StaticType();
+    ZUIActiveAnimation::StaticType();
+    ZUIActiveAnimationPlayer::StaticType();
     ZUIFade::StaticType();
     ZUIMove::StaticType();
     ZUIRotate::StaticType();
     ZUIZoom::StaticType();
     ZUIGesture::StaticType();
+    ZUIJoystickBase::StaticType();
+    ZUIButtonJoystick::StaticType();
+    ZUIButtonJoystickSim::StaticType();
+    ZUIButtonWheel::StaticType();
 }
