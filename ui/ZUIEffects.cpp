@@ -10,6 +10,7 @@
 #include "ui/ZUI.h"
 #include "ui/ZUIAnimation.h"
 #include "ui/ZUIInput.h"
+#include "ui/ZUILabel.h"
 
 ENGINE_DEFINE_COMPONENT(EffectButtonScale) {
     b.Field("upScale", &EffectButtonScale::upScale);
@@ -163,6 +164,13 @@ void StaticObjUI::HandleLog(const std::string& message) {
         log_text.clear();
     }
     log_text += "\n" + message;
+}
+
+void StaticObjUI::LateUpdate() {
+    if (ZUILabel* label = GetComponent<ZUILabel>()) {
+        const std::string text = Text();
+        if (label->text != text) label->SetText(text);
+    }
 }
 
 std::string StaticObjUI::Text() const {

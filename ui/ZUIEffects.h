@@ -103,6 +103,7 @@ public:
 };
 
 // The on-screen log: the last lines the engine logged, from the 11th on in batches of up to 11.
+// The engine has no immediate-mode overlay: a label on the same object shows the text.
 class StaticObjUI : public engine::Component {
     ENGINE_COMPONENT(StaticObjUI, engine::Component)
 public:
@@ -117,6 +118,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     mutable std::mutex mutex_;

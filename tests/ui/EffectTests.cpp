@@ -6,6 +6,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ZUIAnimation.h"
 #include "ui/ZUIEffects.h"
+#include "ui/ZUILabel.h"
 
 using namespace ui_test;
 using engine::Vector3;
@@ -59,6 +60,16 @@ TEST_F(Effects, LogOverlayCountsLinesInBatches) {
         EXPECT_EQ(ui->Text(), want);
         g->SetActive(false);
     }
+}
+
+TEST_F(Effects, LogOverlayShowsItsTextOnItsLabel) {
+    engine::GameObject* g = Dormant("Log");
+    auto* label = g->AddComponent<ZUILabel>();
+    g->AddComponent<StaticObjUI>();
+    g->SetActive(true);
+    engine::Log::Warning("disk full");
+    Frame(1.0f / 60);
+    EXPECT_EQ(label->text, "\ndisk full");
 }
 
 TEST_F(Effects, CaptureStaysOnWhileAnyWaveIsLive) {
