@@ -26,6 +26,15 @@
 #include "ui/ZUIScaleThumb.h"
 #include "ui/ZUISlider.h"
 #include "ui/ZUITextureManager.h"
+#include "ui/ZUICameraTexture.h"
+#include "ui/ZUIEffects.h"
+#include "ui/ZUILayoutAdapters.h"
+#include "ui/ZUIMeshCircle.h"
+#include "ui/ZUIPageFrame.h"
+#include "ui/ZUIPageFrameEx.h"
+#include "ui/ZUIPolygon.h"
+#include "ui/ZUIScrollList.h"
+#include "ui/ZUIScroller.h"
 
 void RegisterUiTypes() {
     engine::RegisterRenderTypes();
@@ -72,6 +81,41 @@ void RegisterUiTypes() {
     ZUIIgnoreTimeScale::StaticType();
     ZUIActiveAnimation::StaticType();
     ZUIActiveAnimationPlayer::StaticType();
+    ZUIRoundMeshBase::StaticType();
+    ZUIMeshCircle::StaticType();
+    ZUIMeshSector::StaticType();
+    ZUIPolygon::StaticType();
+    ZUICameraTexture::StaticType();
+    ZUIClipBinder::StaticType();
+    ZUISelfAdaptiveAnchor::StaticType();
+    ZUISelfAdaptiveAnchorGroup::StaticType();
+    ZUISetZUIRectCamera::StaticType();
+    GameUIAutoLayout::StaticType();
+    GameUIAutoScaledLayout::StaticType();
+    GameUIAutoSize::StaticType();
+    PointerEventListener::StaticType();
+    ZUIScrollerBase::StaticType();
+    ZUIScroller::StaticType();
+    ZUIScrollerEx::StaticType();
+    ZUIScrollListObject::StaticType();
+    ZUIScrollList::StaticType();
+    ZUIGrid::StaticType();
+    ZUIPage::StaticType();
+    ZUIPageFrame::StaticType();
+    ZUIPageFooter::StaticType();
+    ZUIPageEx::StaticType();
+    ZUIPageGestureEx::StaticType();
+    HorizontalPageGesture::StaticType();
+    ZUIPageFrameEx::StaticType();
+    EffectButtonScale::StaticType();
+    ImageScale::StaticType();
+    ImageSaveEffect::StaticType();
+    ImageSaveEffectManager::StaticType();
+    ImageSaveAniEvent::StaticType();
+    LevelUp3::StaticType();
+    LevelUpEffControll::StaticType();
+    StaticObjUI::StaticType();
+    ZUITest::StaticType();
     ZUIFade::StaticType();
     ZUIMove::StaticType();
     ZUIRotate::StaticType();

@@ -9,7 +9,11 @@
 #include "ui/ZUIButton.h"
 #include "ui/ZUIEventRect.h"
 #include "ui/ZUILabel.h"
+#include "ui/ZUIMeshCircle.h"
 #include "ui/ZUIMeshSprite.h"
+#include "ui/ZUIPolygon.h"
+#include "ui/ZUIScrollList.h"
+#include "ui/ZUIScroller.h"
 
 #include <filesystem>
 
@@ -168,4 +172,53 @@ TEST_F(SceneFile, ALabelAndAButtonReadFromTheSceneDrawAndClick) {
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].eventType, ZUIButtonClick::CommandDown);
     EXPECT_EQ(calls[2].eventType, ZUIButtonClick::CommandClick);
+}
+
+namespace {
+const char* kPeripheryScene = R"({"objects": [
+  {"name": "UIRoot", "components": [{"type": "ZUI", "fields": {"textureXml": "UI/Atlas/UIBase"}}],
+   "children": [
+     {"name": "ZUIControls", "components": [{"type": "ZUIControlManager"}],
+      "children": [
+        {"name": "Content"},
+        {"name": "Shop", "components": [{"type": "ZUIScrollerEx", "fields": {
+           "size": [400, 200], "scrollObject": {"ref": "UIRoot/ZUIControls/Content"}, "pageX": [0, -480, -960],
+           "scroll_flip_x": true, "inertance_val": 12, "borderXMin": -960, "thresholdX": 6}}]},
+        {"name": "Gauge", "components": [{"type": "ZUIMeshSector", "fields": {
+           "m_texture": "panel", "m_beginAngle": -30, "m_rotateAngle": 90}}]},
+        {"name": "Chart", "components": [{"type": "ZUIPolygon", "fields": {"around": true,
+           "vertices": [{"angle": 0, "length": 10, "color": [1, 0, 0, 1]}, {"angle": 120, "length": 10},
+                        {"angle": 240, "length": 10}]}}]},
+        {"name": "Cells", "components": [{"type": "ZUIGrid", "fields": {"maxPerLine": 2, "cellWidth": 50}}],
+         "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]}]}]}
+]})";
+} // namespace
+
+TEST_F(SceneFile, PeripheryControlsReadTheirFieldsFromAScene) {
+    ASSERT_TRUE(engine::Files::WriteAllText(engine::Paths::ContentRoot() + "scenes/Periphery.json", kPeripheryScene));
+    engine::LogCapture log;
+    ASSERT_TRUE(world.LoadScene("Periphery"));
+    world.Tick(1.0f / 60);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+
+    auto* shop = engine::GameObject::Find("UIRoot/ZUIControls/Shop")->GetComponent<ZUIScrollerEx>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->scrollObject.Get(), engine::GameObject::Find("UIRoot/ZUIControls/Content"));
+    EXPECT_EQ(shop->pageX, (std::vector<float>{0, -480, -960}));
+    EXPECT_TRUE(shop->scroll_flip_x);
+    EXPECT_FLOAT_EQ(shop->inertance_val, 12);
+    EXPECT_FLOAT_EQ(shop->thresholdX, 6);
+
+    auto* gauge = engine::GameObject::Find("UIRoot/ZUIControls/Gauge")->GetComponent<ZUIMeshSector>();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_FLOAT_EQ(gauge->m_beginAngle, 330) << "wrapped by its first rebuild";
+    EXPECT_FALSE(gauge->OwnMesh()->Triangles().empty());
+
+    auto* chart = engine::GameObject::Find("UIRoot/ZUIControls/Chart")->GetComponent<ZUIPolygon>();
+    ASSERT_EQ(chart->vertices.size(), 3u);
+    EXPECT_EQ(chart->vertices[0].color, engine::Color::Red());
+    EXPECT_EQ(chart->drawSprite->OwnMesh()->Triangles().size(), 9u);
+
+    EXPECT_EQ(engine::GameObject::Find("UIRoot/ZUIControls/Cells/C")->transform->LocalPosition(),
+              engine::Vector3(0, -200, 0));
 }
