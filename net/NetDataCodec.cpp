@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 namespace ZNetSdk {
@@ -147,8 +148,9 @@ private:
 
 // The decoder builds containers in place, so it reaches inside them.
 struct NetDataCodec {
-    static std::vector<NetDataValue>& Items(NetDataArray& array) { return array.items_; }
-    static std::vector<NetDataObject::Entry>& Entries(NetDataObject& object) { return object.entries_; }
+    static constexpr size_t kIndexFrom = NetDataObject::kIndexFrom;
+    static NetDataList<NetDataValue>& Items(NetDataArray& array) { return array.items_; }
+    static NetDataList<NetDataObject::Entry>& Entries(NetDataObject& object) { return object.entries_; }
     static std::pair<NetDataObject::Entry*, bool> FindOrAppend(NetDataObject& object, std::string_view key) {
         return object.FindOrAppend(key);
     }
@@ -159,32 +161,23 @@ namespace {
 class Decoder {
 public:
     Decoder(std::span<const uint8_t> data, std::string& error) : data_(data), error_(error) {}
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+    ~Decoder() {
+        if (arena_) arena_->Release();  // the decoded containers hold their own references
+    }
 
     bool Object(NetDataObject& object, int depth) {
         int16_t count = 0;
         if (!Depth(depth) || !Head(T::DATA_OBJECT, count)) return false;
         // Every entry takes at least a key length and a type code: a count cannot reserve more than the bytes hold.
-        NetDataCodec::Entries(object).reserve(std::min(size_t(count), Left() / 3));
+        NetDataCodec::Entries(object).reserve(std::min(size_t(count), Left() / 3), Arena());
+        if (size_t(count) < NetDataCodec::kIndexFrom) return SmallObject(object, count, depth);
         for (int i = 0; i < count; ++i) {
             std::string_view key;
-            if (!TextView(key)) {
-                error_ = "Could not read key " + std::to_string(i) + ": " + error_;
-                return false;
-            }
+            if (!TextView(key)) return KeyError(i);
             auto [entry, fresh] = NetDataCodec::FindOrAppend(object, key);
-            bool ok;
-            if (fresh) {
-                ok = ValueFast(entry->value, depth);
-            } else {
-                // A repeated key keeps its first place and takes the last value.
-                NetDataValue value;
-                ok = Value(value, depth);
-                if (ok) entry->value = std::move(value);
-            }
-            if (!ok) {
-                error_ = "Could not decode value for key " + Quote(std::string(key)) + ": " + error_;
-                return false;
-            }
+            if (!(fresh ? ValueFast(entry->value, depth) : Replace(entry->value, depth))) return ValueError(key);
         }
         return true;
     }
@@ -192,8 +185,8 @@ public:
     bool Array(NetDataArray& array, int depth) {
         int16_t count = 0;
         if (!Depth(depth) || !Head(T::DATA_ARRAY, count)) return false;
-        std::vector<NetDataValue>& items = NetDataCodec::Items(array);
-        items.reserve(std::min(size_t(count), Left()));
+        NetDataList<NetDataValue>& items = NetDataCodec::Items(array);
+        items.reserve(std::min(size_t(count), Left()), Arena());
         for (int i = 0; i < count; ++i) {
             if (!ValueFast(items.emplace_back(), depth)) {
                 error_ = "Could not decode value for index " + std::to_string(i) + ": " + error_;
@@ -204,6 +197,66 @@ public:
     }
 
 private:
+    // An object too small for a key index: repeated keys are found by comparing each key's length
+    // and first eight bytes, read once, before any full compare.
+    bool SmallObject(NetDataObject& object, int count, int depth) {
+        NetDataList<NetDataObject::Entry>& entries = NetDataCodec::Entries(object);
+        uint64_t heads[NetDataCodec::kIndexFrom];
+        const char* keys[NetDataCodec::kIndexFrom];
+        uint16_t lengths[NetDataCodec::kIndexFrom];
+        for (int i = 0; i < count; ++i) {
+            std::string_view key;
+            if (!TextView(key)) return KeyError(i);
+            uint64_t head = KeyHead(key);
+            size_t n = entries.size(), at = 0;
+            while (at < n && !(heads[at] == head && lengths[at] == key.size() &&
+                               std::memcmp(keys[at], key.data(), key.size()) == 0))
+                ++at;
+            bool ok;
+            if (at == n) {
+                heads[n] = head;
+                keys[n] = key.data();
+                lengths[n] = uint16_t(key.size());
+                ok = ValueFast(entries.emplace_back(key).value, depth);
+            } else {
+                ok = Replace(entries[at].value, depth);
+            }
+            if (!ok) return ValueError(key);
+        }
+        return true;
+    }
+
+    // The key's first eight bytes (fewer for a shorter key); the lengths are compared beside it.
+    uint64_t KeyHead(std::string_view key) const {
+        uint64_t w = 0;
+        const char* p = key.data();
+        // Eight bytes read at once where the block holds them.
+        if (size_t(reinterpret_cast<const uint8_t*>(p) - data_.data()) + 8 <= data_.size()) std::memcpy(&w, p, 8);
+        else std::memcpy(&w, p, std::min<size_t>(key.size(), 8));
+        if (key.size() >= 8) return w;
+        if (key.size() == 0) return 0;
+        uint64_t keep = (uint64_t(1) << (8 * key.size())) - 1;
+        if constexpr (std::endian::native == std::endian::big) keep <<= 64 - 8 * key.size();
+        return w & keep;
+    }
+
+    // A repeated key keeps its first place and takes the last value.
+    bool Replace(NetDataValue& slot, int depth) {
+        NetDataValue value;
+        if (!Value(value, depth)) return false;
+        slot = std::move(value);
+        return true;
+    }
+
+    [[gnu::cold, gnu::noinline]] bool KeyError(int i) {
+        error_ = "Could not read key " + std::to_string(i) + ": " + error_;
+        return false;
+    }
+    [[gnu::cold, gnu::noinline]] bool ValueError(std::string_view key) {
+        error_ = "Could not decode value for key " + Quote(std::string(key)) + ": " + error_;
+        return false;
+    }
+
     // Scalars and texts, the bulk of every payload, decoded in line into an empty value. Anything
     // else, and anything short, goes the long way, which also words the errors.
     [[gnu::always_inline]] bool ValueFast(NetDataValue& out, int depth) {
@@ -363,6 +416,13 @@ private:
         return true;
     }
 
+    // One arena per decode, made when the first container needs a block. Its first chunk is sized
+    // for the element stores a payload of this many bytes usually makes.
+    NetDataArena* Arena() {
+        if (!arena_) arena_ = NetDataArena::Create(std::clamp<size_t>(data_.size() * 6, 512, 64 * 1024));
+        return arena_;
+    }
+
     bool Depth(int depth) { return DepthAllowed(depth, error_); }
     size_t Left() const { return data_.size() - pos_; }
 
@@ -405,6 +465,7 @@ private:
     std::span<const uint8_t> data_;
     size_t pos_ = 0;
     std::string& error_;
+    NetDataArena* arena_ = nullptr;
 };
 
 template <class C> constexpr const char* KindName() {

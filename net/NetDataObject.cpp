@@ -62,6 +62,40 @@ const char* NetDataTypeName(NetDataType type) {
     return "UNKNOWN";
 }
 
+// ---- NetDataArena ----
+
+// The first chunk shares the arena's own allocation.
+NetDataArena* NetDataArena::Create(size_t first_chunk) {
+    size_t head = (sizeof(NetDataArena) + 15) & ~size_t(15);
+    char* memory = static_cast<char*>(::operator new(head + first_chunk));
+    auto* arena = new (memory) NetDataArena(first_chunk * 2);
+    arena->next_ = memory + head;
+    arena->end_ = memory + head + first_chunk;
+    return arena;
+}
+
+void* NetDataArena::AllocateInNewChunk(size_t bytes, size_t align) {
+    // Each chunk at least doubles the last, so a big payload takes few of them.
+    size_t need = bytes + align + sizeof(Chunk);
+    size_t size = std::max(chunk_size_, need);
+    chunk_size_ = size * 2;
+    char* memory = static_cast<char*>(::operator new(size));
+    chunks_ = new (memory) Chunk{chunks_};
+    next_ = memory + sizeof(Chunk);
+    end_ = memory + size;
+    return Allocate(bytes, align);
+}
+
+void NetDataArena::Destroy() {
+    for (Chunk* c = chunks_; c;) {
+        Chunk* previous = c->previous;
+        ::operator delete(static_cast<void*>(c));
+        c = previous;
+    }
+    this->~NetDataArena();
+    ::operator delete(static_cast<void*>(this));
+}
+
 // ---- NetDataValue ----
 
 std::string NetDataValue::Dump() const {
@@ -239,7 +273,6 @@ bool NetDataObject::RemoveElement(const std::string& key) {
 }
 
 namespace {
-constexpr size_t kIndexFrom = 16;  // below this many keys a scan is faster than hashing
 
 // Eight bytes at a time: keys are short.
 uint32_t KeyHash(std::string_view key) {

@@ -1,6 +1,8 @@
 #pragma once
 // Typed key-value objects and typed arrays: the payload of every room variable, user variable and
 // message. Their binary form binds every peer.
+#include "net/NetDataList.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,7 +63,7 @@ public:
     bool Contains(const NetDataValue& value) const;
     const NetDataValue* GetElementAt(int index) const;  // none when out of range
     bool RemoveElementAt(int index);
-    const std::vector<NetDataValue>& Elements() const { return items_; }
+    const NetDataList<NetDataValue>& Elements() const { return items_; }
 
     void Add(NetDataValue value);
 
@@ -121,7 +123,7 @@ private:
     friend struct NetDataCodec;
     const NetDataValue* At(int index, NetDataType wanted) const;
 
-    std::vector<NetDataValue> items_;
+    NetDataList<NetDataValue> items_;
 };
 
 class NetDataObject {
@@ -140,7 +142,7 @@ public:
     std::vector<std::string> GetKeys() const;  // insertion order
     bool RemoveElement(const std::string& key);
     const NetDataValue* Get(const std::string& key) const;  // none when absent
-    const std::vector<Entry>& Entries() const { return entries_; }
+    const NetDataList<Entry>& Entries() const { return entries_; }
 
     // Putting a key again replaces its value in place.
     void Put(const std::string& key, NetDataValue value);
@@ -201,6 +203,8 @@ public:
 
 private:
     friend struct NetDataCodec;
+    static constexpr size_t kIndexFrom = 16;  // below this many keys a scan is faster than hashing
+
     const NetDataValue* Typed(const std::string& key, NetDataType wanted) const;
     int Find(std::string_view key) const;  // index into entries_, -1 when absent
     int Probe(std::string_view key, uint32_t hash) const;
@@ -208,7 +212,7 @@ private:
     std::pair<Entry*, bool> FindOrAppend(std::string_view key);
     void Reindex(bool reuse_hashes = false);
 
-    std::vector<Entry> entries_;
+    NetDataList<Entry> entries_;
     // Open-addressed entry indices with their keys' hashes, so big objects find keys in constant
     // time; none while the object is small enough for a scan. Element 0 holds the slot count: one
     // pointer keeps the object, and so every value, no bigger than a text.

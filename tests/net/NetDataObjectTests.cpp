@@ -350,3 +350,98 @@ TEST(NetDataAccessTest, BigObjectsKeepEveryKeyFindable) {
 }
 
 } // namespace
+
+namespace {
+
+// An object with the given keys in order, each holding its position as a BYTE.
+std::vector<uint8_t> ObjectWithKeys(const std::vector<std::string>& keys) {
+    std::vector<uint8_t> bytes = {0x12, uint8_t(keys.size() >> 8), uint8_t(keys.size())};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        bytes.insert(bytes.end(), {uint8_t(keys[i].size() >> 8), uint8_t(keys[i].size())});
+        bytes.insert(bytes.end(), keys[i].begin(), keys[i].end());
+        bytes.insert(bytes.end(), {0x02, uint8_t(i)});
+    }
+    return bytes;
+}
+
+// Repeated keys are told apart from keys that share a length or their first bytes, in objects
+// small and big, and for keys that end the block.
+TEST(NetDataDecodingTest, RepeatedKeysAreFoundExactly) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 20; ++i) many.push_back("same_prefix_" + std::to_string(i));
+    std::vector<std::string> many_repeated = many;
+    many_repeated.push_back("same_prefix_7");
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        std::vector<std::string> distinct;
+        std::vector<std::pair<std::string, int>> values;
+    };
+    const Case cases[] = {
+        {"same first eight bytes", {"abcdefgh1", "abcdefgh2"}, {"abcdefgh1", "abcdefgh2"}, {{"abcdefgh2", 1}}},
+        {"long key repeated", {"abcdefgh1", "x", "abcdefgh1"}, {"abcdefgh1", "x"}, {{"abcdefgh1", 2}}},
+        {"one key the start of another", {"ab", "abc", "ab"}, {"ab", "abc"}, {{"ab", 2}, {"abc", 1}}},
+        {"eight and nine bytes", {"abcdefgh", "abcdefgh\x01"}, {"abcdefgh", "abcdefgh\x01"}, {{"abcdefgh", 0}}},
+        {"empty key", {"", "a", ""}, {"", "a"}, {{"", 2}}},
+        {"short key at the very end", {"k", "j", "k"}, {"k", "j"}, {{"k", 2}}},
+        {"big object", many, many, {{"same_prefix_19", 19}}},
+        {"big object with a repeat", many_repeated, many, {{"same_prefix_7", 20}, {"same_prefix_8", 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto decoded = NetDataObject::NewFromBinaryData(ObjectWithKeys(c.keys), error);
+        ASSERT_TRUE(decoded) << error;
+        EXPECT_EQ(decoded->GetKeys(), c.distinct);
+        for (const auto& [key, value] : c.values) EXPECT_EQ(decoded->GetByte(key), value) << key;
+    }
+}
+
+// Decoded containers share their memory; each must stay whole however it is moved, copied,
+// changed or outlived.
+TEST(NetDataDecodingTest, DecodedContainersStandAlone) {
+    NetDataArray rooms;
+    for (int i = 0; i < 6; ++i) {
+        NetDataObject room;
+        room.PutInt("id", i);
+        room.PutUtfString("name", "A room name longer than a short string " + std::to_string(i));
+        room.PutIntArray("users", {i, i + 1});
+        rooms.AddDataObject(std::move(room));
+    }
+    NetDataObject source;
+    source.PutDataArray("rooms", std::move(rooms));
+    source.PutShort("zone", 3);
+    const std::vector<uint8_t> bytes = source.ToBinary();
+
+    auto decoded = NetDataObject::NewFromBinaryData(bytes);
+    ASSERT_TRUE(decoded);
+    NetDataObject copy = *decoded->GetDataArray("rooms")->GetDataObject(2);
+    NetDataObject moved = std::move(*decoded);
+    decoded.reset();
+    EXPECT_EQ(moved.ToBinary(), bytes);
+    EXPECT_EQ(copy.GetUtfString("name"), "A room name longer than a short string 2");
+
+    // Growing, shrinking and nesting a decoded object moves its entries out of the shared block.
+    NetDataObject outer;
+    {
+        auto again = NetDataObject::NewFromBinaryData(bytes);
+        ASSERT_TRUE(again);
+        for (int i = 0; i < 20; ++i) again->PutInt("more" + std::to_string(i), i);
+        EXPECT_TRUE(again->RemoveElement("zone"));
+        EXPECT_EQ(again->GetInt("more19"), 19);
+        outer.PutDataObject("inner", std::move(*again));
+    }
+    const NetDataObject* inner = outer.GetDataObject("inner");
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->Size(), 21);
+    EXPECT_EQ(*inner->GetDataArray("rooms"), *moved.GetDataArray("rooms"));
+    EXPECT_EQ(inner->GetDataArray("rooms")->GetDataObject(5)->GetIntArray("users"), (std::vector<int32_t>{5, 6}));
+
+    NetDataObject assigned;
+    assigned.PutInt("old", 1);
+    assigned = moved;
+    moved = NetDataObject();
+    EXPECT_EQ(assigned.ToBinary(), bytes);
+}
+
+} // namespace
