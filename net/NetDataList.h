@@ -14,7 +14,8 @@ namespace ZNetSdk {
 
 class NetDataArena {
 public:
-    // A new arena with one reference, held by the caller.
+    // An arena with one reference, held by the caller: the thread's spent one when it is big
+    // enough, else a new one.
     static NetDataArena* Create(size_t first_chunk);
     void Retain() { refs_.fetch_add(1, std::memory_order_relaxed); }
     void Release() {
@@ -33,15 +34,16 @@ private:
     struct Chunk {
         Chunk* previous;
     };
-    explicit NetDataArena(size_t first_chunk) : chunk_size_(first_chunk) {}
+    explicit NetDataArena(size_t first_chunk) : first_size_(first_chunk) {}
     void* AllocateInNewChunk(size_t bytes, size_t align);
     void Destroy();
 
     std::atomic<uint32_t> refs_{1};
     char* next_ = nullptr;
     char* end_ = nullptr;
-    Chunk* chunks_ = nullptr;
-    size_t chunk_size_;
+    Chunk* chunks_ = nullptr;      // those after the first, which shares the arena's allocation
+    size_t first_size_;
+    size_t chunk_size_ = 0;        // of the next chunk
 };
 
 template <class T> class NetDataList {

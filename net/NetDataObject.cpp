@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <type_traits>
 
 namespace ZNetSdk {
 
@@ -64,13 +65,34 @@ const char* NetDataTypeName(NetDataType type) {
 
 // ---- NetDataArena ----
 
+namespace {
+constexpr size_t kArenaHead = (sizeof(NetDataArena) + 15) & ~size_t(15);
+constexpr size_t kSpareUpTo = 64 * 1024;  // a thread keeps one spent arena up to this size for its next decode
+
+struct SpareArena {
+    NetDataArena* arena = nullptr;
+    ~SpareArena() {
+        if (arena) ::operator delete(static_cast<void*>(arena));
+    }
+};
+thread_local SpareArena spare_arena;
+} // namespace
+
 // The first chunk shares the arena's own allocation.
 NetDataArena* NetDataArena::Create(size_t first_chunk) {
-    size_t head = (sizeof(NetDataArena) + 15) & ~size_t(15);
-    char* memory = static_cast<char*>(::operator new(head + first_chunk));
-    auto* arena = new (memory) NetDataArena(first_chunk * 2);
-    arena->next_ = memory + head;
-    arena->end_ = memory + head + first_chunk;
+    NetDataArena* arena = std::exchange(spare_arena.arena, nullptr);
+    if (arena && arena->first_size_ < first_chunk) {
+        ::operator delete(static_cast<void*>(arena));
+        arena = nullptr;
+    }
+    if (!arena) {
+        char* memory = static_cast<char*>(::operator new(kArenaHead + first_chunk));
+        arena = new (memory) NetDataArena(first_chunk);
+    }
+    arena->refs_.store(1, std::memory_order_relaxed);
+    arena->next_ = reinterpret_cast<char*>(arena) + kArenaHead;
+    arena->end_ = arena->next_ + arena->first_size_;
+    arena->chunk_size_ = arena->first_size_ * 2;
     return arena;
 }
 
@@ -92,7 +114,12 @@ void NetDataArena::Destroy() {
         ::operator delete(static_cast<void*>(c));
         c = previous;
     }
-    this->~NetDataArena();
+    chunks_ = nullptr;
+    if (!spare_arena.arena && first_size_ <= kSpareUpTo) {
+        spare_arena.arena = this;
+        return;
+    }
+    static_assert(std::is_trivially_destructible_v<NetDataArena>);
     ::operator delete(static_cast<void*>(this));
 }
 
