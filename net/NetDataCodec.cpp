@@ -108,14 +108,14 @@ private:
         return false;
     }
 
-    template <class V, class Fn> bool List(const std::vector<V>& items, Fn write) {
+    template <class C, class Fn> bool List(const C& items, Fn write) {
         if (!Count(items.size())) return false;
         U16(uint16_t(items.size()));
-        for (const V& item : items) write(item);
+        for (const auto& item : items) write(item);
         return true;
     }
 
-    bool Text(const std::string& text) {
+    bool Text(std::string_view text) {
         if (text.size() > size_t(kNetDataMaxTextBytes)) {
             error_ = "String length cannot be greater then 32768 !";
             return false;
@@ -293,7 +293,7 @@ private:
                 if (left < 2) break;
                 size_t length = ByteOrder::ReadU16(p);
                 if (left - 2 < length) break;
-                out.EmplaceOverNull<T::UTF_STRING>(reinterpret_cast<const char*>(p + 2), length);
+                out.EmplaceOverNull<T::UTF_STRING>(std::string_view(reinterpret_cast<const char*>(p + 2), length), Arena());
                 pos_ += 3 + length;
                 return true;
             }
@@ -327,7 +327,7 @@ private:
         case T::DOUBLE: { uint64_t n; return U64(n) && Set<T::DOUBLE>(out, std::bit_cast<double>(n)); }
         case T::UTF_STRING: {
             std::string_view s;
-            return TextView(s) && Set<T::UTF_STRING>(out, s);
+            return TextView(s) && Set<T::UTF_STRING>(out, s, Arena());
         }
         case T::BOOL_ARRAY:
             return List<T::BOOL_ARRAY>(out, 1, [](const uint8_t* p) { return *p == 1; });
@@ -339,8 +339,7 @@ private:
                 return false;
             }
             if (!Need(length)) return false;
-            const uint8_t* first = data_.data() + pos_;
-            out.EmplaceOverNull<T::BYTE_ARRAY>(first, first + length);
+            out.EmplaceOverNull<T::BYTE_ARRAY>(data_.data() + pos_, size_t(length), Arena());
             pos_ += length;
             return true;
         }
@@ -379,8 +378,8 @@ private:
         return false;
     }
 
-    template <NetDataType Type, class V> static bool Set(NetDataValue& out, V&& v) {
-        out.EmplaceOverNull<Type>(std::forward<V>(v));
+    template <NetDataType Type, class... V> static bool Set(NetDataValue& out, V&&... v) {
+        out.EmplaceOverNull<Type>(std::forward<V>(v)...);
         return true;
     }
 
@@ -388,10 +387,14 @@ private:
     template <NetDataType Type, class Fn> bool List(NetDataValue& out, size_t width, Fn read) {
         int16_t count = 0;
         if (!CountOf(count) || !Need(size_t(count) * width)) return false;
-        auto& items = out.EmplaceOverNull<Type>();
-        items.resize(size_t(count));
         const uint8_t* p = data_.data() + pos_;
-        for (size_t i = 0; i < size_t(count); ++i, p += width) items[i] = read(p);
+        if constexpr (Type == T::BOOL_ARRAY) {
+            auto& items = out.EmplaceOverNull<Type>(size_t(count));
+            for (size_t i = 0; i < size_t(count); ++i, p += width) items[i] = read(p);
+        } else {
+            auto* items = out.EmplaceOverNull<Type>().fill(size_t(count), Arena());
+            for (size_t i = 0; i < size_t(count); ++i, p += width) items[i] = read(p);
+        }
         pos_ += size_t(count) * width;
         return true;
     }

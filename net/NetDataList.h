@@ -7,7 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 #include <utility>
 
 namespace ZNetSdk {
@@ -53,10 +58,21 @@ public:
     using const_iterator = const T*;
 
     NetDataList() noexcept = default;
+    // Plain items copied in one go, into the arena when one is given.
+    NetDataList(const T* first, size_t n, NetDataArena* arena = nullptr) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (n) std::memcpy(fill(n, arena), first, n * sizeof(T));
+    }
+    template <class A> explicit NetDataList(const std::vector<T, A>& items) : NetDataList(items.data(), items.size()) {}
     // A copy lives on the heap, whatever the original's block.
     NetDataList(const NetDataList& other) {
         reserve(other.size_);
-        for (const T& item : other) new (data_ + size_++) T(item);
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (other.size_) std::memcpy(data_, other.data_, other.size_ * sizeof(T));
+            size_ = other.size_;
+        } else {
+            for (const T& item : other) new (data_ + size_++) T(item);
+        }
     }
     NetDataList(NetDataList&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
@@ -85,6 +101,8 @@ public:
     const T* end() const { return data_ + size_; }
     T& operator[](size_t i) { return data_[i]; }
     const T& operator[](size_t i) const { return data_[i]; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
     T& back() { return data_[size_ - 1]; }
     const T& back() const { return data_[size_ - 1]; }
 
@@ -100,6 +118,14 @@ public:
         capacity_ = uint32_t(n);
         arena->Retain();
         arena_ = arena;
+    }
+
+    // An empty list made `n` plain items long, their values left for the caller to write.
+    T* fill(size_t n, NetDataArena* arena) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        reserve(n, arena);
+        size_ = uint32_t(n);
+        return data_;
     }
 
     template <class... A> T& emplace_back(A&&... args) {
@@ -152,6 +178,22 @@ private:
     uint32_t size_ = 0;
     uint32_t capacity_ = 0;
     NetDataArena* arena_ = nullptr;  // the block's owner; none for a heap block
+};
+
+// A UTF-8 text held like the typed arrays, so a decoded one sits in its payload's arena.
+class NetDataText : public NetDataList<char> {
+public:
+    NetDataText() noexcept = default;
+    NetDataText(std::string_view text, NetDataArena* arena) : NetDataList(text.data(), text.size(), arena) {}
+    explicit NetDataText(std::string_view text) : NetDataText(text, nullptr) {}
+    explicit NetDataText(const std::string& text) : NetDataText(std::string_view(text), nullptr) {}
+    explicit NetDataText(const char* text) : NetDataText(std::string_view(text), nullptr) {}
+
+    std::string_view View() const { return {data(), size()}; }
+    std::string Str() const { return std::string(View()); }
+    operator std::string_view() const { return View(); }
+    bool operator==(const NetDataText& other) const { return View() == other.View(); }
+    friend bool operator==(const NetDataText& text, std::string_view other) { return text.View() == other; }
 };
 
 } // namespace ZNetSdk

@@ -13,15 +13,31 @@ namespace {
 
 using T = NetDataType;
 
-template <NetDataType Type> NetDataValue::Cpp<Type> ValueOr(const NetDataValue* value) {
-    return value ? *value->As<Type>() : NetDataValue::Cpp<Type>{};
+// What a getter hands out for a stored value: texts and typed arrays as the standard types.
+template <class S> struct Public {
+    using Type = S;
+    static const S& From(const S& stored) { return stored; }
+};
+template <class E> struct Public<NetDataList<E>> {
+    using Type = std::vector<E>;
+    static Type From(const NetDataList<E>& stored) { return Type(stored.begin(), stored.end()); }
+};
+template <> struct Public<NetDataText> {
+    using Type = std::string;
+    static Type From(const NetDataText& stored) { return stored.Str(); }
+};
+
+template <NetDataType Type> typename Public<NetDataValue::Cpp<Type>>::Type ValueOr(const NetDataValue* value) {
+    using P = Public<NetDataValue::Cpp<Type>>;
+    return value ? typename P::Type(P::From(*value->As<Type>())) : typename P::Type{};
 }
 
 template <NetDataType Type> const NetDataValue::Cpp<Type>* PointerOr(const NetDataValue* value) {
     return value ? value->As<Type>() : nullptr;
 }
 
-template <class V> std::string JoinDump(const std::vector<V>& items) {
+template <class C> std::string JoinDump(const C& items) {
+    using V = typename C::value_type;
     std::ostringstream out;
     out << '[';
     for (size_t i = 0; i < items.size(); ++i) {
@@ -137,7 +153,7 @@ std::string NetDataValue::Dump() const {
     case T::LONG: out << *As<T::LONG>(); break;
     case T::FLOAT: out << *As<T::FLOAT>(); break;
     case T::DOUBLE: out << *As<T::DOUBLE>(); break;
-    case T::UTF_STRING: out << '"' << *As<T::UTF_STRING>() << '"'; break;
+    case T::UTF_STRING: out << '"' << As<T::UTF_STRING>()->View() << '"'; break;
     case T::BOOL_ARRAY: out << JoinDump(*As<T::BOOL_ARRAY>()); break;
     case T::BYTE_ARRAY: out << JoinDump(*As<T::BYTE_ARRAY>()); break;
     case T::SHORT_ARRAY: out << JoinDump(*As<T::SHORT_ARRAY>()); break;
@@ -531,14 +547,14 @@ std::optional<NetDataClass> NetDataClass::FromDataObject(const NetDataObject& ob
     const NetDataValue* list = object.Get("$F");
     if (!name || !list || !name->As<T::UTF_STRING>() || !list->As<T::DATA_ARRAY>()) return std::nullopt;
     NetDataClass out;
-    out.class_name = *name->As<T::UTF_STRING>();
+    out.class_name = name->As<T::UTF_STRING>()->Str();
     for (const NetDataValue& item : list->As<T::DATA_ARRAY>()->Elements()) {
         const NetDataObject* field = item.As<T::DATA_OBJECT>();
         if (!field) return std::nullopt;
         const NetDataValue* field_name = field->Get("N");
         const NetDataValue* field_value = field->Get("V");
         if (!field_name || !field_name->As<T::UTF_STRING>() || !field_value) return std::nullopt;
-        out.fields.Put(*field_name->As<T::UTF_STRING>(), *field_value);
+        out.fields.Put(field_name->As<T::UTF_STRING>()->Str(), *field_value);
     }
     return out;
 }

@@ -234,10 +234,11 @@ struct NetDataClass {
 // One typed value. The variant's index is the type code.
 class NetDataValue {
 public:
+    // Texts and typed arrays of numbers are NetDataLists so a decoded payload keeps them in its arena.
     using Storage = std::variant<std::monostate, bool, uint8_t, int16_t, int32_t, int64_t, float, double,
-                                 std::string, std::vector<bool>, std::vector<uint8_t>, std::vector<int16_t>,
-                                 std::vector<int32_t>, std::vector<int64_t>, std::vector<float>,
-                                 std::vector<double>, std::vector<std::string>, NetDataArray, NetDataObject>;
+                                 NetDataText, std::vector<bool>, NetDataList<uint8_t>, NetDataList<int16_t>,
+                                 NetDataList<int32_t>, NetDataList<int64_t>, NetDataList<float>,
+                                 NetDataList<double>, std::vector<std::string>, NetDataArray, NetDataObject>;
     template <NetDataType T> using Cpp = std::variant_alternative_t<size_t(T), Storage>;
 
     // NULL_VALUE. User-provided so that value-initialising one (emplace_back()) does not zero it first.
