@@ -289,6 +289,16 @@ private:
                 out.EmplaceOverNull<T::FLOAT>(std::bit_cast<float>(ByteOrder::ReadU32(p)));
                 pos_ += 5;
                 return true;
+            case T::LONG:
+                if (left < 8) break;
+                out.EmplaceOverNull<T::LONG>(int64_t(ByteOrder::ReadU64(p)));
+                pos_ += 9;
+                return true;
+            case T::DOUBLE:
+                if (left < 8) break;
+                out.EmplaceOverNull<T::DOUBLE>(std::bit_cast<double>(ByteOrder::ReadU64(p)));
+                pos_ += 9;
+                return true;
             case T::UTF_STRING: {
                 if (left < 2) break;
                 size_t length = ByteOrder::ReadU16(p);
@@ -303,14 +313,17 @@ private:
         return Value(out, depth);
     }
 
-    bool Head(NetDataType expected, int16_t& count) {
+    [[gnu::always_inline]] bool Head(NetDataType expected, int16_t& count) {
         uint8_t code = 0;
         if (!U8(code)) return false;
-        if (code != uint8_t(expected)) {
-            error_ = "Invalid type code: expected " + std::to_string(int(expected)) + ", found " + std::to_string(code);
-            return false;
-        }
+        if (code != uint8_t(expected)) [[unlikely]]
+            return WrongCode(expected, code);
         return CountOf(count);
+    }
+
+    [[gnu::cold, gnu::noinline]] bool WrongCode(NetDataType expected, uint8_t code) {
+        error_ = "Invalid type code: expected " + std::to_string(int(expected)) + ", found " + std::to_string(code);
+        return false;
     }
 
     bool Value(NetDataValue& out, int depth) {
@@ -399,19 +412,22 @@ private:
         return true;
     }
 
-    bool CountOf(int16_t& count) {
+    [[gnu::always_inline]] bool CountOf(int16_t& count) {
         uint16_t raw = 0;
         if (!U16(raw)) return false;
         count = int16_t(raw);
-        if (count < 0) {
-            error_ = "Negative count: " + std::to_string(count);
-            return false;
-        }
+        if (count < 0) [[unlikely]]
+            return NegativeCount(count);
         return true;
     }
 
+    [[gnu::cold, gnu::noinline]] bool NegativeCount(int16_t count) {
+        error_ = "Negative count: " + std::to_string(count);
+        return false;
+    }
+
     // A text as a view into the block; the caller copies it where it keeps it.
-    bool TextView(std::string_view& text) {
+    [[gnu::always_inline]] bool TextView(std::string_view& text) {
         uint16_t length = 0;
         if (!U16(length) || !Need(length)) return false;
         text = std::string_view(reinterpret_cast<const char*>(data_.data()) + pos_, length);

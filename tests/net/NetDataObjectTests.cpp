@@ -437,6 +437,31 @@ TEST(NetDataDecodingTest, DecodedContainersStandAlone) {
     EXPECT_EQ(*inner->GetDataArray("rooms"), *moved.GetDataArray("rooms"));
     EXPECT_EQ(inner->GetDataArray("rooms")->GetDataObject(5)->GetIntArray("users"), (std::vector<int32_t>{5, 6}));
 
+    // Texts and typed arrays read back whole, empty ones too, long after their payload is gone.
+    NetDataObject typed;
+    typed.PutUtfString("text", "a text well past any short-string buffer");
+    typed.PutUtfString("empty", "");
+    typed.PutByteArray("bytes", {1, 255});
+    typed.PutShortArray("shorts", {-1, 2});
+    typed.PutLongArray("longs", {});
+    typed.PutFloatArray("floats", {0.5f});
+    typed.PutDoubleArray("doubles", {-2.0, 3.0});
+    typed.PutBoolArray("bools", {true, false, true});
+    typed.PutUtfStringArray("texts", {"", "b"});
+    NetDataObject typed_back = [&] { return *NetDataObject::NewFromBinaryData(typed.ToBinary()); }();
+    EXPECT_EQ(typed_back, typed);
+    EXPECT_EQ(typed_back.GetUtfString("text"), "a text well past any short-string buffer");
+    EXPECT_EQ(*typed_back.Get("text")->As<NetDataType::UTF_STRING>(), "a text well past any short-string buffer");
+    EXPECT_EQ(typed_back.GetUtfString("empty"), "");
+    EXPECT_EQ(typed_back.GetByteArray("bytes"), (std::vector<uint8_t>{1, 255}));
+    EXPECT_EQ(typed_back.GetShortArray("shorts"), (std::vector<int16_t>{-1, 2}));
+    EXPECT_TRUE(typed_back.GetLongArray("longs").empty());
+    EXPECT_EQ(typed_back.GetFloatArray("floats"), (std::vector<float>{0.5f}));
+    EXPECT_EQ(typed_back.GetDoubleArray("doubles"), (std::vector<double>{-2.0, 3.0}));
+    EXPECT_EQ(typed_back.GetBoolArray("bools"), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(typed_back.GetUtfStringArray("texts"), (std::vector<std::string>{"", "b"}));
+    EXPECT_EQ(typed_back.ToBinary(), typed.ToBinary());
+
     NetDataObject assigned;
     assigned.PutInt("old", 1);
     assigned = moved;
