@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 namespace ZNetSdk {
@@ -107,14 +108,14 @@ private:
         return false;
     }
 
-    template <class V, class Fn> bool List(const std::vector<V>& items, Fn write) {
+    template <class C, class Fn> bool List(const C& items, Fn write) {
         if (!Count(items.size())) return false;
         U16(uint16_t(items.size()));
-        for (const V& item : items) write(item);
+        for (const auto& item : items) write(item);
         return true;
     }
 
-    bool Text(const std::string& text) {
+    bool Text(std::string_view text) {
         if (text.size() > size_t(kNetDataMaxTextBytes)) {
             error_ = "String length cannot be greater then 32768 !";
             return false;
@@ -147,8 +148,9 @@ private:
 
 // The decoder builds containers in place, so it reaches inside them.
 struct NetDataCodec {
-    static std::vector<NetDataValue>& Items(NetDataArray& array) { return array.items_; }
-    static std::vector<NetDataObject::Entry>& Entries(NetDataObject& object) { return object.entries_; }
+    static constexpr size_t kIndexFrom = NetDataObject::kIndexFrom;
+    static NetDataList<NetDataValue>& Items(NetDataArray& array) { return array.items_; }
+    static NetDataList<NetDataObject::Entry>& Entries(NetDataObject& object) { return object.entries_; }
     static std::pair<NetDataObject::Entry*, bool> FindOrAppend(NetDataObject& object, std::string_view key) {
         return object.FindOrAppend(key);
     }
@@ -159,32 +161,23 @@ namespace {
 class Decoder {
 public:
     Decoder(std::span<const uint8_t> data, std::string& error) : data_(data), error_(error) {}
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+    ~Decoder() {
+        if (arena_) arena_->Release();  // the decoded containers hold their own references
+    }
 
     bool Object(NetDataObject& object, int depth) {
         int16_t count = 0;
         if (!Depth(depth) || !Head(T::DATA_OBJECT, count)) return false;
         // Every entry takes at least a key length and a type code: a count cannot reserve more than the bytes hold.
-        NetDataCodec::Entries(object).reserve(std::min(size_t(count), Left() / 3));
+        NetDataCodec::Entries(object).reserve(std::min(size_t(count), Left() / 3), Arena());
+        if (size_t(count) < NetDataCodec::kIndexFrom) return SmallObject(object, count, depth);
         for (int i = 0; i < count; ++i) {
             std::string_view key;
-            if (!TextView(key)) {
-                error_ = "Could not read key " + std::to_string(i) + ": " + error_;
-                return false;
-            }
+            if (!TextView(key)) return KeyError(i);
             auto [entry, fresh] = NetDataCodec::FindOrAppend(object, key);
-            bool ok;
-            if (fresh) {
-                ok = ValueFast(entry->value, depth);
-            } else {
-                // A repeated key keeps its first place and takes the last value.
-                NetDataValue value;
-                ok = Value(value, depth);
-                if (ok) entry->value = std::move(value);
-            }
-            if (!ok) {
-                error_ = "Could not decode value for key " + Quote(std::string(key)) + ": " + error_;
-                return false;
-            }
+            if (!(fresh ? ValueFast(entry->value, depth) : Replace(entry->value, depth))) return ValueError(key);
         }
         return true;
     }
@@ -192,8 +185,8 @@ public:
     bool Array(NetDataArray& array, int depth) {
         int16_t count = 0;
         if (!Depth(depth) || !Head(T::DATA_ARRAY, count)) return false;
-        std::vector<NetDataValue>& items = NetDataCodec::Items(array);
-        items.reserve(std::min(size_t(count), Left()));
+        NetDataList<NetDataValue>& items = NetDataCodec::Items(array);
+        items.reserve(std::min(size_t(count), Left()), Arena());
         for (int i = 0; i < count; ++i) {
             if (!ValueFast(items.emplace_back(), depth)) {
                 error_ = "Could not decode value for index " + std::to_string(i) + ": " + error_;
@@ -204,6 +197,66 @@ public:
     }
 
 private:
+    // An object too small for a key index: repeated keys are found by comparing each key's length
+    // and first eight bytes, read once, before any full compare.
+    bool SmallObject(NetDataObject& object, int count, int depth) {
+        NetDataList<NetDataObject::Entry>& entries = NetDataCodec::Entries(object);
+        uint64_t heads[NetDataCodec::kIndexFrom];
+        const char* keys[NetDataCodec::kIndexFrom];
+        uint16_t lengths[NetDataCodec::kIndexFrom];
+        for (int i = 0; i < count; ++i) {
+            std::string_view key;
+            if (!TextView(key)) return KeyError(i);
+            uint64_t head = KeyHead(key);
+            size_t n = entries.size(), at = 0;
+            while (at < n && !(heads[at] == head && lengths[at] == key.size() &&
+                               std::memcmp(keys[at], key.data(), key.size()) == 0))
+                ++at;
+            bool ok;
+            if (at == n) {
+                heads[n] = head;
+                keys[n] = key.data();
+                lengths[n] = uint16_t(key.size());
+                ok = ValueFast(entries.emplace_back(key).value, depth);
+            } else {
+                ok = Replace(entries[at].value, depth);
+            }
+            if (!ok) return ValueError(key);
+        }
+        return true;
+    }
+
+    // The key's first eight bytes (fewer for a shorter key); the lengths are compared beside it.
+    uint64_t KeyHead(std::string_view key) const {
+        uint64_t w = 0;
+        const char* p = key.data();
+        // Eight bytes read at once where the block holds them.
+        if (size_t(reinterpret_cast<const uint8_t*>(p) - data_.data()) + 8 <= data_.size()) std::memcpy(&w, p, 8);
+        else std::memcpy(&w, p, std::min<size_t>(key.size(), 8));
+        if (key.size() >= 8) return w;
+        if (key.size() == 0) return 0;
+        uint64_t keep = (uint64_t(1) << (8 * key.size())) - 1;
+        if constexpr (std::endian::native == std::endian::big) keep <<= 64 - 8 * key.size();
+        return w & keep;
+    }
+
+    // A repeated key keeps its first place and takes the last value.
+    bool Replace(NetDataValue& slot, int depth) {
+        NetDataValue value;
+        if (!Value(value, depth)) return false;
+        slot = std::move(value);
+        return true;
+    }
+
+    [[gnu::cold, gnu::noinline]] bool KeyError(int i) {
+        error_ = "Could not read key " + std::to_string(i) + ": " + error_;
+        return false;
+    }
+    [[gnu::cold, gnu::noinline]] bool ValueError(std::string_view key) {
+        error_ = "Could not decode value for key " + Quote(std::string(key)) + ": " + error_;
+        return false;
+    }
+
     // Scalars and texts, the bulk of every payload, decoded in line into an empty value. Anything
     // else, and anything short, goes the long way, which also words the errors.
     [[gnu::always_inline]] bool ValueFast(NetDataValue& out, int depth) {
@@ -236,11 +289,21 @@ private:
                 out.EmplaceOverNull<T::FLOAT>(std::bit_cast<float>(ByteOrder::ReadU32(p)));
                 pos_ += 5;
                 return true;
+            case T::LONG:
+                if (left < 8) break;
+                out.EmplaceOverNull<T::LONG>(int64_t(ByteOrder::ReadU64(p)));
+                pos_ += 9;
+                return true;
+            case T::DOUBLE:
+                if (left < 8) break;
+                out.EmplaceOverNull<T::DOUBLE>(std::bit_cast<double>(ByteOrder::ReadU64(p)));
+                pos_ += 9;
+                return true;
             case T::UTF_STRING: {
                 if (left < 2) break;
                 size_t length = ByteOrder::ReadU16(p);
                 if (left - 2 < length) break;
-                out.EmplaceOverNull<T::UTF_STRING>(reinterpret_cast<const char*>(p + 2), length);
+                out.EmplaceOverNull<T::UTF_STRING>(std::string_view(reinterpret_cast<const char*>(p + 2), length), Arena());
                 pos_ += 3 + length;
                 return true;
             }
@@ -250,14 +313,17 @@ private:
         return Value(out, depth);
     }
 
-    bool Head(NetDataType expected, int16_t& count) {
+    [[gnu::always_inline]] bool Head(NetDataType expected, int16_t& count) {
         uint8_t code = 0;
         if (!U8(code)) return false;
-        if (code != uint8_t(expected)) {
-            error_ = "Invalid type code: expected " + std::to_string(int(expected)) + ", found " + std::to_string(code);
-            return false;
-        }
+        if (code != uint8_t(expected)) [[unlikely]]
+            return WrongCode(expected, code);
         return CountOf(count);
+    }
+
+    [[gnu::cold, gnu::noinline]] bool WrongCode(NetDataType expected, uint8_t code) {
+        error_ = "Invalid type code: expected " + std::to_string(int(expected)) + ", found " + std::to_string(code);
+        return false;
     }
 
     bool Value(NetDataValue& out, int depth) {
@@ -274,7 +340,7 @@ private:
         case T::DOUBLE: { uint64_t n; return U64(n) && Set<T::DOUBLE>(out, std::bit_cast<double>(n)); }
         case T::UTF_STRING: {
             std::string_view s;
-            return TextView(s) && Set<T::UTF_STRING>(out, s);
+            return TextView(s) && Set<T::UTF_STRING>(out, s, Arena());
         }
         case T::BOOL_ARRAY:
             return List<T::BOOL_ARRAY>(out, 1, [](const uint8_t* p) { return *p == 1; });
@@ -286,8 +352,7 @@ private:
                 return false;
             }
             if (!Need(length)) return false;
-            const uint8_t* first = data_.data() + pos_;
-            out.EmplaceOverNull<T::BYTE_ARRAY>(first, first + length);
+            out.EmplaceOverNull<T::BYTE_ARRAY>(data_.data() + pos_, size_t(length), Arena());
             pos_ += length;
             return true;
         }
@@ -326,8 +391,8 @@ private:
         return false;
     }
 
-    template <NetDataType Type, class V> static bool Set(NetDataValue& out, V&& v) {
-        out.EmplaceOverNull<Type>(std::forward<V>(v));
+    template <NetDataType Type, class... V> static bool Set(NetDataValue& out, V&&... v) {
+        out.EmplaceOverNull<Type>(std::forward<V>(v)...);
         return true;
     }
 
@@ -335,32 +400,46 @@ private:
     template <NetDataType Type, class Fn> bool List(NetDataValue& out, size_t width, Fn read) {
         int16_t count = 0;
         if (!CountOf(count) || !Need(size_t(count) * width)) return false;
-        auto& items = out.EmplaceOverNull<Type>();
-        items.resize(size_t(count));
         const uint8_t* p = data_.data() + pos_;
-        for (size_t i = 0; i < size_t(count); ++i, p += width) items[i] = read(p);
+        if constexpr (Type == T::BOOL_ARRAY) {
+            auto& items = out.EmplaceOverNull<Type>(size_t(count));
+            for (size_t i = 0; i < size_t(count); ++i, p += width) items[i] = read(p);
+        } else {
+            auto* items = out.EmplaceOverNull<Type>().fill(size_t(count), Arena());
+            for (size_t i = 0; i < size_t(count); ++i, p += width) items[i] = read(p);
+        }
         pos_ += size_t(count) * width;
         return true;
     }
 
-    bool CountOf(int16_t& count) {
+    [[gnu::always_inline]] bool CountOf(int16_t& count) {
         uint16_t raw = 0;
         if (!U16(raw)) return false;
         count = int16_t(raw);
-        if (count < 0) {
-            error_ = "Negative count: " + std::to_string(count);
-            return false;
-        }
+        if (count < 0) [[unlikely]]
+            return NegativeCount(count);
         return true;
     }
 
+    [[gnu::cold, gnu::noinline]] bool NegativeCount(int16_t count) {
+        error_ = "Negative count: " + std::to_string(count);
+        return false;
+    }
+
     // A text as a view into the block; the caller copies it where it keeps it.
-    bool TextView(std::string_view& text) {
+    [[gnu::always_inline]] bool TextView(std::string_view& text) {
         uint16_t length = 0;
         if (!U16(length) || !Need(length)) return false;
         text = std::string_view(reinterpret_cast<const char*>(data_.data()) + pos_, length);
         pos_ += length;
         return true;
+    }
+
+    // One arena per decode, made when the first container needs a block. Its first chunk is sized
+    // for the element stores a payload of this many bytes usually makes.
+    NetDataArena* Arena() {
+        if (!arena_) arena_ = NetDataArena::Create(std::clamp<size_t>(data_.size() * 6, 512, 64 * 1024));
+        return arena_;
     }
 
     bool Depth(int depth) { return DepthAllowed(depth, error_); }
@@ -405,6 +484,7 @@ private:
     std::span<const uint8_t> data_;
     size_t pos_ = 0;
     std::string& error_;
+    NetDataArena* arena_ = nullptr;
 };
 
 template <class C> constexpr const char* KindName() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <type_traits>
 
 namespace ZNetSdk {
 
@@ -12,15 +13,31 @@ namespace {
 
 using T = NetDataType;
 
-template <NetDataType Type> NetDataValue::Cpp<Type> ValueOr(const NetDataValue* value) {
-    return value ? *value->As<Type>() : NetDataValue::Cpp<Type>{};
+// What a getter hands out for a stored value: texts and typed arrays as the standard types.
+template <class S> struct Public {
+    using Type = S;
+    static const S& From(const S& stored) { return stored; }
+};
+template <class E> struct Public<NetDataList<E>> {
+    using Type = std::vector<E>;
+    static Type From(const NetDataList<E>& stored) { return Type(stored.begin(), stored.end()); }
+};
+template <> struct Public<NetDataText> {
+    using Type = std::string;
+    static Type From(const NetDataText& stored) { return stored.Str(); }
+};
+
+template <NetDataType Type> typename Public<NetDataValue::Cpp<Type>>::Type ValueOr(const NetDataValue* value) {
+    using P = Public<NetDataValue::Cpp<Type>>;
+    return value ? typename P::Type(P::From(*value->As<Type>())) : typename P::Type{};
 }
 
 template <NetDataType Type> const NetDataValue::Cpp<Type>* PointerOr(const NetDataValue* value) {
     return value ? value->As<Type>() : nullptr;
 }
 
-template <class V> std::string JoinDump(const std::vector<V>& items) {
+template <class C> std::string JoinDump(const C& items) {
+    using V = typename C::value_type;
     std::ostringstream out;
     out << '[';
     for (size_t i = 0; i < items.size(); ++i) {
@@ -62,6 +79,66 @@ const char* NetDataTypeName(NetDataType type) {
     return "UNKNOWN";
 }
 
+// ---- NetDataArena ----
+
+namespace {
+constexpr size_t kArenaHead = (sizeof(NetDataArena) + 15) & ~size_t(15);
+constexpr size_t kSpareUpTo = 64 * 1024;  // a thread keeps one spent arena up to this size for its next decode
+
+struct SpareArena {
+    NetDataArena* arena = nullptr;
+    ~SpareArena() {
+        if (arena) ::operator delete(static_cast<void*>(arena));
+    }
+};
+thread_local SpareArena spare_arena;
+} // namespace
+
+// The first chunk shares the arena's own allocation.
+NetDataArena* NetDataArena::Create(size_t first_chunk) {
+    NetDataArena* arena = std::exchange(spare_arena.arena, nullptr);
+    if (arena && arena->first_size_ < first_chunk) {
+        ::operator delete(static_cast<void*>(arena));
+        arena = nullptr;
+    }
+    if (!arena) {
+        char* memory = static_cast<char*>(::operator new(kArenaHead + first_chunk));
+        arena = new (memory) NetDataArena(first_chunk);
+    }
+    arena->refs_.store(1, std::memory_order_relaxed);
+    arena->next_ = reinterpret_cast<char*>(arena) + kArenaHead;
+    arena->end_ = arena->next_ + arena->first_size_;
+    arena->chunk_size_ = arena->first_size_ * 2;
+    return arena;
+}
+
+void* NetDataArena::AllocateInNewChunk(size_t bytes, size_t align) {
+    // Each chunk at least doubles the last, so a big payload takes few of them.
+    size_t need = bytes + align + sizeof(Chunk);
+    size_t size = std::max(chunk_size_, need);
+    chunk_size_ = size * 2;
+    char* memory = static_cast<char*>(::operator new(size));
+    chunks_ = new (memory) Chunk{chunks_};
+    next_ = memory + sizeof(Chunk);
+    end_ = memory + size;
+    return Allocate(bytes, align);
+}
+
+void NetDataArena::Destroy() {
+    for (Chunk* c = chunks_; c;) {
+        Chunk* previous = c->previous;
+        ::operator delete(static_cast<void*>(c));
+        c = previous;
+    }
+    chunks_ = nullptr;
+    if (!spare_arena.arena && first_size_ <= kSpareUpTo) {
+        spare_arena.arena = this;
+        return;
+    }
+    static_assert(std::is_trivially_destructible_v<NetDataArena>);
+    ::operator delete(static_cast<void*>(this));
+}
+
 // ---- NetDataValue ----
 
 std::string NetDataValue::Dump() const {
@@ -76,7 +153,7 @@ std::string NetDataValue::Dump() const {
     case T::LONG: out << *As<T::LONG>(); break;
     case T::FLOAT: out << *As<T::FLOAT>(); break;
     case T::DOUBLE: out << *As<T::DOUBLE>(); break;
-    case T::UTF_STRING: out << '"' << *As<T::UTF_STRING>() << '"'; break;
+    case T::UTF_STRING: out << '"' << As<T::UTF_STRING>()->View() << '"'; break;
     case T::BOOL_ARRAY: out << JoinDump(*As<T::BOOL_ARRAY>()); break;
     case T::BYTE_ARRAY: out << JoinDump(*As<T::BYTE_ARRAY>()); break;
     case T::SHORT_ARRAY: out << JoinDump(*As<T::SHORT_ARRAY>()); break;
@@ -239,7 +316,6 @@ bool NetDataObject::RemoveElement(const std::string& key) {
 }
 
 namespace {
-constexpr size_t kIndexFrom = 16;  // below this many keys a scan is faster than hashing
 
 // Eight bytes at a time: keys are short.
 uint32_t KeyHash(std::string_view key) {
@@ -471,14 +547,14 @@ std::optional<NetDataClass> NetDataClass::FromDataObject(const NetDataObject& ob
     const NetDataValue* list = object.Get("$F");
     if (!name || !list || !name->As<T::UTF_STRING>() || !list->As<T::DATA_ARRAY>()) return std::nullopt;
     NetDataClass out;
-    out.class_name = *name->As<T::UTF_STRING>();
+    out.class_name = name->As<T::UTF_STRING>()->Str();
     for (const NetDataValue& item : list->As<T::DATA_ARRAY>()->Elements()) {
         const NetDataObject* field = item.As<T::DATA_OBJECT>();
         if (!field) return std::nullopt;
         const NetDataValue* field_name = field->Get("N");
         const NetDataValue* field_value = field->Get("V");
         if (!field_name || !field_name->As<T::UTF_STRING>() || !field_value) return std::nullopt;
-        out.fields.Put(*field_name->As<T::UTF_STRING>(), *field_value);
+        out.fields.Put(field_name->As<T::UTF_STRING>()->Str(), *field_value);
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Typed key-value objects and typed arrays: the payload of every room variable, user variable and
 // message. Their binary form binds every peer.
+#include "net/NetDataList.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,7 +63,7 @@ public:
     bool Contains(const NetDataValue& value) const;
     const NetDataValue* GetElementAt(int index) const;  // none when out of range
     bool RemoveElementAt(int index);
-    const std::vector<NetDataValue>& Elements() const { return items_; }
+    const NetDataList<NetDataValue>& Elements() const { return items_; }
 
     void Add(NetDataValue value);
 
@@ -121,7 +123,7 @@ private:
     friend struct NetDataCodec;
     const NetDataValue* At(int index, NetDataType wanted) const;
 
-    std::vector<NetDataValue> items_;
+    NetDataList<NetDataValue> items_;
 };
 
 class NetDataObject {
@@ -140,7 +142,7 @@ public:
     std::vector<std::string> GetKeys() const;  // insertion order
     bool RemoveElement(const std::string& key);
     const NetDataValue* Get(const std::string& key) const;  // none when absent
-    const std::vector<Entry>& Entries() const { return entries_; }
+    const NetDataList<Entry>& Entries() const { return entries_; }
 
     // Putting a key again replaces its value in place.
     void Put(const std::string& key, NetDataValue value);
@@ -201,6 +203,8 @@ public:
 
 private:
     friend struct NetDataCodec;
+    static constexpr size_t kIndexFrom = 16;  // below this many keys a scan is faster than hashing
+
     const NetDataValue* Typed(const std::string& key, NetDataType wanted) const;
     int Find(std::string_view key) const;  // index into entries_, -1 when absent
     int Probe(std::string_view key, uint32_t hash) const;
@@ -208,7 +212,7 @@ private:
     std::pair<Entry*, bool> FindOrAppend(std::string_view key);
     void Reindex(bool reuse_hashes = false);
 
-    std::vector<Entry> entries_;
+    NetDataList<Entry> entries_;
     // Open-addressed entry indices with their keys' hashes, so big objects find keys in constant
     // time; none while the object is small enough for a scan. Element 0 holds the slot count: one
     // pointer keeps the object, and so every value, no bigger than a text.
@@ -230,10 +234,11 @@ struct NetDataClass {
 // One typed value. The variant's index is the type code.
 class NetDataValue {
 public:
+    // Texts and typed arrays of numbers are NetDataLists so a decoded payload keeps them in its arena.
     using Storage = std::variant<std::monostate, bool, uint8_t, int16_t, int32_t, int64_t, float, double,
-                                 std::string, std::vector<bool>, std::vector<uint8_t>, std::vector<int16_t>,
-                                 std::vector<int32_t>, std::vector<int64_t>, std::vector<float>,
-                                 std::vector<double>, std::vector<std::string>, NetDataArray, NetDataObject>;
+                                 NetDataText, std::vector<bool>, NetDataList<uint8_t>, NetDataList<int16_t>,
+                                 NetDataList<int32_t>, NetDataList<int64_t>, NetDataList<float>,
+                                 NetDataList<double>, std::vector<std::string>, NetDataArray, NetDataObject>;
     template <NetDataType T> using Cpp = std::variant_alternative_t<size_t(T), Storage>;
 
     // NULL_VALUE. User-provided so that value-initialising one (emplace_back()) does not zero it first.

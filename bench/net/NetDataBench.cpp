@@ -1,11 +1,13 @@
 // Payload decode beside the encode of the same bytes, on messages of the sizes the game sends:
 // a boss announcement (about 50 bytes), a transform snapshot and a hall room list of about 4 KB.
-// Each decode is checked to re-encode to the very bytes it came from.
+// Each decode is checked to re-encode to the very bytes it came from. Both sides are timed in the
+// thread's CPU time, which other work on a shared machine does not stretch.
 #include "net/NetDataObject.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 
@@ -63,7 +65,13 @@ std::vector<uint8_t> ManyKeys(int keys) {
     return object.ToBinary();
 }
 
-double MegabytesPerSecond(size_t bytes, int64_t times, std::chrono::steady_clock::duration took) {
+std::chrono::nanoseconds ThreadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+double MegabytesPerSecond(size_t bytes, int64_t times, std::chrono::nanoseconds took) {
     double seconds = std::chrono::duration<double>(took).count();
     return seconds > 0 ? double(bytes) * double(times) / seconds / 1e6 : 0.0;
 }
@@ -78,21 +86,21 @@ void DecodeBesideEncode(benchmark::State& state, NetDataObject (*make)()) {
         return;
     }
 
-    auto start = std::chrono::steady_clock::now();
+    auto start = ThreadTime();
     for (auto _ : state) {
         auto decoded = NetDataObject::NewFromBinaryData(bytes, error);
         benchmark::DoNotOptimize(decoded);
     }
-    auto decode_time = std::chrono::steady_clock::now() - start;
+    auto decode_time = ThreadTime() - start;
 
     // The encode of the same object, the same number of times, in the same process.
     std::vector<uint8_t> out;
-    start = std::chrono::steady_clock::now();
+    start = ThreadTime();
     for (int64_t i = 0; i < int64_t(state.iterations()); ++i) {
         message.ToBinary(out, error);
         benchmark::DoNotOptimize(out.data());
     }
-    auto encode_time = std::chrono::steady_clock::now() - start;
+    auto encode_time = ThreadTime() - start;
     if (out != bytes) state.SkipWithError("encode drifted");
 
     double decode = MegabytesPerSecond(bytes.size(), int64_t(state.iterations()), decode_time);

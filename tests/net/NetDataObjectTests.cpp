@@ -350,3 +350,123 @@ TEST(NetDataAccessTest, BigObjectsKeepEveryKeyFindable) {
 }
 
 } // namespace
+
+namespace {
+
+// An object with the given keys in order, each holding its position as a BYTE.
+std::vector<uint8_t> ObjectWithKeys(const std::vector<std::string>& keys) {
+    std::vector<uint8_t> bytes = {0x12, uint8_t(keys.size() >> 8), uint8_t(keys.size())};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        bytes.insert(bytes.end(), {uint8_t(keys[i].size() >> 8), uint8_t(keys[i].size())});
+        bytes.insert(bytes.end(), keys[i].begin(), keys[i].end());
+        bytes.insert(bytes.end(), {0x02, uint8_t(i)});
+    }
+    return bytes;
+}
+
+// Repeated keys are told apart from keys that share a length or their first bytes, in objects
+// small and big, and for keys that end the block.
+TEST(NetDataDecodingTest, RepeatedKeysAreFoundExactly) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 20; ++i) many.push_back("same_prefix_" + std::to_string(i));
+    std::vector<std::string> many_repeated = many;
+    many_repeated.push_back("same_prefix_7");
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        std::vector<std::string> distinct;
+        std::vector<std::pair<std::string, int>> values;
+    };
+    const Case cases[] = {
+        {"same first eight bytes", {"abcdefgh1", "abcdefgh2"}, {"abcdefgh1", "abcdefgh2"}, {{"abcdefgh2", 1}}},
+        {"long key repeated", {"abcdefgh1", "x", "abcdefgh1"}, {"abcdefgh1", "x"}, {{"abcdefgh1", 2}}},
+        {"one key the start of another", {"ab", "abc", "ab"}, {"ab", "abc"}, {{"ab", 2}, {"abc", 1}}},
+        {"eight and nine bytes", {"abcdefgh", "abcdefgh\x01"}, {"abcdefgh", "abcdefgh\x01"}, {{"abcdefgh", 0}}},
+        {"empty key", {"", "a", ""}, {"", "a"}, {{"", 2}}},
+        {"short key at the very end", {"k", "j", "k"}, {"k", "j"}, {{"k", 2}}},
+        {"big object", many, many, {{"same_prefix_19", 19}}},
+        {"big object with a repeat", many_repeated, many, {{"same_prefix_7", 20}, {"same_prefix_8", 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto decoded = NetDataObject::NewFromBinaryData(ObjectWithKeys(c.keys), error);
+        ASSERT_TRUE(decoded) << error;
+        EXPECT_EQ(decoded->GetKeys(), c.distinct);
+        for (const auto& [key, value] : c.values) EXPECT_EQ(decoded->GetByte(key), value) << key;
+    }
+}
+
+// Decoded containers share their memory; each must stay whole however it is moved, copied,
+// changed or outlived.
+TEST(NetDataDecodingTest, DecodedContainersStandAlone) {
+    NetDataArray rooms;
+    for (int i = 0; i < 6; ++i) {
+        NetDataObject room;
+        room.PutInt("id", i);
+        room.PutUtfString("name", "A room name longer than a short string " + std::to_string(i));
+        room.PutIntArray("users", {i, i + 1});
+        rooms.AddDataObject(std::move(room));
+    }
+    NetDataObject source;
+    source.PutDataArray("rooms", std::move(rooms));
+    source.PutShort("zone", 3);
+    const std::vector<uint8_t> bytes = source.ToBinary();
+
+    auto decoded = NetDataObject::NewFromBinaryData(bytes);
+    ASSERT_TRUE(decoded);
+    NetDataObject copy = *decoded->GetDataArray("rooms")->GetDataObject(2);
+    NetDataObject moved = std::move(*decoded);
+    decoded.reset();
+    EXPECT_EQ(moved.ToBinary(), bytes);
+    EXPECT_EQ(copy.GetUtfString("name"), "A room name longer than a short string 2");
+
+    // Growing, shrinking and nesting a decoded object moves its entries out of the shared block.
+    NetDataObject outer;
+    {
+        auto again = NetDataObject::NewFromBinaryData(bytes);
+        ASSERT_TRUE(again);
+        for (int i = 0; i < 20; ++i) again->PutInt("more" + std::to_string(i), i);
+        EXPECT_TRUE(again->RemoveElement("zone"));
+        EXPECT_EQ(again->GetInt("more19"), 19);
+        outer.PutDataObject("inner", std::move(*again));
+    }
+    const NetDataObject* inner = outer.GetDataObject("inner");
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->Size(), 21);
+    EXPECT_EQ(*inner->GetDataArray("rooms"), *moved.GetDataArray("rooms"));
+    EXPECT_EQ(inner->GetDataArray("rooms")->GetDataObject(5)->GetIntArray("users"), (std::vector<int32_t>{5, 6}));
+
+    // Texts and typed arrays read back whole, empty ones too, long after their payload is gone.
+    NetDataObject typed;
+    typed.PutUtfString("text", "a text well past any short-string buffer");
+    typed.PutUtfString("empty", "");
+    typed.PutByteArray("bytes", {1, 255});
+    typed.PutShortArray("shorts", {-1, 2});
+    typed.PutLongArray("longs", {});
+    typed.PutFloatArray("floats", {0.5f});
+    typed.PutDoubleArray("doubles", {-2.0, 3.0});
+    typed.PutBoolArray("bools", {true, false, true});
+    typed.PutUtfStringArray("texts", {"", "b"});
+    NetDataObject typed_back = [&] { return *NetDataObject::NewFromBinaryData(typed.ToBinary()); }();
+    EXPECT_EQ(typed_back, typed);
+    EXPECT_EQ(typed_back.GetUtfString("text"), "a text well past any short-string buffer");
+    EXPECT_EQ(*typed_back.Get("text")->As<NetDataType::UTF_STRING>(), "a text well past any short-string buffer");
+    EXPECT_EQ(typed_back.GetUtfString("empty"), "");
+    EXPECT_EQ(typed_back.GetByteArray("bytes"), (std::vector<uint8_t>{1, 255}));
+    EXPECT_EQ(typed_back.GetShortArray("shorts"), (std::vector<int16_t>{-1, 2}));
+    EXPECT_TRUE(typed_back.GetLongArray("longs").empty());
+    EXPECT_EQ(typed_back.GetFloatArray("floats"), (std::vector<float>{0.5f}));
+    EXPECT_EQ(typed_back.GetDoubleArray("doubles"), (std::vector<double>{-2.0, 3.0}));
+    EXPECT_EQ(typed_back.GetBoolArray("bools"), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(typed_back.GetUtfStringArray("texts"), (std::vector<std::string>{"", "b"}));
+    EXPECT_EQ(typed_back.ToBinary(), typed.ToBinary());
+
+    NetDataObject assigned;
+    assigned.PutInt("old", 1);
+    assigned = moved;
+    moved = NetDataObject();
+    EXPECT_EQ(assigned.ToBinary(), bytes);
+}
+
+} // namespace
