@@ -161,7 +161,7 @@ engine::TrailRenderer* FireLineItem::Trail() const {
 void FireLineItem::OnItemCreate() {
     PoolItem::OnItemCreate();
     if (auto* p = fire_line.Get()) p->Stop();
-    StartCoroutine(TrailCleanup());
+    CleanUpTrail();
 }
 
 void FireLineItem::OnItemActive() {
@@ -173,6 +173,15 @@ void FireLineItem::OnItemActive() {
 void FireLineItem::OnItemDeactive() {
     PoolItem::OnItemDeactive();
     if (auto* p = fire_line.Get()) p->Stop();
+    CleanUpTrail();
+}
+
+void FireLineItem::CleanUpTrail() {
+    if (auto* trail = Trail()) trail->time = 0;
+    // With one clean-up in flight, or the trail already off, a second one would change nothing.
+    engine::GameObject* g = trail_obj.Get();
+    if (cleanup_pending_ || !g || !g->ActiveSelf()) return;
+    cleanup_pending_ = true;
     StartCoroutine(TrailCleanup());
 }
 
@@ -184,8 +193,8 @@ engine::Task FireLineItem::TrailStart() {
 }
 
 engine::Task FireLineItem::TrailCleanup() {
-    if (auto* trail = Trail()) trail->time = 0;
     co_await engine::NextFrame();
+    cleanup_pending_ = false;
     if (engine::GameObject* g = trail_obj.Get()) g->SetActive(false);
 }
 

@@ -91,9 +91,12 @@ public:
     void OnItemCreate() override;
     void OnItemActive() override;
     void OnItemDeactive() override;
+    void OnDisable() override { cleanup_pending_ = false; }
 
 private:
     engine::TrailRenderer* Trail() const;
+    void CleanUpTrail();
+    bool cleanup_pending_ = false; // a spent tracer hears its deactivate hook every frame
     engine::Task TrailStart();
     engine::Task TrailCleanup();
 };
