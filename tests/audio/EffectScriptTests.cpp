@@ -2,10 +2,14 @@
 // the scrolling texture, the breathing light, the billboard and the template holders.
 #include "tests/audio/PoolTestSupport.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
+#include "ui/ZUIMeshSprite.h"
+
+#include <set>
 
 using namespace pool_test;
 
@@ -247,6 +251,71 @@ TEST_F(EffectScriptTest, TemplateHoldersReadTheirReferences) {
     EXPECT_EQ(ref->Accessory, (std::vector<std::string>{"A", "B/C"}));
     EXPECT_NE(world_->Instantiate(ref->Instance), nullptr);
     EXPECT_EQ(g->GetComponent<RemoveTimerScript>()->life, 1.5f);
+}
+
+// A one-second clip named `name` on a new object's clip player.
+engine::Animation* WithClip(engine::GameObject* g, const std::string& name) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = name;
+    clip->length = 1;
+    auto* anim = g->AddComponent<engine::Animation>();
+    anim->play_automatically = false;
+    anim->AddClip(clip);
+    return anim;
+}
+
+TEST_F(EffectScriptTest, ClipScriptsPlayTheirClip) {
+    engine::GameObject* looping = world_->CreateObject("Fan");
+    engine::Animation* fan = WithClip(looping, "Spin");
+    auto* scene = looping->AddComponent<SceneAnimation>();
+    scene->ani_name = "Spin";
+    scene->mode = engine::WrapMode::Loop;
+    RunTo(1.5);
+    EXPECT_TRUE(fan->IsPlaying("Spin"));
+    EXPECT_EQ(fan->GetState("Spin")->wrap_mode, engine::WrapMode::Loop);
+
+    engine::GameObject* once = world_->CreateObject("Burst");
+    engine::Animation* burst = WithClip(once, "Pop");
+    once->AddComponent<AutoDestroyAnimation>()->ani_name = "Pop";
+    engine::Handle<engine::GameObject> h(once);
+    Frame(); // the clip starts and plays its first quarter second
+    EXPECT_EQ(burst->GetState("Pop")->wrap_mode, engine::WrapMode::ClampForever);
+    RunTo(Now() + 0.5);
+    EXPECT_TRUE(h.IsAlive());
+    Frame();
+    EXPECT_FALSE(h.IsAlive());
+
+    engine::GameObject* uv = world_->CreateObject("Screen");
+    engine::Animation* anim = WithClip(uv, "Scroll");
+    auto* crazy = uv->AddComponent<Crazy_UVAnimation>();
+    crazy->animationname = "Scroll";
+    EXPECT_TRUE(crazy->CallMethod("OnUVAnimation"));
+    EXPECT_TRUE(anim->IsPlaying("Scroll"));
+    anim->GetState("Scroll")->speed = 0.5f;
+    crazy->Pause();
+    EXPECT_EQ(anim->GetState("Scroll")->speed, 0);
+    crazy->Continue();
+    EXPECT_EQ(anim->GetState("Scroll")->speed, 0.5f);
+    crazy->SetTimeFactor(2);
+    EXPECT_EQ(anim->GetState("Scroll")->speed, 2);
+    EXPECT_EQ(crazy->speed, 2);
+}
+
+TEST_F(EffectScriptTest, LightBarsFlickerBetweenTheirFourFrames) {
+    auto* bars = Make<SceneLightingEffScript>();
+    std::vector<ZUIMeshSprite*> sprites;
+    for (int i = 0; i < 4; ++i) {
+        sprites.push_back(world_->CreateObject("Bar")->AddComponent<ZUIMeshSprite>());
+        bars->lighting_bar_list.emplace_back(sprites.back());
+    }
+    Frame(0.05f);
+    for (auto* s : sprites) EXPECT_EQ(s->texture(), "");
+    std::set<std::string> seen;
+    for (int i = 0; i < 40; ++i) {
+        Frame(0.05f);
+        for (auto* s : sprites) seen.insert(s->texture());
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"10001", "10002", "10003", "10004"}));
 }
 
 TEST_F(EffectScriptTest, AutoDestroyAnimationGoesOnceItsClipHasPlayed) {
