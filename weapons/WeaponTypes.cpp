@@ -1,5 +1,6 @@
 #include "weapons/WeaponTypes.h"
 
+#include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
 #include "weapons/HitEffectItems.h"
 #include "weapons/ProjectileController.h"
@@ -20,4 +21,5 @@ void RegisterWeaponTypes() {
     (void)HpAddItem::StaticType();
     (void)FireLineScript::StaticType();
     (void)BoomFireLight::StaticType();
+    (void)ExploreEffect::StaticType();
 }

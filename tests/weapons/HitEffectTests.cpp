@@ -4,6 +4,7 @@
 
 #include "audio/AnimationUtil.h"
 #include "engine/render/Light.h"
+#include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
 #include "weapons/HitEffectItems.h"
 
@@ -173,6 +174,31 @@ TEST_F(HitEffectTest, BloodAndParticleItemsPlayWhileOutAndClearWhenBack) {
         pool->DeleteObject(g);
         EXPECT_FALSE(ps->IsAlive());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExploreEffectGrid, QuadsCoverTheViewportCellByCell) {
+    engine::World world;
+    auto* fx = world.CreateObject("Camera")->AddComponent<ExploreEffect>();
+    const auto& grid = fx->Grid();
+    ASSERT_TRUE(grid->IsValid());
+    EXPECT_EQ(grid->VertexCount(), 30 * 25 * 4);
+    EXPECT_EQ(grid->Triangles().size(), 30u * 25u * 6u);
+    EXPECT_EQ(grid->GetBounds().Min(), engine::Vector3(0, 0, 0));
+    EXPECT_EQ(grid->GetBounds().Max(), engine::Vector3(1, 1, 0));
+    // The last cell's far corner samples the picture's far corner.
+    EXPECT_EQ(grid->UV()[grid->UV().size() - 2], engine::Vector2(1, 1));
+    EXPECT_EQ(fx->Grid(), grid); // built once
+    fx->screenWidth = 2, fx->screenHeight = 1;
+    EXPECT_EQ(fx->Grid()->VertexCount(), 8);
+
+    fx->material = std::make_shared<engine::Material>();
+    fx->amplitude = 0.3f;
+    world.Tick(0.02f);
+    EXPECT_FLOAT_EQ(fx->material->GetFloat("amplitude"), 0.3f);
 }
 
 } // namespace
