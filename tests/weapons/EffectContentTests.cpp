@@ -4,6 +4,8 @@
 #include "tests/weapons/WeaponsTestSupport.h"
 
 #include "audio/AnimationUtil.h"
+#include "audio/GameAudioBehaviours.h"
+#include "engine/core/Resources.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
@@ -64,6 +66,10 @@ TEST_F(EffectContentTest, MissionPoolsResolveWithTheirItems) {
     // What the items look up on their copies.
     auto first = [&](const char* pool) { return pools.Find(pool)->objects[0].Get(); };
     EXPECT_TRUE(first("HitBloodPool")->GetComponent<HitBloodItem>()->blood.IsAlive());
+    // Blood is heard as well as seen.
+    EXPECT_TRUE(first("HitBloodPool")->GetComponent<HitBloodItem>()->effect_audio.IsAlive());
+    EXPECT_TRUE(engine::Resources::Locate("SoundEvent/" +
+                                          first("HitBloodPool")->GetComponent<EffectAudioBehaviour>()->m_AudioName).has_value());
     EXPECT_TRUE(first("BoomBloodPool")->GetComponent<BoomBloodItem>()->blood.IsAlive());
     for (const char* p : {"AssaultCartridgePool", "ShotgunCartridgePool"}) {
         engine::GameObject* cartridge = first(p)->GetComponent<CartridgeItemBase>()->cartridge.Get();
@@ -88,6 +94,7 @@ TEST_F(EffectContentTest, MissionPoolsResolveWithTheirItems) {
     }
     for (const char* p : {"AddItemPool", "ComboGetPool1", "ComboGetPool2", "ComboGetPool3"})
         EXPECT_TRUE(first(p)->GetComponent<ParticleItem>()->particle.IsAlive()) << p;
+    for (int i = 0; i < 10; ++i) Frame(0.05f); // the hand-outs play out: sounds, particles, lights
     EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0);
     for (auto& line_ : log.Lines()) ADD_FAILURE() << line_.text;
 }
