@@ -101,8 +101,9 @@ engine::GameObject* ObjectPool::CreateObject() {
     if (int i = FirstFree(); i >= 0) return HandOut(i, Order::HookFirst);
     engine::GameObject* copy = MakeCopy();
     if (!copy) return nullptr;
-    // A new copy comes out of the template already active; the hook runs on it as it is.
+    // A copy comes out of an active template already on; the hook runs on it as it is.
     if (PoolItem* item = ItemOf(copy)) item->OnItemActive();
+    copy->SetActive(true);
     return copy;
 }
 
@@ -123,6 +124,7 @@ engine::GameObject* ObjectPool::CreateObject(const engine::Vector3& position, co
     if (!copy) return nullptr;
     place(copy);
     if (PoolItem* item = ItemOf(copy)) item->OnItemActive();
+    copy->SetActive(true);
     return copy;
 }
 

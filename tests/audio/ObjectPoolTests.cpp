@@ -169,6 +169,17 @@ TEST_F(PoolTest, ACopyDestroyedElsewhereStaysAnEmptyEntry) {
     EXPECT_EQ(pool->CountInUse(), 0);
 }
 
+TEST_F(PoolTest, CopiesOfAnInactiveTemplateAreSwitchedOnWhenHandedOut) {
+    Write("Test/Dormant", R"({"root": {"name": "Dormant", "active": false, "components": [{"type": "RecordingItem"}]}})");
+    ObjectPool* pool = Pool(0, 0, "Test/Dormant");
+    engine::GameObject* placed = Take(pool);
+    engine::GameObject* unplaced = pool->CreateObject();
+    engine::GameObject* turned = pool->CreateObject(engine::Vector3(0), engine::Vector3(0, 0, 1));
+    ASSERT_EQ(pool->objects.size(), 3u);
+    for (engine::GameObject* g : {placed, unplaced, turned}) EXPECT_TRUE(g->ActiveInHierarchy());
+    EXPECT_EQ(pool->CountInUse(), 3);
+}
+
 TEST_F(PoolTest, CopiesWithoutAnItemAndMissingTemplates) {
     ObjectPool* plain = Pool(1, 0.5f, "Test/Plain");
     engine::GameObject* g = Take(plain);
