@@ -76,6 +76,7 @@ public:
     void Clear() { points_.clear(); }
     const std::vector<Point>& Points() const { return points_; }
 
+    void Awake() override { points_.reserve(64); } // a second of points at 60 frames a second
     void OnEnable() override;
     void LateUpdate() override;
 
