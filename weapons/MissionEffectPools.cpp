@@ -1,7 +1,7 @@
 #include "weapons/MissionEffectPools.h"
 
-const std::vector<EffectPoolSpec>& MissionEffectPools::Specs() {
-    static const std::vector<EffectPoolSpec> specs = {
+const std::vector<EffectPoolEntry>& MissionEffectPools::Entries() {
+    static const std::vector<EffectPoolEntry> entries = {
         {"FireLinePool", "Prefabs/Effect/FireLine", 5, 1.0f},
         {"HitBloodPool", "Prefabs/Effect/HitBlood", 5, 0.6f},
         {"BoomBloodPool", "Prefabs/Effect/BoomBlood", 1, 1.5f},
@@ -17,7 +17,7 @@ const std::vector<EffectPoolSpec>& MissionEffectPools::Specs() {
         {"ComboGetPool2", "Prefabs/Effect/ComboGet2", 1, 2.0f},
         {"ComboGetPool3", "Prefabs/Effect/ComboGet3", 1, 2.0f},
     };
-    return specs;
+    return entries;
 }
 
 namespace {
@@ -46,7 +46,7 @@ PoolField FieldOf(const std::string& n) {
 } // namespace
 
 void MissionEffectPools::Create() {
-    for (const EffectPoolSpec& s : Specs())
+    for (const EffectPoolEntry& s : Entries())
         if (PoolField f = FieldOf(s.name)) this->*f = ObjectPool::CreatePool(s.name, s.template_path, s.init_num, s.life);
 }
 

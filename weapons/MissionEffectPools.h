@@ -6,7 +6,7 @@
 
 #include "audio/ObjectPool.h"
 
-struct EffectPoolSpec {
+struct EffectPoolEntry {
     std::string name;          // the pool's object name
     std::string template_path; // what it copies
     int   init_num;            // copies made at start
@@ -16,7 +16,7 @@ struct EffectPoolSpec {
 class MissionEffectPools {
 public:
     // Every mission pool, in the order they are made.
-    static const std::vector<EffectPoolSpec>& Specs();
+    static const std::vector<EffectPoolEntry>& Entries();
 
     engine::Handle<ObjectPool> fire_line_pool, hit_blood_pool, boom_blood_pool;
     engine::Handle<ObjectPool> assault_cartridge_pool, shotgun_cartridge_pool;
@@ -24,7 +24,7 @@ public:
     engine::Handle<ObjectPool> hp_add_ring_pool, add_item_pool;
     engine::Handle<ObjectPool> combo_get_pool1, combo_get_pool2, combo_get_pool3;
 
-    // Makes every pool of Specs() in the current world; a pool that cannot be made is logged
+    // Makes every pool of Entries() in the current world; a pool that cannot be made is logged
     // and stays none.
     void Create();
     // The pool of that name, none if there is none.

@@ -49,7 +49,7 @@ TEST_F(EffectContentTest, MissionPoolsResolveWithTheirItems) {
         {"ComboGetPool2", 1, 2, ParticleItem::StaticType()},
         {"ComboGetPool3", 1, 2, ParticleItem::StaticType()},
     };
-    ASSERT_EQ(MissionEffectPools::Specs().size(), std::size(cases));
+    ASSERT_EQ(MissionEffectPools::Entries().size(), std::size(cases));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pool);
         ObjectPool* pool = pools.Find(c.pool);
