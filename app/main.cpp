@@ -3,6 +3,7 @@
 #include "audio/AudioTypes.h"
 #include "data/GameConfig.h"
 #include "data/GameDefine.h"
+#include "audio/EffectScripts.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Graphics.h"
 #include "ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "weapons/WeaponTypes.h"
 
 #include <SDL.h>
 
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
     engine::RegisterModelTypes();
     RegisterFrontendTypes();
     RegisterAudioTypes();
+    RegisterEffectScriptTypes();
+    RegisterWeaponTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {
         engine::Log::Error("cannot start: no first scene ", options->scene);

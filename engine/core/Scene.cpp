@@ -110,6 +110,8 @@ public:
         RunDeferred();
         for (auto& [g, active] : created_) g->active_self_ = active;
         for (GameObject* root : roots_) Activate(root);
+        // A template copied under a parent is not among the roots but wakes all the same.
+        if (template_root_ && template_root_->transform->Parent()) Activate(template_root_);
     }
 
     GameObject* FindByPath(const std::string& path) override {

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -12,6 +13,8 @@ void RegisterRenderTypes() {
     Renderer::StaticType();
     MeshRenderer::StaticType();
     Light::StaticType();
+    ParticleSystem::StaticType();
+    TrailRenderer::StaticType();
 }
 
 } // namespace engine

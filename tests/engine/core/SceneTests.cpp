@@ -161,6 +161,17 @@ TEST_F(SceneTest, TemplateUnderAParentKeepsItsLocalPose) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->transform->Parent(), parent->transform);
     EXPECT_EQ(s->transform->Position(), Vector3(10, 1, 0));
+    // The copy wakes as a root copy does: active, its components awake.
+    Write("resources/Fx/Held.json", R"({"root": {"name": "Held", "components": [{"type": "Holder"}],
+      "children": [{"name": "Tip"}, {"name": "Off", "active": false}]}})");
+    GameObject* held = w.Instantiate("Fx/Held", parent->transform);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->ActiveInHierarchy());
+    EXPECT_TRUE(held->transform->Find("Tip")->game_object->ActiveInHierarchy());
+    EXPECT_FALSE(held->transform->Find("Off")->game_object->ActiveInHierarchy());
+    GameObject* off = w.CreateObject("Holster");
+    off->SetActive(false);
+    EXPECT_FALSE(w.Instantiate("Fx/Held", off->transform)->ActiveInHierarchy());
 }
 
 TEST_F(SceneTest, BadDataIsReportedAndSkipped) {

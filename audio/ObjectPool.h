@@ -1,0 +1,61 @@
+#pragma once
+// A pool of copies of one stored template, so effects that appear many times a second are
+// switched on and off instead of made and destroyed. A copy is free while it is inactive in the
+// hierarchy and in use while active; the pool hands out the lowest free copy, grows by one when
+// none is free, never shrinks, and takes copies back `life` seconds after they were handed out.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+
+class PoolItem;
+
+class ObjectPool : public engine::Component {
+    ENGINE_COMPONENT(ObjectPool, engine::Component)
+public:
+    // The stored template every pool object is made from.
+    static constexpr const char* kTemplatePath = "Prefabs/ObjectPool";
+
+    // Makes a pool object from kTemplatePath at the world origin (or under `parent` at zero local
+    // pose) and runs Init on it. None when the pool template cannot be made (logged).
+    static ObjectPool* CreatePool(const std::string& pool_name, const std::string& template_path, int init_num,
+                                  float life, engine::Transform* parent = nullptr);
+
+    std::string obj_ref;                                  // resource path of the template copied
+    std::vector<engine::Handle<engine::GameObject>> objects; // every copy made, in creation order
+    std::vector<float> createdTime;                       // game time each copy was last handed out
+    float life = 1;                                       // 0 or less: copies never expire
+
+    // Names the pool object, keeps the template and makes `initNum` free copies.
+    void Init(const std::string& pool_name, const std::string& template_path, int initNum, float life_time);
+
+    // Placed at the world pose, activated, then OnItemActive.
+    engine::GameObject* CreateObject(const engine::Vector3& position, const engine::Quaternion& rotation);
+    // Left where it is (under the pool): OnItemActive, then activated.
+    engine::GameObject* CreateObject();
+    // Placed and turned to look along `direction` with world up.
+    engine::GameObject* CreateObject(const engine::Vector3& position, const engine::Vector3& direction);
+
+    // The expiry pass, run every frame.
+    void AutoDestruct();
+    // Takes back every copy in use; free copies are left alone.
+    void AutoDestructAll();
+    // Runs the object's OnItemDeactive and switches it off; the lists are not consulted.
+    engine::GameObject* DeleteObject(engine::GameObject* object);
+
+    int CountInUse() const;
+    void Update() override;
+
+private:
+    enum class Order { ActivateFirst, HookFirst };
+    static PoolItem* ItemOf(engine::GameObject* object);
+    static bool IsLive(const engine::GameObject* object);
+    // Index of the lowest existing inactive copy, or -1.
+    int FirstFree() const;
+    // A new copy under the pool, appended with hand-out time now; none when the template fails.
+    engine::GameObject* MakeCopy();
+    engine::GameObject* HandOut(int index, Order order);
+    bool reported_missing_ = false;
+};

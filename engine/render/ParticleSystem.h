@@ -1,0 +1,87 @@
+#pragma once
+// Particle systems and trails: the moving parts of effects. Both are simulated on the game clock
+// (positions, ages, counts) whether or not anything draws them, so effects behave the same
+// headless; the GL back end may draw them later from the state kept here.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class ParticleSystem : public Component {
+    ENGINE_COMPONENT(ParticleSystem, Component)
+public:
+    struct Particle {
+        Vector3 position{0};
+        Vector3 velocity{0};
+        float   age = 0;
+        float   lifetime = 1;
+    };
+
+    float duration = 1;          // seconds of emission per cycle
+    bool  loop = false;
+    bool  play_on_awake = true;  // starts each time its object is switched on
+    float emission_rate = 10;    // particles per second while emitting
+    int   burst = 0;             // particles emitted at once when a cycle starts
+    float start_lifetime = 0.5f;
+    float start_speed = 1;
+    Color start_color = Color::White();
+    int   max_particles = 64;
+    bool  world_space = true;    // particles stay where they were emitted when the object moves
+
+    // Starts a new cycle (keeps the live particles); a system already playing goes on.
+    // Switching the object off stops it and drops its particles.
+    void Play();
+    // Ends emission; live particles run out their lifetimes.
+    void Stop();
+    // Drops every live particle.
+    void Clear();
+    bool IsPlaying() const { return playing_; }
+    // Emitting or with live particles.
+    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    int  ParticleCount() const { return static_cast<int>(particles_.size()); }
+    const std::vector<Particle>& Particles() const { return particles_; }
+    float Time() const { return time_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void Emit(int count);
+
+    std::vector<Particle> particles_;
+    bool  playing_ = false;
+    float time_ = 0;       // seconds into the current cycle
+    float pending_ = 0;    // fractional particles owed by the emission rate
+};
+
+// A ribbon behind a moving object: the positions it passed through during the last `time`
+// seconds. A time of 0 keeps no points.
+class TrailRenderer : public Component {
+    ENGINE_COMPONENT(TrailRenderer, Component)
+public:
+    struct Point {
+        Vector3 position{0};
+        float   age = 0;
+    };
+
+    float time = 1.3f;
+    float start_width = 0.05f;
+    float end_width = 0.0f;
+    float min_vertex_distance = 0.1f;
+
+    void Clear() { points_.clear(); }
+    const std::vector<Point>& Points() const { return points_; }
+
+    void Awake() override { points_.reserve(64); } // a second of points at 60 frames a second
+    void OnEnable() override;
+    void LateUpdate() override;
+
+private:
+    std::vector<Point> points_;
+};
+
+} // namespace engine

@@ -1,0 +1,201 @@
+// The pool: the lowest free copy first, growth by one, expiry strictly after the life, the
+// hooks and their order, and the entries of copies destroyed elsewhere.
+#include "tests/audio/PoolTestSupport.h"
+
+#include "engine/core/Log.h"
+
+using namespace pool_test;
+using Log = std::vector<std::string>;
+
+ENGINE_DEFINE_COMPONENT(RecordingItem) {}
+
+namespace {
+
+class PoolTest : public ContentRootTest {
+protected:
+    ObjectPool* Pool(int init_num, float life, const std::string& tmpl = "Test/Item") {
+        return ObjectPool::CreatePool("TestPool", tmpl, init_num, life);
+    }
+    engine::GameObject* Take(ObjectPool* pool) { return pool->CreateObject(engine::Vector3(0), engine::Quaternion(1, 0, 0, 0)); }
+    static int IndexOf(ObjectPool* pool, engine::GameObject* g) {
+        for (size_t i = 0; i < pool->objects.size(); ++i)
+            if (pool->objects[i].Get() == g) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_F(PoolTest, InitMakesFreeCopiesUnderThePool) {
+    struct Case { int init_num; size_t copies; };
+    for (Case c : {Case{0, 0}, Case{-2, 0}, Case{3, 3}}) {
+        SCOPED_TRACE(c.init_num);
+        RecordingItem::Log().clear();
+        ObjectPool* pool = Pool(c.init_num, 1);
+        EXPECT_EQ(pool->game_object->name, "TestPool");
+        EXPECT_EQ(pool->life, 1.0f);
+        ASSERT_EQ(pool->objects.size(), c.copies);
+        EXPECT_EQ(pool->createdTime, std::vector<float>(c.copies, 0.0f));
+        for (auto& h : pool->objects) {
+            EXPECT_FALSE(h->ActiveSelf());
+            EXPECT_EQ(h->transform->Parent(), pool->transform);
+        }
+        // The creation hook runs while the copy is still on, before it is switched off.
+        EXPECT_EQ(RecordingItem::Log(), Log(c.copies, "create on"));
+    }
+}
+
+TEST_F(PoolTest, HandsOutTheLowestFreeCopyAndGrowsByOne) {
+    ObjectPool* pool = Pool(0, 0);
+    engine::GameObject* first = Take(pool); // the first request makes the first copy
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(pool->objects.size(), 1u);
+    engine::GameObject* second = Take(pool);
+    engine::GameObject* third = Take(pool);
+    EXPECT_EQ(pool->objects.size(), 3u);
+    EXPECT_EQ(pool->CountInUse(), 3);
+
+    pool->DeleteObject(third);
+    pool->DeleteObject(second);
+    // Index 1 is reused before index 2, whatever order they came back in; nothing is added.
+    EXPECT_EQ(Take(pool), second);
+    EXPECT_EQ(Take(pool), third);
+    EXPECT_EQ(pool->objects.size(), 3u);
+    EXPECT_EQ(Take(pool)->transform->Parent(), pool->transform);
+    EXPECT_EQ(pool->objects.size(), 4u);
+}
+
+TEST_F(PoolTest, ExpiresStrictlyAfterItsLifeCountingFromTheLastHandOut) {
+    struct Case {
+        const char* what;
+        float life;
+        double handed_out, still_in_use_at, back_by;
+        double handed_again; // 0: not handed out again
+    };
+    const Case cases[] = {
+        {"life 3 from 10.0", 3, 10.0, 13.0, 13.25, 0},
+        {"handed out again at 12.0 counts from then", 3, 10.0, 15.0, 15.25, 12.0},
+        {"life 0 never expires", 0, 1.0, 400.0, 0, 0},
+        {"negative life never expires", -1, 1.0, 400.0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_.reset();
+        world_ = std::make_unique<engine::World>();
+        ObjectPool* pool = Pool(2, c.life);
+        RunTo(c.handed_out);
+        engine::GameObject* copy = Take(pool);
+        EXPECT_EQ(pool->createdTime[0], static_cast<float>(c.handed_out));
+        if (c.handed_again > 0) {
+            RunTo(c.handed_again);
+            pool->DeleteObject(copy);
+            EXPECT_EQ(Take(pool), copy);
+        }
+        RecordingItem::Log().clear();
+        RunTo(c.still_in_use_at);
+        EXPECT_TRUE(copy->ActiveSelf());
+        if (c.back_by > 0) {
+            Frame();
+            EXPECT_NEAR(Now(), c.back_by, 1e-9);
+            EXPECT_FALSE(copy->ActiveSelf());
+            EXPECT_EQ(RecordingItem::Log(), Log{"deactive on"});
+        }
+        // The free copy made at start carries time 0 and is never taken back.
+        EXPECT_EQ(IndexOf(pool, copy), 0);
+        EXPECT_EQ(pool->createdTime[1], 0.0f);
+        EXPECT_EQ(std::count(RecordingItem::Log().begin(), RecordingItem::Log().end(), "deactive off"), 0);
+    }
+}
+
+TEST_F(PoolTest, HookOrderPerHandOut) {
+    ObjectPool* pool = Pool(1, 0);
+    RecordingItem::Log().clear();
+    engine::GameObject* g = Take(pool); // placed: switched on first
+    pool->DeleteObject(g);
+    pool->CreateObject(); // unplaced: the hook runs before it is switched on
+    pool->DeleteObject(g);
+    pool->CreateObject(engine::Vector3(1, 2, 3), engine::Vector3(1, 0, 0)); // look direction: as unplaced
+    EXPECT_EQ(RecordingItem::Log(), (Log{"active on", "deactive on", "active off", "deactive on", "active off"}));
+    EXPECT_NEAR(engine::Vec::Distance(g->transform->Forward(), engine::Vector3(1, 0, 0)), 0, 1e-5);
+    EXPECT_NEAR(engine::Vec::Distance(g->transform->Position(), engine::Vector3(1, 2, 3)), 0, 1e-5);
+}
+
+TEST_F(PoolTest, PlacedHandOutUsesWorldPoseUnderAMovedPool) {
+    ObjectPool* pool = Pool(1, 0);
+    pool->transform->SetPosition({10, 0, 0});
+    pool->transform->SetEulerAngles({0, 90, 0});
+    const engine::Quaternion rot = engine::Quat::Euler(0, 45, 0);
+    engine::GameObject* g = pool->CreateObject(engine::Vector3(1, 2, 3), rot);
+    EXPECT_NEAR(engine::Vec::Distance(g->transform->Position(), engine::Vector3(1, 2, 3)), 0, 1e-4);
+    EXPECT_NEAR(std::abs(glm::dot(g->transform->Rotation(), rot)), 1, 1e-5);
+    // Unplaced: it stays where it sits under the pool.
+    pool->DeleteObject(g);
+    g->transform->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(pool->CreateObject(), g);
+    EXPECT_NEAR(engine::Vec::Distance(g->transform->Position(), engine::Vector3(10, 1, 0)), 0, 1e-4);
+}
+
+TEST_F(PoolTest, TakingBackAllAndDeleteObject) {
+    ObjectPool* pool = Pool(3, 0);
+    engine::GameObject* a = Take(pool);
+    engine::GameObject* b = Take(pool);
+    RecordingItem::Log().clear();
+    pool->AutoDestructAll();
+    // Only the two in use hear it; the free third copy is left alone.
+    EXPECT_EQ(RecordingItem::Log(), (Log{"deactive on", "deactive on"}));
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(b->ActiveSelf());
+    EXPECT_EQ(pool->CountInUse(), 0);
+
+    RecordingItem::Log().clear();
+    // An inactive object still runs its hook; the lists do not change.
+    EXPECT_EQ(pool->DeleteObject(a), a);
+    EXPECT_EQ(RecordingItem::Log(), Log{"deactive off"});
+    EXPECT_EQ(pool->objects.size(), 3u);
+    EXPECT_EQ(pool->DeleteObject(nullptr), nullptr);
+}
+
+TEST_F(PoolTest, ACopyDestroyedElsewhereStaysAnEmptyEntry) {
+    ObjectPool* pool = Pool(1, 0);
+    engine::GameObject* g = Take(pool);
+    world_->Destroy(g);
+    Frame();
+    ASSERT_EQ(pool->objects.size(), 1u);
+    EXPECT_FALSE(pool->objects[0].IsAlive());
+    engine::GameObject* fresh = Take(pool);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(pool->objects.size(), 2u);
+    EXPECT_EQ(IndexOf(pool, fresh), 1);
+    pool->AutoDestructAll(); // skips the empty entry
+    Frame();
+    EXPECT_EQ(pool->CountInUse(), 0);
+}
+
+TEST_F(PoolTest, CopiesOfAnInactiveTemplateAreSwitchedOnWhenHandedOut) {
+    Write("Test/Dormant", R"({"root": {"name": "Dormant", "active": false, "components": [{"type": "RecordingItem"}]}})");
+    ObjectPool* pool = Pool(0, 0, "Test/Dormant");
+    engine::GameObject* placed = Take(pool);
+    engine::GameObject* unplaced = pool->CreateObject();
+    engine::GameObject* turned = pool->CreateObject(engine::Vector3(0), engine::Vector3(0, 0, 1));
+    ASSERT_EQ(pool->objects.size(), 3u);
+    for (engine::GameObject* g : {placed, unplaced, turned}) EXPECT_TRUE(g->ActiveInHierarchy());
+    EXPECT_EQ(pool->CountInUse(), 3);
+}
+
+TEST_F(PoolTest, CopiesWithoutAnItemAndMissingTemplates) {
+    ObjectPool* plain = Pool(1, 0.5f, "Test/Plain");
+    engine::GameObject* g = Take(plain);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->name, "Plain(Clone)");
+    Frame(0.25f);
+    Frame(0.5f);
+    EXPECT_FALSE(g->ActiveSelf());
+
+    engine::LogCapture log;
+    ObjectPool* broken = Pool(2, 1, "Test/NoSuchTemplate");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_TRUE(broken->objects.empty());
+    EXPECT_EQ(Take(broken), nullptr);
+    EXPECT_EQ(broken->CreateObject(), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Test/NoSuchTemplate"));
+}
+
+} // namespace

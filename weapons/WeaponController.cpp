@@ -1,0 +1,3 @@
+#include "weapons/WeaponController.h"
+
+ENGINE_DEFINE_COMPONENT(WeaponController) {}

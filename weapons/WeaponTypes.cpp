@@ -1,0 +1,25 @@
+#include "weapons/WeaponTypes.h"
+
+#include "weapons/ExploreEffect.h"
+#include "weapons/FireLineScript.h"
+#include "weapons/HitEffectItems.h"
+#include "weapons/ProjectileController.h"
+#include "weapons/WeaponController.h"
+
+void RegisterWeaponTypes() {
+    (void)WeaponController::StaticType();
+    (void)ProjectileController::StaticType();
+    (void)ParticleItem::StaticType();
+    (void)HitBloodItem::StaticType();
+    (void)BoomBloodItem::StaticType();
+    (void)BoomItem::StaticType();
+    (void)AssaultCartridgeItem::StaticType();
+    (void)ShotgunCartridgeItem::StaticType();
+    (void)FireLineItem::StaticType();
+    (void)RifleSparkItem::StaticType();
+    (void)SunmachineSparkItem::StaticType();
+    (void)HpAddItem::StaticType();
+    (void)FireLineScript::StaticType();
+    (void)BoomFireLight::StaticType();
+    (void)ExploreEffect::StaticType();
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Makes the weapon-side components (weapons, projectiles, pooled hit effects) known to template
+// files.
+void RegisterWeaponTypes();
