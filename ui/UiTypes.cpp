@@ -1,17 +1,30 @@
 #include "ui/UiTypes.h"
 
 #include "engine/render/RenderTypes.h"
+#include "ui/IndicatorBlockController.h"
+#include "ui/UIMoneyController.h"
+#include "ui/UIPanelController.h"
+#include "ui/SceneZUIMeshSprite.h"
+#include "ui/UISceneController.h"
 #include "ui/ZUI.h"
+#include "ui/ZUIActiveAnimation.h"
+#include "ui/ZUIAnimation.h"
 #include "ui/ZUIBlock.h"
 #include "ui/ZUIButton.h"
 #include "ui/ZUICamera.h"
 #include "ui/ZUIControlManager.h"
 #include "ui/ZUIEventRect.h"
+#include "ui/ZUIFade.h"
 #include "ui/ZUIFont.h"
+#include "ui/ZUIGesture.h"
 #include "ui/ZUIInputHandler.h"
+#include "ui/ZUIJoystick.h"
 #include "ui/ZUILabel.h"
 #include "ui/ZUIMeshSprite.h"
+#include "ui/ZUIMeshSpriteSliced.h"
 #include "ui/ZUIRect.h"
+#include "ui/ZUIScaleThumb.h"
+#include "ui/ZUISlider.h"
 #include "ui/ZUITextureManager.h"
 
 void RegisterUiTypes() {
@@ -32,6 +45,12 @@ void RegisterUiTypes() {
     ZUITextureInfo::StaticType();
     ZUIMeshSprite::StaticType();
     ZUIDrawSprite::StaticType();
+    ZUIMeshSpriteSliced::StaticType();
+    ZUISlider::StaticType();
+    ZUISliderXX::StaticType();
+    ZUISliderEx::StaticType();
+    ZUIScaleThumb::StaticType();
+    SceneZUIMeshSprite::StaticType();
     ZUIFont::StaticType();
     ZUILabel::StaticType();
     ZUIButton::StaticType();
@@ -42,4 +61,29 @@ void RegisterUiTypes() {
     ZUIButtonSelect::StaticType();
     ZUIButtonSelectGroup::StaticType();
     ZUIUnionButton::StaticType();
+    ZUIAnimation::StaticType();
+    ZUIValueAnim::StaticType();
+    ZUIImageAlphaAnim::StaticType();
+    ZUITextAlphaAnim::StaticType();
+    ZUIRotateAnim::StaticType();
+    ZUIScaleAnim::StaticType();
+    ZUITransXAnim::StaticType();
+    ZUITransYAnim::StaticType();
+    ZUIIgnoreTimeScale::StaticType();
+    ZUIActiveAnimation::StaticType();
+    ZUIActiveAnimationPlayer::StaticType();
+    ZUIFade::StaticType();
+    ZUIMove::StaticType();
+    ZUIRotate::StaticType();
+    ZUIZoom::StaticType();
+    ZUIGesture::StaticType();
+    ZUIJoystickBase::StaticType();
+    ZUIButtonJoystick::StaticType();
+    ZUIButtonJoystickSim::StaticType();
+    ZUIButtonWheel::StaticType();
+    UISceneController::StaticType();
+    UIShopPanelController::StaticType();
+    UIPanelController::StaticType();
+    UIMoneyController::StaticType();
+    IndicatorBlockController::StaticType();
 }

@@ -12,6 +12,8 @@
 #include "ui/ZUIButton.h"
 #include "ui/ZUILabel.h"
 #include "ui/ZUIMeshSprite.h"
+#include "ui/ZUIMeshSpriteSliced.h"
+#include "ui/ZUISlider.h"
 
 #include <cstdlib>
 
@@ -306,4 +308,56 @@ TEST_F(GlFrame, LabelAndButtonFromTheGeneratedFontAndAtlas) {
     EXPECT_FALSE(button->m_PressObj->ActiveSelf());
     EXPECT_TRUE(off->m_DisableObj->ActiveSelf());
     EXPECT_FALSE(off->m_NormalObj->ActiveSelf());
+}
+
+TEST_F(GlFrame, NineSlicePanelAndHalfFilledSlider) {
+    // A 16 x 16 frame: a red border 4 pixels wide round a white middle.
+    auto frame = std::make_shared<engine::Texture2D>(16, 16, Color32{255, 255, 255, 255});
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j)
+            if (i < 4 || j < 4 || i >= 12 || j >= 12) frame->SetPixel(i, j, Color32{255, 0, 0, 255});
+    frame->Apply();
+    engine::GameObject* p = Dormant("Panel", root->ControlManager()->transform);
+    p->SetLayer(8);
+    p->transform->SetLocalPosition({0, 60, 0});
+    auto* panel = p->AddComponent<ZUIMeshSpriteSliced>();
+    panel->useCustomize = true;
+    panel->customizeTexture = frame;
+    panel->customizeRect = {0, 0, 16, 16};
+    panel->size = {400, 200}; // 200 x 100 units
+    panel->borderLeft = panel->borderRight = panel->borderTop = panel->borderBottom = 4;
+    p->SetActive(true);
+
+    // A slider 200 x 20 units at half, its green fill revealed through the slider's clip.
+    engine::GameObject* s = Dormant("Slider", root->ControlManager()->transform);
+    s->SetLayer(8);
+    s->transform->SetLocalPosition({0, -80, 0});
+    engine::GameObject* fill = Dormant("Fill", s->transform);
+    fill->SetLayer(8);
+    auto* sprite = fill->AddComponent<ZUIMeshSprite>();
+    sprite->useCustomize = true;
+    sprite->customizeTexture = std::make_shared<engine::Texture2D>(400, 40, Color32{0, 255, 0, 255});
+    sprite->customizeRect = {0, 0, 400, 40};
+    fill->SetActive(true);
+    auto* slider = s->AddComponent<ZUISlider>();
+    slider->size = {200, 20};
+    slider->foreground = fill->transform;
+    slider->rawValue = 0.5f;
+    s->SetActive(true);
+
+    auto f = Frame();
+    ASSERT_NE(f, nullptr);
+    // Panel: 400 x 200 pixels centred at (480, 440); its border is 4 pixels wide on screen.
+    ExpectPixel(*f, 480, 440, {255, 255, 255, 255});  // the stretched middle
+    ExpectPixel(*f, 282, 440, {255, 0, 0, 255});      // left edge
+    ExpectPixel(*f, 480, 538, {255, 0, 0, 255});      // top edge
+    ExpectPixel(*f, 282, 342, {255, 0, 0, 255});      // bottom-left corner
+    ExpectPixel(*f, 310, 440, {255, 255, 255, 255});  // inside the border
+    ExpectPixel(*f, 276, 440, {0, 0, 255, 255});      // outside the panel
+    // Slider: 400 x 40 pixels centred at (480, 160), filled up to its middle.
+    ExpectPixel(*f, 300, 160, {0, 255, 0, 255});
+    ExpectPixel(*f, 470, 160, {0, 255, 0, 255});
+    ExpectPixel(*f, 490, 160, {0, 0, 255, 255});
+    ExpectPixel(*f, 660, 160, {0, 0, 255, 255});
+    if (const char* dir = std::getenv("UI_RENDER_OUT")) engine::Files::WriteAllText(std::string(dir) + "/NineSliceSlider.png", f->EncodeToPNG());
 }
