@@ -16,6 +16,7 @@
 #include "player/PlayerController.h"
 #include "scene/GameSceneController.h"
 #include "ui/ZUIEventRect.h"
+#include "ui/ZUIJoystick.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -63,6 +64,19 @@ Vector3 PlatformInputController::ShapeMove(Vector3 v) {
 void PlatformInputController::Start() {
     if (GameSceneController* scene = GameSceneController::Instance()) scene->input_controller = this;
     is_mobile = engine::BuildSettings::Platform() == "android";
+    // The HUD's joystick controls, unless the scene wired the sticks itself.
+    auto wire = [](Joystick& stick, const engine::Handle<engine::GameObject>& obj) {
+        ZUIButtonJoystickSim* joy = obj ? obj->GetComponent<ZUIButtonJoystickSim>() : nullptr;
+        if (!joy) return;
+        engine::Handle<ZUIButtonJoystickSim> h(joy);
+        if (!stick.SimPress)
+            stick.SimPress = [h](int f, ZUIInputType t, float x, float y) {
+                if (h) h->SimPress(f, t, x, y);
+            };
+        if (!stick.Pressed) stick.Pressed = [h] { return h && h->m_bPressed; };
+    };
+    wire(move_joystick, move_joy);
+    wire(shoot_joystick, shoot_joy);
     if (ZUIEventRect* fire = FireEventRect())
         fire->on_touch_event = [this](ZUIControl* c, int id, float w, float l, const std::any& d) { OnFireEvent(c, id, w, l, d); };
 }

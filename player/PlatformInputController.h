@@ -33,7 +33,8 @@ public:
     bool is_primary_fire_this_time = false;
 
     // How the input presses its two joysticks for a finger and asks whether the move joystick
-    // is held; the scene wires them to the HUD's joystick controls.
+    // is held. Wired at start to the joystick controls on move_joy and shoot_joy; a joystick
+    // releases itself when its touch is lost, Release is for sticks that do not.
     struct Joystick {
         std::function<void(int fingerId, ZUIInputType type, float x, float y)> SimPress;
         std::function<void()> Release;

@@ -4,6 +4,7 @@
 
 #include "engine/render/Screen.h"
 #include "ui/ZUIEventRect.h"
+#include "ui/ZUIJoystick.h"
 
 using namespace player_test;
 using engine::Vector2;
@@ -227,4 +228,63 @@ TEST(DesktopInputTest, KeysMoveAtFullLengthAndTheMouseFires) {
     EXPECT_FALSE(w.input->is_primary_fire);
 }
 
+// Hands the HUD's events to the input as the scene's bindings do.
+class HudEvents : public ZUIControl {
+    ENGINE_COMPONENT(HudEvents, ZUIControl)
+public:
+    PlatformInputController* input = nullptr;
+    ZUIControl* move_area = nullptr;
+    void HandleEvent(ZUIControl* c, int id, float w, float l, const std::any& d) override {
+        if (c == move_area) input->OnMoveStart(c, id, w, l, d);
+        else input->OnMoveButton(c, id, w, l, d);
+    }
+};
+
+TEST(HudSticksTest, TheRealMoveStickFollowsItsThumbAndALostTouchStopsTheAvatar) {
+    engine::Screen::SetSize(800, 480);
+    PlayerWorld w;
+    auto* events = w.world->CreateObject("Hud")->AddComponent<HudEvents>();
+    auto* area = w.world->CreateObject("MoveArea")->AddComponent<ZUIEventRect>();
+    area->transform->SetParent(events->transform, false);
+    area->transform->SetLocalPosition({-250, -100, 0});
+    area->size = Vector2(210, 320);
+    engine::GameObject* joy_obj = w.world->CreateObject("MoveJoy");
+    joy_obj->SetActive(false);
+    joy_obj->transform->SetParent(events->transform, false);
+    auto* joy = joy_obj->AddComponent<ZUIButtonJoystickSim>();
+    joy->size = Vector2(120, 120);
+    joy->m_MaxDistance = 60;
+    joy_obj->SetActive(true);
+    events->input = w.input;
+    events->move_area = area;
+    w.input->move_event_rect_obj = area->game_object;
+    w.input->move_joy = joy_obj;
+    PlayerController* p = w.StartPlayer();
+
+    EXPECT_TRUE(area->HandleInput({1, ZUIInputType::Began, {-260, -120}}));
+    EXPECT_TRUE(joy->m_bPressed);
+    EXPECT_EQ(area->size, Vector2(0));
+    joy->HandleInput({1, ZUIInputType::Moved, {-260, -80}});
+    EXPECT_FLOAT_EQ(w.input->moveY, 40);
+    const Vector3 start = p->transform->Position();
+    w.Tick(10);
+    EXPECT_TRUE(w.input->Moving());
+    EXPECT_GT(p->transform->Position().z, start.z);
+
+    // The platform takes the touch: the stick lets go and the avatar stops.
+    joy->HandleInput({1, ZUIInputType::Canceled, {-260, -80}});
+    area->HandleInput({1, ZUIInputType::Canceled, {-260, -80}});
+    EXPECT_FALSE(joy->m_bPressed);
+    EXPECT_EQ(area->size, Vector2(210, 320));
+    w.Tick(2);
+    EXPECT_FALSE(w.input->Moving());
+    EXPECT_EQ(p->MoveStateType(), PlayerStateType::Idle);
+    // And a new thumb takes the area again.
+    EXPECT_TRUE(area->HandleInput({2, ZUIInputType::Began, {-250, -100}}));
+    EXPECT_TRUE(joy->m_bPressed);
+    engine::Screen::SetSize(1280, 800);
+}
+
 } // namespace
+
+ENGINE_DEFINE_COMPONENT(HudEvents) {}
