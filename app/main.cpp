@@ -12,9 +12,11 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/model/Model.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Graphics.h"
 #include "ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "player/PlayerTypes.h"
 
 #include <SDL.h>
 
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
     engine::RegisterModelTypes();
     RegisterFrontendTypes();
     RegisterAudioTypes();
+    engine::RegisterPhysicsTypes();
+    RegisterPlayerTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {
         engine::Log::Error("cannot start: no first scene ", options->scene);

@@ -415,7 +415,7 @@ void PlayerController::InitSkill() {
         }
         std::unique_ptr<SkillController> skill = SkillController::CreateSkillController(name);
         if (!skill) {
-            engine::Log::Error("InitSkill: no skill named ", name);
+            engine::Log::Warning("InitSkill: no skill named ", name);
             continue;
         }
         SkillData* record = nullptr;
