@@ -1,8 +1,8 @@
 // The game's entry point: options, folders, the first scene and the frame loop.
 #include "app/Options.h"
+#include "audio/AudioTypes.h"
 #include "data/GameConfig.h"
 #include "data/GameDefine.h"
-#include "audio/ZAudioInterfaces.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -17,6 +17,7 @@
 #include "ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "player/PlayerTypes.h"
+#include "scene/SceneTypes.h"
 
 #include <SDL.h>
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     RegisterAudioTypes();
     engine::RegisterPhysicsTypes();
     RegisterPlayerTypes();
+    RegisterSceneTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {
         engine::Log::Error("cannot start: no first scene ", options->scene);

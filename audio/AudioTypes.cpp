@@ -1,3 +1,5 @@
+#include "audio/AudioTypes.h"
+
 #include "audio/GameAudioBehaviours.h"
 #include "audio/ZAudioEffects.h"
 #include "audio/ZAudioInterfaces.h"

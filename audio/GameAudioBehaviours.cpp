@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 
 ENGINE_DEFINE_COMPONENT(MenuAudioController) {
     b.Field("is_bypassEffects", &MenuAudioController::is_bypassEffects);
@@ -26,10 +27,7 @@ ENGINE_DEFINE_COMPONENT(AudioControlSelfBehaviour) {
     b.Method("FadeOut", &AudioControlSelfBehaviour::FadeOut);
 }
 
-ENGINE_DEFINE_COMPONENT(SceneAudioRevController) {
-    b.Method("OnTriggerEnter", &SceneAudioRevController::OnTriggerEnter);
-    b.Method("OnTriggerExit", &SceneAudioRevController::OnTriggerExit);
-}
+ENGINE_DEFINE_COMPONENT(SceneAudioRevController) {}
 
 namespace {
 constexpr int kPlayerLayer = 9;
@@ -148,10 +146,10 @@ void SceneAudioRevController::SwitchZone(bool on) {
     if (auto* zone = GetComponent<engine::AudioReverbZone>()) zone->SetEnabled(on);
 }
 
-void SceneAudioRevController::OnTriggerEnter(engine::GameObject* other) {
-    if (other && other->Layer() == kPlayerLayer) SwitchZone(true);
+void SceneAudioRevController::OnTriggerEnter(engine::Collider& other) {
+    if (other.game_object->Layer() == kPlayerLayer) SwitchZone(true);
 }
 
-void SceneAudioRevController::OnTriggerExit(engine::GameObject* other) {
-    if (other && other->Layer() == kPlayerLayer) SwitchZone(false);
+void SceneAudioRevController::OnTriggerExit(engine::Collider& other) {
+    if (other.game_object->Layer() == kPlayerLayer) SwitchZone(false);
 }

@@ -7,6 +7,7 @@
 #include "audio/ZAudioController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Task.h"
+#include "engine/physics/CollisionListener.h"
 
 class MenuAudioController : public engine::Component {
     ENGINE_COMPONENT(MenuAudioController, engine::Component)
@@ -62,12 +63,11 @@ public:
     void Update() override;
 };
 
-class SceneAudioRevController : public engine::Component {
+class SceneAudioRevController : public engine::Component, public engine::CollisionListener {
     ENGINE_COMPONENT(SceneAudioRevController, engine::Component)
 public:
-    // The physics calls these with the other collider's object.
-    void OnTriggerEnter(engine::GameObject* other);
-    void OnTriggerExit(engine::GameObject* other);
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
     void Start() override;
 
 private:

@@ -35,6 +35,3 @@ public:
 
 // The audio kit's clock: real seconds since start, untouched by pause and time scale.
 double ZAudioNow();
-
-// Registers every audio component type that only files name.
-void RegisterAudioTypes();

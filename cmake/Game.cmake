@@ -7,9 +7,14 @@ function(game_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# game_test(NAME SOURCES... [DEPS libs...]): a GoogleTest executable registered with CTest.
+# game_test(NAME SOURCES... [DEPS libs...] [LABELS kinds...]): a GoogleTest executable registered
+# with CTest. Its kind is one of unit (the default), render (needs a display), service (talks to
+# a server on loopback) or fuzz, so `ctest -L <kind>` runs one kind.
 function(game_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE GAME_ASSETS_DIR="${GAME_ASSETS_DIR}")

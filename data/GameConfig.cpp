@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "data/DataCipher.h"
 #include "data/GameData.h"
 #include "data/Utils.h"
 #include "data/config/ConfigXml.h"
@@ -76,6 +77,20 @@ E Lookup(const std::unordered_map<std::string, E>& names, const std::string& tex
     return it == names.end() ? fallback : it->second;
 }
 
+// The comment texts of the store, for the mission descriptors.
+const std::string* QuestComment(MissionType type) {
+    const GameConfig* config = GameConfig::Instance();
+    if (!config) return nullptr;
+    switch (type) {
+    case MissionType::Cleaner: return &config->clean_mission_comment;
+    case MissionType::Time_ALive: return &config->time_mission_comment;
+    case MissionType::Npc_Resources: return &config->res_mission_comment;
+    case MissionType::Npc_Convoy: return &config->convoy_mission_comment;
+    case MissionType::Boss: return &config->boss_mission_comment;
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 // Creation and life -------------------------------------------------------------------------------
@@ -108,6 +123,7 @@ void GameConfig::CheckGameConfig() {
 
 void GameConfig::Awake() {
     instance = this;
+    QuestInfo::comment_source = &QuestComment;
     if (engine::World* world = game_object->GetWorld()) world->DontDestroyOnLoad(game_object);
     Skill_Enchant_Monster_List = {
         EnemyType::E_ZOMBIE_COMMIS, EnemyType::E_BOOMER_TIMER, EnemyType::E_ZOMBIE,   EnemyType::E_NURSE,
@@ -274,7 +290,7 @@ std::string GameConfig::ReadTableText(const std::string& name, bool& from_local)
         return text;
     }
     std::string why;
-    std::optional<std::string> text = GameData::DataDecrypt(stored, &why);
+    std::optional<std::string> text = DataCipher::Decode(stored, &why);
     if (!text) {
         ReplaceDamagedCopy(name, "it cannot be deciphered (" + why + ")");
         return CopyShippedTable(name);
@@ -309,7 +325,8 @@ std::string GameConfig::CopyShippedTable(const std::string& name) {
 }
 
 void GameConfig::OutputCfgFile(const std::string& name, const std::string& text) {
-    Utils::FileWriteString(LocalCopyPath(name), GameData::DataEncipher(text));
+    // The copy can always be rebuilt from the shipped table, so it is not flushed on its own.
+    Utils::FileWriteRebuildable(LocalCopyPath(name), DataCipher::Encode(text));
 }
 
 void GameConfig::LoadTable(const std::string& name, const std::function<void(const ConfigXmlReader&)>& read) {
@@ -317,7 +334,7 @@ void GameConfig::LoadTable(const std::string& name, const std::function<void(con
     std::string text = ReadTableText(name, from_local);
     if (from_local) {
         try {
-            ConfigXmlReader reader(name, text);
+            ConfigXmlReader reader(name, std::move(text));
             read(reader);
             return;
         } catch (const ConfigLoadError& e) {
@@ -327,7 +344,7 @@ void GameConfig::LoadTable(const std::string& name, const std::function<void(con
             text = CopyShippedTable(name);
         }
     }
-    ConfigXmlReader reader(name, text);
+    ConfigXmlReader reader(name, std::move(text));
     read(reader);
 }
 
@@ -439,18 +456,4 @@ std::vector<ConfigRow<GameAwardItem>> GameConfig::GetLotteryAwardWithLevel(int l
     for (const auto& [name, item] : Lottery_AwardItem_Set)
         if (item->award_level == level) out.push_back(item);
     return out;
-}
-
-// The mission descriptor reads the comment texts of the store.
-void QuestInfo::SetQuestComment() {
-    const GameConfig* config = GameConfig::Instance();
-    if (!config) return;
-    switch (mission_type) {
-    case MissionType::Cleaner: mission_tag = config->clean_mission_comment; break;
-    case MissionType::Time_ALive: mission_tag = config->time_mission_comment; break;
-    case MissionType::Npc_Resources: mission_tag = config->res_mission_comment; break;
-    case MissionType::Npc_Convoy: mission_tag = config->convoy_mission_comment; break;
-    case MissionType::Boss: mission_tag = config->boss_mission_comment; break;
-    default: break;
-    }
 }

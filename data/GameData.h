@@ -2,8 +2,8 @@
 // The player profile: currency totals, the campaign day, the current avatar, the progression
 // records of every weapon, avatar and skill, held items, counters, settings, service addresses
 // and the hand-over between screens. One persistent instance, created by CheckGameData.
-// Also the class-wide data-file pipeline: scramble, XXTEA under the save key, Base64, and the
-// save-version probe the configuration runs before any table.
+// Also the class-wide names of the data-file pipeline (DataCipher), and the save-version probe
+// the configuration runs before any table.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,6 +97,12 @@ public:
     void OnDestroy() override;
     // Leaving for the background and coming back: a long absence returns to the cover.
     void OnApplicationPause(bool pause) override;
+
+    // What the front end does on coming back after a long absence (sound back up, the loading
+    // screen released) before the profile returns to the cover. The front end installs it; the
+    // profile knows nothing of screens or sound.
+    using LongAbsenceHook = std::function<void()>;
+    static void SetLongAbsenceHook(LongAbsenceHook hook);
 
     // Sees every statistics event as the envelope it is sent as (tests).
     using StatisticsObserver = std::function<void(const std::string& action_id, const std::string& envelope)>;

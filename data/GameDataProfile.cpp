@@ -2,17 +2,16 @@
 // pause and resume rule.
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
-#include "audio/ZAudioManager.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/GameDefine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "frontend/LoadingUIController.h"
 #include "scene/QuestInfo.h"
 #include "services/DevicePlugin.h"
 #include "services/GameServiceRequests.h"
@@ -27,6 +26,11 @@ namespace {
 GameData::StatisticsObserver& Observer() {
     static GameData::StatisticsObserver observer;
     return observer;
+}
+
+GameData::LongAbsenceHook& AbsenceHook() {
+    static GameData::LongAbsenceHook hook;
+    return hook;
 }
 
 // A long absence sends the player back to the cover.
@@ -216,6 +220,8 @@ SkillData* GameData::GetSkillData(const std::string& name) {
     return found ? found->get() : nullptr;
 }
 
+void GameData::SetLongAbsenceHook(LongAbsenceHook hook) { AbsenceHook() = std::move(hook); }
+
 void GameData::OnApplicationPause(bool pause) {
     engine::Log::Info("OnApplicationPause:", pause ? "True" : "False");
     if (is_enter_tutorial) return;
@@ -231,12 +237,8 @@ void GameData::OnApplicationPause(bool pause) {
                       " time_tem:", FormatSpan(span));
     if (span >= kLongAbsenceSeconds) {
         engine::Log::Info("Long time no see.");
-        if (ZAudioManager* audio = ZAudioManager::instance()) {
-            audio->soundVolume(1.0f);
-            audio->musicVolume(1.0f);
-        }
+        if (const LongAbsenceHook& hook = AbsenceHook()) hook();
         engine::Time::SetTimeScale(1.0f);
-        LoadingUIController::FinishedLoading();
         if (engine::World* world = engine::World::Current()) world->LoadScene(SceneName::GAME_COVER);
     }
     PushNotification::ReSetNotifications();

@@ -1,5 +1,11 @@
 #include "data/Utils.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -9,6 +15,41 @@ namespace {
 std::string WithSlash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir.push_back('/');
     return dir;
+}
+
+enum class ReadResult { Read, Missing, Failed };
+
+// The whole file in one read of its known size, without a UTF-8 byte-order mark; every table
+// and save is read this way on each start, so no stream copies.
+ReadResult ReadWholeFile(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (true) {
+        if (got == bytes.size()) bytes.resize(bytes.size() + 4096); // the file grew meanwhile
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
+        bytes.erase(0, 3);
+    }
+    out = std::move(bytes);
+    return ReadResult::Read;
 }
 
 } // namespace
@@ -22,20 +63,55 @@ void Utils::FileWriteString(const std::string& path, const std::string& text) {
     if (!engine::Files::WriteAllText(path, text)) engine::Log::Error("File write error:", path);
 }
 
+void Utils::FileWriteRebuildable(const std::string& path, const std::string& text) {
+    // Written beside the target and renamed over it, like the engine's writer, minus the flush.
+    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    bool ok = false;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        size_t put = 0;
+        ok = true;
+        while (ok && put < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + put, text.size() - put);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) put += static_cast<size_t>(n);
+        }
+        ok = ::close(fd) == 0 && ok;
+        ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+        if (!ok) ::unlink(temp.c_str());
+    } else if (errno == ENOENT) {
+        // No save folder yet: the engine's writer creates it.
+        FileWriteString(path, text);
+        return;
+    }
+    if (!ok) engine::Log::Error("File write error:", path);
+}
+
 bool Utils::FileReadString(const std::string& path, std::string& out) {
-    if (!engine::Files::Exists(path)) {
+    std::string text;
+    switch (ReadWholeFile(path, text)) {
+    case ReadResult::Missing:
         engine::Log::Warning("file: ", path, " is not exist!");
         return false;
-    }
-    std::string text;
-    if (!engine::Files::IsFile(path) || !engine::Files::ReadAllText(path, text)) {
+    case ReadResult::Failed:
         engine::Log::Error("Load", path, " error");
         return false;
+    case ReadResult::Read: break;
     }
     out = std::move(text);
     return true;
 }
 
 std::string Utils::LoadResourcesFileForText(const std::string& resource_path) {
-    return engine::Resources::LoadText(resource_path).value_or("");
+    std::string text;
+    // Nearly every text resource is XML, the lookup's first choice: try it with one open before
+    // probing each extension in turn.
+    if (engine::Resources::IsSafeRelativePath(resource_path) &&
+        ReadWholeFile(engine::Resources::ResourceRoot() + resource_path + ".xml", text) == ReadResult::Read)
+        return text;
+    // The engine's lookup keeps the path inside the resources folder.
+    auto file = engine::Resources::Locate(resource_path);
+    if (!file) return {};
+    return ReadWholeFile(*file, text) == ReadResult::Read ? text : std::string();
 }

@@ -13,6 +13,11 @@ public:
     // logged "File write error:" + path and the previous file stays as it was.
     static void FileWriteString(const std::string& path, const std::string& text);
 
+    // The same without waiting for the disk, for files rebuilt from shipped data when they turn
+    // out damaged (the local table copies): a crash may lose one, never the file it replaces
+    // half-written. Failures are logged the same way.
+    static void FileWriteRebuildable(const std::string& path, const std::string& text);
+
     // The whole file as text. False, with a warning, when there is no file; false, with an
     // error and `out` untouched, when it cannot be read.
     static bool FileReadString(const std::string& path, std::string& out);

@@ -4,6 +4,7 @@
 #include "net/ByteOrder.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -142,6 +143,19 @@ private:
     std::string& error_;
 };
 
+} // namespace
+
+// The decoder builds containers in place, so it reaches inside them.
+struct NetDataCodec {
+    static std::vector<NetDataValue>& Items(NetDataArray& array) { return array.items_; }
+    static std::vector<NetDataObject::Entry>& Entries(NetDataObject& object) { return object.entries_; }
+    static std::pair<NetDataObject::Entry*, bool> FindOrAppend(NetDataObject& object, std::string_view key) {
+        return object.FindOrAppend(key);
+    }
+};
+
+namespace {
+
 class Decoder {
 public:
     Decoder(std::span<const uint8_t> data, std::string& error) : data_(data), error_(error) {}
@@ -149,18 +163,28 @@ public:
     bool Object(NetDataObject& object, int depth) {
         int16_t count = 0;
         if (!Depth(depth) || !Head(T::DATA_OBJECT, count)) return false;
+        // Every entry takes at least a key length and a type code: a count cannot reserve more than the bytes hold.
+        NetDataCodec::Entries(object).reserve(std::min(size_t(count), Left() / 3));
         for (int i = 0; i < count; ++i) {
-            std::string key;
-            if (!Text(key)) {
+            std::string_view key;
+            if (!TextView(key)) {
                 error_ = "Could not read key " + std::to_string(i) + ": " + error_;
                 return false;
             }
-            NetDataValue value;
-            if (!Value(value, depth)) {
-                error_ = "Could not decode value for key " + Quote(key) + ": " + error_;
+            auto [entry, fresh] = NetDataCodec::FindOrAppend(object, key);
+            bool ok;
+            if (fresh) {
+                ok = ValueFast(entry->value, depth);
+            } else {
+                // A repeated key keeps its first place and takes the last value.
+                NetDataValue value;
+                ok = Value(value, depth);
+                if (ok) entry->value = std::move(value);
+            }
+            if (!ok) {
+                error_ = "Could not decode value for key " + Quote(std::string(key)) + ": " + error_;
                 return false;
             }
-            object.Put(key, std::move(value));
         }
         return true;
     }
@@ -168,18 +192,64 @@ public:
     bool Array(NetDataArray& array, int depth) {
         int16_t count = 0;
         if (!Depth(depth) || !Head(T::DATA_ARRAY, count)) return false;
+        std::vector<NetDataValue>& items = NetDataCodec::Items(array);
+        items.reserve(std::min(size_t(count), Left()));
         for (int i = 0; i < count; ++i) {
-            NetDataValue value;
-            if (!Value(value, depth)) {
+            if (!ValueFast(items.emplace_back(), depth)) {
                 error_ = "Could not decode value for index " + std::to_string(i) + ": " + error_;
                 return false;
             }
-            array.Add(std::move(value));
         }
         return true;
     }
 
 private:
+    // Scalars and texts, the bulk of every payload, decoded in line into an empty value. Anything
+    // else, and anything short, goes the long way, which also words the errors.
+    [[gnu::always_inline]] bool ValueFast(NetDataValue& out, int depth) {
+        if (pos_ < data_.size()) {
+            const uint8_t* p = data_.data() + pos_ + 1;
+            const size_t left = data_.size() - pos_ - 1;
+            switch (NetDataType(data_[pos_])) {
+            case T::BOOL:
+                if (left < 1) break;
+                out.EmplaceOverNull<T::BOOL>(*p == 1);
+                pos_ += 2;
+                return true;
+            case T::BYTE:
+                if (left < 1) break;
+                out.EmplaceOverNull<T::BYTE>(*p);
+                pos_ += 2;
+                return true;
+            case T::SHORT:
+                if (left < 2) break;
+                out.EmplaceOverNull<T::SHORT>(int16_t(ByteOrder::ReadU16(p)));
+                pos_ += 3;
+                return true;
+            case T::INT:
+                if (left < 4) break;
+                out.EmplaceOverNull<T::INT>(int32_t(ByteOrder::ReadU32(p)));
+                pos_ += 5;
+                return true;
+            case T::FLOAT:
+                if (left < 4) break;
+                out.EmplaceOverNull<T::FLOAT>(std::bit_cast<float>(ByteOrder::ReadU32(p)));
+                pos_ += 5;
+                return true;
+            case T::UTF_STRING: {
+                if (left < 2) break;
+                size_t length = ByteOrder::ReadU16(p);
+                if (left - 2 < length) break;
+                out.EmplaceOverNull<T::UTF_STRING>(reinterpret_cast<const char*>(p + 2), length);
+                pos_ += 3 + length;
+                return true;
+            }
+            default: break;
+            }
+        }
+        return Value(out, depth);
+    }
+
     bool Head(NetDataType expected, int16_t& count) {
         uint8_t code = 0;
         if (!U8(code)) return false;
@@ -202,7 +272,10 @@ private:
         case T::LONG: { uint64_t n; return U64(n) && Set<T::LONG>(out, int64_t(n)); }
         case T::FLOAT: { uint32_t n; return U32(n) && Set<T::FLOAT>(out, std::bit_cast<float>(n)); }
         case T::DOUBLE: { uint64_t n; return U64(n) && Set<T::DOUBLE>(out, std::bit_cast<double>(n)); }
-        case T::UTF_STRING: { std::string s; return Text(s) && Set<T::UTF_STRING>(out, std::move(s)); }
+        case T::UTF_STRING: {
+            std::string_view s;
+            return TextView(s) && Set<T::UTF_STRING>(out, s);
+        }
         case T::BOOL_ARRAY:
             return List<T::BOOL_ARRAY>(out, 1, [](const uint8_t* p) { return *p == 1; });
         case T::BYTE_ARRAY: {
@@ -213,9 +286,10 @@ private:
                 return false;
             }
             if (!Need(length)) return false;
-            std::vector<uint8_t> bytes(data_.begin() + pos_, data_.begin() + pos_ + length);
+            const uint8_t* first = data_.data() + pos_;
+            out.EmplaceOverNull<T::BYTE_ARRAY>(first, first + length);
             pos_ += length;
-            return Set<T::BYTE_ARRAY>(out, std::move(bytes));
+            return true;
         }
         case T::SHORT_ARRAY:
             return List<T::SHORT_ARRAY>(out, 2, [](const uint8_t* p) { return int16_t(ByteOrder::ReadU16(p)); });
@@ -230,25 +304,22 @@ private:
         case T::UTF_STRING_ARRAY: {
             int16_t count = 0;
             if (!CountOf(count)) return false;
-            std::vector<std::string> texts;
+            auto& texts = out.EmplaceOverNull<T::UTF_STRING_ARRAY>();
+            texts.reserve(std::min(size_t(count), Left() / 2));  // two length bytes at least per text
             for (int i = 0; i < count; ++i) {
-                std::string s;
-                if (!Text(s)) return false;
-                texts.push_back(std::move(s));
+                std::string_view s;
+                if (!TextView(s)) return false;
+                texts.emplace_back(s);
             }
-            return Set<T::UTF_STRING_ARRAY>(out, std::move(texts));
+            return true;
         }
-        case T::DATA_ARRAY: {
+        case T::DATA_ARRAY:
             --pos_;  // the nested array reads its own type byte
-            NetDataArray nested;
-            return Array(nested, depth + 1) && Set<T::DATA_ARRAY>(out, std::move(nested));
-        }
-        case T::DATA_OBJECT: {
+            return Array(out.EmplaceOverNull<T::DATA_ARRAY>(), depth + 1);
+        case T::DATA_OBJECT:
             --pos_;
             // A class-shaped object ("$C", "$F") stays a plain object: nothing is built from a peer's type name.
-            NetDataObject nested;
-            return Object(nested, depth + 1) && Set<T::DATA_OBJECT>(out, std::move(nested));
-        }
+            return Object(out.EmplaceOverNull<T::DATA_OBJECT>(), depth + 1);
         default: break;
         }
         error_ = "Unknown type code: " + std::to_string(code);
@@ -256,7 +327,7 @@ private:
     }
 
     template <NetDataType Type, class V> static bool Set(NetDataValue& out, V&& v) {
-        out = NetDataValue::Of<Type>(std::forward<V>(v));
+        out.EmplaceOverNull<Type>(std::forward<V>(v));
         return true;
     }
 
@@ -264,10 +335,12 @@ private:
     template <NetDataType Type, class Fn> bool List(NetDataValue& out, size_t width, Fn read) {
         int16_t count = 0;
         if (!CountOf(count) || !Need(size_t(count) * width)) return false;
-        NetDataValue::Cpp<Type> items;
-        items.reserve(size_t(count));
-        for (int i = 0; i < count; ++i, pos_ += width) items.push_back(read(&data_[pos_]));
-        return Set<Type>(out, std::move(items));
+        auto& items = out.EmplaceOverNull<Type>();
+        items.resize(size_t(count));
+        const uint8_t* p = data_.data() + pos_;
+        for (size_t i = 0; i < size_t(count); ++i, p += width) items[i] = read(p);
+        pos_ += size_t(count) * width;
+        return true;
     }
 
     bool CountOf(int16_t& count) {
@@ -281,23 +354,28 @@ private:
         return true;
     }
 
-    bool Text(std::string& text) {
+    // A text as a view into the block; the caller copies it where it keeps it.
+    bool TextView(std::string_view& text) {
         uint16_t length = 0;
         if (!U16(length) || !Need(length)) return false;
-        text.assign(reinterpret_cast<const char*>(data_.data()) + pos_, length);
+        text = std::string_view(reinterpret_cast<const char*>(data_.data()) + pos_, length);
         pos_ += length;
         return true;
     }
 
     bool Depth(int depth) { return DepthAllowed(depth, error_); }
+    size_t Left() const { return data_.size() - pos_; }
 
     bool Need(size_t n) {
-        if (data_.size() - pos_ < n) {
-            error_ = "Not enough data: " + std::to_string(n) + " bytes needed at offset " + std::to_string(pos_) +
-                     " of " + std::to_string(data_.size());
-            return false;
-        }
-        return true;
+        if (data_.size() - pos_ >= n) [[likely]]
+            return true;
+        return Short(n);
+    }
+
+    [[gnu::cold, gnu::noinline]] bool Short(size_t n) {
+        error_ = "Not enough data: " + std::to_string(n) + " bytes needed at offset " + std::to_string(pos_) +
+                 " of " + std::to_string(data_.size());
+        return false;
     }
 
     bool U8(uint8_t& v) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 
 namespace ZNetSdk {
@@ -202,9 +204,18 @@ bool NetDataArray::operator==(const NetDataArray& other) const { return items_ =
 // ---- NetDataObject ----
 
 NetDataObject::NetDataObject() = default;
-NetDataObject::NetDataObject(const NetDataObject& other) = default;
+NetDataObject::NetDataObject(const NetDataObject& other) : entries_(other.entries_) {
+    if (other.slots_) {
+        size_t n = other.SlotCount() + 1;
+        slots_ = std::make_unique_for_overwrite<uint64_t[]>(n);
+        std::copy(other.slots_.get(), other.slots_.get() + n, slots_.get());
+    }
+}
 NetDataObject::NetDataObject(NetDataObject&& other) noexcept = default;
-NetDataObject& NetDataObject::operator=(const NetDataObject& other) = default;
+NetDataObject& NetDataObject::operator=(const NetDataObject& other) {
+    if (this != &other) *this = NetDataObject(other);
+    return *this;
+}
 NetDataObject& NetDataObject::operator=(NetDataObject&& other) noexcept = default;
 NetDataObject::~NetDataObject() = default;
 
@@ -220,31 +231,123 @@ std::vector<std::string> NetDataObject::GetKeys() const {
 }
 
 bool NetDataObject::RemoveElement(const std::string& key) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->key == key) {
-            entries_.erase(it);
-            return true;
-        }
+    int at = Find(key);
+    if (at < 0) return false;
+    entries_.erase(entries_.begin() + at);
+    if (slots_) Reindex();
+    return true;
+}
+
+namespace {
+constexpr size_t kIndexFrom = 16;  // below this many keys a scan is faster than hashing
+
+// Eight bytes at a time: keys are short.
+uint32_t KeyHash(std::string_view key) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    const char* p = key.data();
+    size_t n = key.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
     }
-    return false;
+    if (n) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
+    }
+    // Every bit of the key reaches the low bits the table indexes with.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return uint32_t(h);
+}
+
+// A slot holds the entry's index + 1 (0: free) and its key's hash above.
+uint64_t Slot(size_t index, uint32_t hash) { return (uint64_t(hash) << 32) | uint64_t(index + 1); }
+} // namespace
+
+int NetDataObject::Find(std::string_view key) const {
+    if (!slots_) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].key == key) return int(i);
+        return -1;
+    }
+    return Probe(key, KeyHash(key));
+}
+
+int NetDataObject::Probe(std::string_view key, uint32_t hash) const {
+    const uint64_t* slots = slots_.get() + 1;
+    size_t mask = SlotCount() - 1;
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
+        uint64_t slot = slots[s];
+        if (slot == 0) return -1;
+        size_t at = size_t(uint32_t(slot)) - 1;
+        if (uint32_t(slot >> 32) == hash && entries_[at].key == key) return int(at);
+    }
+}
+
+void NetDataObject::Reindex(bool reuse_hashes) {
+    if (entries_.size() < kIndexFrom) {
+        slots_.reset();
+        return;
+    }
+    size_t size = 64;
+    while (size < entries_.size() * 2) size *= 2;
+    auto slots_memory = std::make_unique<uint64_t[]>(size + 1);  // zeroed: every slot free
+    slots_memory[0] = size;
+    uint64_t* slots = slots_memory.get() + 1;
+    const uint64_t* old = slots_ ? slots_.get() + 1 : nullptr;
+    size_t old_count = SlotCount();
+    size_t mask = size - 1;
+    auto place = [&](size_t index, uint32_t hash) {
+        size_t s = hash & mask;
+        while (slots[s] != 0) s = (s + 1) & mask;
+        slots[s] = Slot(index, hash);
+    };
+    if (old && reuse_hashes) {
+        // Growing: the hashes are kept, no key is read again.
+        for (size_t i = 0; i < old_count; ++i)
+            if (old[i] != 0) place(size_t(uint32_t(old[i])) - 1, uint32_t(old[i] >> 32));
+    } else {
+        for (size_t i = 0; i < entries_.size(); ++i) place(i, KeyHash(entries_[i].key));
+    }
+    slots_ = std::move(slots_memory);
+}
+
+std::pair<NetDataObject::Entry*, bool> NetDataObject::FindOrAppend(std::string_view key) {
+    uint32_t hash = 0;
+    if (slots_) {
+        hash = KeyHash(key);
+        if (int at = Probe(key, hash); at >= 0) return {&entries_[size_t(at)], false};
+    } else {
+        for (Entry& e : entries_)
+            if (e.key == key) return {&e, false};
+    }
+    entries_.emplace_back(key);
+    size_t n = entries_.size();
+    if (!slots_) {
+        if (n >= kIndexFrom) Reindex();  // hashes every key, the new one too
+    } else {
+        if (n * 2 > SlotCount()) Reindex(true);  // the old entries move over; the new one follows
+        uint64_t* slots = slots_.get() + 1;
+        size_t mask = SlotCount() - 1;
+        size_t s = hash & mask;
+        while (slots[s] != 0) s = (s + 1) & mask;
+        slots[s] = Slot(n - 1, hash);
+    }
+    return {&entries_.back(), true};
 }
 
 const NetDataValue* NetDataObject::Get(const std::string& key) const {
-    // Payloads hold a handful of keys: a scan beats a hash table here.
-    for (const Entry& e : entries_)
-        if (e.key == key) return &e.value;
-    return nullptr;
+    int at = Find(key);
+    return at < 0 ? nullptr : &entries_[size_t(at)].value;
 }
 
-void NetDataObject::Put(const std::string& key, NetDataValue value) {
-    for (Entry& e : entries_) {
-        if (e.key == key) {
-            e.value = std::move(value);
-            return;
-        }
-    }
-    entries_.push_back(Entry{key, std::move(value)});
-}
+void NetDataObject::Put(const std::string& key, NetDataValue value) { FindOrAppend(key).first->value = std::move(value); }
 
 const NetDataValue* NetDataObject::Typed(const std::string& key, NetDataType wanted) const {
     const NetDataValue* value = Get(key);

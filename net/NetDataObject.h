@@ -2,9 +2,12 @@
 // Typed key-value objects and typed arrays: the payload of every room variable, user variable and
 // message. Their binary form binds every peer.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -43,6 +46,7 @@ constexpr int kNetDataMaxDepth     = 32;     // nested containers, the outermost
 class NetDataValue;
 class NetDataObject;
 struct NetDataClass;
+struct NetDataCodec;
 
 class NetDataArray {
 public:
@@ -114,6 +118,7 @@ public:
     bool operator==(const NetDataArray& other) const;
 
 private:
+    friend struct NetDataCodec;
     const NetDataValue* At(int index, NetDataType wanted) const;
 
     std::vector<NetDataValue> items_;
@@ -195,9 +200,20 @@ public:
     bool operator==(const NetDataObject& other) const;
 
 private:
+    friend struct NetDataCodec;
     const NetDataValue* Typed(const std::string& key, NetDataType wanted) const;
+    int Find(std::string_view key) const;  // index into entries_, -1 when absent
+    int Probe(std::string_view key, uint32_t hash) const;
+    // The key's entry, and whether it is new (then last, holding the empty value).
+    std::pair<Entry*, bool> FindOrAppend(std::string_view key);
+    void Reindex(bool reuse_hashes = false);
 
     std::vector<Entry> entries_;
+    // Open-addressed entry indices with their keys' hashes, so big objects find keys in constant
+    // time; none while the object is small enough for a scan. Element 0 holds the slot count: one
+    // pointer keeps the object, and so every value, no bigger than a text.
+    std::unique_ptr<uint64_t[]> slots_;
+    size_t SlotCount() const { return slots_ ? size_t(slots_[0]) : 0; }
 };
 
 // A class instance as plain data: its full name and its fields by name. It is never turned into a
@@ -220,12 +236,25 @@ public:
                                  std::vector<double>, std::vector<std::string>, NetDataArray, NetDataObject>;
     template <NetDataType T> using Cpp = std::variant_alternative_t<size_t(T), Storage>;
 
-    NetDataValue() = default;  // NULL_VALUE
+    // NULL_VALUE. User-provided so that value-initialising one (emplace_back()) does not zero it first.
+    NetDataValue() noexcept {}
 
     template <NetDataType T, class V> static NetDataValue Of(V&& value) {
         NetDataValue out;
         out.data_.template emplace<size_t(T)>(std::forward<V>(value));
         return out;
+    }
+
+    // Replaces the value in place with a T built from the arguments.
+    template <NetDataType T, class... A> Cpp<T>& Emplace(A&&... args) {
+        return data_.template emplace<size_t(T)>(std::forward<A>(args)...);
+    }
+
+    // As Emplace, for a value that holds nothing yet: builds over it without the variant's reset.
+    template <NetDataType T, class... A> Cpp<T>& EmplaceOverNull(A&&... args) {
+        if (data_.index() != 0) return Emplace<T>(std::forward<A>(args)...);
+        std::construct_at(&data_, std::in_place_index<size_t(T)>, std::forward<A>(args)...);
+        return *std::get_if<size_t(T)>(&data_);
     }
 
     NetDataType Type() const { return NetDataType(data_.index()); }
@@ -240,6 +269,10 @@ private:
 };
 
 struct NetDataObject::Entry {
+    Entry() noexcept {}  // as NetDataValue's: no zeroing before construction
+    explicit Entry(std::string_view k) : key(k) {}
+    Entry(std::string k, NetDataValue v) : key(std::move(k)), value(std::move(v)) {}
+
     std::string  key;
     NetDataValue value;
 };

@@ -5,7 +5,6 @@
 #include "player/PlatformInputController.h"
 #include "player/PlayerController.h"
 #include "player/WeaponController.h"
-#include "scene/GameSceneController.h"
 
 void RegisterPlayerTypes() {
     ObjectController::StaticType();
@@ -13,5 +12,4 @@ void RegisterPlayerTypes() {
     PlatformInputController::StaticType();
     WeaponController::StaticType();
     GameItemController::StaticType();
-    GameSceneController::StaticType();
 }

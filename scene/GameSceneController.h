@@ -52,7 +52,8 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    bool EnableControll() const;
+    // False while there is no local player, else the player's own test.
+    virtual bool EnableControll() const;
 
     // HUD feeds; the HUD panel takes them over. The last values stay readable.
     virtual void SetHpBar(float fraction) { hud.hp = fraction; }

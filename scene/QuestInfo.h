@@ -17,9 +17,16 @@ public:
     EnemyType      boss_type = EnemyType::E_FATCOOK;
     bool           camera_roam_enable = false;
 
+    // Where the configured description of a mission kind comes from: none for a kind without one.
+    // The configuration store installs it, so this row stays below the store.
+    using CommentSource = const std::string* (*)(MissionType);
+    static inline CommentSource comment_source = nullptr;
+
     // Takes the configured description of the mission's kind as its tag; other kinds keep theirs.
-    // Defined with the configuration store, whose comment texts it reads.
-    void SetQuestComment();
+    void SetQuestComment() {
+        if (!comment_source) return;
+        if (const std::string* text = comment_source(mission_type)) mission_tag = *text;
+    }
 };
 
 // The names of the game's scenes.

@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+#include <openssl/evp.h>
+
+#include "engine/core/Log.h"
+
 namespace {
+
 
 constexpr std::uint32_t kSine[64] = {
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
@@ -58,9 +63,10 @@ void Block(std::uint32_t state[4], const std::uint8_t* p) {
     state[3] += d;
 }
 
-} // namespace
 
-std::array<std::uint8_t, 16> MD5Sample::Digest(const void* data, size_t size) {
+// Our own digest, for a libcrypto that offers no MD5 (a FIPS-only set-up): the data files must
+// keep their names whatever the library allows.
+std::array<std::uint8_t, 16> OwnDigest(const void* data, size_t size) {
     std::uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     size_t full = size / 64 * 64;
@@ -80,6 +86,26 @@ std::array<std::uint8_t, 16> MD5Sample::Digest(const void* data, size_t size) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) out[i * 4 + j] = static_cast<std::uint8_t>(state[i] >> (8 * j));
     return out;
+}
+
+// Fetched once: looking the digest up again on every call costs more than hashing a short name.
+const EVP_MD* Md5() {
+    static EVP_MD* md = [] {
+        EVP_MD* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
+        if (!fetched) engine::Log::Warning("MD5: libcrypto offers no MD5; using our own digest");
+        return fetched;
+    }();
+    return md;
+}
+
+} // namespace
+
+std::array<std::uint8_t, 16> MD5Sample::Digest(const void* data, size_t size) {
+    std::array<std::uint8_t, 16> out{};
+    unsigned int length = 0;
+    if (const EVP_MD* md = Md5(); md && EVP_Digest(data, size, out.data(), &length, md, nullptr) && length == out.size())
+        return out;
+    return OwnDigest(data, size);
 }
 
 std::string MD5Sample::ToHex(const std::array<std::uint8_t, 16>& digest) {

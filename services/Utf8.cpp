@@ -134,19 +134,54 @@ size_t Utf16Length(std::string_view text) {
 }
 
 std::string XorUtf16Units(std::string_view text, std::uint8_t mask) {
+    // At most three bytes out per byte in (a stray byte becomes U+FFFD). Short texts (masked
+    // amounts) go through the stack so the result can stay in the string's own buffer.
+    constexpr size_t kShort = 32;
+    char small[kShort * 3];
     std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (size_t i = 0; i < text.size();) {
-        char32_t cp = Next(text, i);
-        if (cp >= 0x10000) {
-            char32_t v = cp - 0x10000;
-            char32_t high = (0xD800 + (v >> 10)) ^ mask;
-            char32_t low = (0xDC00 + (v & 0x3FF)) ^ mask;
-            Append(out, 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
+    if (text.size() > kShort) out.assign(text.size() * 3, '\0');
+    char* const begin = text.size() > kShort ? out.data() : small;
+    char* dst = begin;
+    const auto* src = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    std::string wide;
+    for (size_t i = 0; i < n;) {
+        const unsigned b = src[i];
+        unsigned cp;
+        // Code points below 0x100 (ASCII and the two-byte forms led by C2 or C3) stay below 0x100
+        // and are written directly; everything else takes the general path.
+        if (b < 0x80) {
+            cp = b;
+            ++i;
+        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < n && (src[i + 1] & 0xC0) == 0x80) {
+            cp = ((b & 0x1F) << 6) | (src[i + 1] & 0x3F);
+            i += 2;
         } else {
-            Append(out, cp ^ mask);
+            char32_t c = Next(text, i);
+            if (c >= 0x10000) {
+                char32_t v = c - 0x10000;
+                char32_t high = (0xD800 + (v >> 10)) ^ mask;
+                char32_t low = (0xDC00 + (v & 0x3FF)) ^ mask;
+                c = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+            } else {
+                c ^= mask;
+            }
+            wide.clear();
+            Append(wide, c);
+            for (char ch : wide) *dst++ = ch;
+            continue;
+        }
+        const unsigned x = cp ^ mask;
+        if (x < 0x80) {
+            *dst++ = static_cast<char>(x);
+        } else {
+            dst[0] = static_cast<char>(0xC0 | (x >> 6));
+            dst[1] = static_cast<char>(0x80 | (x & 0x3F));
+            dst += 2;
         }
     }
+    if (begin == small) return std::string(small, static_cast<size_t>(dst - small));
+    out.resize(static_cast<size_t>(dst - begin));
     return out;
 }
 

@@ -1,6 +1,8 @@
 #include "services/XXTEAUtils.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 #include "services/Base64.h"
@@ -21,14 +23,22 @@ Key WidenKey(std::span<const std::uint32_t> k) {
 // Little-endian words; the last one completed with zero bytes.
 std::vector<std::uint32_t> ToWords(const std::uint8_t* data, size_t size, size_t extra_words) {
     std::vector<std::uint32_t> words((size + 3) / 4 + extra_words, 0);
-    for (size_t i = 0; i < size; ++i) words[i / 4] |= std::uint32_t{data[i]} << (8 * (i % 4));
+    if constexpr (std::endian::native == std::endian::little) {
+        if (size) std::memcpy(words.data(), data, size);
+    } else {
+        for (size_t i = 0; i < size; ++i) words[i / 4] |= std::uint32_t{data[i]} << (8 * (i % 4));
+    }
     return words;
 }
 
 // The first `size` little-endian bytes of the words.
 XXTEAUtils::Bytes FromWords(const std::vector<std::uint32_t>& words, size_t size) {
     XXTEAUtils::Bytes out(size);
-    for (size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
+    if constexpr (std::endian::native == std::endian::little) {
+        if (size) std::memcpy(out.data(), words.data(), size);
+    } else {
+        for (size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
+    }
     return out;
 }
 
@@ -106,12 +116,21 @@ std::optional<XXTEAUtils::Bytes> XXTEAUtils::Decrypt(const Bytes& data, const By
 }
 
 std::optional<std::string> XXTEAUtils::Encrypt(std::string_view text, std::string_view key, std::string* error) {
-    auto framed = Encrypt(ToBytes(text), ToBytes(key));
-    if (!framed) {
+    if (text.empty() || text.size() > std::numeric_limits<std::uint32_t>::max() - 8) {
         if (error) *error = "nothing to encipher";
         return std::nullopt;
     }
-    return Base64::Encode(*framed);
+    // Straight from the text into the words and from the words into Base64.
+    auto words = ToWords(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), 1);
+    words.back() = static_cast<std::uint32_t>(text.size());
+    const size_t key_used = key.size() < 16 ? key.size() : 16;
+    const Key k = WidenKey(ToWords(reinterpret_cast<const std::uint8_t*>(key.data()), key_used, 0));
+    InnerEncrypt(words, k);
+    if constexpr (std::endian::native == std::endian::little) {
+        return Base64::Encode(reinterpret_cast<const std::uint8_t*>(words.data()), words.size() * 4);
+    } else {
+        return Base64::Encode(FromWords(words, words.size() * 4));
+    }
 }
 
 std::optional<std::string> XXTEAUtils::Decrypt(std::string_view text, std::string_view key, std::string* error) {

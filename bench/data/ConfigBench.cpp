@@ -1,5 +1,6 @@
-// A full configuration load of the 21 shipped tables: from the shipped resources, from the local
-// copies a phone reads on every later start, and pugixml alone parsing the same 21 texts.
+// A full configuration load of the 21 shipped tables next to pugixml reading and parsing the same
+// files: from the shipped resources (editor builds), and from the enciphered local copies a phone
+// reads on every later start next to read + plain decipher + parse of the same copies.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,9 +9,11 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include "bench/data/Reference.h"
+#include "bench/data/SideBySide.h"
 #include "data/GameConfig.h"
-#include "data/Utils.h"
 #include "engine/core/Files.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 
@@ -34,48 +37,143 @@ void UseBenchSaveDir() {
     engine::Paths::SetSaveDir(dir.path.string() + "/");
 }
 
-void BM_ConfigInitFromShipped(benchmark::State& state) {
+std::string ShippedPath(const std::string& name) { return engine::Resources::ResourceRoot() + "Config/" + name + ".xml"; }
+
+size_t CountElements(const pugi::xml_document& doc, const char* tag) {
+    return doc.select_nodes((std::string("//") + tag).c_str()).size();
+}
+
+// The loaded store holds as many rows as pugixml finds elements in the same files.
+bool StoreMatchesDocuments(const GameConfig& cfg, std::string& why) {
+    struct Check { const char* table; const char* tag; size_t rows; };
+    const Check checks[] = {
+        {"AvatarCfg", "Avatar", cfg.AvatarConfig_Set.size()},
+        {"WeaponCfg", "Weapon", cfg.WeaponConfig_Set.size()},
+        {"EnemyCfg", "Monster", cfg.EnemyConfig_Set.size()},
+        {"MainQuestCfg", "MainQuest", cfg.Main_Quest_Order.size()},
+        {"SkillCfg", "Skill", cfg.Skill_Avatar_Set.size() + cfg.Skill_Monster_Set.size()},
+        {"LotteryCfg", "AwardItem", cfg.Lottery_AwardItem_Set.size()},
+        {"CoopBossCfg", "Boss", cfg.Coop_Boss_Cfg_Set.size()},
+    };
+    for (const Check& c : checks) {
+        pugi::xml_document doc;
+        if (!doc.load_file(ShippedPath(c.table).c_str())) {
+            why = std::string("pugixml cannot read ") + c.table;
+            return false;
+        }
+        if (CountElements(doc, c.tag) != c.rows) {
+            why = std::string(c.table) + ": the store and pugixml disagree on the number of " + c.tag + " rows";
+            return false;
+        }
+    }
+    return true;
+}
+
+void BM_ConfigLoadShippedVsPugixml(benchmark::State& state) {
     UseBenchSaveDir();
     engine::BuildSettings::Override("platform", "editor"); // the shipped resources, nothing written
     engine::World world;
     GameConfig* cfg = world.CreateObject("GameConfig")->AddComponent<GameConfig>();
-    for (auto _ : state) {
-        cfg->Init();
-        if (!cfg->Load_finished) state.SkipWithError(cfg->load_error.c_str());
+    cfg->Init();
+    std::string why;
+    if (!cfg->Load_finished) {
+        state.SkipWithError(cfg->load_error.c_str());
+    } else if (!StoreMatchesDocuments(*cfg, why)) {
+        state.SkipWithError(why.c_str());
+    } else {
+        std::vector<std::string> paths;
+        for (const std::string& name : GameConfig::TableNames()) paths.push_back(ShippedPath(name));
+        SideBySide(
+            state, 1.3,
+            [cfg] {
+                cfg->Init();
+                benchmark::DoNotOptimize(cfg->Load_finished);
+            },
+            [&paths] {
+                for (const std::string& path : paths) {
+                    pugi::xml_document doc;
+                    benchmark::DoNotOptimize(doc.load_file(path.c_str()));
+                }
+            });
     }
     engine::BuildSettings::ClearOverrides();
 }
-BENCHMARK(BM_ConfigInitFromShipped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigLoadShippedVsPugixml)->Unit(benchmark::kMillisecond);
 
-void BM_ConfigInitFromLocalCopies(benchmark::State& state) {
+void BM_ConfigLoadLocalCopiesVsReference(benchmark::State& state) {
     UseBenchSaveDir();
     engine::BuildSettings::Override("platform", "android");
+    const auto mask = static_cast<std::uint8_t>(engine::BuildSettings::GetInt("scramble_mask"));
+    const std::string key = engine::BuildSettings::Get("save_key");
     engine::World world;
     GameConfig* cfg = world.CreateObject("GameConfig")->AddComponent<GameConfig>();
     cfg->Init(); // the first start writes the copies the measured loads read
-    for (auto _ : state) {
-        cfg->Init();
-        if (!cfg->Load_finished) state.SkipWithError(cfg->load_error.c_str());
+    cfg->Init();
+    std::vector<std::string> copies;
+    std::string why;
+    for (const std::string& name : GameConfig::TableNames()) {
+        copies.push_back(GameConfig::LocalCopyPath(name));
+        // The plain stages read each copy back to exactly the shipped table.
+        if (reference::Decode(reference::ReadFile(copies.back()), mask, key) != reference::ReadFile(ShippedPath(name)))
+            why = "the reference does not decipher the local copy of " + name + " to the shipped table";
+    }
+    if (!cfg->Load_finished) {
+        state.SkipWithError(cfg->load_error.c_str());
+    } else if (!why.empty() || !StoreMatchesDocuments(*cfg, why)) {
+        state.SkipWithError(why.c_str());
+    } else {
+        SideBySide(
+            state, 1.3,
+            [cfg] {
+                cfg->Init();
+                benchmark::DoNotOptimize(cfg->Load_finished);
+            },
+            [&copies, mask, &key] {
+                for (const std::string& path : copies) {
+                    const std::string text = reference::Decode(reference::ReadFile(path), mask, key);
+                    pugi::xml_document doc;
+                    benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
+                }
+            });
     }
     engine::BuildSettings::ClearOverrides();
 }
-BENCHMARK(BM_ConfigInitFromLocalCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigLoadLocalCopiesVsReference)->Unit(benchmark::kMillisecond);
 
-void BM_PugixmlParseShippedTables(benchmark::State& state) {
-    std::vector<std::string> texts;
-    size_t bytes = 0;
-    for (const std::string& name : GameConfig::TableNames()) {
-        texts.push_back(Utils::LoadResourcesFileForText("Config/" + name));
-        bytes += texts.back().size();
-    }
-    for (auto _ : state) {
-        for (const std::string& text : texts) {
+} // namespace
+
+namespace {
+
+// Each table's loader on its own (editor path) next to pugixml reading the same file, to see
+// where a full load spends its time.
+void BM_ConfigLoadOneTable(benchmark::State& state) {
+    struct Loader { const char* name; void (GameConfig::*load)(); };
+    static const Loader loaders[] = {
+        {"AvatarCfg", &GameConfig::LoadAvatarConfig},
+        {"WeaponCfg", &GameConfig::LoadWeaponConfig},
+        {"EnemyCfg", &GameConfig::LoadEnemyConfig},
+        {"EnemyWaveNormalCfg", &GameConfig::LoadEnemyWaveNormalConfig},
+        {"MainQuestCfg", &GameConfig::LoadMainQuestConfig},
+        {"MainQuestDifficultyCfg", &GameConfig::LoadMainQuestDifficultyConfig},
+        {"SkillCfg", &GameConfig::LoadSkillConfig},
+        {"LotteryCfg", &GameConfig::LoadLotteryConfig},
+    };
+    const Loader& loader = loaders[state.range(0)];
+    UseBenchSaveDir();
+    engine::BuildSettings::Override("platform", "editor");
+    engine::World world;
+    GameConfig* cfg = world.CreateObject("GameConfig")->AddComponent<GameConfig>();
+    cfg->Init();
+    const std::string path = ShippedPath(loader.name);
+    SideBySide(
+        state, 1.3, [&] { (cfg->*loader.load)(); },
+        [&] {
             pugi::xml_document doc;
-            benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+            benchmark::DoNotOptimize(doc.load_file(path.c_str()));
+        });
+    state.counters["table"] = static_cast<double>(state.range(0));
+    engine::BuildSettings::ClearOverrides();
 }
-BENCHMARK(BM_PugixmlParseShippedTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigLoadOneTable)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 } // namespace

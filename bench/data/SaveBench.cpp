@@ -1,12 +1,10 @@
 // Writing and reading the main save of a full profile: every table row as a record, raised
 // levels, held items, through the phone's pipeline and a real file.
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/data/FullProfile.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/core/Files.h"
@@ -16,47 +14,10 @@
 
 namespace {
 
-struct FullProfile {
-    std::string dir;
-    std::unique_ptr<engine::World> world;
-    GameData* profile = nullptr;
-
-    FullProfile() {
-        char pattern[] = "/tmp/morbrik-savebench-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        dir = pattern;
-        engine::Paths::SetSaveDir(dir);
-        engine::BuildSettings::Override("platform", "android");
-        world = std::make_unique<engine::World>();
-        GameConfig::CheckGameConfig();
-        GameData::CheckGameData();
-        profile = GameData::Instance();
-        if (!profile) std::abort();
-        int i = 0;
-        for (auto& [name, weapon] : profile->WeaponData_Set) {
-            weapon->exist_state = WeaponExistState::Owned;
-            weapon->level = weapon->damage_level = 1 + i % 5;
-            weapon->total_bullet_count = 100 * i++;
-        }
-        for (auto& [type, avatar] : profile->AvatarData_Set) {
-            avatar->exist_state = AvatarExistState::Owned;
-            avatar->hp_level = avatar->damage_level = avatar->armor_level = 3;
-        }
-        if (GameConfig* cfg = GameConfig::Instance())
-            for (const auto& [name, row] : cfg->ProbsConfig_Set)
-                profile->WeaponFragmentProbs_Set.Set(name, GameProb{row, 2});
-        profile->NickName = "Zo\xC3\xAB #1";
-        profile->SaveData();
-    }
-    ~FullProfile() {
-        world.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
+// Other benchmarks point the save folder elsewhere; these write into the profile's own.
 FullProfile& Profile() {
-    static FullProfile full;
+    FullProfile& full = FullProfile::Get();
+    engine::Paths::SetSaveDir(full.dir);
     return full;
 }
 

@@ -17,6 +17,7 @@
 #include "player/PlatformInputController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerTypes.h"
+#include "scene/SceneTypes.h"
 #include "scene/GameSceneController.h"
 
 namespace {
@@ -42,6 +43,7 @@ struct SceneRun {
         engine::RegisterModelTypes();
         engine::RegisterPhysicsTypes();
         RegisterPlayerTypes();
+        RegisterSceneTypes();
         engine::Physics::ReloadLayerMatrix();
         world = std::make_unique<engine::World>();
         world->LoadScene("PlayerTest");

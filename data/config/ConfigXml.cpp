@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -23,7 +24,7 @@ int LineAt(const std::string& text, size_t offset) {
 
 } // namespace
 
-std::optional<int> ParseConfigInt(const std::string& text) {
+std::optional<int> ParseConfigInt(std::string_view text) {
     std::string_view s = Trim(text);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
@@ -42,12 +43,50 @@ std::optional<int> ParseConfigInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
-std::optional<float> ParseConfigFloat(const std::string& text) {
+namespace {
+
+// Plain decimals ("-12.5", "0.25", "3") with at most seven significant digits and ten decimals:
+// both the digits and the power of ten are exact floats, so one IEEE division gives the correctly
+// rounded value, the same one from_chars gives, without its locale work. None for anything else.
+std::optional<float> FastDecimal(std::string_view s) {
+    size_t i = 0;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (negative) ++i;
+    std::uint32_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false, any = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            any = true;
+            if (digits == 0 && c == '0') {
+                if (point) ++decimals; // leading zeros after the point only shift
+                continue;
+            }
+            if (++count > 7) return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+            if (point) ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!any || decimals > 10) return std::nullopt;
+    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const float value = static_cast<float>(digits) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<float> ParseConfigFloat(std::string_view text) {
     std::string_view s = Trim(text);
     const bool plus = !s.empty() && s.front() == '+';
     if (plus) s.remove_prefix(1);
     // One sign only: "+-1" is not a number.
     if (s.empty() || s.front() == '+' || (plus && s.front() == '-')) return std::nullopt;
+    if (auto fast = FastDecimal(s)) return fast;
     float value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
@@ -56,8 +95,8 @@ std::optional<float> ParseConfigFloat(const std::string& text) {
     return value;
 }
 
-ConfigXmlReader::ConfigXmlReader(std::string table, const std::string& text)
-    : table_(std::move(table)), text_(text) {
+ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
+    : table_(std::move(table)), text_(std::move(text)) {
     pugi::xml_parse_result result = doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
         size_t offset = result.offset > 0 ? static_cast<size_t>(result.offset) : 0;
@@ -67,6 +106,19 @@ ConfigXmlReader::ConfigXmlReader(std::string table, const std::string& text)
     }
     root_ = doc_.document_element();
     if (!root_) throw ConfigLoadError(table_, "", table_ + ": no document element");
+}
+
+const std::vector<pugi::xml_node>& ConfigXmlReader::Rows(const char* tag) const {
+    for (const Tagged& t : by_tag_)
+        if (t.tag == tag) return t.nodes;
+    Tagged& found = by_tag_.emplace_back(Tagged{tag, {}});
+    ForEach(root_, tag, [&found](pugi::xml_node node) { found.nodes.push_back(node); });
+    return found.nodes;
+}
+
+pugi::xml_node ConfigXmlReader::Single(const char* tag) const {
+    const auto& rows = Rows(tag);
+    return rows.empty() ? pugi::xml_node() : rows.front();
 }
 
 namespace {
@@ -123,25 +175,25 @@ namespace {
 
 // A required number; `kind` names what the text should have been.
 template <class Parse>
-auto RequiredNumber(const ConfigXmlReader& r, pugi::xml_node node, const char* attr, Parse parse, const char* kind) {
-    std::string text = ConfigXmlReader::Text(node, attr);
-    auto value = parse(text);
+auto RequiredNumber(const ConfigXmlReader& r, pugi::xml_node node, pugi::xml_attribute found, const char* attr,
+                    Parse parse, const char* kind) {
+    const char* text = found.value();
+    auto value = parse(std::string_view(text));
     if (!value) {
-        r.Fail(node, ConfigXmlReader::Has(node, attr)
-                         ? std::string("attribute \"") + attr + "\" is not " + kind + ": \"" + text + "\""
-                         : std::string("missing attribute \"") + attr + "\"");
+        r.Fail(node, !found.empty() ? std::string("attribute \"") + attr + "\" is not " + kind + ": \"" + text + "\""
+                                    : std::string("missing attribute \"") + attr + "\"");
     }
     return *value;
 }
 
 } // namespace
 
-int ConfigXmlReader::Int(pugi::xml_node node, const char* attr) const {
-    return RequiredNumber(*this, node, attr, ParseConfigInt, "an integer");
+int ConfigXmlReader::Int(pugi::xml_node node, pugi::xml_attribute found, const char* attr) const {
+    return RequiredNumber(*this, node, found, attr, ParseConfigInt, "an integer");
 }
 
-float ConfigXmlReader::Float(pugi::xml_node node, const char* attr) const {
-    return RequiredNumber(*this, node, attr, ParseConfigFloat, "a number");
+float ConfigXmlReader::Float(pugi::xml_node node, pugi::xml_attribute found, const char* attr) const {
+    return RequiredNumber(*this, node, found, attr, ParseConfigFloat, "a number");
 }
 
 void ConfigXmlReader::OptionalText(pugi::xml_node node, const char* attr, std::string& out) const {
@@ -170,7 +222,9 @@ AIUpgradeConfig ConfigXmlReader::ReadAIUpgrade(pugi::xml_node node) const {
 
 NamedNumbers ConfigXmlReader::ReadNamedNumbers(pugi::xml_node node) const {
     NamedNumbers table;
-    for (pugi::xml_attribute a : node.attributes()) table.Set(a.name(), Float(node, a.name()));
+    // A repeated name reads its first value, as a lookup by name would.
+    for (pugi::xml_attribute a : node.attributes())
+        if (!table.Has(a.name())) table.Set(a.name(), Float(node, a, a.name()));
     return table;
 }
 

@@ -2,9 +2,12 @@
 // How every configuration table is read: where rows are found, how an attribute becomes a value,
 // and the error that stops a table's load. A reader names its table so every error says which
 // table and which element went wrong.
+#include <cstring>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -26,23 +29,36 @@ private:
 
 // Number parsing of the tables, also used by tests: surrounding white space is allowed, anything
 // else that is not the number is not.
-std::optional<int>   ParseConfigInt(const std::string& text);
-std::optional<float> ParseConfigFloat(const std::string& text);
+std::optional<int>   ParseConfigInt(std::string_view text);
+std::optional<float> ParseConfigFloat(std::string_view text);
 
 class ConfigXmlReader {
 public:
     // Parses the text; a document that is not well-formed is an error.
-    ConfigXmlReader(std::string table, const std::string& text);
+    ConfigXmlReader(std::string table, std::string text);
 
     const std::string& Table() const { return table_; }
     pugi::xml_node Root() const { return root_; }
 
     // Every element with the tag anywhere below `under` (the document element by default), in
     // document order.
-    std::vector<pugi::xml_node> Rows(const char* tag) const { return Rows(root_, tag); }
+    const std::vector<pugi::xml_node>& Rows(const char* tag) const;
     std::vector<pugi::xml_node> Rows(pugi::xml_node under, const char* tag) const;
+    // Visits the same elements without collecting them.
+    template <class Visit>
+    void ForEach(pugi::xml_node under, const char* tag, Visit visit) const {
+        for (pugi::xml_node node = under.first_child(); node && node != under;) {
+            if (node.type() == pugi::node_element && std::strcmp(node.name(), tag) == 0) visit(node);
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            while (node != under && !node.next_sibling()) node = node.parent();
+            if (node != under) node = node.next_sibling();
+        }
+    }
     // The first such element, or an empty node.
-    pugi::xml_node Single(const char* tag) const { return First(root_, tag); }
+    pugi::xml_node Single(const char* tag) const;
     pugi::xml_node RequireSingle(const char* tag) const;
     pugi::xml_node First(pugi::xml_node under, const char* tag) const;
     pugi::xml_node RequireChild(pugi::xml_node row, const char* tag) const;
@@ -51,8 +67,11 @@ public:
     // empty or malformed is an error.
     static bool Has(pugi::xml_node node, const char* attr) { return !node.attribute(attr).empty(); }
     static std::string Text(pugi::xml_node node, const char* attr) { return node.attribute(attr).value(); }
-    int   Int(pugi::xml_node node, const char* attr) const;
-    float Float(pugi::xml_node node, const char* attr) const;
+    int   Int(pugi::xml_node node, const char* attr) const { return Int(node, node.attribute(attr), attr); }
+    float Float(pugi::xml_node node, const char* attr) const { return Float(node, node.attribute(attr), attr); }
+    // The same for an attribute already found (empty when the element has none by that name).
+    int   Int(pugi::xml_node node, pugi::xml_attribute found, const char* attr) const;
+    float Float(pugi::xml_node node, pugi::xml_attribute found, const char* attr) const;
     // 1 is true, every other number false.
     bool  Flag(pugi::xml_node node, const char* attr) const { return Int(node, attr) == 1; }
 
@@ -73,4 +92,11 @@ private:
     std::string text_;
     pugi::xml_document doc_;
     pugi::xml_node root_;
+    // The elements of each tag asked for, in document order, found by one walk per tag. A table
+    // asks for a handful of tags, so a short list beats indexing every element.
+    struct Tagged {
+        std::string tag;
+        std::vector<pugi::xml_node> nodes;
+    };
+    mutable std::deque<Tagged> by_tag_; // stable, so the lists handed out stay valid
 };

@@ -3,6 +3,7 @@
 
 #include "data/GameConfig.h"
 #include "data/config/ConfigXml.h"
+#include "data/config/RowSchema.h"
 #include "data/config/TableRules.h"
 
 namespace {
@@ -17,74 +18,146 @@ AvatarUpPriceInfo ReadPriceCurve(const ConfigXmlReader& r, pugi::xml_node node) 
 
 // The level-range rows of StandardWeaponCfg: "base" and "para" under "levelRange".
 template <class Info>
+const RowSchema<Info>& StandardRow() {
+    static const RowSchema<Info> schema = RowSchema<Info>().Float("base", &Info::base_val).Float("para", &Info::para_val);
+    return schema;
+}
+
+template <class Info>
 OrderedMap<int, ConfigRow<Info>> ReadStandardRows(const ConfigXmlReader& r, const char* tag) {
-    OrderedMap<int, ConfigRow<Info>> rows;
-    for (pugi::xml_node row : r.Rows(tag)) {
-        auto info = std::make_shared<Info>();
-        int key = r.Int(row, "levelRange");
-        info->base_val = r.Float(row, "base");
-        info->para_val = r.Float(row, "para");
-        rows.Set(key, std::move(info));
-    }
-    return rows;
+    return ReadRowsByNumber(r, tag, "levelRange", StandardRow<Info>());
+}
+
+const RowSchema<AvatarConfig>& AvatarRow() {
+    using A = AvatarConfig;
+    static const RowSchema<A> schema =
+        RowSchema<A>()
+            .Text("showName", &A::show_name)
+            .Text("avatar_name", &A::avatar_name)
+            .Named("type", &A::avatar_type, &GameConfig::GetAvatarTypeFromCfg)
+            .Flag("voucherAvatar", &A::is_voucher_avatar)
+            .Amount("price", &A::price)
+            .Amount("CrystalUnlockPrice", &A::crystal_unlock_price)
+            .Int("upPriceFactor", &A::up_price_ratio)
+            .Float("upHpPriceFactor", &A::up_hp_price_ratio)
+            .Float("upDamagePriceFactor", &A::up_damage_price_ratio)
+            .Float("upArmorPriceFactor", &A::up_armor_price_ratio)
+            .Int("maxLevel", &A::max_level)
+            .Float("reloadRatio", &A::reload_ratio)
+            .Float("fixVal", &A::fix_val)
+            .Float("hpRatio", &A::hp_ratio)
+            .Enum("existState", &A::exist_state)
+            .Text("secondaryWeapon", &A::secondary_equipment)
+            .OptionalText("firstSkill", &A::first_skill)
+            .OptionalInt("worth1", &A::avatar_worth_1)
+            .OptionalInt("worth2", &A::avatar_worth_2)
+            .OptionalInt("unlockDay", &A::unlockDay)
+            .Upgrade("HP", &A::hp_conf)
+            .Upgrade("Speed", &A::speed_conf)
+            .Upgrade("Damage", &A::damage_conf)
+            .Upgrade("Armor", &A::armor_conf)
+            .Upgrade("Ex", &A::extension_conf)
+            .Then([](const ConfigXmlReader& r, pugi::xml_node row, A& a) {
+                r.ForEach(row, "SecondWeapon", [&](pugi::xml_node second) {
+                    a.Second_Weapon_Cfg.Set(r.Int(second, "level"), r.Text(second, "weapon"));
+                });
+                table_rules::RequireTopLevel(r, row, a.max_level);
+            });
+    return schema;
+}
+
+const RowSchema<AvatarUpInfo>& AvatarExpRow() {
+    static const RowSchema<AvatarUpInfo> schema =
+        RowSchema<AvatarUpInfo>().Float("ParaA", &AvatarUpInfo::ParaA).Float("ParaB", &AvatarUpInfo::ParaB);
+    return schema;
+}
+
+const RowSchema<PlayerComboBuff>& ComboRow() {
+    static const RowSchema<PlayerComboBuff> schema = RowSchema<PlayerComboBuff>()
+                                                         .Float("DmgRatio", &PlayerComboBuff::damage_ratio)
+                                                         .Float("RateRatio", &PlayerComboBuff::rate_ratio);
+    return schema;
+}
+
+const RowSchema<WeaponConfig>& WeaponRow() {
+    using W = WeaponConfig;
+    static const RowSchema<W> schema =
+        RowSchema<W>()
+            .Text("weapon_name", &W::weapon_name)
+            .Named("type", &W::wType, &GameConfig::GetWeaponTypeFromCfg)
+            .Text("showName", &W::show_name)
+            .Float("moveSpeedDrag", &W::moveSpeedDrag)
+            .Amount("price", &W::price)
+            .Amount("bulletShopPrice", &W::bulletShopPrice)
+            .Amount("bulletBalletPrice", &W::bulletBattletPrice)
+            .Amount("CrystalUnlockPrice", &W::crystal_unlock_price)
+            .Float("battleButtleCountRatio", &W::battle_buttle_count_ratio)
+            .Int("initBullet", &W::initBullet)
+            .Int("buyBulletCount", &W::buy_bullet_count)
+            .Float("AfterFireTime", &W::afterFireTime)
+            .Float("stretchRange", &W::stretchRangeOffset)
+            .Float("stretchRangeRun", &W::stretchRangeRunOffset)
+            .Flag("AutoLock", &W::is_auto_lock)
+            .Float("Recoil", &W::recoil)
+            .Flag("infinityAmmo", &W::is_infinity_ammo)
+            .Float("ComboBase", &W::combo_base)
+            .Float("dmgRatio", &W::damage_ratio)
+            .Float("upPriceRatio", &W::up_price_ratio)
+            .Float("upDamagePriceRatio", &W::up_damage_price_ratio)
+            .Float("upFrequencyPriceRatio", &W::up_frequency_price_ratio)
+            .Float("upClipPriceRatio", &W::up_clip_price_ratio)
+            .Float("upStretchPriceRatio", &W::up_stretch_price_ratio)
+            .Float("upRangePriceRatio", &W::up_range_price_ratio)
+            .Int("maxLevel", &W::max_level)
+            .Enum("existState", &W::exist_state)
+            .Flag("secondaryWeapon", &W::is_secondary)
+            .Named("owner", &W::owner, &GameConfig::GetAvatarTypeFromCfg)
+            .Text("comment", &W::comment)
+            .OptionalInt("combination", &W::combination_count)
+            .OptionalInt("unlockDay", &W::unlock_day)
+            .OptionalAmount("sellPrice", &W::sell_price)
+            .Named("BuyCurrencyType", &W::BuyCurrencyType, &GameConfig::GetCurrencyType)
+            .Named("UpgradeCurrencyType", &W::UpgradeCurrencyType, &GameConfig::GetCurrencyType)
+            .Named("BulletShopCurrencyType", &W::BulletShopCurrencyType, &GameConfig::GetCurrencyType)
+            .Named("BulletBattleCurrencyType", &W::BulletBattleCurrencyType, &GameConfig::GetCurrencyType)
+            .Upgrade("Frequency", &W::frequency_conf)
+            .Upgrade("stretchMaxRange", &W::stretch_max)
+            .Upgrade("Clip", &W::clip_conf)
+            .Upgrade("Range", &W::range_conf);
+    return schema;
+}
+
+const RowSchema<SkillConfig>& SkillRow() {
+    using S = SkillConfig;
+    static const RowSchema<S> schema = RowSchema<S>()
+                                           .Text("name", &S::skill_name)
+                                           .Text("showName", &S::show_name)
+                                           .Int("maxLevel", &S::max_level)
+                                           .Int("unlockLevel", &S::unlock_level)
+                                           .Int("unlockPrice", &S::unlock_price)
+                                           .Float("upPriceRatio", &S::up_price_ratio)
+                                           .Float("damagePara", &S::damage_para)
+                                           .Text("content", &S::skill_content)
+                                           .Enum("existState", &S::exist_state)
+                                           .Upgrade("CDTime", &S::cd_time_cfg)
+                                           .Upgrade("LifeTime", &S::life_time_cfg)
+                                           .Upgrade("HP", &S::hp_cfg)
+                                           .Upgrade("Frequency", &S::frequency_cfg)
+                                           .Upgrade("Damage", &S::damage_cfg)
+                                           .Upgrade("Range", &S::range_cfg)
+                                           .Child("Ex", [](const ConfigXmlReader& r, pugi::xml_node, pugi::xml_node ex, S& s) {
+                                               if (ex) s.Ex_conf = GameConfig::GetExCfg(r, ex);
+                                           });
+    return schema;
 }
 
 } // namespace
 
 void GameConfig::LoadAvatarConfig() {
     LoadTable("AvatarCfg", [this](const ConfigXmlReader& r) {
-        OrderedMap<AvatarType, ConfigRow<AvatarConfig>> avatars;
-        for (pugi::xml_node row : r.Rows("Avatar")) {
-            auto a = std::make_shared<AvatarConfig>();
-            a->show_name = r.Text(row, "showName");
-            a->avatar_name = r.Text(row, "avatar_name");
-            a->avatar_type = GetAvatarTypeFromCfg(r.Text(row, "type"));
-            a->is_voucher_avatar = r.Flag(row, "voucherAvatar");
-            a->price = GameDataInt(r.Int(row, "price"));
-            a->crystal_unlock_price = GameDataInt(r.Int(row, "CrystalUnlockPrice"));
-            a->up_price_ratio = r.Int(row, "upPriceFactor");
-            a->up_hp_price_ratio = r.Float(row, "upHpPriceFactor");
-            a->up_damage_price_ratio = r.Float(row, "upDamagePriceFactor");
-            a->up_armor_price_ratio = r.Float(row, "upArmorPriceFactor");
-            a->max_level = r.Int(row, "maxLevel");
-            a->reload_ratio = r.Float(row, "reloadRatio");
-            a->fix_val = r.Float(row, "fixVal");
-            a->hp_ratio = r.Float(row, "hpRatio");
-            a->exist_state = static_cast<AvatarExistState>(r.Int(row, "existState"));
-            a->secondary_equipment = r.Text(row, "secondaryWeapon");
-            r.OptionalText(row, "firstSkill", a->first_skill);
-            r.OptionalInt(row, "worth1", a->avatar_worth_1);
-            r.OptionalInt(row, "worth2", a->avatar_worth_2);
-            r.OptionalInt(row, "unlockDay", a->unlockDay);
-            a->hp_conf = GetUpgradeCfg(r, r.RequireChild(row, "HP"));
-            a->speed_conf = GetUpgradeCfg(r, r.RequireChild(row, "Speed"));
-            a->damage_conf = GetUpgradeCfg(r, r.RequireChild(row, "Damage"));
-            a->armor_conf = GetUpgradeCfg(r, r.RequireChild(row, "Armor"));
-            a->extension_conf = GetUpgradeCfg(r, r.RequireChild(row, "Ex"));
-            for (pugi::xml_node second : r.Rows(row, "SecondWeapon"))
-                a->Second_Weapon_Cfg.Set(r.Int(second, "level"), r.Text(second, "weapon"));
-            table_rules::RequireTopLevel(r, row, a->max_level);
-            auto key = a->avatar_type;
-            avatars.Set(key, std::move(a));
-        }
-
-        OrderedMap<int, ConfigRow<AvatarUpInfo>> exp;
-        for (pugi::xml_node row : r.Rows("AvatarExp")) {
-            auto info = std::make_shared<AvatarUpInfo>();
-            int key = r.Int(row, "levelRange");
-            info->ParaA = r.Float(row, "ParaA");
-            info->ParaB = r.Float(row, "ParaB");
-            exp.Set(key, std::move(info));
-        }
-
-        OrderedMap<int, ConfigRow<PlayerComboBuff>> combo;
-        for (pugi::xml_node row : r.Rows("AvatarCombo")) {
-            auto buff = std::make_shared<PlayerComboBuff>();
-            int key = r.Int(row, "level");
-            buff->damage_ratio = r.Float(row, "DmgRatio");
-            buff->rate_ratio = r.Float(row, "RateRatio");
-            combo.Set(key, std::move(buff));
-        }
+        auto avatars = ReadRowsBy(r, "Avatar", AvatarRow(), &AvatarConfig::avatar_type);
+        auto exp = ReadRowsByNumber(r, "AvatarExp", "levelRange", AvatarExpRow());
+        auto combo = ReadRowsByNumber(r, "AvatarCombo", "level", ComboRow());
 
         pugi::xml_node money = r.RequireSingle("GameInitMoney");
         int cash = r.Int(money, "cash");
@@ -140,49 +213,9 @@ void GameConfig::LoadWeaponConfig() {
     LoadTable("WeaponCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<std::string, ConfigRow<WeaponConfig>> weapons;
         int chaisaw_percent = 20;
+        RowSchema<WeaponConfig>::Cursor cursor;
         for (pugi::xml_node row : r.Rows("Weapon")) {
-            auto w = std::make_shared<WeaponConfig>();
-            w->weapon_name = r.Text(row, "weapon_name");
-            w->wType = GetWeaponTypeFromCfg(r.Text(row, "type"));
-            w->show_name = r.Text(row, "showName");
-            w->moveSpeedDrag = r.Float(row, "moveSpeedDrag");
-            w->price = GameDataInt(r.Int(row, "price"));
-            w->bulletShopPrice = GameDataInt(r.Int(row, "bulletShopPrice"));
-            w->bulletBattletPrice = GameDataInt(r.Int(row, "bulletBalletPrice"));
-            w->crystal_unlock_price = GameDataInt(r.Int(row, "CrystalUnlockPrice"));
-            w->battle_buttle_count_ratio = r.Float(row, "battleButtleCountRatio");
-            w->initBullet = r.Int(row, "initBullet");
-            w->buy_bullet_count = r.Int(row, "buyBulletCount");
-            w->afterFireTime = r.Float(row, "AfterFireTime");
-            w->stretchRangeOffset = r.Float(row, "stretchRange");
-            w->stretchRangeRunOffset = r.Float(row, "stretchRangeRun");
-            w->is_auto_lock = r.Flag(row, "AutoLock");
-            w->recoil = r.Float(row, "Recoil");
-            w->is_infinity_ammo = r.Flag(row, "infinityAmmo");
-            w->combo_base = r.Float(row, "ComboBase");
-            w->damage_ratio = r.Float(row, "dmgRatio");
-            w->up_price_ratio = r.Float(row, "upPriceRatio");
-            w->up_damage_price_ratio = r.Float(row, "upDamagePriceRatio");
-            w->up_frequency_price_ratio = r.Float(row, "upFrequencyPriceRatio");
-            w->up_clip_price_ratio = r.Float(row, "upClipPriceRatio");
-            w->up_stretch_price_ratio = r.Float(row, "upStretchPriceRatio");
-            w->up_range_price_ratio = r.Float(row, "upRangePriceRatio");
-            w->max_level = r.Int(row, "maxLevel");
-            w->exist_state = static_cast<WeaponExistState>(r.Int(row, "existState"));
-            w->is_secondary = r.Flag(row, "secondaryWeapon");
-            w->owner = GetAvatarTypeFromCfg(r.Text(row, "owner"));
-            w->comment = r.Text(row, "comment");
-            r.OptionalInt(row, "combination", w->combination_count);
-            r.OptionalInt(row, "unlockDay", w->unlock_day);
-            if (ConfigXmlReader::Has(row, "sellPrice")) w->sell_price = GameDataInt(r.Int(row, "sellPrice"));
-            w->BuyCurrencyType = GetCurrencyType(r.Text(row, "BuyCurrencyType"));
-            w->UpgradeCurrencyType = GetCurrencyType(r.Text(row, "UpgradeCurrencyType"));
-            w->BulletShopCurrencyType = GetCurrencyType(r.Text(row, "BulletShopCurrencyType"));
-            w->BulletBattleCurrencyType = GetCurrencyType(r.Text(row, "BulletBattleCurrencyType"));
-            w->frequency_conf = GetUpgradeCfg(r, r.RequireChild(row, "Frequency"));
-            w->stretch_max = GetUpgradeCfg(r, r.RequireChild(row, "stretchMaxRange"));
-            w->clip_conf = GetUpgradeCfg(r, r.RequireChild(row, "Clip"));
-            w->range_conf = GetUpgradeCfg(r, r.RequireChild(row, "Range"));
+            auto w = WeaponRow().Make(r, row, &cursor);
             if (pugi::xml_node ex = r.First(row, "Ex")) w->Ex_conf = GetWeaponExCfg(r, ex, w->wType, chaisaw_percent);
             table_rules::RequireTopLevel(r, row, w->max_level);
             auto key = w->weapon_name;
@@ -206,24 +239,9 @@ void GameConfig::LoadSkillConfig() {
     LoadTable("SkillCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<std::string, ConfigRow<SkillConfig>> avatar_skills;
         OrderedMap<std::string, ConfigRow<SkillConfig>> monster_skills;
+        RowSchema<SkillConfig>::Cursor cursor;
         for (pugi::xml_node row : r.Rows("Skill")) {
-            auto s = std::make_shared<SkillConfig>();
-            s->skill_name = r.Text(row, "name");
-            s->show_name = r.Text(row, "showName");
-            s->max_level = r.Int(row, "maxLevel");
-            s->unlock_level = r.Int(row, "unlockLevel");
-            s->unlock_price = r.Int(row, "unlockPrice");
-            s->up_price_ratio = r.Float(row, "upPriceRatio");
-            s->damage_para = r.Float(row, "damagePara");
-            s->skill_content = r.Text(row, "content");
-            s->exist_state = static_cast<SkillExistState>(r.Int(row, "existState"));
-            s->cd_time_cfg = GetUpgradeCfg(r, r.RequireChild(row, "CDTime"));
-            s->life_time_cfg = GetUpgradeCfg(r, r.RequireChild(row, "LifeTime"));
-            s->hp_cfg = GetUpgradeCfg(r, r.RequireChild(row, "HP"));
-            s->frequency_cfg = GetUpgradeCfg(r, r.RequireChild(row, "Frequency"));
-            s->damage_cfg = GetUpgradeCfg(r, r.RequireChild(row, "Damage"));
-            s->range_cfg = GetUpgradeCfg(r, r.RequireChild(row, "Range"));
-            if (pugi::xml_node ex = r.First(row, "Ex")) s->Ex_conf = GetExCfg(r, ex);
+            auto s = SkillRow().Make(r, row, &cursor);
             std::string owner_type = r.Text(row, "ownerType");
             if (owner_type == "Avatar") {
                 s->owner_avatar = GetAvatarTypeFromCfg(r.Text(row, "owner"));

@@ -1,38 +1,71 @@
 // EnemyCfg, NpcCfg and the five enemy-wave files.
 #include "data/GameConfig.h"
 #include "data/config/ConfigXml.h"
+#include "data/config/RowSchema.h"
 #include "data/config/TableRules.h"
+
+namespace {
+
+const RowSchema<EnemyConfig>& EnemyRow() {
+    using E = EnemyConfig;
+    static const RowSchema<E> schema =
+        RowSchema<E>()
+            .Text("name", &E::enemy_name)
+            .Named("name", &E::enemy_type, &GameConfig::GetEnemyTypeFromCfg)
+            .Float("viewRange", &E::view_range)
+            .Float("attackRange", &E::attack_range)
+            .Float("walkSpeed", &E::speed_val)
+            .Float("missionWeight", &E::missionWeight)
+            .Float("attackFrequency", &E::attack_frequency)
+            .Float("hpRatio", &E::hp_ratio)
+            .Float("damRatio", &E::damage_ratio)
+            .Float("rewardRatio", &E::reward_ratio)
+            .Named("priority", &E::attack_priority, &GameConfig::GetEnemyPriorityFromCfg)
+            .Text("loadContent", &E::load_content)
+            .Child("Ex", [](const ConfigXmlReader& r, pugi::xml_node, pugi::xml_node ex, E& e) {
+                if (ex) e.Ex_conf = GameConfig::GetEnemyExCfg(r, ex, e.enemy_type);
+            });
+    return schema;
+}
+
+const RowSchema<StandaryEnemyCountInfo>& EnemyCountRow() {
+    static const RowSchema<StandaryEnemyCountInfo> schema = RowSchema<StandaryEnemyCountInfo>()
+                                                                .Float("base", &StandaryEnemyCountInfo::base_val)
+                                                                .Float("para", &StandaryEnemyCountInfo::para);
+    return schema;
+}
+
+const RowSchema<NpcConfig>& NpcRow() {
+    static const RowSchema<NpcConfig> schema = RowSchema<NpcConfig>()
+                                                   .Text("name", &NpcConfig::npc_name)
+                                                   .Named("name", &NpcConfig::npc_type, &GameConfig::GetNpcTypeFromCfg)
+                                                   .Float("walkSpeed", &NpcConfig::speed_val)
+                                                   .Float("hpRatio", &NpcConfig::hp_ratio);
+    return schema;
+}
+
+const RowSchema<EnemySpawnInfo>& SpawnRow() {
+    using S = EnemySpawnInfo;
+    static const RowSchema<S> schema =
+        RowSchema<S>()
+            .Column("type", [](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, S& spawn) {
+                spawn.EType(GameConfig::GetEnemyTypeFromCfg(a.value()));
+            })
+            .Column("count", [](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, S& spawn) {
+                spawn.Count(r.Int(n, a, "count"));
+            })
+            .Column("spawn", [](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, S& spawn) {
+                spawn.From(GameConfig::GetSpawnTypeFromCfg(a.value()));
+            });
+    return schema;
+}
+
+} // namespace
 
 void GameConfig::LoadEnemyConfig() {
     LoadTable("EnemyCfg", [this](const ConfigXmlReader& r) {
-        OrderedMap<EnemyType, ConfigRow<EnemyConfig>> enemies;
-        for (pugi::xml_node row : r.Rows("Monster")) {
-            auto e = std::make_shared<EnemyConfig>();
-            e->enemy_name = r.Text(row, "name");
-            e->enemy_type = GetEnemyTypeFromCfg(e->enemy_name);
-            e->view_range = r.Float(row, "viewRange");
-            e->attack_range = r.Float(row, "attackRange");
-            e->speed_val = r.Float(row, "walkSpeed");
-            e->missionWeight = r.Float(row, "missionWeight");
-            e->attack_frequency = r.Float(row, "attackFrequency");
-            e->hp_ratio = r.Float(row, "hpRatio");
-            e->damage_ratio = r.Float(row, "damRatio");
-            e->reward_ratio = r.Float(row, "rewardRatio");
-            e->attack_priority = GetEnemyPriorityFromCfg(r.Text(row, "priority"));
-            e->load_content = r.Text(row, "loadContent");
-            if (pugi::xml_node ex = r.First(row, "Ex")) e->Ex_conf = GetEnemyExCfg(r, ex, e->enemy_type);
-            auto key = e->enemy_type;
-            enemies.Set(key, std::move(e));
-        }
-
-        OrderedMap<int, ConfigRow<StandaryEnemyCountInfo>> counts;
-        for (pugi::xml_node row : r.Rows("StandardMonsterCount")) {
-            auto info = std::make_shared<StandaryEnemyCountInfo>();
-            int key = r.Int(row, "levelRange");
-            info->base_val = r.Float(row, "base");
-            info->para = r.Float(row, "para");
-            counts.Set(key, std::move(info));
-        }
+        auto enemies = ReadRowsBy(r, "Monster", EnemyRow(), &EnemyConfig::enemy_type);
+        auto counts = ReadRowsByNumber(r, "StandardMonsterCount", "levelRange", EnemyCountRow());
 
         pugi::xml_node standard = r.RequireSingle("StandardMonster");
         StandaryEnemyInfo standard_info;
@@ -78,16 +111,7 @@ void GameConfig::LoadEnemyConfig() {
 
 void GameConfig::LoadNpcConfig() {
     LoadTable("NpcCfg", [this](const ConfigXmlReader& r) {
-        OrderedMap<NpcType, ConfigRow<NpcConfig>> npcs;
-        for (pugi::xml_node row : r.Rows("NPC")) {
-            auto n = std::make_shared<NpcConfig>();
-            n->npc_name = r.Text(row, "name");
-            n->npc_type = GetNpcTypeFromCfg(n->npc_name);
-            n->speed_val = r.Float(row, "walkSpeed");
-            n->hp_ratio = r.Float(row, "hpRatio");
-            auto key = n->npc_type;
-            npcs.Set(key, std::move(n));
-        }
+        auto npcs = ReadRowsBy(r, "NPC", NpcRow(), &NpcConfig::npc_type);
         NpcConfig_Set = std::move(npcs);
     });
 }
@@ -125,16 +149,15 @@ void GameConfig::LoadWaveTable(const std::string& name, const char* row_tag,
     LoadTable(name, [&table, &interval, row_tag](const ConfigXmlReader& r) {
         // Waves of one level are appended in file order; levels keep the order of their first row.
         OrderedMap<int, EnemyWaveInfoList> waves;
+        RowSchema<EnemySpawnInfo>::Cursor cursor;
         for (pugi::xml_node row : r.Rows(row_tag)) {
             int level = r.Int(row, "level");
             EnemyWaveInfo wave;
-            for (pugi::xml_node enemy : r.Rows(row, "enemy")) {
+            r.ForEach(row, "enemy", [&](pugi::xml_node enemy) {
                 EnemySpawnInfo spawn;
-                spawn.EType(GetEnemyTypeFromCfg(r.Text(enemy, "type")));
-                spawn.Count(r.Int(enemy, "count"));
-                spawn.From(GetSpawnTypeFromCfg(r.Text(enemy, "spawn")));
+                SpawnRow().Read(r, enemy, spawn, &cursor);
                 wave.spawn_info_list.push_back(spawn);
-            }
+            });
             waves.GetOrAdd(level).wave_info_list.push_back(std::move(wave));
         }
         pugi::xml_node node = r.RequireSingle("IntervalCfg");

@@ -1,6 +1,7 @@
 // GameProbsCfg, the three mission files, the three difficulty files, LotteryCfg and CoopBossCfg.
 #include "data/GameConfig.h"
 #include "data/config/ConfigXml.h"
+#include "data/config/RowSchema.h"
 #include "data/config/TableRules.h"
 
 namespace {
@@ -10,38 +11,156 @@ bool IsFragment(const OrderedMap<std::string, ConfigRow<GameProbsCfg>>& probs, c
     return prob && (*prob)->prob_type == GameProbsCfg::ProbType::WeaponFragment;
 }
 
+const RowSchema<GameStoryProbsCfg>& StoryRow() {
+    using P = GameStoryProbsCfg;
+    static const RowSchema<P> schema = RowSchema<P>()
+                                           .Text("name", &P::prob_name)
+                                           .Int("level", &P::level)
+                                           .Int("weight", &P::weight)
+                                           .Text("image", &P::image_name);
+    return schema;
+}
+
+const RowSchema<WeaponFragmentProbsCfg>& FragmentRow() {
+    using P = WeaponFragmentProbsCfg;
+    static const RowSchema<P> schema = RowSchema<P>()
+                                           .Text("name", &P::prob_name)
+                                           .Text("weapon", &P::weapon_name)
+                                           .Text("image", &P::image_name)
+                                           .Enum("type", &P::type)
+                                           .OptionalAmount("sellPrice", &P::sell_price);
+    return schema;
+}
+
+const RowSchema<WeaponIntensifierProbsCfg>& IntensifierRow() {
+    using P = WeaponIntensifierProbsCfg;
+    static const RowSchema<P> schema = RowSchema<P>()
+                                           .Text("name", &P::prob_name)
+                                           .Text("weapon", &P::weapon_name)
+                                           .Int("weight", &P::weight)
+                                           .Text("image", &P::image_name);
+    return schema;
+}
+
+// The fields the main and the side lists share.
+RowSchema<QuestInfo> QuestRow() {
+    return RowSchema<QuestInfo>()
+        .OptionalText("scene", &QuestInfo::scene_name)
+        .OptionalEnum("mode", &QuestInfo::mission_type)
+        .OptionalNamed("boss", &QuestInfo::boss_type, &GameConfig::GetEnemyTypeFromCfg);
+}
+
+const RowSchema<QuestInfo>& MainQuestRow() {
+    static const RowSchema<QuestInfo> schema =
+        QuestRow()
+            .OptionalText("comment", &QuestInfo::mission_tag)
+            .OptionalNamed("avatar", &QuestInfo::avatar, &GameConfig::GetAvatarTypeFromCfg)
+            .OptionalText("prob", &QuestInfo::reward_prob)
+            .OptionalText("weapon", &QuestInfo::reward_weapon);
+    return schema;
+}
+
+const RowSchema<QuestInfo>& SideQuestRow() {
+    static const RowSchema<QuestInfo> schema = QuestRow();
+    return schema;
+}
+
+const RowSchema<MainQuestDifficultyInfo>& MainDifficultyRow() {
+    using D = MainQuestDifficultyInfo;
+    static const RowSchema<D> schema = RowSchema<D>()
+                                           .Float("playerHp", &D::playerHp)
+                                           .Float("playerDps", &D::playerDps)
+                                           .Float("weaponDps", &D::weaponDps)
+                                           .Float("killTime", &D::killTime)
+                                           .Float("deathTime", &D::deathTime)
+                                           .Float("comboVal", &D::comboVal)
+                                           .Float("reward", &D::reward)
+                                           .Float("finishReward", &D::finish_reward)
+                                           .Then([](const ConfigXmlReader& r, pugi::xml_node row, D& d) {
+                                               // The standard enemy's damage per second is playerHp / deathTime.
+                                               if (!(d.deathTime > 0)) r.Fail(row, "deathTime must be above 0");
+                                           });
+    return schema;
+}
+
+const RowSchema<SideQuestHpDifficultyInfo>& HpDifficultyRow() {
+    using D = SideQuestHpDifficultyInfo;
+    static const RowSchema<D> schema =
+        RowSchema<D>().Int("hpN", &D::hp_n).Float("hpParaA", &D::hpParaA).Float("hpParaB", &D::hpParaB);
+    return schema;
+}
+
+const RowSchema<SideQuestDmgDifficultyInfo>& DmgDifficultyRow() {
+    using D = SideQuestDmgDifficultyInfo;
+    static const RowSchema<D> schema =
+        RowSchema<D>().Int("dmgN", &D::dmg_n).Float("dmgParaA", &D::dmgParaA).Float("dmgParaB", &D::dmgParaB);
+    return schema;
+}
+
+const RowSchema<GameAwardItem>& AwardRow() {
+    using A = GameAwardItem;
+    static const RowSchema<A> schema = RowSchema<A>()
+                                           .Text("name", &A::award_name)
+                                           .Int("level", &A::award_level)
+                                           .Enum("awardType", &A::award_type)
+                                           .Int("count", &A::award_count);
+    return schema;
+}
+
+const RowSchema<CoopBossCfg>& CoopBossRow() {
+    using B = CoopBossCfg;
+    static const RowSchema<B> schema =
+        RowSchema<B>()
+            .Text("name", &B::boss_name)
+            .Named("name", &B::boss_type, &GameConfig::GetEnemyTypeFromCfg)
+            .Text("showName", &B::boss_show_name)
+            .Float("hp", &B::hp_capacity)
+            .Float("damageBase", &B::damage_base)
+            .Int("day", &B::day_level)
+            .Int("rewardGoldFaile", &B::reward_gold_failed)
+            .Int("rewardGold", &B::reward_gold)
+            .Int("rewardCrystal", &B::reward_crystal)
+            .Text("rewardsWeapon", &B::reward_weapon)
+            .Column("rewardsWeaponFragments",
+                    [](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, B& b) {
+                        // Every piece is kept, empty ones included.
+                        const std::string fragments = a.value();
+                        size_t start = 0;
+                        while (true) {
+                            size_t bar = fragments.find('|', start);
+                            b.rewards_weapon_fragments.push_back(fragments.substr(start, bar - start));
+                            if (bar == std::string::npos) break;
+                            start = bar + 1;
+                        }
+                    })
+            .Then([](const ConfigXmlReader& r, pugi::xml_node row, B& b) {
+                r.ForEach(row, "scene", [&](pugi::xml_node scene) { b.scene_list.push_back(r.Text(scene, "val")); });
+            });
+    return schema;
+}
+
 } // namespace
 
 void GameConfig::LoadProbsConfig() {
     LoadTable("GameProbsCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<std::string, ConfigRow<GameProbsCfg>> probs;
+        RowSchema<GameStoryProbsCfg>::Cursor story_cursor;
         for (pugi::xml_node row : r.Rows("GameStory")) {
-            auto p = std::make_shared<GameStoryProbsCfg>();
-            p->prob_name = r.Text(row, "name");
-            p->level = r.Int(row, "level");
-            p->weight = r.Int(row, "weight");
-            p->image_name = r.Text(row, "image");
+            auto p = StoryRow().Make(r, row, &story_cursor);
             auto key = p->prob_name;
             probs.Set(key, std::move(p));
         }
+        RowSchema<WeaponFragmentProbsCfg>::Cursor fragment_cursor;
         for (pugi::xml_node row : r.Rows("WeaponFragment")) {
-            auto p = std::make_shared<WeaponFragmentProbsCfg>();
-            p->prob_name = r.Text(row, "name");
-            p->weapon_name = r.Text(row, "weapon");
-            p->image_name = r.Text(row, "image");
-            p->type = static_cast<WeaponFragmentProbsCfg::WeaponFragmentType>(r.Int(row, "type"));
-            if (ConfigXmlReader::Has(row, "sellPrice")) p->sell_price = GameDataInt(r.Int(row, "sellPrice"));
+            auto p = FragmentRow().Make(r, row, &fragment_cursor);
             // The lottery and the coop reward look the fragment's weapon up in the profile.
             if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
             auto key = p->prob_name;
             probs.Set(key, std::move(p));
         }
+        RowSchema<WeaponIntensifierProbsCfg>::Cursor intensifier_cursor;
         for (pugi::xml_node row : r.Rows("WeaponIntensifier")) {
-            auto p = std::make_shared<WeaponIntensifierProbsCfg>();
-            p->prob_name = r.Text(row, "name");
-            p->weapon_name = r.Text(row, "weapon");
-            p->weight = r.Int(row, "weight");
-            p->image_name = r.Text(row, "image");
+            auto p = IntensifierRow().Make(r, row, &intensifier_cursor);
             if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
             auto key = p->prob_name;
             probs.Set(key, std::move(p));
@@ -60,17 +179,12 @@ void GameConfig::LoadProbsConfig() {
 void GameConfig::LoadMainQuestConfig() {
     LoadTable("MainQuestCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<int, ConfigRow<QuestInfo>> quests;
+        RowSchema<QuestInfo>::Cursor cursor;
         for (pugi::xml_node row : r.Rows("MainQuest")) {
             int level = r.Int(row, "level");
             auto q = std::make_shared<QuestInfo>();
             q->mission_day_type = MissionDayType::Main;
-            r.OptionalText(row, "scene", q->scene_name);
-            if (ConfigXmlReader::Has(row, "mode")) q->mission_type = static_cast<MissionType>(r.Int(row, "mode"));
-            if (ConfigXmlReader::Has(row, "boss")) q->boss_type = GetEnemyTypeFromCfg(r.Text(row, "boss"));
-            r.OptionalText(row, "comment", q->mission_tag);
-            if (ConfigXmlReader::Has(row, "avatar")) q->avatar = GetAvatarTypeFromCfg(r.Text(row, "avatar"));
-            r.OptionalText(row, "prob", q->reward_prob);
-            r.OptionalText(row, "weapon", q->reward_weapon);
+            MainQuestRow().Read(r, row, *q, &cursor);
             // Winning unlocks the profile's weapon of that name.
             if (!q->reward_weapon.empty() && !WeaponConfig_Set.Contains(q->reward_weapon))
                 r.Fail(row, "unknown reward weapon \"" + q->reward_weapon + "\"");
@@ -82,13 +196,12 @@ void GameConfig::LoadMainQuestConfig() {
 
 OrderedMap<int, ConfigRow<QuestInfo>> GameConfig::ReadSideQuestRows(const ConfigXmlReader& r) const {
     OrderedMap<int, ConfigRow<QuestInfo>> quests;
+    RowSchema<QuestInfo>::Cursor cursor;
     for (pugi::xml_node row : r.Rows("SideQuestOrder")) {
         int level = r.Int(row, "level");
         auto q = std::make_shared<QuestInfo>();
         q->mission_day_type = MissionDayType::Side;
-        r.OptionalText(row, "scene", q->scene_name);
-        if (ConfigXmlReader::Has(row, "mode")) q->mission_type = static_cast<MissionType>(r.Int(row, "mode"));
-        if (ConfigXmlReader::Has(row, "boss")) q->boss_type = GetEnemyTypeFromCfg(r.Text(row, "boss"));
+        SideQuestRow().Read(r, row, *q, &cursor);
         quests.Set(level, std::move(q));
     }
     return quests;
@@ -129,22 +242,7 @@ void GameConfig::LoadSideQuestSpareConfig() {
 
 void GameConfig::LoadMainQuestDifficultyConfig() {
     LoadTable("MainQuestDifficultyCfg", [this](const ConfigXmlReader& r) {
-        OrderedMap<int, ConfigRow<MainQuestDifficultyInfo>> rows;
-        for (pugi::xml_node row : r.Rows("MainQuestDifficulty")) {
-            auto d = std::make_shared<MainQuestDifficultyInfo>();
-            int level = r.Int(row, "level");
-            d->playerHp = r.Float(row, "playerHp");
-            d->playerDps = r.Float(row, "playerDps");
-            d->weaponDps = r.Float(row, "weaponDps");
-            d->killTime = r.Float(row, "killTime");
-            d->deathTime = r.Float(row, "deathTime");
-            d->comboVal = r.Float(row, "comboVal");
-            d->reward = r.Float(row, "reward");
-            d->finish_reward = r.Float(row, "finishReward");
-            // The standard enemy's damage per second is playerHp / deathTime.
-            if (!(d->deathTime > 0)) r.Fail(row, "deathTime must be above 0");
-            rows.Set(level, std::move(d));
-        }
+        auto rows = ReadRowsByNumber(r, "MainQuestDifficulty", "level", MainDifficultyRow());
         // A main day is looked up by the day level itself.
         for (const auto& [level, quest] : Side_Quest_Order)
             if (quest->mission_type == MissionType::MainMission && !rows.Contains(level))
@@ -156,29 +254,13 @@ void GameConfig::LoadMainQuestDifficultyConfig() {
 namespace {
 
 OrderedMap<int, ConfigRow<SideQuestHpDifficultyInfo>> ReadHpRows(const ConfigXmlReader& r, const char* tag) {
-    OrderedMap<int, ConfigRow<SideQuestHpDifficultyInfo>> rows;
-    for (pugi::xml_node row : r.Rows(tag)) {
-        auto d = std::make_shared<SideQuestHpDifficultyInfo>();
-        int key = r.Int(row, "levelRange");
-        d->hp_n = r.Int(row, "hpN");
-        d->hpParaA = r.Float(row, "hpParaA");
-        d->hpParaB = r.Float(row, "hpParaB");
-        rows.Set(key, std::move(d));
-    }
+    auto rows = ReadRowsByNumber(r, tag, "levelRange", HpDifficultyRow());
     table_rules::RequireLevelRangeFromOne(r, rows, tag);
     return rows;
 }
 
 OrderedMap<int, ConfigRow<SideQuestDmgDifficultyInfo>> ReadDmgRows(const ConfigXmlReader& r, const char* tag) {
-    OrderedMap<int, ConfigRow<SideQuestDmgDifficultyInfo>> rows;
-    for (pugi::xml_node row : r.Rows(tag)) {
-        auto d = std::make_shared<SideQuestDmgDifficultyInfo>();
-        int key = r.Int(row, "levelRange");
-        d->dmg_n = r.Int(row, "dmgN");
-        d->dmgParaA = r.Float(row, "dmgParaA");
-        d->dmgParaB = r.Float(row, "dmgParaB");
-        rows.Set(key, std::move(d));
-    }
+    auto rows = ReadRowsByNumber(r, tag, "levelRange", DmgDifficultyRow());
     table_rules::RequireLevelRangeFromOne(r, rows, tag);
     return rows;
 }
@@ -238,12 +320,9 @@ void GameConfig::LoadLotteryConfig() {
         }
 
         OrderedMap<std::string, ConfigRow<GameAwardItem>> items;
+        RowSchema<GameAwardItem>::Cursor award_cursor;
         for (pugi::xml_node row : r.Rows("AwardItem")) {
-            auto item = std::make_shared<GameAwardItem>();
-            item->award_name = r.Text(row, "name");
-            item->award_level = r.Int(row, "level");
-            item->award_type = static_cast<AwardType>(r.Int(row, "awardType"));
-            item->award_count = r.Int(row, "count");
+            auto item = AwardRow().Make(r, row, &award_cursor);
             // The wheel hands these over through the profile's records.
             if (item->award_type == AwardType::Weapon && !WeaponConfig_Set.Contains(item->award_name))
                 r.Fail(row, "unknown weapon \"" + item->award_name + "\"");
@@ -300,28 +379,9 @@ void GameConfig::LoadLotteryConfig() {
 void GameConfig::LoadCoopBossConfig() {
     LoadTable("CoopBossCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<EnemyType, ConfigRow<CoopBossCfg>> bosses;
+        RowSchema<CoopBossCfg>::Cursor boss_cursor;
         for (pugi::xml_node row : r.Rows("Boss")) {
-            auto b = std::make_shared<CoopBossCfg>();
-            b->boss_name = r.Text(row, "name");
-            b->boss_type = GetEnemyTypeFromCfg(b->boss_name);
-            b->boss_show_name = r.Text(row, "showName");
-            b->hp_capacity = r.Float(row, "hp");
-            b->damage_base = r.Float(row, "damageBase");
-            b->day_level = r.Int(row, "day");
-            b->reward_gold_failed = r.Int(row, "rewardGoldFaile");
-            b->reward_gold = r.Int(row, "rewardGold");
-            b->reward_crystal = r.Int(row, "rewardCrystal");
-            b->reward_weapon = r.Text(row, "rewardsWeapon");
-            // Every piece is kept, empty ones included.
-            std::string fragments = r.Text(row, "rewardsWeaponFragments");
-            size_t start = 0;
-            while (true) {
-                size_t bar = fragments.find('|', start);
-                b->rewards_weapon_fragments.push_back(fragments.substr(start, bar - start));
-                if (bar == std::string::npos) break;
-                start = bar + 1;
-            }
-            for (pugi::xml_node scene : r.Rows(row, "scene")) b->scene_list.push_back(r.Text(scene, "val"));
+            auto b = CoopBossRow().Make(r, row, &boss_cursor);
 
             // The room master picks a scene at random from the list.
             if (b->scene_list.empty()) r.Fail(row, "no \"scene\" to fight the boss in");

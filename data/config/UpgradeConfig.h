@@ -2,7 +2,9 @@
 // Row shapes shared by several configuration tables.
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 // One upgradable stat of a row: its value at the first and at the last level.
 struct UpgradeConfig {
@@ -11,20 +13,28 @@ struct UpgradeConfig {
 };
 
 // The "Ex" child of weapons, enemies and skills: every attribute as a number, looked up by name.
+// A handful of entries each, so a flat list: one allocation per row instead of one per entry.
 class NamedNumbers {
 public:
-    std::optional<float> Get(const std::string& name) const {
-        auto it = values_.find(name);
-        if (it == values_.end()) return std::nullopt;
-        return it->second;
+    std::optional<float> Get(std::string_view name) const {
+        for (const auto& [key, value] : values_)
+            if (key == name) return value;
+        return std::nullopt;
     }
-    float GetOr(const std::string& name, float fallback) const { return Get(name).value_or(fallback); }
-    bool  Has(const std::string& name) const { return values_.count(name) != 0; }
-    void  Set(const std::string& name, float value) { values_[name] = value; }
+    float GetOr(std::string_view name, float fallback) const { return Get(name).value_or(fallback); }
+    bool  Has(std::string_view name) const { return Get(name).has_value(); }
+    void  Set(std::string_view name, float value) {
+        for (auto& [key, held] : values_)
+            if (key == name) {
+                held = value;
+                return;
+            }
+        values_.emplace_back(std::string(name), value);
+    }
     size_t size() const { return values_.size(); }
 
 private:
-    std::unordered_map<std::string, float> values_;
+    std::vector<std::pair<std::string, float>> values_;
 };
 
 // None when the row has no "Ex" child.

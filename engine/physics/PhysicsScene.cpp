@@ -254,7 +254,9 @@ void PhysicsScene::OnDestroy() {
 void PhysicsScene::AddCollider(Collider& c) {
     Entry& e = entries_[c.game_object];
     if (std::find(e.colliders.begin(), e.colliders.end(), &c) != e.colliders.end()) return;
-    if (!c.serial_) c.serial_ = next_serial_++;
+    // Serials outlive a scene: a collider enabled again in a later one keeps its own.
+    static uint64_t next_serial = 1;
+    if (!c.serial_) c.serial_ = next_serial++;
     c.scene_ = this;
     e.colliders.push_back(&c);
     Rebuild(*c.game_object);
@@ -285,7 +287,7 @@ void PhysicsScene::AddRigidbody(Rigidbody& rb) {
 void PhysicsScene::RemoveRigidbody(Rigidbody& rb) {
     auto it = entries_.find(rb.game_object);
     if (it == entries_.end() || it->second.rigidbody != &rb) return;
-    if (btRigidBody* body = rb.body_ ? rb.body_->Rigid() : nullptr) {
+    if (btRigidBody* body = rb.body_ && rb.body_->kind == PhysicsBody::Kind::Dynamic ? rb.body_->Rigid() : nullptr) {
         rb.velocity_ = FromBt(body->getLinearVelocity());
         rb.angular_velocity_ = FromBt(body->getAngularVelocity());
     }
@@ -314,7 +316,8 @@ void PhysicsScene::RemoveFromWorld(PhysicsBody& b) {
 
 void PhysicsScene::RemoveBodies(Entry& e) {
     for (PhysicsBody* b : e.bodies) {
-        if (b->rigidbody && b->Rigid()) {
+        // A dynamic body's motion carries over a rebuild; a kinematic one's came from its transform.
+        if (b->rigidbody && b->kind == PhysicsBody::Kind::Dynamic) {
             b->rigidbody->velocity_ = FromBt(b->Rigid()->getLinearVelocity());
             b->rigidbody->angular_velocity_ = FromBt(b->Rigid()->getAngularVelocity());
         }
@@ -375,35 +378,50 @@ PhysicsBody* PhysicsScene::MakeRigidBody(Rigidbody& rb, const std::vector<Collid
     b->scale = AbsScale(owner.transform->LossyScale());
     btVector3 inertia(0, 0, 0);
     float mass = rb.is_kinematic_ ? 0.0f : rb.mass_;
+    btCollisionShape* shape = nullptr;
     if (solids.empty()) {
         // A body with no shape still falls; nothing touches it.
         b->compound = std::make_unique<btEmptyShape>();
+        shape = b->compound.get();
         float i = 0.4f * mass;
         inertia = btVector3(i, i, i);
     } else {
-        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(solids.size()));
         for (Collider* c : solids) {
             b->colliders.push_back(c);
             b->shapes.push_back(c->BuildShape(b->scale));
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(b->scale * c->Center())),
-                                    b->shapes.back().shape.get());
             c->body_ = b;
             c->child_ = static_cast<int>(b->colliders.size()) - 1;
         }
-        if (mass > 0) {
-            // A single centred shape knows its own inertia; the compound only guesses from its box.
-            if (solids.size() == 1 && solids[0]->Center() == Vector3(0))
-                b->shapes[0].shape->calculateLocalInertia(mass, inertia);
-            else compound->calculateLocalInertia(mass, inertia);
+        if (solids.size() == 1 && solids[0]->Center() == Vector3(0)) {
+            // One centred shape is the body's own: it knows its inertia, and Bullet sweeps only
+            // convex bodies against thin walls.
+            shape = b->shapes[0].shape.get();
+        } else {
+            auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(solids.size()));
+            for (size_t i = 0; i < solids.size(); ++i)
+                compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(b->scale * solids[i]->Center())),
+                                        b->shapes[i].shape.get());
+            b->compound = std::move(compound);
+            shape = b->compound.get();
         }
-        b->compound = std::move(compound);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     }
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b->compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     auto body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(b);
     if (rb.is_kinematic_) {
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (!rb.is_kinematic_ && !solids.empty()) {
+        // Fast small bodies (thrown balls, grenades) would step through thin walls: sweep a
+        // sphere inside the body whenever one step moves it further than half its size.
+        btVector3 mn, mx;
+        shape->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 half = (mx - mn) * 0.5f;
+        float smallest = std::min({half.x(), half.y(), half.z()});
+        body->setCcdMotionThreshold(smallest);
+        body->setCcdSweptSphereRadius(smallest * 0.9f);
     }
     b->object = std::move(body);
     rb.body_ = b;
@@ -471,12 +489,8 @@ void PhysicsScene::ApplySettings(Rigidbody& rb) {
     float v = std::sqrt(2.0f * std::max(0.0f, rb.sleep_threshold_));
     body->setSleepingThresholds(v, v);
     if (!rb.is_kinematic_ && rb.mass_ > 0) {
-        btVector3 inertia(0, 0, 0);
-        const PhysicsBody& b = *rb.body_;
-        if (b.shapes.size() == 1 && b.colliders[0]->Center() == Vector3(0))
-            b.shapes[0].shape->calculateLocalInertia(rb.mass_, inertia);
-        else if (!b.colliders.empty()) b.compound->calculateLocalInertia(rb.mass_, inertia);
-        else inertia = btVector3(0.4f * rb.mass_, 0.4f * rb.mass_, 0.4f * rb.mass_);
+        btVector3 inertia(0.4f * rb.mass_, 0.4f * rb.mass_, 0.4f * rb.mass_);
+        if (!rb.body_->colliders.empty()) body->getCollisionShape()->calculateLocalInertia(rb.mass_, inertia);
         body->setMassProps(rb.mass_, inertia);
         body->updateInertiaTensor();
     }
@@ -526,11 +540,13 @@ void PhysicsScene::Sync() {
         b->rotation = r;
         btTransform wt = BodyTransform(*b, p, r, t.LossyScale());
         b->object->setWorldTransform(wt);
-        if (btRigidBody* rigid = b->Rigid()) {
+        if (b->kind == PhysicsBody::Kind::Dynamic) {
             // Moved by its transform: a teleport for a dynamic body.
-            rigid->setInterpolationWorldTransform(wt);
-            rigid->activate(true);
+            b->Rigid()->setInterpolationWorldTransform(wt);
+            b->Rigid()->activate(true);
         }
+        // A kinematic body keeps its previous pose as the interpolation one: Bullet takes its
+        // velocity from the two, so what it pushes moves along.
         world_->updateSingleAabb(b->object.get());
     }
     for (GameObject* g : rescaled) Rebuild(*g);

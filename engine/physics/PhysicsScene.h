@@ -32,7 +32,7 @@ struct PhysicsBody {
     Rigidbody* rigidbody = nullptr;            // Dynamic and Kinematic
     std::vector<Collider*> colliders;          // compound children in order; else exactly one
     std::vector<ColliderShape> shapes;         // one per collider
-    std::unique_ptr<btCollisionShape> compound; // Dynamic and Kinematic: the shape of the body
+    std::unique_ptr<btCollisionShape> compound; // Dynamic and Kinematic: the body's shape, unless it is its one collider's
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> sweep;    // Character: the capsule grown by its skin
     int layer = 0;
@@ -121,7 +121,6 @@ private:
     Vector3 gravity_{0, -9.81f, 0};
     uint64_t synced_frame_ = ~0ull;
     uint64_t matrix_version_ = 0;
-    uint64_t next_serial_ = 1;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

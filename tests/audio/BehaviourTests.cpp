@@ -5,6 +5,8 @@
 #include "audio/GameAudioBehaviours.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Files.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "tests/audio/AudioTestSupport.h"
 
 using namespace audio_test;
@@ -147,21 +149,29 @@ TEST_F(AudioKit, AHandedOverSoundOutlivesItsOwnerAndRemovesItself) {
 }
 
 TEST_F(AudioKit, TheReverbZoneFollowsThePlayer) {
-    GameObject* g = GameObject::Create("Cave");
-    auto* zone = g->AddComponent<engine::AudioReverbZone>();
-    auto* rev = g->AddComponent<SceneAudioRevController>();
-    Frame();
+    engine::Physics::ReloadLayerMatrix();
+    GameObject* cave = GameObject::Create("Cave");
+    cave->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 4});
+    cave->GetComponent<engine::BoxCollider>()->SetTrigger(true);
+    auto* zone = cave->AddComponent<engine::AudioReverbZone>();
+    cave->AddComponent<SceneAudioRevController>();
+    auto ball = [](const char* name, int layer) {
+        GameObject* g = GameObject::Create(name);
+        g->SetLayer(layer);
+        g->transform->SetPosition({10, 0, 0});
+        g->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+        return g;
+    };
+    GameObject* player = ball("Player", 9);
+    GameObject* zombie = ball("Zombie", 12);
+    Frame(20);
     EXPECT_FALSE(zone->IsEnabled()) << "off when the scene starts";
-    GameObject* player = GameObject::Create("Player");
-    player->SetLayer(9);
-    GameObject* enemy = GameObject::Create("Zombie");
-    enemy->SetLayer(12);
-    struct { GameObject* who; bool enter; bool on; } steps[] = {
-        {enemy, true, false}, {player, true, true}, {enemy, false, true}, {player, false, false},
+    struct { GameObject* who; float x; bool on; } steps[] = {
+        {zombie, 0, false}, {player, 0, true}, {zombie, 10, true}, {player, 10, false},
     };
     for (auto& s : steps) {
-        if (s.enter) rev->OnTriggerEnter(s.who);
-        else rev->OnTriggerExit(s.who);
-        EXPECT_EQ(zone->IsEnabled(), s.on) << s.who->name << (s.enter ? " enters" : " leaves");
+        s.who->transform->SetPosition({s.x, 0, 0});
+        Frame(20); // one physics step
+        EXPECT_EQ(zone->IsEnabled(), s.on) << s.who->name << " at " << s.x;
     }
 }

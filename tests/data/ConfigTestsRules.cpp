@@ -1,5 +1,8 @@
 // The rules every table is read by: numbers, flags, currencies, rows, named numbers, level ranges
 // and the name tables.
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +13,7 @@
 #include "data/GameConfig.h"
 #include "data/OrderedMap.h"
 #include "data/config/ConfigXml.h"
+#include "data/config/RowSchema.h"
 
 namespace {
 
@@ -40,6 +44,31 @@ TEST(ConfigNumbers, FloatsUseAPointAndMustBeFinite) {
         {"+-1", std::nullopt}, {"- 1", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseConfigFloat(c.text), c.expected) << '"' << c.text << '"';
+}
+
+// Plain decimals take a short path; it must round exactly as the library does, bit for bit,
+// including the edges of that path (seven digits, ten decimals, leading and trailing zeros).
+TEST(ConfigNumbers, PlainDecimalsRoundExactlyAsTheLibraryDoes) {
+    std::vector<std::string> texts = {"0", "-0", "0.0", "00012.50", "9999999", "10000000", "0.1234567",
+                                      "0.12345678", "1.0000000001", "-.5", "5.", "3.4028235", "0.0000000001"};
+    // A spread of digit counts and point positions, from a fixed sequence.
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1103515245u + 12345u;
+        std::string digits = std::to_string(x % 100000000u);
+        const size_t point = (x >> 8) % (digits.size() + 1);
+        std::string text = digits.substr(0, point) + "." + digits.substr(point);
+        if (x & 1) text = "-" + text;
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        float expected = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
+        const std::optional<float> parsed = ParseConfigFloat(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*parsed), std::bit_cast<std::uint32_t>(expected)) << text;
+    }
 }
 
 struct RangeCase {
@@ -140,6 +169,58 @@ TEST(ConfigReader, NamedNumbersHoldEveryAttribute) {
     EXPECT_EQ(ex.Get("a"), 1.0f);
     EXPECT_EQ(ex.Get("b"), -2.5f);
     EXPECT_EQ(ex.Get("A"), std::nullopt);
+}
+
+// A row description reads each row by its own attribute names, whatever order the rows list them
+// in and whatever else they carry; the cursor that remembers the previous row's order only saves
+// lookups.
+struct SchemaRow {
+    std::string name = "unset";
+    int count = -1;
+    float ratio = -1;
+    UpgradeConfig hp;
+};
+
+TEST(ConfigRowSchema, RowsInAnyAttributeOrderReadTheSameFields) {
+    ConfigXmlReader r("SchemaCfg", R"(<Root>
+      <R name="a" count="1" ratio="0.5"><HP base="1" max="2"/></R>
+      <R ratio="1.5" name="b" count="2"><HP base="3" max="4"/></R>
+      <R extra="x" count="3" name="c" ratio="2.5" more="y"><Deep><HP base="5" max="6"/></Deep></R>
+      <R count="4" ratio="3.5"><HP base="7" max="8"/><HP base="0" max="0"/></R>
+    </Root>)");
+    const RowSchema<SchemaRow> schema = RowSchema<SchemaRow>()
+                                            .OptionalText("name", &SchemaRow::name)
+                                            .Int("count", &SchemaRow::count)
+                                            .Float("ratio", &SchemaRow::ratio)
+                                            .Upgrade("HP", &SchemaRow::hp);
+    auto rows = ReadRowsBy(r, "R", schema, &SchemaRow::count);
+    struct Want { int count; const char* name; float ratio; float base; };
+    const Want wants[] = {{1, "a", 0.5f, 1}, {2, "b", 1.5f, 3}, {3, "c", 2.5f, 5}, {4, "unset", 3.5f, 7}};
+    ASSERT_EQ(rows.size(), 4u);
+    for (const Want& w : wants) {
+        const auto* row = rows.Find(w.count);
+        ASSERT_TRUE(row) << w.count;
+        EXPECT_EQ((*row)->name, w.name) << w.count;
+        EXPECT_EQ((*row)->ratio, w.ratio) << w.count;
+        EXPECT_EQ((*row)->hp.base_data, w.base) << w.count; // the first HP below the row
+    }
+}
+
+TEST(ConfigRowSchema, TheFirstBadFieldInDescriptionOrderIsReported) {
+    ConfigXmlReader r("SchemaCfg", R"(<Root><R ratio="x" count="y"><HP base="1" max="2"/></R><R count="1" ratio="1"/></Root>)");
+    const RowSchema<SchemaRow> schema =
+        RowSchema<SchemaRow>().Int("count", &SchemaRow::count).Float("ratio", &SchemaRow::ratio).Upgrade("HP", &SchemaRow::hp);
+    const auto& rows = r.Rows("R");
+    struct Case { size_t row; const char* fragment; };
+    for (const Case& c : {Case{0, "\"count\" is not an integer"}, Case{1, "missing child \"HP\""}}) {
+        SchemaRow out;
+        try {
+            schema.Read(r, rows[c.row], out);
+            ADD_FAILURE() << "row " << c.row << " was accepted";
+        } catch (const ConfigLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(ConfigReader, ErrorsNameTheTableAndTheElement) {

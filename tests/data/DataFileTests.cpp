@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "services/Base64.h"
+#include "services/XXTEAUtils.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,24 @@ protected:
     }
     std::string save_dir;
 };
+
+// Decoding unscrambles the deciphered bytes directly instead of sanitizing them first; both must
+// give the same text, also when the frame holds bytes that are not UTF-8.
+TEST_F(DataFileTest, DecodingEqualsSanitizingThenUnscrambling) {
+    const std::string key = "TestKey-15chars";
+    static constexpr char kRaw[] = "raw \xFF\xFE\x00 \xC3 \xED\xA0\x80 end";
+    const std::string framed_texts[] = {
+        "[Save]\nNickName = Zo\xC3\xAB\n",
+        std::string(kRaw, sizeof kRaw - 1),
+    };
+    for (const std::string& framed : framed_texts) {
+        // Stored as the pipeline would store it, scrambled bytes and all.
+        const std::string stored = Base64::Encode(*XXTEAUtils::Encrypt(XXTEAUtils::ToBytes(framed), XXTEAUtils::ToBytes(key)));
+        const auto sanitized = XXTEAUtils::Decrypt(stored, key);
+        ASSERT_TRUE(sanitized);
+        EXPECT_EQ(GameData::DataDecrypt(stored), GameData::Encipher(*sanitized));
+    }
+}
 
 TEST_F(DataFileTest, PipelineKnownAnswer) {
     // Scramble over UTF-16 units with 0x3C, UTF-8, XXTEA under the key, Base64: computed outside.

@@ -689,6 +689,7 @@ struct AbsenceCase {
 };
 
 TEST_F(ProfileTest, ALongAbsenceReturnsToTheCover) {
+    RegisterFrontendTypes(); // the front end's part: sound back up, the loading screen released
     const AbsenceCase cases[] = {
         {"119:59 away", false, 119 * 60 + 59, false},
         {"120:00 away", false, 120 * 60, true},
@@ -721,6 +722,25 @@ TEST_F(ProfileTest, ALongAbsenceReturnsToTheCover) {
         EXPECT_EQ(engine::Time::TimeScale(), c.back_to_cover ? 1.0f : 0.0f);
         engine::Time::SetTimeScale(1.0f);
     }
+}
+
+TEST_F(ProfileTest, WithoutAFrontEndALongAbsenceStillReturnsToTheCover) {
+    GameData::SetLongAbsenceHook(nullptr);
+    engine::WallClock::SetOverride(kNoon);
+    GameData* p = Start();
+    p->is_enter_tutorial = false;
+    auto* loading = world->CreateObject("Loading")->AddComponent<LoadingUIController>();
+    engine::Time::SetTimeScale(0.0f);
+
+    world->SetApplicationPaused(true);
+    engine::WallClock::SetOverride(kNoon + 86400);
+    engine::LogCapture log;
+    world->SetApplicationPaused(false);
+
+    EXPECT_TRUE(log.Contains("no scene named GameCover"));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(loading->loading_finished); // only the front end releases its screens
+    engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(ProfileTest, TheAbsenceIsCountedFromTheLaterOfTheLastSaveAndTheLastPause) {

@@ -308,3 +308,45 @@ TEST(NetDataAccessTest, KeysKeepTheirFirstPlace) {
 }
 
 } // namespace
+
+namespace {
+
+// Objects past a handful of keys find them through an index: it must agree with the entries
+// through decode, repeats, removal and copies.
+TEST(NetDataAccessTest, BigObjectsKeepEveryKeyFindable) {
+    NetDataObject source;
+    for (int i = 0; i < 40; ++i) source.PutInt("k" + std::to_string(i), i);
+    std::vector<uint8_t> bytes = source.ToBinary();
+    // Append a repeat of "k3" by hand: the count grows by one and the entry goes last.
+    bytes[2] = 41;
+    bytes.insert(bytes.end(), {0x00, 0x02, uint8_t('k'), uint8_t('3'), 0x04, 0x00, 0x00, 0x01, 0x00});
+
+    auto decoded = NetDataObject::NewFromBinaryData(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Size(), 40);
+    EXPECT_EQ(decoded->GetInt("k3"), 256);
+    EXPECT_EQ(decoded->GetKeys()[3], "k3");
+    for (int i = 0; i < 40; ++i) {
+        if (i != 3) {
+            EXPECT_EQ(decoded->GetInt("k" + std::to_string(i)), i) << i;
+        }
+    }
+
+    NetDataObject copy = *decoded;
+    EXPECT_TRUE(copy.RemoveElement("k0"));
+    EXPECT_FALSE(copy.ContainsKey("k0"));
+    EXPECT_EQ(copy.GetInt("k39"), 39);
+    copy.PutInt("new", 7);
+    EXPECT_EQ(copy.GetInt("new"), 7);
+    EXPECT_EQ(copy.Size(), 40);
+    EXPECT_TRUE(decoded->ContainsKey("k0")) << "the copy has its own index";
+    EXPECT_FALSE(decoded->ContainsKey("new"));
+    for (int i = 1; i < 40; ++i) EXPECT_TRUE(copy.ContainsKey("k" + std::to_string(i))) << i;
+    // Shrinking below the index's size goes back to a scan without losing keys.
+    for (int i = 1; i < 38; ++i) copy.RemoveElement("k" + std::to_string(i));
+    EXPECT_EQ(copy.GetKeys(), (std::vector<std::string>{"k38", "k39", "new"}));
+    EXPECT_EQ(copy.GetInt("k38"), 38);
+    EXPECT_FALSE(copy == *decoded);
+}
+
+} // namespace

@@ -27,6 +27,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "player/PlayerTypes.h"
+#include "scene/SceneTypes.h"
 #include "net/ZNetObject.h"
 #include "player/PhysicsLayer.h"
 #include "player/PlatformInputController.h"
@@ -93,6 +94,7 @@ public:
         engine::RegisterModelTypes();
         engine::RegisterPhysicsTypes();
         RegisterPlayerTypes();
+        RegisterSceneTypes();
         world = std::make_unique<engine::World>();
         engine::Physics::ReloadLayerMatrix();
         config = world->CreateObject("GameConfig")->AddComponent<GameConfig>();

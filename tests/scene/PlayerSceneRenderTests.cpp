@@ -25,6 +25,7 @@
 #include "player/PlatformInputController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerTypes.h"
+#include "scene/SceneTypes.h"
 #include "scene/GameSceneController.h"
 #include "tests/support/TestSupport.h"
 
@@ -83,6 +84,7 @@ TEST(PlayerSceneRender, TheAvatarStandsInTheSceneWhereTheCameraSeesIt) {
     RegisterModelTypes();
     RegisterPhysicsTypes();
     RegisterPlayerTypes();
+    RegisterSceneTypes();
     sdl::SdlWindow::Options o;
     o.title = "player_scene_render_tests";
     o.width = kWidth;

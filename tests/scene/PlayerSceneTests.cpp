@@ -18,6 +18,7 @@
 #include "player/PlatformInputController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerTypes.h"
+#include "scene/SceneTypes.h"
 #include "scene/GameSceneController.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,6 +37,7 @@ protected:
         engine::RegisterModelTypes();
         engine::RegisterPhysicsTypes();
         RegisterPlayerTypes();
+        RegisterSceneTypes();
         engine::Physics::ReloadLayerMatrix();
         world = std::make_unique<engine::World>();
         ASSERT_TRUE(world->LoadScene("PlayerTest"));

@@ -201,6 +201,49 @@ TEST(Base64Test, RoundTripsAndRejectsWhatIsNotBase64) {
         EXPECT_FALSE(Base64::Decode(bad)) << bad;
 }
 
+// The decoder takes whole groups four at a time and drops to a careful loop at the first blank or
+// fill: a line break anywhere, and every length of tail, must read the same.
+TEST(Base64Test, BlanksAnywhereAndEveryTailLengthDecodeTheSame) {
+    std::string bytes;
+    for (int i = 0; i < 70; ++i) bytes.push_back(static_cast<char>(i * 37 + 11));
+    for (size_t n = 0; n <= bytes.size(); ++n) {
+        const std::string plain = bytes.substr(0, n);
+        const std::string encoded = Base64::Encode(plain);
+        auto decoded = Base64::Decode(encoded);
+        ASSERT_TRUE(decoded) << n;
+        EXPECT_EQ(std::string(decoded->begin(), decoded->end()), plain) << n;
+    }
+    const std::string encoded = Base64::Encode(bytes);
+    for (size_t at = 0; at <= encoded.size(); ++at) {
+        std::string broken = encoded;
+        broken.insert(at, "\r\n");
+        auto decoded = Base64::Decode(broken);
+        ASSERT_TRUE(decoded) << at;
+        EXPECT_EQ(std::string(decoded->begin(), decoded->end()), bytes) << at;
+        broken[at] = '*';
+        EXPECT_FALSE(Base64::Decode(broken)) << at;
+    }
+}
+
+// The direct paths for code points below 0x100 must agree with XOR over the UTF-16 form for every
+// mask, on text mixing one- to four-byte sequences and bytes that are not UTF-8 at all.
+TEST(Utf8Test, XorOverUtf16UnitsAgreesWithTheUtf16FormForEveryMask) {
+    const std::string texts[] = {
+        "plain ASCII <Row a=\"1\"/>\n",
+        "Zo\xC3\xAB caf\xC3\xA9 \xC2\xA0\xC2\xBF",
+        "\xD0\x96\xD0\xB8 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80\xF0\x90\x80\x80",
+        "bad \xFF\xC3 \xC3\x28 \xE6\x97 \xED\xA0\x80 \xF4\x90\x80\x80 \xC2",
+    };
+    for (int mask = 0; mask < 256; ++mask) {
+        for (const std::string& text : texts) {
+            std::u16string units = utf8::ToUtf16(text);
+            for (char16_t& u : units) u = static_cast<char16_t>(u ^ mask);
+            ASSERT_EQ(utf8::XorUtf16Units(text, static_cast<std::uint8_t>(mask)), utf8::FromUtf16(units))
+                << "mask " << mask << " on \"" << text << '"';
+        }
+    }
+}
+
 TEST(Utf8Test, XorOverUtf16UnitsKeepsSurrogatePairsAndUndoesItself) {
     // "Zoë😀" with the mask 0x3C, computed over UTF-16 units outside this code base.
     const std::string text = "Zo\xC3\xAB\xF0\x9F\x98\x80";

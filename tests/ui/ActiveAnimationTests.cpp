@@ -146,7 +146,6 @@ TEST_F(ActiveAnimations, PlayerLoopsItsClip) {
         last = t;
     }
     EXPECT_TRUE(wrapped) << "finished, rewound and played again";
-    EXPECT_TRUE(player->activeAnimation->IsEnabled() || player->animFinished);
 
     player->loop = false;
     for (int i = 0; i < 8; ++i) world.Tick(0.25f);

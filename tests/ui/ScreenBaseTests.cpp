@@ -16,6 +16,7 @@
 #include "ui/ZUIBlock.h"
 #include "ui/ZUIInputHandler.h"
 #include "ui/ZUIJoystick.h"
+#include "ui/ZUIMeshSprite.h"
 
 using namespace ui_test;
 using engine::Vector3;
@@ -267,6 +268,14 @@ protected:
         stick->m_MaxDistance = 40;
         s->SetActive(true);
         cam = root->Camera()->GetComponent<engine::Camera>();
+        // The screen's fade overlay, in front of everything.
+        engine::GameObject* f = Dormant("Fade", controls);
+        f->transform->SetLocalPosition({0, 0, -50});
+        f->AddComponent<ZUIMeshSprite>();
+        scene->Fade = f->AddComponent<ZUIFade>();
+        scene->Fade->size = {480, 320};
+        scene->Fade->fadeInTime = 0.1f;
+        f->SetActive(true);
     }
     void TearDown() override {
         if (CorvaneGlobalUI* g = CorvaneGlobalUI::Instance()) g->SetLimit(false);
@@ -297,6 +306,15 @@ TEST_F(HeadlessScreen, ScriptedTouchesDriveThePanelsAndTheStick) {
     shop->Show();
     detail->Show();
     Frame({});
+
+    // While the screen fades in, its overlay swallows the touches.
+    ASSERT_EQ(scene->Fade->state, ZUIFade::State::FadeIn);
+    Frame({{1, P::Began, 100, 50}});
+    Frame({{1, P::Ended, 100, 50}});
+    EXPECT_EQ(Stack(scene), (std::vector<std::string>{"Shop", "Detail"}));
+    EXPECT_TRUE(handler.events.empty());
+    for (int i = 0; i < 6; ++i) Frame({});
+    ASSERT_EQ(scene->Fade->state, ZUIFade::State::Idle);
 
     // The back button lies over the whole screen: a tap pops the detail panel.
     Frame({{1, P::Began, 100, 50}});

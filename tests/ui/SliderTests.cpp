@@ -165,7 +165,7 @@ protected:
         return s;
     }
     static ZUIScaleThumb* ThumbOf(ZUISliderEx* s) { return s->thumbRect.Get(); }
-    static float PartX(ZUIScaleThumb* t, const engine::Handle<engine::GameObject>& p) {
+    static float PartX(const engine::Handle<engine::GameObject>& p) {
         return p->transform->LocalPosition().x;
     }
 };
@@ -197,8 +197,8 @@ TEST_F(ScaleThumbs, ShapeForAFactor) {
         for (auto [part, len] : {std::pair{&t->lThumb, c.parts.left}, {&t->mThumb, c.parts.middle * c.scale},
                                  {&t->rThumb, c.parts.right}}) {
             if (!*part) continue;
-            lo = std::min(lo, PartX(t, *part) - len / 2);
-            hi = std::max(hi, PartX(t, *part) + len / 2);
+            lo = std::min(lo, PartX(*part) - len / 2);
+            hi = std::max(hi, PartX(*part) + len / 2);
         }
         EXPECT_NEAR(lo, c.outerLeft, 1e-4f) << c.name;
         EXPECT_NEAR(hi, c.outerRight, 1e-4f) << c.name;
@@ -221,8 +221,8 @@ TEST_F(ScaleThumbs, RebuildsStartFromTheSavedLayout) {
     world.Tick(1.0f / 60);
     t->factor = 0.5f;
     world.Tick(1.0f / 60);
-    EXPECT_FLOAT_EQ(PartX(t, t->lThumb), -50);
-    EXPECT_FLOAT_EQ(PartX(t, t->rThumb), 50);
+    EXPECT_FLOAT_EQ(PartX(t->lThumb), -50);
+    EXPECT_FLOAT_EQ(PartX(t->rThumb), 50);
     EXPECT_TRUE(sink->events.empty()) << "re-applying the unchanged value posts nothing";
 }
 
@@ -267,4 +267,17 @@ TEST_F(ScaleThumbs, PlainSliderExShowsTheWholeFillUntilTouched) {
     EXPECT_FLOAT_EQ(s->showClip->Size().x, 100);
     ASSERT_EQ(sink->events.size(), 1u);
     EXPECT_FLOAT_EQ(sink->events[0].second, 0.25f);
+}
+
+TEST_F(ScaleThumbs, DragValueDoesNotDependOnWhereTheSliderSits) {
+    // The same touch on the track gives the same value wherever the slider is placed.
+    for (float at : {0.0f, 50.0f, -120.0f}) {
+        ZUISliderEx* s = MakeEx({0, 40, 0}, 0.2f, 0);
+        s->transform->SetLocalPosition({at, 0, 0});
+        s->HandleInput(At(at + 80, 0));
+        EXPECT_FLOAT_EQ(s->sliderValue(), 1) << at;
+        s->HandleInput(At(at, 0, ZUIInputType::Moved));
+        EXPECT_FLOAT_EQ(s->sliderValue(), 0.5f) << at;
+        world.DestroyImmediate(s->game_object);
+    }
 }

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
-#include <cerrno>
-#include <charconv>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <list>
+#include <set>
 #include <thread>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
+#include <dirent.h>
+#include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,18 +24,12 @@ namespace game_service {
 namespace {
 
 using Json = nlohmann::json;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kGameName = "com.corvanegame.morbrik";
-constexpr size_t kMaxHeaderBytes = 16 * 1024;
 constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
+constexpr size_t kWorkers = 32;  // stalled and late replies each hold one
 
 std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -88,30 +80,6 @@ std::string LocalDateTime() {
     return text;
 }
 
-const char* Reason(int status) {
-    switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 413: return "Payload Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    default: return "Status";
-    }
-}
-
-std::string ResponseText(const GameService::Reply& reply) {
-    std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
-    out += "Content-Type: " + reply.content_type + "\r\n";
-    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-    if (!reply.location.empty()) out += "Location: " + reply.location + "\r\n";
-    out += "Connection: close\r\n\r\n";
-    out.append(reply.body.begin(), reply.body.end());
-    return out;
-}
-
 GameService::Reply PlainReply(int status, std::string_view text, std::string content_type = "text/plain") {
     GameService::Reply reply;
     reply.status = status;
@@ -120,7 +88,28 @@ GameService::Reply PlainReply(int status, std::string_view text, std::string con
     return reply;
 }
 
-void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
+// The accepted socket of a request, found by its two loopback ports, so that a reply held back
+// can be cut off without an answer.
+int FindConnection(int local_port, int remote_port) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return -1;
+    int found = -1;
+    while (dirent* entry = readdir(dir)) {
+        int fd = std::atoi(entry->d_name);
+        if (fd <= 2 || fd == dirfd(dir)) continue;
+        sockaddr_in local{}, peer{};
+        socklen_t local_length = sizeof local, peer_length = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_length) != 0 || local.sin_family != AF_INET)
+            continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_length) != 0) continue;
+        if (ntohs(local.sin_port) == local_port && ntohs(peer.sin_port) == remote_port) {
+            found = fd;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
 
 } // namespace
 
@@ -136,185 +125,55 @@ const char* RouteName(Route route) {
     return "unknown";
 }
 
-// The serving thread: one poll loop over the listeners and every open connection.
+// One HTTP server per port, each on its own thread with a pool of workers.
 struct GameService::Loop {
-    struct Connection {
-        int fd = -1;
-        std::string in;
-        std::string out;
-        size_t sent = 0;
-        bool answered = false;   // a reply is being written
-        bool handled = false;    // the request was handed to the service
-        bool waiting = false;    // a delayed reply
-        Clock::time_point due{};
-        Reply reply;
-    };
-
     GameService& service;
-    std::vector<int> listeners;
+    std::vector<std::unique_ptr<httplib::Server>> servers;
     std::vector<std::uint16_t> ports;
-    int wake[2] = {-1, -1};
-    std::atomic<bool> stop{false};
-    std::list<Connection> connections;
-    std::thread thread;
+    std::vector<std::thread> threads;
+
+    // Replies held back (stalls and late replies) wait here; Stop wakes them and cuts their
+    // connections so the clients see them close unanswered.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::set<int> held;
 
     explicit Loop(GameService& s) : service(s) {}
 
-    ~Loop() {
-        for (auto& c : connections) close(c.fd);
-        for (int fd : listeners) close(fd);
-        if (wake[0] >= 0) close(wake[0]);
-        if (wake[1] >= 0) close(wake[1]);
-    }
-
-    void Run() {
-        while (!stop.load()) {
-            std::vector<pollfd> fds;
-            fds.push_back({wake[0], POLLIN, 0});
-            for (int fd : listeners) fds.push_back({fd, POLLIN, 0});
-            int timeout = -1;
-            auto now = Clock::now();
-            for (auto& c : connections) {
-                short events = POLLIN;
-                if (c.answered && c.sent < c.out.size()) events |= POLLOUT;
-                fds.push_back({c.fd, events, 0});
-                if (c.waiting) {
-                    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(c.due - now).count();
-                    int wait = static_cast<int>(std::max<long long>(0, ms));
-                    timeout = timeout < 0 ? wait : std::min(timeout, wait);
-                }
-            }
-            if (poll(fds.data(), fds.size(), timeout) < 0) {
-                if (errno == EINTR) continue;
-                break;
-            }
-            if (fds[0].revents) break;
-            for (size_t i = 0; i < listeners.size(); ++i)
-                if (fds[1 + i].revents & POLLIN) Accept(listeners[i]);
-
-            size_t index = 1 + listeners.size();
-            now = Clock::now();
-            for (auto it = connections.begin(); it != connections.end() && index < fds.size(); ++index) {
-                Connection& c = *it;
-                bool keep = true;
-                short revents = fds[index].revents;
-                if (revents & (POLLIN | POLLHUP | POLLERR)) keep = Read(c);
-                if (keep && c.waiting && now >= c.due) {
-                    c.waiting = false;
-                    Answer(c, c.reply);
-                }
-                if (keep && c.answered && c.sent < c.out.size()) keep = Write(c);
-                if (keep && c.answered && c.sent >= c.out.size()) keep = false;
-                if (!keep) {
-                    close(c.fd);
-                    it = connections.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
-    }
-
-    void Accept(int listener) {
-        for (;;) {
-            int fd = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (fd < 0) return;
-            Connection c;
-            c.fd = fd;
-            connections.push_back(std::move(c));
-        }
-    }
-
-    // False when the connection should close.
-    bool Read(Connection& c) {
-        char buffer[16 * 1024];
-        for (;;) {
-            ssize_t n = recv(c.fd, buffer, sizeof buffer, 0);
-            if (n == 0) return false; // the client went away
-            if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-            if (!c.handled) c.in.append(buffer, static_cast<size_t>(n));
-            if (!c.handled) TryHandle(c);
-            if (c.in.size() > kMaxHeaderBytes + kMaxBodyBytes) return false;
-        }
-    }
-
-    void TryHandle(Connection& c) {
-        size_t header_end = c.in.find("\r\n\r\n");
-        if (header_end == std::string::npos) {
-            if (c.in.size() > kMaxHeaderBytes) Finish(c, PlainReply(413, "header too large"));
-            return;
-        }
-        std::string_view head(c.in.data(), header_end);
-        size_t line_end = head.find("\r\n");
-        std::string_view request_line = head.substr(0, line_end);
-        size_t sp1 = request_line.find(' ');
-        size_t sp2 = sp1 == std::string_view::npos ? sp1 : request_line.find(' ', sp1 + 1);
-        if (sp2 == std::string_view::npos) {
-            Finish(c, PlainReply(400, "bad request line"));
-            return;
-        }
-        std::string method(request_line.substr(0, sp1));
-        std::string target(request_line.substr(sp1 + 1, sp2 - sp1 - 1));
-
-        size_t content_length = 0;
-        std::string_view headers = line_end == std::string_view::npos ? std::string_view() : head.substr(line_end + 2);
-        while (!headers.empty()) {
-            size_t end = headers.find("\r\n");
-            std::string_view line = headers.substr(0, end);
-            headers = end == std::string_view::npos ? std::string_view() : headers.substr(end + 2);
-            size_t colon = line.find(':');
-            if (colon == std::string_view::npos) continue;
-            std::string name = Lower(std::string(line.substr(0, colon)));
-            std::string_view value = line.substr(colon + 1);
-            while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-            if (name == "transfer-encoding") {
-                Finish(c, PlainReply(501, "chunked bodies are not supported"));
+    void Serve(const httplib::Request& request, httplib::Response& response) {
+        Bytes body(request.body.begin(), request.body.end());
+        // The target as sent, query included, so faults match on it as the client wrote it.
+        Reply reply = service.Handle(request.method, request.target, body);
+        if (reply.stall || reply.delay.count() > 0) {
+            int fd = FindConnection(request.local_port, request.remote_port);
+            std::unique_lock lock(mutex);
+            if (fd >= 0) held.insert(fd);
+            if (reply.stall) wake.wait(lock, [&] { return stopping; });
+            else wake.wait_for(lock, reply.delay, [&] { return stopping; });
+            if (fd >= 0) held.erase(fd);
+            if (stopping) {
+                // Shut down, not closed: the server still owns the descriptor and closes it.
+                if (fd >= 0) shutdown(fd, SHUT_RDWR);
+                response.status = 503;
                 return;
             }
-            if (name == "content-length") {
-                auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), content_length);
-                if (ec != std::errc() || content_length > kMaxBodyBytes) {
-                    Finish(c, PlainReply(413, "body too large"));
-                    return;
-                }
-            }
         }
-        size_t body_start = header_end + 4;
-        if (c.in.size() < body_start + content_length) return;
-        Bytes body(c.in.begin() + static_cast<std::ptrdiff_t>(body_start),
-                   c.in.begin() + static_cast<std::ptrdiff_t>(body_start + content_length));
-        c.handled = true;
-        c.in.clear();
-        Reply reply = service.Handle(method, target, body);
-        if (reply.stall) return;
-        if (reply.delay.count() > 0) {
-            c.waiting = true;
-            c.due = Clock::now() + reply.delay;
-            c.reply = std::move(reply);
-            return;
-        }
-        Answer(c, reply);
+        response.status = reply.status;
+        if (!reply.location.empty()) response.set_header("Location", reply.location);
+        response.set_content(std::string(reply.body.begin(), reply.body.end()), reply.content_type.c_str());
     }
 
-    void Finish(Connection& c, const Reply& reply) {
-        c.handled = true;
-        c.in.clear();
-        Answer(c, reply);
-    }
-
-    void Answer(Connection& c, const Reply& reply) {
-        c.out = ResponseText(reply);
-        c.sent = 0;
-        c.answered = true;
-    }
-
-    bool Write(Connection& c) {
-        while (c.sent < c.out.size()) {
-            ssize_t n = send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
-            if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-            c.sent += static_cast<size_t>(n);
+    void Stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            for (int fd : held) shutdown(fd, SHUT_RDWR);
         }
-        return true;
+        wake.notify_all();
+        for (auto& server : servers) server->stop();
+        for (auto& thread : threads)
+            if (thread.joinable()) thread.join();
     }
 };
 
@@ -327,43 +186,55 @@ GameService::~GameService() { Stop(); }
 bool GameService::Start(std::string* error) {
     if (loop_) return true;
     auto loop = std::make_unique<Loop>(*this);
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
     for (std::uint16_t port : options_.ports) {
-        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return fail(std::string("socket: ") + std::strerror(errno));
-        int one = 1;
-        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK); // loopback only, never another interface
-        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || listen(fd, 64) < 0) {
-            std::string why = "port " + std::to_string(port) + ": " + std::strerror(errno);
-            close(fd);
-            return fail(why);
+        auto server = std::make_unique<httplib::Server>();
+        Loop* raw = loop.get();
+        server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+        server->set_keep_alive_max_count(1);  // one request per connection, as the game's client expects
+        server->set_payload_max_length(kMaxBodyBytes);
+        // Address reuse only: a port another process holds must fail to bind.
+        server->set_socket_options([](socket_t sock) {
+            int one = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        });
+        // A body past the limit is refused at once rather than read until it times out.
+        server->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+            if (request.get_header_value<uint64_t>("Content-Length") <= kMaxBodyBytes)
+                return httplib::Server::HandlerResponse::Unhandled;
+            response.status = 413;
+            response.set_content("body too large", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        // Every path of every method goes to the one handler, once the body is read.
+        auto serve = [raw](const httplib::Request& request, httplib::Response& response) { raw->Serve(request, response); };
+        const std::string any = ".*";
+        server->Get(any, serve).Post(any, serve).Put(any, serve).Patch(any, serve).Delete(any, serve).Options(any, serve);
+        // Loopback only, never another interface.
+        int bound = port == 0 ? server->bind_to_any_port("127.0.0.1") : (server->bind_to_port("127.0.0.1", port) ? port : -1);
+        if (bound <= 0) {
+            if (error) *error = "port " + std::to_string(port) + ": " + std::strerror(errno);
+            loop->Stop();
+            return false;
         }
-        socklen_t length = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        SetNonBlocking(fd);
-        loop->listeners.push_back(fd);
-        loop->ports.push_back(ntohs(address.sin_port));
+        loop->ports.push_back(std::uint16_t(bound));
+        loop->servers.push_back(std::move(server));
     }
-    if (pipe2(loop->wake, O_CLOEXEC | O_NONBLOCK) < 0) return fail(std::string("pipe: ") + std::strerror(errno));
-    Loop* raw = loop.get();
-    loop->thread = std::thread([raw] { raw->Run(); });
+    for (auto& server : loop->servers) {
+        httplib::Server* raw = server.get();
+        loop->threads.emplace_back([raw] { raw->listen_after_bind(); });
+    }
+    // A server stopped before it runs would never return from its loop.
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (auto& server : loop->servers)
+        while (!server->is_running() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     loop_ = std::move(loop);
     return true;
 }
 
 void GameService::Stop() {
     if (!loop_) return;
-    loop_->stop.store(true);
-    char byte = 1;
-    [[maybe_unused]] ssize_t n = write(loop_->wake[1], &byte, 1);
-    if (loop_->thread.joinable()) loop_->thread.join();
+    loop_->Stop();
     loop_.reset();
 }
 

@@ -101,6 +101,12 @@ TEST_F(BodyTest, KinematicBodiesFollowTheirTransformAndIgnorePushes) {
     Step(5);
     EXPECT_EQ(rb->transform->Position(), Vector3(0, 5, 0));
     EXPECT_FALSE(rb->IsSleeping());
+    // Its velocity is how fast its transform moves it.
+    for (float x : {0.02f, 0.04f, 0.06f}) {
+        rb->transform->SetPosition({x, 5, 0});
+        Step();
+    }
+    EXPECT_NEAR(rb->Velocity().x, 1, 1e-3f);
     rb->transform->SetPosition({1, 5, 0});
     Step();
     RaycastHit hit;
@@ -178,6 +184,15 @@ TEST_F(BodyTest, ABodyAddedAtRunTimeFallsAndReportsItsContact) {
     Step(2);
     ASSERT_FALSE(ball_calls->calls.empty());
     EXPECT_EQ(ball_calls->calls.front(), "leave floor");
+}
+
+TEST_F(BodyTest, AFastSmallBodyDoesNotStepThroughAThinWall) {
+    Box("wall", {0, 5, 3}, {4, 4, 0.2f}, WALL);
+    Rigidbody* rb = FloatingBall(1);
+    rb->transform->SetLocalScale(Vector3(0.2f)); // radius 0.1
+    rb->SetVelocity({0, 0, 100});                 // two metres a step
+    Step(10);
+    EXPECT_LT(rb->transform->Position().z, 3);
 }
 
 TEST_F(BodyTest, DynamicBodiesLandOnCharacters) {

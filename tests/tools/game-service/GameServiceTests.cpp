@@ -8,7 +8,11 @@
 #include <fstream>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +150,157 @@ TEST(GameServiceTest, TheLongestFaultPrefixWins) {
     auto twice = service.Handle("POST", "/gameapi/morbrikb.do?action=morbrikb/AcceptGiftPackage&json=", body);
     EXPECT_EQ(Json::parse(Deciphered(twice.body)), (Json{{"code", 2}}));
     EXPECT_EQ(service.ReceivedCount(), 4u);
+}
+
+// Sends raw bytes to the service on loopback and reads until it closes (or `seconds` pass).
+struct RawReply {
+    std::string text;
+    bool closed = false;
+    int Status() const { return text.size() > 12 ? std::atoi(text.c_str() + 9) : 0; }
+    std::string Body() const {
+        size_t end = text.find("\r\n\r\n");
+        return end == std::string::npos ? std::string() : text.substr(end + 4);
+    }
+};
+
+RawReply Exchange(std::uint16_t port, const std::string& request, double seconds = 10.0) {
+    RawReply reply;
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return reply;
+    }
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    char buffer[4096];
+    while (std::chrono::steady_clock::now() < limit) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) continue;
+        ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            reply.closed = true;
+            break;
+        }
+        reply.text.append(buffer, size_t(n));
+        // A whole reply is enough: a refused body is not waited out.
+        size_t end = reply.text.find("\r\n\r\n");
+        size_t length = reply.text.find("Content-Length: ");
+        if (end != std::string::npos && length != std::string::npos && length < end &&
+            reply.text.size() >= end + 4 + size_t(std::atoi(reply.text.c_str() + length + 16)))
+            break;
+    }
+    close(fd);
+    return reply;
+}
+
+std::string Request(const std::string& method, const std::string& target, const std::string& body = {}) {
+    return method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+}
+
+TEST(GameServiceTest, FaultsAndRefusalsGoOverTheWire) {
+    game_service::Options options = WithKey();
+    options.ports = {0, 0};
+    options.server_date = "2026-01-02 03:04:05";
+    GameService service(options);
+    ASSERT_TRUE(service.Start());
+    ASSERT_NE(service.Port(0), service.Port(1));
+    service.PutFile("Morbrik_version.bytes", B("v1"));
+    service.SetFault("/fail", Fault{Fault::Kind::Fail});
+    service.SetFault("/garbage", Fault{Fault::Kind::Garbage});
+    service.SetFault("/moved", Fault{Fault::Kind::Redirect, std::chrono::milliseconds(0), "http://127.0.0.1:1/x"});
+    const std::string date = "/gameapi/GameCommonNo.do?json=%7B%22cmd%22%3A%22GetServerTime%22%7D";
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+        const char* body_part;  // in the reply body; none to skip
+    };
+    const Case cases[] = {
+        {"a file", Request("GET", "/new_version/Morbrik_version.bytes?rand=3"), 200, "v1"},
+        {"the server date", Request("GET", date), 200, "2026-01-02 03:04:05"},
+        {"a failing path", Request("GET", "/fail/Morbrik_version.bytes"), 500, "fault"},
+        {"garbage", Request("GET", "/garbage/Morbrik_version.bytes"), 200, "not a frame"},
+        {"a redirect", Request("GET", "/moved/a"), 302, nullptr},
+        {"a dot-dot path", Request("GET", "/../Morbrik_version.bytes"), 404, nullptr},
+        {"statistics", Request("POST", "/gameapi/kestrelHub2.do?action=logAllInfo&json=", S(Enciphered(R"({"gamename":"com.corvanegame.morbrik","uuid":"","action":"Logout","data":"{}"})"))), 200, nullptr},
+        {"an unknown method", Request("DELETE", "/Config/abc.bytes"), 405, nullptr},
+        {"a body past the limit", "POST /gameapi/kestrelHub2.do HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", 413, nullptr},
+        {"not HTTP at all", "\x16\x03\x01 hello\r\n\r\n", 400, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawReply reply = Exchange(service.Port(1), c.request);
+        EXPECT_NE(reply.text.find("Connection: close"), std::string::npos) << "one request per connection";
+        EXPECT_EQ(reply.Status(), c.status) << reply.text;
+        if (c.body_part) {
+            EXPECT_NE(reply.Body().find(c.body_part), std::string::npos) << reply.text;
+        }
+    }
+    RawReply moved = Exchange(service.Port(0), Request("GET", "/moved/a"));
+    EXPECT_NE(moved.text.find("Location: http://127.0.0.1:1/x"), std::string::npos) << moved.text;
+    // The target is recorded as sent, query and escapes included; a POST body arrives whole.
+    bool seen_date = false, seen_statistics = false;
+    for (const auto& r : service.Received()) {
+        seen_date = seen_date || r.target == date;
+        seen_statistics = seen_statistics || (r.route == Route::Statistics && r.valid);
+    }
+    EXPECT_TRUE(seen_date);
+    EXPECT_TRUE(seen_statistics);
+    service.Stop();
+}
+
+TEST(GameServiceTest, ALateReplyComesAfterItsDelayAndDoesNotHoldOthers) {
+    GameService service(WithKey());
+    ASSERT_TRUE(service.Start());
+    service.PutFile("a.bytes", B("late"));
+    service.PutFile("b.bytes", B("quick"));
+    service.SetFault("/slow", Fault{Fault::Kind::Delay, std::chrono::milliseconds(400)});
+    auto start = std::chrono::steady_clock::now();
+    RawReply late;
+    std::thread slow([&] { late = Exchange(service.Port(), Request("GET", "/slow/a.bytes")); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    RawReply quick = Exchange(service.Port(), Request("GET", "/b.bytes"));
+    auto quick_took = std::chrono::steady_clock::now() - start;
+    slow.join();
+    auto late_took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(quick.Body(), "quick");
+    EXPECT_LT(quick_took, std::chrono::milliseconds(400));
+    EXPECT_EQ(late.Body(), "late");
+    EXPECT_GE(late_took, std::chrono::milliseconds(400));
+    service.Stop();
+}
+
+TEST(GameServiceTest, StopCutsOffAStallWithoutAnAnswer) {
+    GameService service;
+    ASSERT_TRUE(service.Start());
+    service.SetFault("/", Fault{Fault::Kind::Stall});
+    RawReply reply;
+    std::thread client([&] { reply = Exchange(service.Port(), Request("GET", "/x"), 10.0); });
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (service.ReceivedCount() == 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    service.Stop();
+    client.join();
+    EXPECT_TRUE(reply.closed);
+    EXPECT_EQ(reply.text, "") << "a stalled request gets no status line";
+}
+
+TEST(GameServiceTest, AHeldPortFailsToStart) {
+    GameService first;
+    ASSERT_TRUE(first.Start());
+    game_service::Options options;
+    options.ports = {first.Port()};
+    GameService second(options);
+    std::string error;
+    EXPECT_FALSE(second.Start(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(second.IsRunning());
 }
 
 TEST(GameServiceTest, StopClosesAStalledConnection) {

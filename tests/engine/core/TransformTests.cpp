@@ -1,4 +1,4 @@
-// Transforms and the single-precision helpers.
+// Transforms: poses, parents, conversions and lookups.
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 
@@ -13,37 +13,6 @@ void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 } // namespace
-
-TEST(MathTest, RoundHalfToEven) {
-    struct Case { float in; float out; };
-    for (Case c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{-0.5f, 0}, Case{-1.5f, -2}, Case{2.4f, 2}, Case{2.6f, 3}})
-        EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
-    EXPECT_EQ(Mathf::RoundToInt(3.5f), 4);
-    EXPECT_EQ(Mathf::RoundToInt(4.5f), 4);
-}
-
-TEST(MathTest, ScalarHelpers) {
-    EXPECT_EQ(Mathf::Clamp(5, 0, 3), 3);
-    EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 1.5f), 10);
-    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350, 10), 20);
-    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(10, 350), -20);
-    EXPECT_FLOAT_EQ(Mathf::Repeat(-1, 360), 359);
-    EXPECT_FLOAT_EQ(Mathf::MoveTowards(0, 10, 3), 3);
-    EXPECT_FLOAT_EQ(Mathf::InverseLerp(2, 4, 3), 0.5f);
-    EXPECT_EQ(Color32::FromColor(Color(1, 0.5f, 0, 1)), (Color32{255, 128, 0, 255}));
-}
-
-TEST(MathTest, EulerAnglesRoundTripInDegrees) {
-    const Vector3 cases[] = {{0, 90, 0}, {30, 45, 60}, {10, 200, 300}, {80, 0, 0}, {0, 0, 270}};
-    for (const Vector3& e : cases) {
-        Quaternion q = Quat::Euler(e);
-        ExpectNear(Quat::ToEuler(q), e, 1e-2f);
-    }
-    // Yaw turns forward towards +x (a left-handed, y-up frame).
-    ExpectNear(Quat::Euler(0, 90, 0) * Vector3(0, 0, 1), Vector3(1, 0, 0));
-    // Pitch down is positive x.
-    ExpectNear(Quat::Euler(90, 0, 0) * Vector3(0, 0, 1), Vector3(0, -1, 0));
-}
 
 TEST(MathTest, LookRotationFacesTheTarget) {
     World w;

@@ -1,0 +1,250 @@
+#pragma once
+// One declarative description per kind of table row: which attribute or child element fills which
+// field and how. A row is read in one pass over its attributes (and one over its children when it
+// has any), then the fields are filled in the order they were registered, so the first bad field
+// in that order is the one an error names.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "data/GameDataInt.h"
+#include "data/OrderedMap.h"
+#include "data/config/ConfigXml.h"
+
+template <class Row>
+class RowSchema {
+public:
+    using Step = std::function<void(const ConfigXmlReader&, pugi::xml_node row, pugi::xml_node found, Row&)>;
+
+    // Text; a missing attribute reads as empty text.
+    RowSchema& Text(const char* attr, std::string Row::*field) {
+        return Attr(attr, [attr, field](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
+            row.*field = a.value();
+        });
+    }
+    // Text that keeps the row's default when the attribute is absent.
+    RowSchema& OptionalText(const char* attr, std::string Row::*field) {
+        return Attr(attr, [field](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
+            if (!a.empty()) row.*field = a.value();
+        });
+    }
+    RowSchema& Int(const char* attr, int Row::*field) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+            row.*field = r.Int(n, a, attr);
+        });
+    }
+    RowSchema& OptionalInt(const char* attr, int Row::*field) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+            if (!a.empty()) row.*field = r.Int(n, a, attr);
+        });
+    }
+    RowSchema& Float(const char* attr, float Row::*field) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+            row.*field = r.Float(n, a, attr);
+        });
+    }
+    // 1 is true, every other number false.
+    RowSchema& Flag(const char* attr, bool Row::*field) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+            row.*field = r.Int(n, a, attr) == 1;
+        });
+    }
+    // An amount held masked.
+    RowSchema& Amount(const char* attr, GameDataInt Row::*field) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+            row.*field = GameDataInt(r.Int(n, a, attr));
+        });
+    }
+    template <class T>
+    RowSchema& OptionalAmount(const char* attr, T Row::*field) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+            if (!a.empty()) row.*field = GameDataInt(r.Int(n, a, attr));
+        });
+    }
+    // An enumeration written as its number.
+    template <class E>
+    RowSchema& Enum(const char* attr, E Row::*field) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+            row.*field = static_cast<E>(r.Int(n, a, attr));
+        });
+    }
+    template <class E>
+    RowSchema& OptionalEnum(const char* attr, E Row::*field) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+            if (!a.empty()) row.*field = static_cast<E>(r.Int(n, a, attr));
+        });
+    }
+    // An enumeration written as a name; a missing attribute is looked up as empty text.
+    template <class E>
+    RowSchema& Named(const char* attr, E Row::*field, E (*from_text)(const std::string&)) {
+        return Attr(attr, [field, from_text](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
+            row.*field = from_text(a.value());
+        });
+    }
+    template <class E>
+    RowSchema& OptionalNamed(const char* attr, E Row::*field, E (*from_text)(const std::string&)) {
+        return Attr(attr, [field, from_text](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
+            if (!a.empty()) row.*field = from_text(a.value());
+        });
+    }
+    // A required child element with "base" and "max".
+    RowSchema& Upgrade(const char* child, UpgradeConfig Row::*field) {
+        return Child(child, [child, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_node c, Row& row) {
+            if (!c) r.Fail(n, std::string("missing child \"") + child + "\"");
+            row.*field = r.ReadUpgrade(c);
+        });
+    }
+    // The first element with the tag below the row (an empty node when there is none).
+    RowSchema& Child(const char* child, Step step) {
+        fields_.push_back({SlotOf(child_slots_, child), true, nullptr, std::move(step)});
+        return *this;
+    }
+    // One attribute through a step of its own (for rows filled through setters).
+    using ColumnStep = std::function<void(const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute, Row&)>;
+    RowSchema& Column(const char* attr, ColumnStep step) { return Attr(attr, std::move(step)); }
+    // Whatever the row needs beyond single fields, at this point of the order.
+    RowSchema& Then(std::function<void(const ConfigXmlReader&, pugi::xml_node, Row&)> step) {
+        return Attr(nullptr, [step = std::move(step)](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute,
+                                                        Row& row) { step(r, n, row); });
+    }
+
+    static constexpr size_t kMaxSlots = 64;
+
+    // Rows of a table list their attributes in the same order: remembering the names of the last
+    // row lets the next one match each attribute with one comparison instead of a hash lookup.
+    // Valid for the rows of one document.
+    struct Cursor {
+        std::array<const char*, kMaxSlots> names{};
+        std::array<std::uint8_t, kMaxSlots> slots{};
+    };
+
+    void Read(const ConfigXmlReader& r, pugi::xml_node node, Row& row, Cursor* cursor = nullptr) const {
+        Cursor local;
+        Cursor& c = cursor ? *cursor : local;
+        // Only the first attribute or child of a name counts, as with a lookup by name.
+        // Raw handles: pugixml's wrappers have out-of-line constructors, too dear per slot per row.
+        std::array<pugi::xml_attribute_struct*, kMaxSlots> attrs;
+        std::fill_n(attrs.begin(), attr_names_.size(), nullptr);
+        size_t k = 0;
+        for (pugi::xml_attribute a : node.attributes()) {
+            const char* name = a.name();
+            std::uint8_t slot;
+            if (k < kMaxSlots && c.names[k] && std::strcmp(c.names[k], name) == 0) {
+                slot = c.slots[k];
+            } else {
+                auto it = attr_slots_.find(name);
+                slot = it == attr_slots_.end() ? kUnread : static_cast<std::uint8_t>(it->second);
+                if (k < kMaxSlots) {
+                    c.names[k] = name;
+                    c.slots[k] = slot;
+                }
+            }
+            if (slot != kUnread && !attrs[slot]) attrs[slot] = a.internal_object();
+            ++k;
+        }
+        std::array<pugi::xml_node_struct*, kMaxSlots> children;
+        if (!child_slots_.empty()) {
+            std::fill_n(children.begin(), child_slots_.size(), nullptr);
+            FindChildren(node, children);
+        }
+        for (const Field& f : fields_) {
+            if (f.child) f.child_step(r, node, pugi::xml_node(children[f.slot]), row);
+            else f.attr_step(r, node, pugi::xml_attribute(f.slot < kMaxSlots ? attrs[f.slot] : nullptr), row);
+        }
+    }
+
+    // A new row read from the element.
+    std::shared_ptr<Row> Make(const ConfigXmlReader& r, pugi::xml_node node, Cursor* cursor = nullptr) const {
+        auto row = std::make_shared<Row>();
+        Read(r, node, *row, cursor);
+        return row;
+    }
+
+private:
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    static constexpr std::uint8_t kUnread = 0xFF; // an attribute no field reads
+    using AttrStep = std::function<void(const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute, Row&)>;
+    struct Field {
+        size_t slot;
+        bool child;
+        AttrStep attr_step;
+        Step child_step;
+    };
+    using Slots = std::unordered_map<std::string_view, size_t>;
+
+    RowSchema& Attr(const char* attr, AttrStep step) {
+        // Steps without an attribute get no slot, which reads as "none".
+        size_t slot = kNoSlot;
+        if (attr) {
+            slot = SlotOf(attr_slots_, attr);
+            if (slot == attr_names_.size()) attr_names_.push_back(attr);
+        }
+        fields_.push_back({slot, false, std::move(step), nullptr});
+        return *this;
+    }
+    static size_t SlotOf(Slots& slots, const char* name) {
+        auto [it, added] = slots.emplace(name, slots.size());
+        if (it->second >= kMaxSlots) throw std::logic_error("RowSchema: more than 64 attributes or children");
+        return it->second;
+    }
+    // Depth-first in document order below the row, the first element of each wanted tag.
+    void FindChildren(pugi::xml_node under, std::array<pugi::xml_node_struct*, kMaxSlots>& out) const {
+        pugi::xml_node node = under.first_child();
+        while (node && node != under) {
+            if (node.type() == pugi::node_element) {
+                auto it = child_slots_.find(node.name());
+                if (it != child_slots_.end() && !out[it->second]) out[it->second] = node.internal_object();
+            }
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            while (node != under && !node.next_sibling()) node = node.parent();
+            if (node != under) node = node.next_sibling();
+        }
+    }
+
+    std::vector<Field> fields_;
+    std::vector<const char*> attr_names_; // by slot
+    Slots attr_slots_;
+    Slots child_slots_;
+};
+
+// Every row with the tag, read by the schema, keyed by one of its fields. A repeated key keeps
+// its first place and the last row.
+template <class Key, class Row, class Stored = Row>
+OrderedMap<Key, std::shared_ptr<const Stored>> ReadRowsBy(const ConfigXmlReader& r, const char* tag,
+                                                          const RowSchema<Row>& schema, Key Row::*key) {
+    OrderedMap<Key, std::shared_ptr<const Stored>> rows;
+    typename RowSchema<Row>::Cursor cursor;
+    for (pugi::xml_node node : r.Rows(tag)) {
+        auto row = schema.Make(r, node, &cursor);
+        Key k = (*row).*key;
+        rows.Set(k, std::move(row));
+    }
+    return rows;
+}
+
+// The same keyed by a number attribute that is not a field of the row (a level or level range),
+// read before the row's fields.
+template <class Row>
+OrderedMap<int, std::shared_ptr<const Row>> ReadRowsByNumber(const ConfigXmlReader& r, const char* tag,
+                                                             const char* key_attr, const RowSchema<Row>& schema) {
+    OrderedMap<int, std::shared_ptr<const Row>> rows;
+    typename RowSchema<Row>::Cursor cursor;
+    for (pugi::xml_node node : r.Rows(tag)) {
+        int k = r.Int(node, key_attr);
+        rows.Set(k, schema.Make(r, node, &cursor));
+    }
+    return rows;
+}
