@@ -2,6 +2,8 @@
 // shaping of the stick, the desktop keys, and the input's gates.
 #include "tests/player/PlayerTestSupport.h"
 
+#include <cmath>
+
 #include "engine/render/Screen.h"
 #include "ui/ZUIEventRect.h"
 #include "ui/ZUIJoystick.h"
@@ -226,6 +228,15 @@ TEST(DesktopInputTest, KeysMoveAtFullLengthAndTheMouseFires) {
     w.Tick();
     EXPECT_FALSE(w.input->Moving());
     EXPECT_FALSE(w.input->is_primary_fire);
+
+    // Jump: the take-off step leaves at sqrt(2 x 1 x 10) less half a step of gravity.
+    w.Tick(5);
+    ASSERT_TRUE(p->character_motor->grounded);
+    engine::Input::SetKey(engine::KeyCode::Space, true);
+    w.Tick();
+    engine::Input::SetKey(engine::KeyCode::Space, false);
+    EXPECT_TRUE(p->character_motor->jumping);
+    EXPECT_NEAR(p->character_motor->Controller()->Velocity().y, std::sqrt(20.0f) - 10 * kFrame / 2, 0.02f);
 }
 
 // Hands the HUD's events to the input as the scene's bindings do.
