@@ -13,10 +13,13 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/model/Model.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Graphics.h"
 #include "ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "weapons/WeaponTypes.h"
+#include "player/PlayerTypes.h"
+#include "scene/SceneTypes.h"
 
 #include <SDL.h>
 
@@ -108,6 +111,9 @@ int main(int argc, char** argv) {
     RegisterAudioTypes();
     RegisterEffectScriptTypes();
     RegisterWeaponTypes();
+    engine::RegisterPhysicsTypes();
+    RegisterPlayerTypes();
+    RegisterSceneTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {
         engine::Log::Error("cannot start: no first scene ", options->scene);

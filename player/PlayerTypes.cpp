@@ -1,5 +1,15 @@
 #include "player/PlayerTypes.h"
 
+#include "player/GameItemController.h"
 #include "player/ObjectController.h"
+#include "player/PlatformInputController.h"
+#include "player/PlayerController.h"
+#include "player/WeaponController.h"
 
-void RegisterPlayerTypes() { ObjectController::StaticType(); }
+void RegisterPlayerTypes() {
+    ObjectController::StaticType();
+    PlayerController::StaticType();
+    PlatformInputController::StaticType();
+    WeaponController::StaticType();
+    GameItemController::StaticType();
+}

@@ -12,7 +12,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/CollisionListener.h"
 #include "player/ObjectController.h"
-#include "weapons/WeaponController.h"
+#include "player/WeaponController.h"
 
 class ProjectileController : public engine::Component, public engine::CollisionListener {
     ENGINE_COMPONENT(ProjectileController, engine::Component)

@@ -4,7 +4,7 @@
 #include "weapons/FireLineScript.h"
 #include "weapons/HitEffectItems.h"
 #include "weapons/ProjectileController.h"
-#include "weapons/WeaponController.h"
+#include "player/WeaponController.h"
 
 void RegisterWeaponTypes() {
     (void)WeaponController::StaticType();

@@ -1,0 +1,12 @@
+#pragma once
+// The named desktop axes and buttons the player reads: "Horizontal", "Vertical", "Mouse X",
+// "Mouse Y", "Fire1", "SwitchGun", "Reload", "Skill1", "Skill2", "Jump".
+#include <string>
+
+namespace desktop_input {
+
+float GetAxis(const std::string& name);
+bool  GetButton(const std::string& name);
+bool  GetButtonDown(const std::string& name);
+
+} // namespace desktop_input

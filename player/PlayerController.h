@@ -1,0 +1,195 @@
+#pragma once
+// The local player's actor: its move and fire machines, the weapon in hand, its skills and
+// its registration with the mission scene; in a coop game it publishes its avatar and state
+// types to the other peers.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "coop/PlayerID.h"
+#include "engine/core/Component.h"
+#include "engine/core/Task.h"
+#include "engine/math/Math.h"
+#include "net/ZNetObject.h"
+#include "player/ObjectController.h"
+#include "player/PlayerState.h"
+#include "player/SkillController.h"
+
+namespace engine {
+class SimpleCharacterMotor;
+class Transform;
+class GameObject;
+} // namespace engine
+class AvatarData;
+class WeaponController;
+class GameItemController;
+class ZAudioController;
+
+class PlayerController : public ObjectController {
+    ENGINE_COMPONENT(PlayerController, ObjectController)
+public:
+    ZNetUser znet_user;
+    PlayerID player_id;
+
+    std::string ANI_MOVE_IDLE_ORI = "LowerBody_Idle01";
+    std::string ANI_MOVE_IDLE = "LowerBody_Idle01";
+    std::string ANI_MOVE_RUN = "Lower_body_Run01";
+    std::string ANI_MOVE_RUN_FORWORD = "Lower_body_Run01";
+    std::string ANI_MOVE_RUN_LEFT = "Lower_body_Run03";
+    std::string ANI_MOVE_RUN_RIGHT = "Lower_body_Run04";
+    std::string ANI_MOVE_RUN_BACK = "Lower_body_Run02";
+    std::string ANI_SHIELD_BREAK = "Shield_UpperBody_BreakRun01";
+    std::string ANI_CHAISAW_SKILL = "Electric_saw_OT01";
+
+    PlayerState* IDLE_STATE = nullptr;
+    PlayerState* RUN_STATE = nullptr;
+    PlayerState* IDLE_LOCK_STATE = nullptr;
+    PlayerState* IDLE_SHOOT_LOCK_STATE = nullptr;
+    PlayerState* IDLE_SHOOT_STATE = nullptr;
+    PlayerState* SHOOT_STATE = nullptr;
+    PlayerState* AFTER_SHOOT_STATE = nullptr;
+    PlayerState* RELOAD_STATE = nullptr;
+    PlayerState* SWITCH_WEAPON_STATE = nullptr;
+    PlayerState* GOTHIT_STATE = nullptr;
+    PlayerState* DEAD_STATE = nullptr;
+    PlayerState* SHIELD_BREAK_STATE = nullptr;
+    PlayerState* CHAISAW_SKILL_STATE = nullptr;
+
+    engine::SimpleCharacterMotor* character_motor = nullptr;
+    AvatarData* avatar_data = nullptr;
+    std::vector<WeaponController*> primary_weapon;
+
+    // Bones bent for aiming; found under "Bip01" when the template leaves them empty.
+    engine::Handle<engine::Transform> spine, head_spine;
+    engine::Quaternion spine_ori_rot{1, 0, 0, 0}, head_spine_ori_rot{1, 0, 0, 0};
+    float angle_v_spine = 0, angle_h_spine = 0, angle_v_head_spine = 0, angle_h_head_spine = 0;
+    float spine_rot_speed = 60;
+
+    int last_fire_input = 0, cur_fire_input = 0;
+    bool could_enter_after_fire = false;
+
+    engine::Handle<engine::GameObject> combo_buff_obj, eff_base_ball, cowboy_cap;
+    ZAudioController* Zaudio_controller = nullptr;
+    std::string diffuse_shader, alpha_shader;
+    bool is_rebirth_buff = false;
+    bool is_limit_move = false;
+    std::map<std::string, std::unique_ptr<SkillController>> skill_set;
+    ZNetObject* znetObj = nullptr;
+    std::map<PlayerStateType, PlayerState*> player_state_set;
+    engine::Handle<engine::GameObject> cur_guardian_obj;
+    bool is_coop_dead = false;
+    bool is_myself = false;
+
+    // Engine hooks: the creation step, registration, the frame.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Properties.
+    PlayerState* MoveState() const { return move_state_; }
+    PlayerState* FireState() const { return fire_state_; }
+    PlayerState* LastFireState() const { return last_fire_state_; }
+    WeaponController* CurWeapon() const { return cur_weapon_; }
+    WeaponController* CurPrimaryWeapon() const { return cur_primary_weapon_; }
+    int CurFireInput() const { return cur_fire_input; }
+    int LastFireInput() const { return last_fire_input; }
+    bool IsMyself() const { return is_myself; }
+    bool CouldEnterAfterFire() const { return could_enter_after_fire; }
+    void SetCouldEnterAfterFire(bool v) { could_enter_after_fire = v; }
+    engine::GameObject* CowboyCap() const { return cowboy_cap.Get(); }
+    PlayerStateType MoveStateType() const;
+    PlayerStateType FireStateType() const;
+
+    virtual void Fire(PlayerStateType state_type, float deltaTime);
+    virtual void StopFire();
+    virtual void SetMoveState(PlayerState* state);
+    virtual void SetFireState(PlayerState* state);
+    virtual void SetAvatarData(AvatarData* data);
+    virtual void InitSkill();
+    virtual bool CouldUseSecondaryWeapon() { return false; }
+    virtual void CheckHit();
+    virtual void DetermineMoveState();
+    virtual void DetermineFireState();
+    virtual void ResetFireInput();
+    virtual void CalculateSetFireState();
+    virtual void UpdateRunAni(float deltaTime);
+    virtual void SetAfterFireTime();
+    virtual void UpdateHpBar();
+    virtual bool FinishFireAni();
+    virtual void OnFireRelease();
+    virtual void OnGetItem(GameItemController* item);
+    virtual void PlayBaseBallEff();
+    virtual void StopBaseBallEff();
+    virtual void PlayPlayerAudio(const std::string& name);
+    virtual void StopPlayerAudio(const std::string& name);
+    virtual void ResetRenderSet() {}
+    virtual void ConjureSkill(int index);
+    virtual void ConjureSkill(const std::string& skill_name);
+    virtual void SetMoveStateType(PlayerStateType type);
+    virtual void SetFireStateType(PlayerStateType type);
+    virtual void SetIdleLockState(bool status);
+
+    std::string GetFireStateAnimation(PlayerState* run_state, PlayerState* fire_state) const;
+    void GetMoveIdleAnimation(PlayerState* fire_state);
+    void ResetFireIdle(bool reset_weapon);
+    void EnterAfterFire();
+    void CheckFireEndState();
+    void ResetSpineRot(float deltaTime);
+    void ResetSpineRotFire();
+    void ResetAnimationLayer();
+
+    // The weapon in hand.
+    void ChangeCurWeapon(WeaponController* weapon);
+    bool ChangePrimaryWeapon(WeaponController* weapon);
+    void ChangeNextPrimaryWeapon();
+    void ResetFireWeapon();
+    void ShowCurWeapon(bool show);
+    void CheckFireWeapon();
+    bool EnableReload() const;
+    void WeaponReload();
+    void ResetFireInterval();
+    void ResetWeaponFireReadyState();
+    void OnWeaponReload();
+    void OnEnterAfterFire();
+    void FinishSwitchWeaponFire();
+    void UpdateWeaponUIShow();
+    void FireLight(bool state, float time);
+    bool FireLightOn() const { return fire_light_on_; }
+
+    // Movement lock.
+    void StartLimitMove(float seconds);
+    void SetLimitMove(bool limit) { is_limit_move = limit; }
+    void CancelLimitMove() { is_limit_move = false; }
+
+    bool EnableControll() const;
+    // Hooks of the Swat's idle-shoot and shield break.
+    void OnSwatIdleShoot() {}
+    void OnSwatShieldBreak();
+    // The crosshair's rest spread, standing or running.
+    void ResetSightOriPos() {}
+    void ResetSightOriPosRun() {}
+    // Health rises by hp, up to the capacity.
+    void Recover(float hp);
+
+    // The mission's game type is coop and the connection is there.
+    bool CoopSendable() const;
+
+protected:
+    engine::Task ChangMotorSpeed();
+    engine::Task InitWeapon();
+    void ShowAccessoryEffect(int index);
+    void SendUserVariable(ZNetUserVarType type, NetDataObject data);
+    void SetBend(float h, float v, float hv, float hh);
+
+    std::vector<std::unique_ptr<PlayerState>> owned_states_;
+    PlayerState* move_state_ = nullptr;
+    PlayerState* fire_state_ = nullptr;
+    PlayerState* last_fire_state_ = nullptr;
+    WeaponController* cur_weapon_ = nullptr;
+    WeaponController* cur_primary_weapon_ = nullptr;
+    bool fire_light_on_ = false;
+
+private:
+    PlayerState* MakeState(PlayerStateType type);
+};

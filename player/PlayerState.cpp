@@ -1,0 +1,195 @@
+#include "player/PlayerState.h"
+
+#include "audio/AnimationUtil.h"
+#include "data/AvatarData.h"
+#include "engine/core/Log.h"
+#include "player/PlayerController.h"
+#include "player/WeaponController.h"
+#include "scene/GameSceneController.h"
+
+using engine::WrapMode;
+
+namespace {
+
+PlayerState::CoopFactory& CoopMaker() {
+    static PlayerState::CoopFactory factory;
+    return factory;
+}
+
+const char* const kNames[] = {"None",         "Idle",       "Run",           "IdleShoot", "Shoot",     "AfterShoot",
+                              "Reload",       "SwitchWeapon", "GotHit",      "ShieldBreak", "ChaisawSkill",
+                              "Whirlwind",    "Scarecrow",  "BaseballRobot", "Grenade",   "Enchant",   "Dead",
+                              "IdleLock",     "IdleShootLock"};
+
+std::unique_ptr<PlayerState> MakeLocal(PlayerStateType type) {
+    switch (type) {
+    case PlayerStateType::Idle: return std::make_unique<PlayerIdleState>();
+    case PlayerStateType::Run: return std::make_unique<PlayerRunState>();
+    case PlayerStateType::IdleShoot: return std::make_unique<PlayerIdleShootState>();
+    case PlayerStateType::Shoot: return std::make_unique<PlayerShootState>();
+    case PlayerStateType::AfterShoot: return std::make_unique<PlayerAfterShootState>();
+    case PlayerStateType::Reload: return std::make_unique<PlayerReloadState>();
+    case PlayerStateType::SwitchWeapon: return std::make_unique<PlayerSwitchWeaponState>();
+    case PlayerStateType::GotHit: return std::make_unique<PlayerGotHitState>();
+    case PlayerStateType::ShieldBreak: return std::make_unique<PlayerShieldBreakState>();
+    case PlayerStateType::ChaisawSkill: return std::make_unique<PlayerChaisawSkillState>();
+    case PlayerStateType::Whirlwind: return std::make_unique<PlayerWhirlwindState>();
+    case PlayerStateType::Scarecrow: return std::make_unique<PlayerScarecrowState>();
+    case PlayerStateType::BaseballRobot: return std::make_unique<PlayerBaseballRobotState>();
+    case PlayerStateType::Grenade: return std::make_unique<PlayerGrenadeState>();
+    case PlayerStateType::Enchant: return std::make_unique<PlayerEnchantState>();
+    case PlayerStateType::Dead: return std::make_unique<PlayerDeadState>();
+    case PlayerStateType::IdleLock: return std::make_unique<PlayerIdleLockState>();
+    case PlayerStateType::IdleShootLock: return std::make_unique<PlayerIdleShootLockState>();
+    default: return nullptr;
+    }
+}
+
+bool Interruptible(PlayerStateType type) {
+    return type == PlayerStateType::Idle || type == PlayerStateType::Run || type == PlayerStateType::IdleShoot ||
+           type == PlayerStateType::AfterShoot;
+}
+
+engine::GameObject* Body(const PlayerState& s) { return s.m_player ? s.m_player->game_object : nullptr; }
+
+bool IsCowboy(const PlayerController* p) { return p->avatar_data && p->avatar_data->avatar_type == AvatarType::Cowboy; }
+
+} // namespace
+
+std::string PlayerStateTypeName(PlayerStateType type) {
+    int n = static_cast<int>(type);
+    if (n >= 0 && n <= 18) return kNames[n];
+    return std::to_string(n);
+}
+
+void PlayerState::SetCoopFactory(CoopFactory factory) { CoopMaker() = std::move(factory); }
+
+std::unique_ptr<PlayerState> PlayerState::Create(PlayerStateType type, PlayerController* player, bool is_coop) {
+    std::unique_ptr<PlayerState> state;
+    if (is_coop && CoopMaker()) state = CoopMaker()(type);
+    if (!state) state = MakeLocal(type);
+    bool interrupt = Interruptible(type);
+    if (!state) {
+        engine::Log::Error("PlayerState Create Error! Type:", PlayerStateTypeName(type));
+        if (is_coop && CoopMaker()) state = CoopMaker()(PlayerStateType::Idle);
+        if (!state) state = std::make_unique<PlayerIdleState>();
+        interrupt = true;
+    }
+    state->state_type = type;
+    state->m_player = player;
+    state->enable_interrupt = interrupt;
+    return state;
+}
+
+std::string PlayerState::FireClip() const {
+    return m_player->GetFireStateAnimation(m_player->MoveState(), const_cast<PlayerState*>(this));
+}
+
+// Move states -------------------------------------------------------------------------------
+
+void PlayerIdleState::OnEnterState() {}
+
+void PlayerIdleState::DoStateLogic(float deltaTime) {
+    m_player->ResetSpineRot(deltaTime);
+    if (!AnimationUtil::IsPlayingAnimation(Body(*this), m_player->ANI_MOVE_IDLE))
+        AnimationUtil::CrossAnimate(Body(*this), m_player->ANI_MOVE_IDLE, WrapMode::Loop);
+}
+
+void PlayerRunState::OnEnterState() {}
+
+void PlayerRunState::DoStateLogic(float deltaTime) {
+    m_player->UpdateRunAni(deltaTime);
+    if (!AnimationUtil::IsPlayingAnimation(Body(*this), m_player->ANI_MOVE_RUN))
+        AnimationUtil::CrossAnimate(Body(*this), m_player->ANI_MOVE_RUN, WrapMode::Loop);
+}
+
+// Fire states -------------------------------------------------------------------------------
+
+void PlayerIdleShootState::DoStateLogic(float deltaTime) {
+    if (auto* scene = GameSceneController::Instance()) scene->CameraZoomOut(deltaTime);
+    const std::string clip = FireClip();
+    engine::GameObject* body = Body(*this);
+    if (AnimationUtil::IsPlayingAnimation(body, clip)) return;
+    AnimationUtil::CrossAnimate(body, clip, WrapMode::Loop);
+    WeaponController* w = m_player->CurWeapon();
+    engine::GameObject* cap = m_player->CowboyCap();
+    const bool cowboy = IsCowboy(m_player);
+    if (m_player->MoveStateType() == PlayerStateType::Run && cowboy && w &&
+        (w->GetWeaponType() == WeaponType::PGM || w->GetWeaponType() == WeaponType::RocketLauncher)) {
+        AnimationUtil::CrossAnimate(cap, "Run01", WrapMode::Loop);
+    } else if (cowboy) {
+        if (AnimationUtil::IsPlayingAnimation(cap, "Run01")) AnimationUtil::Stop(cap, "Run01");
+    } else if (m_player->avatar_data && m_player->avatar_data->avatar_type == AvatarType::Swat) {
+        m_player->OnSwatIdleShoot();
+    }
+}
+
+void PlayerIdleShootState::OnExitState() {
+    if (IsCowboy(m_player)) AnimationUtil::Stop(m_player->CowboyCap());
+}
+
+void PlayerShootState::OnEnterState() {
+    m_player->CheckFireWeapon();
+    m_player->GetMoveIdleAnimation(this);
+    m_player->SetAfterFireTime();
+}
+
+void PlayerShootState::OnExitState() {
+    m_player->StopFire();
+    m_player->FireLight(false, 100);
+}
+
+void PlayerShootState::DoStateLogic(float deltaTime) {
+    m_player->ResetSpineRotFire();
+    if (m_player->CurFireInput() == 1) {
+        m_player->Fire(state_type, deltaTime);
+        if (m_player->FireStateType() == state_type && m_player->FinishFireAni()) m_player->CheckFireEndState();
+        return;
+    }
+    WeaponController* w = m_player->CurWeapon();
+    if (m_player->CurFireInput() != m_player->LastFireInput() && w && w->GetWeaponType() == WeaponType::PGM) {
+        m_player->OnFireRelease();
+        return;
+    }
+    if (m_player->FinishFireAni()) m_player->EnterAfterFire();
+}
+
+void PlayerAfterShootState::OnEnterState() {
+    cur_time = 0;
+    m_player->GetMoveIdleAnimation(this);
+    m_player->OnEnterAfterFire();
+}
+
+void PlayerAfterShootState::DoStateLogic(float deltaTime) {
+    m_player->ResetSpineRotFire();
+    cur_time += deltaTime;
+    if (cur_time >= interval_time) m_player->ResetFireIdle(true);
+}
+
+void PlayerReloadState::OnEnterState() {
+    AnimationUtil::CrossAnimate(Body(*this), FireClip(), WrapMode::ClampForever);
+    m_player->OnWeaponReload();
+    m_player->GetMoveIdleAnimation(this);
+}
+
+void PlayerReloadState::DoStateLogic(float deltaTime) {
+    if (AnimationUtil::IsAnimationPlayedPercentage(Body(*this), FireClip(), 0.85f)) m_player->CalculateSetFireState();
+}
+
+void PlayerReloadState::OnExitState() {
+    m_player->UpdateWeaponUIShow();
+    m_player->ResetFireInterval();
+}
+
+void PlayerGotHitState::DoStateLogic(float deltaTime) {
+    if (!AnimationUtil::IsPlayingAnimation(Body(*this), FireClip())) m_player->ResetFireIdle(false);
+}
+
+void PlayerDeadState::DoStateLogic(float deltaTime) {
+    if (auto* scene = GameSceneController::Instance()) scene->CameraZoomOut(deltaTime);
+    const std::string clip = FireClip();
+    if (!AnimationUtil::IsPlayingAnimation(Body(*this), clip)) {
+        AnimationUtil::Stop(Body(*this));
+        AnimationUtil::CrossAnimate(Body(*this), clip, WrapMode::ClampForever);
+    }
+}

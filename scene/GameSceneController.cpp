@@ -1,0 +1,84 @@
+#include "scene/GameSceneController.h"
+
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterMotor.h"
+#include "player/PlatformInputController.h"
+#include "player/PlayerController.h"
+
+ENGINE_DEFINE_COMPONENT(GameSceneController) {
+    b.Field("GamePlayingState", &GameSceneController::GamePlayingState);
+    b.Field("player_template", &GameSceneController::player_template);
+    b.Field("Eff_Accessory", &GameSceneController::Eff_Accessory);
+    b.Method("StartUp", &GameSceneController::StartUp);
+}
+
+void GameSceneController::Awake() {
+    instance_ = this;
+    // A mission started on its own (tests, --scene) builds the tables and the profile itself.
+    if (!GameConfig::Instance()) GameConfig::CheckGameConfig();
+    if (!GameData::Instance()) GameData::CheckGameData();
+}
+
+void GameSceneController::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void GameSceneController::Start() { StartCoroutine(StartUp()); }
+
+bool GameSceneController::EnableControll() const { return player_controller && player_controller->EnableControll(); }
+
+PlayerController* GameSceneController::SpawnPlayer() {
+    GameData* profile = GameData::Instance();
+    AvatarData* record = nullptr;
+    std::string path = player_template;
+    if (profile) {
+        if (auto* found = profile->AvatarData_Set.Find(profile->cur_avatar)) record = found->get();
+    }
+    if (path.empty() && record) path = "Prefabs/AvatarModel/" + record->avatar_name;
+    if (path.empty()) {
+        engine::Log::Error("GameSceneController: no avatar to create");
+        return nullptr;
+    }
+    engine::Vector3 position(0);
+    engine::Quaternion rotation(1, 0, 0, 0);
+    if (engine::GameObject* spawn = engine::GameObject::Find("Scene_Config/PlayerSpawn"))
+        if (spawn->transform->ChildCount() > 0) {
+            position = spawn->transform->GetChild(0)->Position();
+            rotation = spawn->transform->GetChild(0)->Rotation();
+        }
+    engine::GameObject* avatar = engine::World::Current()->Instantiate(path, position, rotation);
+    if (!avatar) {
+        engine::Log::Error("GameSceneController: cannot create the avatar ", path);
+        return nullptr;
+    }
+    // The capsule stands on the model's feet.
+    auto* cc = avatar->GetComponent<engine::CharacterController>();
+    if (!cc) {
+        cc = avatar->AddComponent<engine::CharacterController>();
+        cc->SetRadius(0.35f);
+        cc->SetHeight(1.8f);
+        cc->SetCenter(engine::Vector3(0, 0.92f, 0));
+    }
+    if (!avatar->GetComponent<engine::SimpleCharacterMotor>()) avatar->AddComponent<engine::SimpleCharacterMotor>();
+    auto* player = avatar->GetComponent<PlayerController>();
+    if (!player) player = avatar->AddComponent<PlayerController>();
+    player->SetAvatarData(record);
+    return player;
+}
+
+engine::Task GameSceneController::StartUp() {
+    while (!input_controller) co_await engine::NextFrame();
+    PlayerController* player = SpawnPlayer();
+    if (!player) co_return;
+    while (!player_controller) co_await engine::NextFrame();
+    input_controller->SetMotor(player->character_motor);
+    co_await engine::WaitFrames(3);
+    player->InitSkill();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The mission scene's driver, as far as the player needs it today: the instance, the player
+// registries, the playing state, the input and camera slots, the effect pools and the HUD
+// feeds. The mission's own logic grows on this class.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "coop/PlayerID.h"
+#include "engine/core/Component.h"
+#include "engine/core/Task.h"
+#include "engine/math/Math.h"
+#include "net/ZNetObject.h"
+
+namespace engine {
+class GameObject;
+}
+class PlayerController;
+class PlatformInputController;
+class ShooterGameCamera;
+class WeaponController;
+class SkillController;
+
+class GameSceneController : public engine::Component {
+    ENGINE_COMPONENT(GameSceneController, engine::Component)
+public:
+    enum class PlayingState : int { CG = 0, Gaming = 1, Lose = 2, Win = 3 };
+
+    // The running mission's driver; none outside a mission scene.
+    static GameSceneController* Instance() { return instance_; }
+
+    PlayerController* player_controller = nullptr;
+    std::map<ZNetUser, PlayerController*> Player_Set;
+    std::map<PlayerID, float> Player_damage_Set;
+    PlatformInputController* input_controller = nullptr;
+    ShooterGameCamera* main_camera = nullptr;
+    PlayingState GamePlayingState = PlayingState::Gaming;
+    bool is_logic_paused = false;
+
+    // The avatar the start-up makes ("Prefabs/AvatarModel/<name>" of the profile's current
+    // avatar when empty) and where: the first child of "Scene_Config/PlayerSpawn".
+    std::string player_template;
+
+    // Effect pools, by their objects' names; none until the pools exist.
+    engine::Handle<engine::GameObject> fire_line_pool, assault_cartridge_pool, shotgun_cartridge_pool, boom_s_pool,
+        boom_m_pool, boom_l_pool, boom_ion_pool, hp_add_ring_pool, add_item_pool, combo_get_pool1, combo_get_pool2,
+        combo_get_pool3, pgm_sight_pool;
+    // Effect templates by index: 5 heal, 11 ammunition pick-up, 12 cash pick-up.
+    std::vector<std::string> Eff_Accessory;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // False while there is no local player, else the player's own test.
+    virtual bool EnableControll() const;
+
+    // HUD feeds; the HUD panel takes them over. The last values stay readable.
+    virtual void SetHpBar(float fraction) { hud.hp = fraction; }
+    virtual void SetExpBar(float fraction) { hud.exp = fraction; }
+    virtual void SetLevelLabel(int level) {}
+    virtual void UpdateBulletLabel(const std::string& text) { hud.bullets = text; }
+    virtual void UpdateAddBulletButton(bool enabled) {}
+    virtual void UpdateAddBulletLabel(bool shown) {}
+    virtual void UpdateWeaponFrame(const std::string& frame, bool status) {}
+    virtual void HideGameTipLabel() {}
+    virtual void HideSkillButton(int index) {}
+    virtual void InitSkillButton(int index, SkillController* skill) {}
+    // Auto-aim, every frame the player holds a weapon.
+    virtual void DoAutoLock(float deltaTime, WeaponController* weapon) {}
+    virtual void ResetAutoLock() {}
+    // The aiming camera's zoom-out step and pitch in degrees; nothing and 0 without a camera.
+    virtual void CameraZoomOut(float deltaTime) {}
+    virtual float CameraPitch() const { return 0; }
+
+    struct Hud {
+        float hp = -1, exp = -1;
+        std::string bullets;
+    } hud;
+
+    // The start-up: once the input has registered, makes the player, hands the input its
+    // motor and, a few frames later, sets up the skills.
+    engine::Task StartUp();
+    PlayerController* SpawnPlayer();
+
+private:
+    static inline GameSceneController* instance_ = nullptr;
+};

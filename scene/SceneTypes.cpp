@@ -1,0 +1,5 @@
+#include "scene/SceneTypes.h"
+
+#include "scene/GameSceneController.h"
+
+void RegisterSceneTypes() { GameSceneController::StaticType(); }

@@ -1,3 +1,0 @@
-#include "weapons/WeaponController.h"
-
-ENGINE_DEFINE_COMPONENT(WeaponController) {}
