@@ -227,7 +227,9 @@ OrderedMap<Key, std::shared_ptr<const Stored>> ReadRowsBy(const ConfigXmlReader&
                                                           const RowSchema<Row>& schema, Key Row::*key) {
     OrderedMap<Key, std::shared_ptr<const Stored>> rows;
     typename RowSchema<Row>::Cursor cursor;
-    for (pugi::xml_node node : r.Rows(tag)) {
+    const auto& nodes = r.Rows(tag);
+    rows.Reserve(nodes.size());
+    for (pugi::xml_node node : nodes) {
         auto row = schema.Make(r, node, &cursor);
         Key k = (*row).*key;
         rows.Set(k, std::move(row));
@@ -242,7 +244,9 @@ OrderedMap<int, std::shared_ptr<const Row>> ReadRowsByNumber(const ConfigXmlRead
                                                              const char* key_attr, const RowSchema<Row>& schema) {
     OrderedMap<int, std::shared_ptr<const Row>> rows;
     typename RowSchema<Row>::Cursor cursor;
-    for (pugi::xml_node node : r.Rows(tag)) {
+    const auto& nodes = r.Rows(tag);
+    rows.Reserve(nodes.size());
+    for (pugi::xml_node node : nodes) {
         int k = r.Int(node, key_attr);
         rows.Set(k, schema.Make(r, node, &cursor));
     }
