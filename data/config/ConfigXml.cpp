@@ -20,6 +20,7 @@ std::string_view Trim(std::string_view s) {
 // Offsets of every line break, taken before the parse writes its terminators into the text.
 std::vector<std::uint32_t> LineBreaks(const std::string& text) {
     std::vector<std::uint32_t> breaks;
+    breaks.reserve(text.size() / 32); // the tables' lines run about that long
     const char* begin = text.data();
     const char* end = begin + text.size();
     for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));

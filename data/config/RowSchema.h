@@ -220,6 +220,28 @@ private:
     Slots child_slots_;
 };
 
+// The rows of one table in one allocation: each row handed out shares the block, so a table of
+// a hundred rows costs one allocation and one free instead of a hundred each. A row still held
+// after its table is replaced keeps the block alive.
+template <class Row>
+class RowBlock {
+public:
+    explicit RowBlock(size_t count) : rows_(std::make_shared<std::vector<Row>>(count)) {}
+
+    // The next row of the block, read from the element; one of its own past the block's end.
+    std::shared_ptr<Row> Make(const RowSchema<Row>& schema, const ConfigXmlReader& r, pugi::xml_node node,
+                              typename RowSchema<Row>::Cursor* cursor) {
+        if (next_ == rows_->size()) return schema.Make(r, node, cursor);
+        Row& row = (*rows_)[next_++];
+        schema.Read(r, node, row, cursor);
+        return std::shared_ptr<Row>(rows_, &row);
+    }
+
+private:
+    std::shared_ptr<std::vector<Row>> rows_;
+    size_t next_ = 0;
+};
+
 // Every row with the tag, read by the schema, keyed by one of its fields. A repeated key keeps
 // its first place and the last row.
 template <class Key, class Row, class Stored = Row>
@@ -229,8 +251,9 @@ OrderedMap<Key, std::shared_ptr<const Stored>> ReadRowsBy(const ConfigXmlReader&
     typename RowSchema<Row>::Cursor cursor;
     const auto& nodes = r.Rows(tag);
     rows.Reserve(nodes.size());
+    RowBlock<Row> block(nodes.size());
     for (pugi::xml_node node : nodes) {
-        auto row = schema.Make(r, node, &cursor);
+        auto row = block.Make(schema, r, node, &cursor);
         Key k = (*row).*key;
         rows.Set(k, std::move(row));
     }
@@ -246,9 +269,10 @@ OrderedMap<int, std::shared_ptr<const Row>> ReadRowsByNumber(const ConfigXmlRead
     typename RowSchema<Row>::Cursor cursor;
     const auto& nodes = r.Rows(tag);
     rows.Reserve(nodes.size());
+    RowBlock<Row> block(nodes.size());
     for (pugi::xml_node node : nodes) {
         int k = r.Int(node, key_attr);
-        rows.Set(k, schema.Make(r, node, &cursor));
+        rows.Set(k, block.Make(schema, r, node, &cursor));
     }
     return rows;
 }
