@@ -129,8 +129,13 @@ public:
     };
 
     void Read(const ConfigXmlReader& r, pugi::xml_node node, Row& row, Cursor* cursor = nullptr) const {
-        Cursor local;
-        Cursor& c = cursor ? *cursor : local;
+        if (!cursor) {
+            // Cleared only when asked for: a row read with a cursor must not pay for a spare one.
+            Cursor local;
+            Read(r, node, row, &local);
+            return;
+        }
+        Cursor& c = *cursor;
         // Only the first attribute or child of a name counts, as with a lookup by name.
         // Raw handles: pugixml's wrappers have out-of-line constructors, too dear per slot per row.
         std::array<pugi::xml_attribute_struct*, kMaxSlots> attrs;
