@@ -37,6 +37,9 @@ class ConfigXmlReader {
 public:
     // Parses the text; a document that is not well-formed is an error.
     ConfigXmlReader(std::string table, std::string text);
+    // The document points into the text it was parsed from, which a move could relocate.
+    ConfigXmlReader(const ConfigXmlReader&) = delete;
+    ConfigXmlReader& operator=(const ConfigXmlReader&) = delete;
 
     const std::string& Table() const { return table_; }
     pugi::xml_node Root() const { return root_; }
