@@ -86,13 +86,13 @@ public:
     }
     // An enumeration written as a name; a missing attribute is looked up as empty text.
     template <class E>
-    RowSchema& Named(const char* attr, E Row::*field, E (*from_text)(const std::string&)) {
+    RowSchema& Named(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
         return Attr(attr, [field, from_text](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
             row.*field = from_text(a.value());
         });
     }
     template <class E>
-    RowSchema& OptionalNamed(const char* attr, E Row::*field, E (*from_text)(const std::string&)) {
+    RowSchema& OptionalNamed(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
         return Attr(attr, [field, from_text](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
             if (!a.empty()) row.*field = from_text(a.value());
         });
