@@ -1,6 +1,8 @@
 #include "data/GameConfig.h"
 
-#include <unordered_map>
+#include <span>
+#include <string_view>
+#include <utility>
 
 #include "data/DataCipher.h"
 #include "data/GameData.h"
@@ -22,8 +24,12 @@ ENGINE_DEFINE_COMPONENT(GameConfig) {}
 
 namespace {
 
-const std::unordered_map<std::string, AvatarType>& AvatarNames() {
-    static const std::unordered_map<std::string, AvatarType> names = {
+// Each table is scanned: with a score of names, comparing lengths first beats hashing a copy.
+template <class E>
+using NameTable = std::span<const std::pair<std::string_view, E>>;
+
+NameTable<AvatarType> AvatarNames() {
+    static constexpr std::pair<std::string_view, AvatarType> names[] = {
         {"Human", AvatarType::Human}, {"Doctor", AvatarType::Doctor}, {"Swat", AvatarType::Swat},
         {"Mike", AvatarType::Mike},   {"Armer", AvatarType::Armer},   {"Cowboy", AvatarType::Cowboy},
         {"All", AvatarType::All},
@@ -31,8 +37,8 @@ const std::unordered_map<std::string, AvatarType>& AvatarNames() {
     return names;
 }
 
-const std::unordered_map<std::string, EnemyType>& EnemyNames() {
-    static const std::unordered_map<std::string, EnemyType> names = {
+NameTable<EnemyType> EnemyNames() {
+    static constexpr std::pair<std::string_view, EnemyType> names[] = {
         {"Zombie", EnemyType::E_ZOMBIE},
         {"Zombie_E", EnemyType::E_ZOMBIE_E},
         {"Zombie_Commis", EnemyType::E_ZOMBIE_COMMIS},
@@ -56,8 +62,8 @@ const std::unordered_map<std::string, EnemyType>& EnemyNames() {
     return names;
 }
 
-const std::unordered_map<std::string, WeaponType>& WeaponNames() {
-    static const std::unordered_map<std::string, WeaponType> names = {
+NameTable<WeaponType> WeaponNames() {
+    static constexpr std::pair<std::string_view, WeaponType> names[] = {
         {"Rifle", WeaponType::AssaultRifle},  {"ShotGun", WeaponType::ShotGun},
         {"Pistol", WeaponType::Pistol},       {"RPG", WeaponType::RocketLauncher},
         {"MachineGun", WeaponType::MachineGun}, {"Laser", WeaponType::Laser},
@@ -72,9 +78,10 @@ const std::unordered_map<std::string, WeaponType>& WeaponNames() {
 }
 
 template <class E>
-E Lookup(const std::unordered_map<std::string, E>& names, const std::string& text, E fallback) {
-    auto it = names.find(text);
-    return it == names.end() ? fallback : it->second;
+E Lookup(NameTable<E> names, std::string_view text, E fallback) {
+    for (const auto& [name, value] : names)
+        if (name == text) return value;
+    return fallback;
 }
 
 // The comment texts of the store, for the mission descriptors.
@@ -350,36 +357,36 @@ void GameConfig::LoadTable(const std::string& name, const std::function<void(con
 
 // Name tables ---------------------------------------------------------------------------------------
 
-AvatarType GameConfig::GetAvatarTypeFromCfg(const std::string& text) {
+AvatarType GameConfig::GetAvatarTypeFromCfg(std::string_view text) {
     return Lookup(AvatarNames(), text, AvatarType::None);
 }
 
-EnemyType GameConfig::GetEnemyTypeFromCfg(const std::string& text) {
+EnemyType GameConfig::GetEnemyTypeFromCfg(std::string_view text) {
     return Lookup(EnemyNames(), text, EnemyType::E_NONE);
 }
 
-WeaponType GameConfig::GetWeaponTypeFromCfg(const std::string& text) {
+WeaponType GameConfig::GetWeaponTypeFromCfg(std::string_view text) {
     return Lookup(WeaponNames(), text, WeaponType::NoGun);
 }
 
-GameCurrencyType GameConfig::GetCurrencyType(const std::string& text) {
+GameCurrencyType GameConfig::GetCurrencyType(std::string_view text) {
     if (text == "1") return GameCurrencyType::Cash;
     if (text == "2") return GameCurrencyType::Voucher;
     if (text == "3") return GameCurrencyType::Crystal;
     return GameCurrencyType::None;
 }
 
-EnemyAttackPriority GameConfig::GetEnemyPriorityFromCfg(const std::string& text) {
+EnemyAttackPriority GameConfig::GetEnemyPriorityFromCfg(std::string_view text) {
     return text == "Hostage" ? EnemyAttackPriority::Hostage : EnemyAttackPriority::Player;
 }
 
-NpcType GameConfig::GetNpcTypeFromCfg(const std::string& text) {
+NpcType GameConfig::GetNpcTypeFromCfg(std::string_view text) {
     if (text == "follower") return NpcType::N_FOLLOWER;
     if (text == "worker") return NpcType::N_WORKER;
     return NpcType::N_NONE;
 }
 
-SpawnFromType GameConfig::GetSpawnTypeFromCfg(const std::string& text) {
+SpawnFromType GameConfig::GetSpawnTypeFromCfg(std::string_view text) {
     return text == "nest" ? SpawnFromType::Nest : SpawnFromType::Grave;
 }
 

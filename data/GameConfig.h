@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "coop/CoopBossCfg.h"
@@ -89,13 +90,13 @@ public:
     void LoadEditorConfig();
 
     // Name tables: a name the table does not list gives its fallback value.
-    static AvatarType          GetAvatarTypeFromCfg(const std::string& text);
-    static EnemyType           GetEnemyTypeFromCfg(const std::string& text);
-    static WeaponType          GetWeaponTypeFromCfg(const std::string& text);
-    static GameCurrencyType    GetCurrencyType(const std::string& text);
-    static EnemyAttackPriority GetEnemyPriorityFromCfg(const std::string& text);
-    static NpcType             GetNpcTypeFromCfg(const std::string& text);
-    static SpawnFromType       GetSpawnTypeFromCfg(const std::string& text);
+    static AvatarType          GetAvatarTypeFromCfg(std::string_view text);
+    static EnemyType           GetEnemyTypeFromCfg(std::string_view text);
+    static WeaponType          GetWeaponTypeFromCfg(std::string_view text);
+    static GameCurrencyType    GetCurrencyType(std::string_view text);
+    static EnemyAttackPriority GetEnemyPriorityFromCfg(std::string_view text);
+    static NpcType             GetNpcTypeFromCfg(std::string_view text);
+    static SpawnFromType       GetSpawnTypeFromCfg(std::string_view text);
     static EnemyType           GetEnemyTypeFromBossType(CoopBossType type);
 
     // Row readers used by the loaders; errors stop the table's load.

@@ -57,6 +57,12 @@ public:
         return Set(key, V{});
     }
 
+    // Room for `count` entries, so filling a table of known size does not regrow it.
+    void Reserve(size_t count) {
+        entries_.reserve(count);
+        index_.reserve(count);
+    }
+
     void Clear() {
         entries_.clear();
         index_.clear();

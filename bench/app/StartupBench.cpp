@@ -1,11 +1,13 @@
 // Whole-process start-up of the game, headless: a first start from an empty save folder (it
 // writes the local table copies and the main save), a second start from them, and `--help`,
-// which loads the same libraries and does nothing else. Each pair runs alternately in one run.
+// which loads the same libraries and does nothing else. Each pair runs alternately in one run;
+// the medians of many runs are compared, as one slow disk flush would skew a mean.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -42,6 +44,22 @@ int RunGame(const std::vector<std::string>& args) {
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Commits whatever the file system still holds for the save folder's disk, so a timed start
+// pays for its own writes only, not for the files the run before it wrote or removed.
+void SettleDisk(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::syncfs(fd);
+    ::close(fd);
+}
 
 struct SaveFolder {
     std::filesystem::path path =
@@ -82,29 +100,33 @@ std::vector<std::string> StartIn(const SaveFolder& folder) {
 
 void BM_FirstStartVsSecondStart(benchmark::State& state) {
     SaveFolder folder;
-    Clock::duration first{}, second{};
+    std::vector<double> first, second;
     for (auto _ : state) {
         state.PauseTiming();
         folder.Clear();
+        SettleDisk(folder.path);
         state.ResumeTiming();
         auto t0 = Clock::now();
         const int a = RunGame(StartIn(folder));
         auto t1 = Clock::now();
+        state.PauseTiming();
         const size_t written = folder.DataFiles();
-        const int b = RunGame(StartIn(folder));
+        SettleDisk(folder.path);
+        state.ResumeTiming();
         auto t2 = Clock::now();
+        const int b = RunGame(StartIn(folder));
+        auto t3 = Clock::now();
         // Both starts succeed, and the first leaves the 21 table copies and the main save.
         if (a != 0 || b != 0 || written != 22) {
             state.SkipWithError("a start failed or did not write its data files");
             return;
         }
-        first += t1 - t0;
-        second += t2 - t1;
+        first.push_back(Seconds(t1 - t0));
+        second.push_back(Seconds(t3 - t2));
     }
-    const double runs = static_cast<double>(state.iterations());
-    Report(state, "first / second start", Seconds(first) / runs, Seconds(second) / runs, 1.2);
+    Report(state, "first / second start", Median(first), Median(second), 1.2);
 }
-BENCHMARK(BM_FirstStartVsSecondStart)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstStartVsSecondStart)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 void BM_SecondStartVsHelp(benchmark::State& state) {
     SaveFolder folder;
@@ -112,7 +134,7 @@ void BM_SecondStartVsHelp(benchmark::State& state) {
         state.SkipWithError("the first start failed");
         return;
     }
-    Clock::duration start{}, help{};
+    std::vector<double> start, help;
     bool start_first = true;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -124,14 +146,13 @@ void BM_SecondStartVsHelp(benchmark::State& state) {
             state.SkipWithError("a run failed");
             return;
         }
-        start += start_first ? t1 - t0 : t2 - t1;
-        help += start_first ? t2 - t1 : t1 - t0;
+        start.push_back(Seconds(start_first ? t1 - t0 : t2 - t1));
+        help.push_back(Seconds(start_first ? t2 - t1 : t1 - t0));
         start_first = !start_first;
     }
-    const double runs = static_cast<double>(state.iterations());
-    Report(state, "second start / --help", Seconds(start) / runs, Seconds(help) / runs, 1.5);
+    Report(state, "second start / --help", Median(start), Median(help), 1.5);
 }
-BENCHMARK(BM_SecondStartVsHelp)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SecondStartVsHelp)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
 

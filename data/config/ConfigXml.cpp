@@ -17,9 +17,21 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// 1-based line of a byte offset, clamped to the text.
-int LineAt(const std::string& text, size_t offset) {
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min(offset, text.size()), '\n'));
+// Offsets of every line break, taken before the parse writes its terminators into the text.
+std::vector<std::uint32_t> LineBreaks(const std::string& text) {
+    std::vector<std::uint32_t> breaks;
+    breaks.reserve(text.size() / 32); // the tables' lines run about that long
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
+         ++p)
+        breaks.push_back(static_cast<std::uint32_t>(p - begin));
+    return breaks;
+}
+
+// 1-based line of a byte offset.
+int LineAt(const std::vector<std::uint32_t>& breaks, size_t offset) {
+    return 1 + static_cast<int>(std::lower_bound(breaks.begin(), breaks.end(), offset) - breaks.begin());
 }
 
 } // namespace
@@ -96,11 +108,13 @@ std::optional<float> ParseConfigFloat(std::string_view text) {
 }
 
 ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
-    : table_(std::move(table)), text_(std::move(text)) {
-    pugi::xml_parse_result result = doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
+    : table_(std::move(table)), text_(std::move(text)), line_breaks_(LineBreaks(text_)) {
+    // Parsed in place: the text is ours to keep, so pugixml need not copy it.
+    pugi::xml_parse_result result =
+        doc_.load_buffer_inplace(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
         size_t offset = result.offset > 0 ? static_cast<size_t>(result.offset) : 0;
-        int line = LineAt(text_, offset);
+        int line = LineAt(line_breaks_, std::min(offset, text_.size()));
         throw ConfigLoadError(table_, "", table_ + ": not well-formed XML at line " + std::to_string(line) + ": " +
                                               result.description());
     }
@@ -109,11 +123,38 @@ ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
 }
 
 const std::vector<pugi::xml_node>& ConfigXmlReader::Rows(const char* tag) const {
+    if (!indexed_) {
+        // One walk files every element under its tag: a table asks for a dozen tags, and a walk
+        // per tag cost more than the parse.
+        indexed_ = true;
+        Tagged* last = nullptr;
+        for (pugi::xml_node node = root_.first_child(); node && node != root_;) {
+            if (node.type() == pugi::node_element) {
+                const char* name = node.name();
+                // Rows of one kind follow each other, so the last tag is nearly always the one.
+                if (!last || std::strcmp(last->tag, name) != 0) {
+                    last = nullptr;
+                    for (Tagged& t : by_tag_)
+                        if (std::strcmp(t.tag, name) == 0) {
+                            last = &t;
+                            break;
+                        }
+                    if (!last) last = &by_tag_.emplace_back(Tagged{name, {}});
+                }
+                last->nodes.push_back(node);
+            }
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            while (node != root_ && !node.next_sibling()) node = node.parent();
+            if (node != root_) node = node.next_sibling();
+        }
+    }
     for (const Tagged& t : by_tag_)
-        if (t.tag == tag) return t.nodes;
-    Tagged& found = by_tag_.emplace_back(Tagged{tag, {}});
-    ForEach(root_, tag, [&found](pugi::xml_node node) { found.nodes.push_back(node); });
-    return found.nodes;
+        if (std::strcmp(t.tag, tag) == 0) return t.nodes;
+    static const std::vector<pugi::xml_node> none;
+    return none;
 }
 
 pugi::xml_node ConfigXmlReader::Single(const char* tag) const {
@@ -236,7 +277,7 @@ std::string ConfigXmlReader::Describe(pugi::xml_node node) const {
     where += node.name();
     where += '"';
     if (offset >= 0 && static_cast<size_t>(offset) <= text_.size())
-        where += " at line " + std::to_string(LineAt(text_, static_cast<size_t>(offset)));
+        where += " at line " + std::to_string(LineAt(line_breaks_, static_cast<size_t>(offset)));
     return where;
 }
 

@@ -2,6 +2,7 @@
 // How every configuration table is read: where rows are found, how an attribute becomes a value,
 // and the error that stops a table's load. A reader names its table so every error says which
 // table and which element went wrong.
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -36,6 +37,9 @@ class ConfigXmlReader {
 public:
     // Parses the text; a document that is not well-formed is an error.
     ConfigXmlReader(std::string table, std::string text);
+    // The document points into the text it was parsed from, which a move could relocate.
+    ConfigXmlReader(const ConfigXmlReader&) = delete;
+    ConfigXmlReader& operator=(const ConfigXmlReader&) = delete;
 
     const std::string& Table() const { return table_; }
     pugi::xml_node Root() const { return root_; }
@@ -89,14 +93,16 @@ public:
 
 private:
     std::string table_;
-    std::string text_;
+    std::string text_; // the document's own buffer, parsed in place
+    std::vector<std::uint32_t> line_breaks_;
     pugi::xml_document doc_;
     pugi::xml_node root_;
-    // The elements of each tag asked for, in document order, found by one walk per tag. A table
-    // asks for a handful of tags, so a short list beats indexing every element.
+    // The elements of each tag below the document element, in document order, filed by one walk
+    // on the first ask. A table has a few dozen tags at most, so a short list beats hashing.
     struct Tagged {
-        std::string tag;
+        const char* tag; // the name in the document
         std::vector<pugi::xml_node> nodes;
     };
     mutable std::deque<Tagged> by_tag_; // stable, so the lists handed out stay valid
+    mutable bool indexed_ = false;
 };

@@ -214,8 +214,11 @@ void GameConfig::LoadWeaponConfig() {
         OrderedMap<std::string, ConfigRow<WeaponConfig>> weapons;
         int chaisaw_percent = 20;
         RowSchema<WeaponConfig>::Cursor cursor;
-        for (pugi::xml_node row : r.Rows("Weapon")) {
-            auto w = WeaponRow().Make(r, row, &cursor);
+        const auto& rows = r.Rows("Weapon");
+        weapons.Reserve(rows.size());
+        RowBlock<WeaponConfig> block(rows.size());
+        for (pugi::xml_node row : rows) {
+            auto w = block.Make(WeaponRow(), r, row, &cursor);
             if (pugi::xml_node ex = r.First(row, "Ex")) w->Ex_conf = GetWeaponExCfg(r, ex, w->wType, chaisaw_percent);
             table_rules::RequireTopLevel(r, row, w->max_level);
             auto key = w->weapon_name;
@@ -240,8 +243,10 @@ void GameConfig::LoadSkillConfig() {
         OrderedMap<std::string, ConfigRow<SkillConfig>> avatar_skills;
         OrderedMap<std::string, ConfigRow<SkillConfig>> monster_skills;
         RowSchema<SkillConfig>::Cursor cursor;
-        for (pugi::xml_node row : r.Rows("Skill")) {
-            auto s = SkillRow().Make(r, row, &cursor);
+        const auto& rows = r.Rows("Skill");
+        RowBlock<SkillConfig> block(rows.size());
+        for (pugi::xml_node row : rows) {
+            auto s = block.Make(SkillRow(), r, row, &cursor);
             std::string owner_type = r.Text(row, "ownerType");
             if (owner_type == "Avatar") {
                 s->owner_avatar = GetAvatarTypeFromCfg(r.Text(row, "owner"));

@@ -145,22 +145,28 @@ void GameConfig::LoadProbsConfig() {
     LoadTable("GameProbsCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<std::string, ConfigRow<GameProbsCfg>> probs;
         RowSchema<GameStoryProbsCfg>::Cursor story_cursor;
-        for (pugi::xml_node row : r.Rows("GameStory")) {
-            auto p = StoryRow().Make(r, row, &story_cursor);
+        const auto& story_rows = r.Rows("GameStory");
+        RowBlock<GameStoryProbsCfg> story_block(story_rows.size());
+        for (pugi::xml_node row : story_rows) {
+            auto p = story_block.Make(StoryRow(), r, row, &story_cursor);
             auto key = p->prob_name;
             probs.Set(key, std::move(p));
         }
         RowSchema<WeaponFragmentProbsCfg>::Cursor fragment_cursor;
-        for (pugi::xml_node row : r.Rows("WeaponFragment")) {
-            auto p = FragmentRow().Make(r, row, &fragment_cursor);
+        const auto& fragment_rows = r.Rows("WeaponFragment");
+        RowBlock<WeaponFragmentProbsCfg> fragment_block(fragment_rows.size());
+        for (pugi::xml_node row : fragment_rows) {
+            auto p = fragment_block.Make(FragmentRow(), r, row, &fragment_cursor);
             // The lottery and the coop reward look the fragment's weapon up in the profile.
             if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
             auto key = p->prob_name;
             probs.Set(key, std::move(p));
         }
         RowSchema<WeaponIntensifierProbsCfg>::Cursor intensifier_cursor;
-        for (pugi::xml_node row : r.Rows("WeaponIntensifier")) {
-            auto p = IntensifierRow().Make(r, row, &intensifier_cursor);
+        const auto& intensifier_rows = r.Rows("WeaponIntensifier");
+        RowBlock<WeaponIntensifierProbsCfg> intensifier_block(intensifier_rows.size());
+        for (pugi::xml_node row : intensifier_rows) {
+            auto p = intensifier_block.Make(IntensifierRow(), r, row, &intensifier_cursor);
             if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
             auto key = p->prob_name;
             probs.Set(key, std::move(p));
@@ -321,8 +327,11 @@ void GameConfig::LoadLotteryConfig() {
 
         OrderedMap<std::string, ConfigRow<GameAwardItem>> items;
         RowSchema<GameAwardItem>::Cursor award_cursor;
-        for (pugi::xml_node row : r.Rows("AwardItem")) {
-            auto item = AwardRow().Make(r, row, &award_cursor);
+        const auto& award_rows = r.Rows("AwardItem");
+        items.Reserve(award_rows.size());
+        RowBlock<GameAwardItem> award_block(award_rows.size());
+        for (pugi::xml_node row : award_rows) {
+            auto item = award_block.Make(AwardRow(), r, row, &award_cursor);
             // The wheel hands these over through the profile's records.
             if (item->award_type == AwardType::Weapon && !WeaponConfig_Set.Contains(item->award_name))
                 r.Fail(row, "unknown weapon \"" + item->award_name + "\"");

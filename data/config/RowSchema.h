@@ -86,13 +86,13 @@ public:
     }
     // An enumeration written as a name; a missing attribute is looked up as empty text.
     template <class E>
-    RowSchema& Named(const char* attr, E Row::*field, E (*from_text)(const std::string&)) {
+    RowSchema& Named(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
         return Attr(attr, [field, from_text](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
             row.*field = from_text(a.value());
         });
     }
     template <class E>
-    RowSchema& OptionalNamed(const char* attr, E Row::*field, E (*from_text)(const std::string&)) {
+    RowSchema& OptionalNamed(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
         return Attr(attr, [field, from_text](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
             if (!a.empty()) row.*field = from_text(a.value());
         });
@@ -129,8 +129,13 @@ public:
     };
 
     void Read(const ConfigXmlReader& r, pugi::xml_node node, Row& row, Cursor* cursor = nullptr) const {
-        Cursor local;
-        Cursor& c = cursor ? *cursor : local;
+        if (!cursor) {
+            // Cleared only when asked for: a row read with a cursor must not pay for a spare one.
+            Cursor local;
+            Read(r, node, row, &local);
+            return;
+        }
+        Cursor& c = *cursor;
         // Only the first attribute or child of a name counts, as with a lookup by name.
         // Raw handles: pugixml's wrappers have out-of-line constructors, too dear per slot per row.
         std::array<pugi::xml_attribute_struct*, kMaxSlots> attrs;
@@ -220,6 +225,28 @@ private:
     Slots child_slots_;
 };
 
+// The rows of one table in one allocation: each row handed out shares the block, so a table of
+// a hundred rows costs one allocation and one free instead of a hundred each. A row still held
+// after its table is replaced keeps the block alive.
+template <class Row>
+class RowBlock {
+public:
+    explicit RowBlock(size_t count) : rows_(std::make_shared<std::vector<Row>>(count)) {}
+
+    // The next row of the block, read from the element; one of its own past the block's end.
+    std::shared_ptr<Row> Make(const RowSchema<Row>& schema, const ConfigXmlReader& r, pugi::xml_node node,
+                              typename RowSchema<Row>::Cursor* cursor) {
+        if (next_ == rows_->size()) return schema.Make(r, node, cursor);
+        Row& row = (*rows_)[next_++];
+        schema.Read(r, node, row, cursor);
+        return std::shared_ptr<Row>(rows_, &row);
+    }
+
+private:
+    std::shared_ptr<std::vector<Row>> rows_;
+    size_t next_ = 0;
+};
+
 // Every row with the tag, read by the schema, keyed by one of its fields. A repeated key keeps
 // its first place and the last row.
 template <class Key, class Row, class Stored = Row>
@@ -227,8 +254,11 @@ OrderedMap<Key, std::shared_ptr<const Stored>> ReadRowsBy(const ConfigXmlReader&
                                                           const RowSchema<Row>& schema, Key Row::*key) {
     OrderedMap<Key, std::shared_ptr<const Stored>> rows;
     typename RowSchema<Row>::Cursor cursor;
-    for (pugi::xml_node node : r.Rows(tag)) {
-        auto row = schema.Make(r, node, &cursor);
+    const auto& nodes = r.Rows(tag);
+    rows.Reserve(nodes.size());
+    RowBlock<Row> block(nodes.size());
+    for (pugi::xml_node node : nodes) {
+        auto row = block.Make(schema, r, node, &cursor);
         Key k = (*row).*key;
         rows.Set(k, std::move(row));
     }
@@ -242,9 +272,12 @@ OrderedMap<int, std::shared_ptr<const Row>> ReadRowsByNumber(const ConfigXmlRead
                                                              const char* key_attr, const RowSchema<Row>& schema) {
     OrderedMap<int, std::shared_ptr<const Row>> rows;
     typename RowSchema<Row>::Cursor cursor;
-    for (pugi::xml_node node : r.Rows(tag)) {
+    const auto& nodes = r.Rows(tag);
+    rows.Reserve(nodes.size());
+    RowBlock<Row> block(nodes.size());
+    for (pugi::xml_node node : nodes) {
         int k = r.Int(node, key_attr);
-        rows.Set(k, schema.Make(r, node, &cursor));
+        rows.Set(k, block.Make(schema, r, node, &cursor));
     }
     return rows;
 }

@@ -251,6 +251,32 @@ TEST(ConfigReader, ErrorsNameTheTableAndTheElement) {
     }
 }
 
+// Errors name the element's line in the text as written, also where a name or value ends at a
+// line break and where Windows line ends are used.
+TEST(ConfigReader, ErrorsNameTheLineOfTheElement) {
+    struct Case { const char* what; const char* text; const char* line; };
+    const Case cases[] = {
+        {"name ends the line", "<Root>\n<Row\nid=\"1\"/>\n<Row\nid=\"x\"/>\n</Root>", "at line 4"},
+        {"value before a break", "<Root>\n<Row id=\"1\"\n/><Row id=\"x\"\n/>\n</Root>", "at line 3"},
+        {"text between rows", "<Root>\r\n<Row id=\"1\">a\r\nb</Row>\r\n\r\n<Row id=\"x\"/>\r\n</Root>", "at line 5"},
+    };
+    for (const Case& c : cases) {
+        ConfigXmlReader r("TestCfg", c.text);
+        try {
+            for (pugi::xml_node row : r.Rows("Row")) r.Int(row, "id");
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const ConfigLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+    try {
+        ConfigXmlReader r("BrokenCfg", "<Root>\n<Row\nid=\"1\"/>\n<Row id=\"2\">\n</Root>");
+        ADD_FAILURE() << "unclosed row parsed";
+    } catch (const ConfigLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("at line 5"), std::string::npos) << e.what();
+    }
+}
+
 TEST(ConfigReader, TextThatIsNotXmlIsRefused) {
     for (const char* text : {"", "<Root>", "not xml at all", "<A></B>"}) {
         try {
