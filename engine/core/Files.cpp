@@ -113,14 +113,15 @@ bool Files::CheckWritableFolder(const std::string& dir, std::string& why) {
         why = std::strerror(ENOTDIR);
         return false;
     }
+    // Creating a file proves the folder takes writes; it needs no flush, which on a busy disk
+    // costs more than the rest of a start.
     const std::string probe = WithSlash(dir) + ".write-probe";
-    std::string detail;
-    if (!WriteAllText(probe, "", &detail)) {
-        // "open: Permission denied" -> "Permission denied"
-        size_t colon = detail.find(": ");
-        why = colon == std::string::npos ? detail : detail.substr(colon + 2);
+    FILE* f = FailsAt(WriteStep::Open) ? nullptr : std::fopen(probe.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
         return false;
     }
+    std::fclose(f);
     Remove(probe);
     return true;
 }
