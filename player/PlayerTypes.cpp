@@ -4,6 +4,8 @@
 #include "player/ObjectController.h"
 #include "player/PlatformInputController.h"
 #include "player/PlayerController.h"
+#include "player/ShooterGameCamera.h"
+#include "player/SightBeadScript.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
 
@@ -14,4 +16,6 @@ void RegisterPlayerTypes() {
     WeaponController::StaticType();
     GameItemController::StaticType();
     GameSceneController::StaticType();
+    ShooterGameCamera::StaticType();
+    SightBeadScript::StaticType();
 }
