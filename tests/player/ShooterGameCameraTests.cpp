@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animation.h"
 #include "tests/player/CameraTestSupport.h"
+#include "tests/player/CrosshairTestSupport.h"
 
 using namespace player_test;
 using engine::Vector3;
@@ -376,6 +377,29 @@ TEST(ShooterGameCameraTest, NothingRunsWhileFrozen) {
     engine::Time::SetTimeScale(1);
     ExpectNear(w.CameraPos(), before, 1e-6f, "frozen");
     EXPECT_EQ(w.input->rotationX, 5);
+}
+
+TEST(ShooterGameCameraTest, TheCrosshairsScreenPositionGoesThroughTheUiCamera) {
+    engine::Screen::SetSize(960, 640);
+    CameraWorld w;
+    EXPECT_EQ(w.scene->GetSightScreenPos(), Vector3(480, 320, 0)); // nothing wired: the centre
+    ZUI* root = ui_test::MakeRoot();
+    w.scene->SightBead = MakeCrosshair(root);
+    w.scene->zui_camera = root->Camera();
+    w.Tick();
+    struct Case {
+        Vector3 ui;
+        float x, y;
+    } cases[] = {{{0, 0, 0}, 480, 320}, {{100, 50, 0}, 680, 420}, {{-240, -160, 0}, 0, 0}};
+    for (const Case& c : cases) {
+        w.scene->SightBead->transform->SetLocalPosition(c.ui);
+        const Vector3 p = w.scene->GetSightScreenPos();
+        EXPECT_NEAR(p.x, c.x, 1e-3f);
+        EXPECT_NEAR(p.y, c.y, 1e-3f);
+        const Vector3 back = w.scene->zui_camera->ScreenToUIPoint(p);
+        EXPECT_NEAR(back.x, c.ui.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.ui.y, 1e-3f);
+    }
 }
 
 // A scripted walk into a corner, turning the view all the while: the camera never ends a
