@@ -4,6 +4,8 @@
 #include "player/ObjectController.h"
 #include "player/PlatformInputController.h"
 #include "player/PlayerController.h"
+#include "player/ShooterGameCamera.h"
+#include "player/SightBeadScript.h"
 #include "player/WeaponController.h"
 
 void RegisterPlayerTypes() {
@@ -12,4 +14,6 @@ void RegisterPlayerTypes() {
     PlatformInputController::StaticType();
     WeaponController::StaticType();
     GameItemController::StaticType();
+    ShooterGameCamera::StaticType();
+    SightBeadScript::StaticType();
 }

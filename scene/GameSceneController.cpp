@@ -11,6 +11,11 @@
 #include "engine/physics/CharacterMotor.h"
 #include "player/PlatformInputController.h"
 #include "player/PlayerController.h"
+#include "player/ShooterGameCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "player/SightBeadScript.h"
+#include "ui/ZUICamera.h"
 
 ENGINE_DEFINE_COMPONENT(GameSceneController) {
     b.Field("GamePlayingState", &GameSceneController::GamePlayingState);
@@ -79,6 +84,20 @@ engine::Task GameSceneController::StartUp() {
     if (!player) co_return;
     while (!player_controller) co_await engine::NextFrame();
     input_controller->SetMotor(player->character_motor);
+    if (main_camera) main_camera->player = player->game_object;
     co_await engine::WaitFrames(3);
     player->InitSkill();
+}
+
+void GameSceneController::CameraZoomOut(float deltaTime) {
+    if (main_camera) main_camera->ZoomOut(deltaTime);
+}
+
+float GameSceneController::CameraPitch() const { return main_camera ? main_camera->AngleV() : 0; }
+
+engine::Vector3 GameSceneController::GetSightScreenPos() const {
+    const engine::Camera* cam = zui_camera ? zui_camera->GetComponent<engine::Camera>() : nullptr;
+    if (!SightBead || !cam)
+        return {static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.5f, 0};
+    return cam->WorldToScreenPoint(SightBead->transform->Position());
 }

@@ -18,6 +18,8 @@ class GameObject;
 class PlayerController;
 class PlatformInputController;
 class ShooterGameCamera;
+class SightBeadScript;
+class ZUICamera;
 class WeaponController;
 class SkillController;
 
@@ -70,8 +72,17 @@ public:
     virtual void DoAutoLock(float deltaTime, WeaponController* weapon) {}
     virtual void ResetAutoLock() {}
     // The aiming camera's zoom-out step and pitch in degrees; nothing and 0 without a camera.
-    virtual void CameraZoomOut(float deltaTime) {}
-    virtual float CameraPitch() const { return 0; }
+    virtual void CameraZoomOut(float deltaTime);
+    virtual float CameraPitch() const;
+    // The panels' show and hide, for the end of a boss show; the panel code takes them over.
+    virtual void HidePanels() {}
+    virtual void ShowGameMainPanel() {}
+
+    // The HUD crosshair and the UI camera; none until the scene wires them.
+    SightBeadScript* SightBead = nullptr;
+    ZUICamera* zui_camera = nullptr;
+    // The crosshair's screen position in pixels (the screen's centre without a crosshair).
+    engine::Vector3 GetSightScreenPos() const;
 
     struct Hud {
         float hp = -1, exp = -1;

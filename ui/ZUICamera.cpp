@@ -44,3 +44,16 @@ float ZUICamera::GetXScale() const {
     if (w > 1.5f * h) return 1.5f * h / w;
     return 1;
 }
+
+engine::Vector3 ZUICamera::ScreenToUIPoint(const engine::Vector3& screen) const {
+    const engine::Camera* cam = GetComponent<engine::Camera>();
+    if (!cam) return {screen.x, screen.y, 0};
+    engine::Vector3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    return {p.x, p.y, 0};
+}
+
+engine::Vector3 ZUICamera::UIToScreenPoint(const engine::Vector3& ui) const {
+    const engine::Camera* cam = GetComponent<engine::Camera>();
+    if (!cam) return ui;
+    return cam->WorldToScreenPoint(ui);
+}

@@ -15,6 +15,10 @@ public:
     // Sets up the camera for a root on `layer` drawing at `depth` (reads the screen size now).
     void Initialize(int layer, int depth);
     float GetXScale() const;
+    // Screen pixels (origin bottom-left) to UI units in the plane z = 0, and a UI point back to
+    // pixels; the screen's centre is the UI origin.
+    engine::Vector3 ScreenToUIPoint(const engine::Vector3& screen) const;
+    engine::Vector3 UIToScreenPoint(const engine::Vector3& ui) const;
 
     // Half the visible height in units for a screen of w x h pixels.
     static float OrthographicSizeFor(float w, float h);

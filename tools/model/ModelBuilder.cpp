@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace model_tool {
 
@@ -531,10 +532,123 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
     return out;
 }
 
+
+std::vector<OutputFile> BuildRig(const json& d) {
+    const std::string name = d.at("name").get<std::string>();
+    struct RigNode {
+        std::string name;
+        int parent;
+    };
+    std::vector<RigNode> nodes;
+    std::map<std::string, int> by_path;
+    // Every path's nodes, made once each; returns the last one.
+    auto node_at = [&](const std::string& path) {
+        int parent = -1;
+        std::string so_far;
+        size_t from = 0;
+        while (from <= path.size()) {
+            size_t slash = path.find('/', from);
+            if (slash == std::string::npos) slash = path.size();
+            const std::string part = path.substr(from, slash - from);
+            if (part.empty()) throw Fail{name + ": empty node name in " + path};
+            so_far += (so_far.empty() ? "" : "/") + part;
+            auto it = by_path.find(so_far);
+            if (it == by_path.end()) {
+                nodes.push_back({part, parent});
+                it = by_path.emplace(so_far, static_cast<int>(nodes.size() - 1)).first;
+            }
+            parent = it->second;
+            from = slash + 1;
+        }
+        return parent;
+    };
+
+    Buffer buf;
+    json animations = json::array();
+    json setups = json::array();
+    std::set<std::string> seen;
+    for (const json& c : d.at("shakes")) {
+        const std::string clip = c.at("name").get<std::string>();
+        if (!seen.insert(clip).second) throw Fail{name + ": clip " + clip + " twice"};
+        const int node = node_at(c.at("path").get<std::string>());
+        const float length = c.at("length").get<float>();
+        if (!(length > 0)) throw Fail{name + ": clip " + clip + " needs a length above 0"};
+        const vec3 move = Vec(c.at("move"));
+        const vec3 turn = Vec(c.at("turn"));
+        const float cycles = c.value("cycles", 4.0f);
+        // A shake that dies away: a sine over the clip, fading to rest at its end.
+        const int keys = std::max(kKeys, static_cast<int>(cycles * 4) + 1);
+        std::vector<float> times, t_values, r_values;
+        for (int k = 0; k < keys; ++k) {
+            const float u = static_cast<float>(k) / static_cast<float>(keys - 1);
+            const float w = std::sin(2 * kPi * cycles * u) * (1 - u);
+            times.push_back(length * u);
+            const vec3 t = Mirror(move * w);
+            t_values.insert(t_values.end(), {t.x, t.y, t.z});
+            const quat q = Mirror(Euler(turn * w));
+            r_values.insert(r_values.end(), {q.x, q.y, q.z, q.w});
+        }
+        const int input = buf.Add(times, "SCALAR", 1, true);
+        json samplers = json::array({{{"input", input}, {"output", buf.Add(t_values, "VEC3", 3)}, {"interpolation", "LINEAR"}},
+                                     {{"input", input}, {"output", buf.Add(r_values, "VEC4", 4)}, {"interpolation", "LINEAR"}}});
+        json channels = json::array({{{"sampler", 0}, {"target", {{"node", node}, {"path", "translation"}}}},
+                                     {{"sampler", 1}, {"target", {{"node", node}, {"path", "rotation"}}}}});
+        animations.push_back({{"name", clip}, {"channels", channels}, {"samplers", samplers}});
+        setups.push_back({{"name", clip}, {"wrap", 1}});
+    }
+    if (animations.empty()) throw Fail{name + ": no shakes"};
+
+    json gnodes = json::array(), roots = json::array();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        json n = {{"name", nodes[i].name}};
+        json kids = json::array();
+        for (size_t k = 0; k < nodes.size(); ++k)
+            if (nodes[k].parent == static_cast<int>(i)) kids.push_back(k);
+        if (!kids.empty()) n["children"] = kids;
+        if (nodes[i].parent < 0) roots.push_back(i);
+        gnodes.push_back(n);
+    }
+    const std::string model_path = RigModelPath(name);
+    const std::string bin_name = name + ".bin";
+    json gltf = {
+        {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
+        {"scene", 0},
+        {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
+        {"nodes", gnodes},
+        {"animations", animations},
+        {"accessors", buf.accessors},
+        {"bufferViews", buf.views},
+        {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
+    };
+    json templ = {{"root",
+                   {{"name", name},
+                    {"components", json::array({{{"type", "Animation"},
+                                                 {"fields", {{"play_automatically", false}, {"clips", setups}}}},
+                                                {{"type", "Model"}, {"fields", {{"path", model_path}}}}})}}}};
+    std::vector<OutputFile> out;
+    out.push_back({model_path + ".gltf", gltf.dump() + "\n"});
+    out.push_back({model_path.substr(0, model_path.size() - name.size()) + bin_name, buf.bytes});
+    out.push_back({RigTemplatePath(name) + ".json", templ.dump(1) + "\n"});
+    return out;
+}
+
 } // namespace
 
 std::string ModelPath(const std::string& avatar) { return "Models/Avatar/" + avatar; }
 std::string TemplatePath(const std::string& avatar) { return "Prefabs/AvatarModel/" + avatar; }
+std::string RigModelPath(const std::string& rig) { return "Models/Camera/" + rig; }
+std::string RigTemplatePath(const std::string& rig) { return "Prefabs/Camera/" + rig; }
+
+std::vector<OutputFile> BuildCameraRig(const nlohmann::json& description, std::string* error) {
+    try {
+        return BuildRig(description);
+    } catch (const Fail& f) {
+        if (error) *error = f.what;
+    } catch (const json::exception& e) {
+        if (error) *error = std::string("description: ") + e.what();
+    }
+    return {};
+}
 
 std::vector<OutputFile> BuildAvatars(const nlohmann::json& description, std::string* error) {
     try {

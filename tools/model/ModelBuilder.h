@@ -22,4 +22,11 @@ std::vector<OutputFile> BuildAvatars(const nlohmann::json& description, std::str
 std::string ModelPath(const std::string& avatar);     // "Models/Avatar/<name>" (no extension)
 std::string TemplatePath(const std::string& avatar);  // "Prefabs/AvatarModel/<name>"
 
+// The camera's shake rig: a node tree holding one path per shake and one clip per shake that
+// moves and turns the path's last node and comes back to rest at its end; no meshes. Empty
+// with `error` set when the description is broken.
+std::vector<OutputFile> BuildCameraRig(const nlohmann::json& description, std::string* error);
+std::string RigModelPath(const std::string& rig);     // "Models/Camera/<name>"
+std::string RigTemplatePath(const std::string& rig);  // "Prefabs/Camera/<name>"
+
 } // namespace model_tool

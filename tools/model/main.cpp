@@ -1,4 +1,4 @@
-// Writes the avatars' models and templates: model_build <description.json> <resources folder>
+// Writes the avatars' (or the camera rig's) models and templates: model_build <description.json> <resources folder>
 #include "tools/model/ModelBuilder.h"
 
 #include <filesystem>
@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    auto files = model_tool::BuildAvatars(description, &error);
+    auto files = description.is_object() && description.contains("shakes") ? model_tool::BuildCameraRig(description, &error)
+                                                                               : model_tool::BuildAvatars(description, &error);
     if (files.empty()) {
         std::cerr << "model_build: " << error << "\n";
         return 1;

@@ -59,6 +59,18 @@ TEST_F(CameraTest, PerspectiveRoundTripsAndRaysStartOnTheNearPlane) {
     ExpectNear(r.direction, {0, 0, 1});
 }
 
+TEST_F(CameraTest, ScreenDepthIsSignedAlongTheForwardAxis) {
+    Camera* c = Make({1, 2, 3}, false);
+    c->field_of_view = 70;
+    c->transform->SetRotation(Quat::Euler(0, 90, 0)); // looking along +x
+    EXPECT_NEAR(c->WorldToScreenPoint({11, 2, 3}).z, 10, 1e-4f);
+    EXPECT_NEAR(c->WorldToScreenPoint({-4, 2, 3}).z, -5, 1e-4f); // behind: negative
+    // The screen's centre at a depth of 100 is 100 units ahead.
+    ExpectNear(c->ScreenToWorldPoint({400, 200, 100}), {101, 2, 3});
+    const Vector3 p = c->ScreenToWorldPoint({700, 50, 100});
+    EXPECT_NEAR(c->WorldToScreenPoint(p).z, 100, 1e-3f);
+}
+
 TEST_F(CameraTest, RotatedCameraLooksAlongItsForward) {
     Camera* c = Make({0, 0, 0}, true);
     c->transform->SetRotation(Quat::Euler(0, 90, 0)); // looking along +x

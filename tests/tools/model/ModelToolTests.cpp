@@ -1,5 +1,5 @@
-// The committed avatar models and templates are what their description builds, and a broken
-// description is refused with a reason.
+// The committed avatar models, the camera's shake rig and their templates are what their
+// descriptions build, and a broken description is refused with a reason.
 #include "engine/core/Files.h"
 #include "tools/model/ModelBuilder.h"
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-nlohmann::json Description() {
+nlohmann::json Description(const std::string& file = "Avatars.json") {
     std::string text;
-    EXPECT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/model-src/Avatars.json", text));
+    EXPECT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/model-src/" + file, text));
     return nlohmann::json::parse(text, nullptr, false);
 }
 
@@ -43,6 +43,49 @@ TEST(ModelToolTest, BrokenDescriptionsAreRefusedWithAReason) {
         c.edit(d);
         std::string error;
         EXPECT_TRUE(model_tool::BuildAvatars(d, &error).empty());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(ModelToolTest, CommittedCameraRigMatchesItsDescription) {
+    std::string error;
+    const nlohmann::json d = Description("CameraRig.json");
+    auto files = model_tool::BuildCameraRig(d, &error);
+    ASSERT_EQ(files.size(), 3u) << error; // model, buffer, template
+    for (const auto& f : files) {
+        std::string committed;
+        ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/resources/" + f.path, committed)) << f.path;
+        EXPECT_TRUE(committed == f.content) << f.path << " drifted: run the camera_rig target after changing "
+                                            << "assets/model-src/CameraRig.json or tools/model";
+    }
+    // One clip per shake, each keying the last node of its path, which comes back to rest.
+    const auto gltf = nlohmann::json::parse(files[0].content);
+    ASSERT_EQ(gltf["animations"].size(), d["shakes"].size());
+    EXPECT_EQ(d["shakes"].size(), 18u);
+    for (size_t i = 0; i < gltf["animations"].size(); ++i) {
+        const auto& anim = gltf["animations"][i];
+        EXPECT_EQ(anim["name"], d["shakes"][i]["name"]);
+        const int node = anim["channels"][0]["target"]["node"];
+        const std::string path = d["shakes"][i]["path"];
+        EXPECT_EQ(gltf["nodes"][static_cast<size_t>(node)]["name"], path.substr(path.rfind('/') + 1));
+    }
+}
+
+TEST(ModelToolTest, BrokenRigDescriptionsAreRefusedWithAReason) {
+    struct Case { const char* what; std::function<void(nlohmann::json&)> edit; const char* reason; };
+    const Case cases[] = {
+        {"a shake twice", [](nlohmann::json& d) { d["shakes"].push_back(d["shakes"][0]); }, "twice"},
+        {"no length", [](nlohmann::json& d) { d["shakes"][0]["length"] = 0; }, "length"},
+        {"empty node name", [](nlohmann::json& d) { d["shakes"][0]["path"] = "A//Camera01"; }, "empty node name"},
+        {"no shakes", [](nlohmann::json& d) { d["shakes"] = nlohmann::json::array(); }, "no shakes"},
+        {"no move", [](nlohmann::json& d) { d["shakes"][0].erase("move"); }, "description"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json d = Description("CameraRig.json");
+        c.edit(d);
+        std::string error;
+        EXPECT_TRUE(model_tool::BuildCameraRig(d, &error).empty());
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
