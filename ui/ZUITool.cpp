@@ -171,7 +171,10 @@ std::string ZUITool::ColorString(const std::string& text, const engine::Color& c
 std::string ZUITool::StringFormat(const std::string& formatString, const std::vector<std::string>& args) {
     std::string text = formatString;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string key = "{" + std::to_string(i) + "}";
+        // Appended piece by piece: "literal" + std::string gives GCC 12 a false -Wrestrict at -O2.
+        std::string key = "{";
+        key += std::to_string(i);
+        key += '}';
         std::string out;
         size_t from = 0;
         for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, from)) {
