@@ -87,12 +87,22 @@ void ImageSaveEffect::StopEff() {
     SetEnabled(false);
 }
 
-void ImageSaveEffect::Capture() {
-    if (!IsActiveAndEnabled()) return;
+void ImageSaveEffect::OnRenderImage(engine::RenderImage& image) {
     if (!targetTexture) {
         const int w = std::max(1, engine::Screen::Width() / 2), h = std::max(1, engine::Screen::Height() / 2);
         targetTexture = std::make_shared<engine::RenderTexture>(w, h, 0);
+        targetTexture->name = globalTextureName;
     }
+    const engine::Material* material = EffectMaterial();
+    image.Blit(targetTexture.get(), material);
+    image.Blit(nullptr, material);
+    engine::Graphics::SetGlobalTexture(globalTextureName, targetTexture);
+}
+
+void ImageSaveEffect::OnDestroy() {
+    // Shaders must not go on sampling a texture nobody drives any more.
+    if (targetTexture && engine::Graphics::GetGlobalTexture(globalTextureName) == targetTexture)
+        engine::Graphics::SetGlobalTexture(globalTextureName, nullptr);
 }
 
 void ImageSaveEffectManager::Remove(engine::GameObject* g) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "ui/ZUIControl.h"
@@ -44,9 +45,10 @@ public:
 };
 
 // The capture post-effect of a camera: while enabled, each frame the camera renders is copied
-// into a half-size texture published to shaders as "_ScreenImage".
-class ImageSaveEffect : public engine::Component {
-    ENGINE_COMPONENT(ImageSaveEffect, engine::Component)
+// through the effect material into a half-size texture published to shaders as "_ScreenImage",
+// and through the same material back to the camera's output.
+class ImageSaveEffect : public engine::ImageEffect {
+    ENGINE_COMPONENT(ImageSaveEffect, engine::ImageEffect)
 public:
     static constexpr const char* globalTextureName = "_ScreenImage";
 
@@ -55,8 +57,8 @@ public:
 
     void StartEff();
     void StopEff();
-    // One rendered frame of the camera: makes the texture on first use.
-    void Capture();
+    void OnRenderImage(engine::RenderImage& image) override;
+    void OnDestroy() override;
 };
 
 // On the main camera: keeps the capture on while any wave is live.

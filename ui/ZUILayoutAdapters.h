@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/PointerEvents.h"
 #include "engine/render/Camera.h"
 
 class ZUICamera;
@@ -73,29 +74,24 @@ public:
     void Start() override;
 };
 
-// The record handed with every pointer notification.
-struct PointerEventData {
-    int pointerId = 0;
-    engine::Vector2 position{0};
-    engine::Vector2 delta{0};
-};
+using PointerEventData = engine::PointerEventData;
 
-// Relays pointer notifications on its object to whichever callbacks are set.
-class PointerEventListener : public engine::Component {
+// Relays the engine's pointer notifications on its object to whichever callbacks are set.
+class PointerEventListener : public engine::Component, public engine::PointerHandler {
     ENGINE_COMPONENT(PointerEventListener, engine::Component)
 public:
     using Callback = std::function<void(const PointerEventData&)>;
     Callback on_pointer_click, on_pointer_down, on_pointer_up, on_pointer_enter, on_pointer_exit;
     Callback on_drag_begin, on_drag, on_drag_end;
 
-    virtual void OnPointerClick(const PointerEventData& e) { Relay(on_pointer_click, e); }
-    virtual void OnPointerDown(const PointerEventData& e) { Relay(on_pointer_down, e); }
-    virtual void OnPointerUp(const PointerEventData& e) { Relay(on_pointer_up, e); }
-    virtual void OnPointerEnter(const PointerEventData& e) { Relay(on_pointer_enter, e); }
-    virtual void OnPointerExit(const PointerEventData& e) { Relay(on_pointer_exit, e); }
-    virtual void OnBeginDrag(const PointerEventData& e) { Relay(on_drag_begin, e); }
-    virtual void OnEndDrag(const PointerEventData& e) { Relay(on_drag_end, e); }
-    virtual void OnDrag(const PointerEventData& e) { Relay(on_drag, e); }
+    void OnPointerClick(const PointerEventData& e) override { Relay(on_pointer_click, e); }
+    void OnPointerDown(const PointerEventData& e) override { Relay(on_pointer_down, e); }
+    void OnPointerUp(const PointerEventData& e) override { Relay(on_pointer_up, e); }
+    void OnPointerEnter(const PointerEventData& e) override { Relay(on_pointer_enter, e); }
+    void OnPointerExit(const PointerEventData& e) override { Relay(on_pointer_exit, e); }
+    void OnBeginDrag(const PointerEventData& e) override { Relay(on_drag_begin, e); }
+    void OnEndDrag(const PointerEventData& e) override { Relay(on_drag_end, e); }
+    void OnDrag(const PointerEventData& e) override { Relay(on_drag, e); }
 
     // The listener on `g`, added when it has none.
     static PointerEventListener* Get(engine::GameObject* g);

@@ -3,12 +3,14 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRaycaster.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 void RegisterPhysicsTypes() {
     BoxCollider::StaticType();
+    PhysicsRaycaster::StaticType();
     SphereCollider::StaticType();
     CapsuleCollider::StaticType();
     MeshCollider::StaticType();

@@ -2,17 +2,20 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
 #include <algorithm>
+#include <map>
 
 namespace engine {
 namespace {
 struct GraphicsState {
     std::shared_ptr<RenderBackend> backend;
     FrameStats stats;
+    std::map<std::string, std::shared_ptr<Texture>> globals;
 };
 GraphicsState& S() {
     static GraphicsState s;
@@ -83,6 +86,11 @@ std::vector<CameraPass> Graphics::BuildFrame() {
             stats.triangles += static_cast<long>(e.item.mesh->Triangles().size() / 3);
             stats.vertices += e.item.mesh->VertexCount();
         }
+        // The camera's post effects, in the order they sit on its object.
+        RenderImage image(pass);
+        for (ImageEffect* effect : cam->game_object->GetComponents<ImageEffect>())
+            if (effect->IsActiveAndEnabled()) effect->OnRenderImage(image);
+        stats.blits += static_cast<int>(pass.blits.size());
         stats.draws += static_cast<int>(pass.draws.size());
         ++stats.cameras;
         passes.push_back(std::move(pass));
@@ -98,6 +106,21 @@ void Graphics::RenderFrame() {
     backend->BeginFrame(Screen::Width(), Screen::Height());
     for (const CameraPass& pass : passes) backend->RenderPass(pass);
     backend->EndFrame();
+}
+
+void Graphics::SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+    if (texture) S().globals[name] = std::move(texture);
+    else S().globals.erase(name);
+}
+
+std::shared_ptr<Texture> Graphics::GetGlobalTexture(const std::string& name) {
+    auto it = S().globals.find(name);
+    return it == S().globals.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Texture> Graphics::TextureOf(const Material& material, const std::string& name) {
+    if (auto own = material.GetTexture(name)) return own;
+    return GetGlobalTexture(name);
 }
 
 std::shared_ptr<Texture2D> Graphics::ReadPixels(const RenderTexture* target) {

@@ -20,6 +20,12 @@ struct DrawItem {
     Matrix4x4       model{1};
 };
 
+// A copy of a camera's picture made after the camera has drawn (its post effects).
+struct BlitItem {
+    const Material* material = nullptr;      // none: a plain copy; else drawn with the picture as "_MainTex"
+    RenderTexture*  target = nullptr;        // none: over the camera's own viewport
+};
+
 struct CameraPass {
     const Camera*    camera = nullptr;
     Matrix4x4        view{1};
@@ -29,6 +35,7 @@ struct CameraPass {
     Color            background;
     RenderTexture*   target = nullptr;       // none: the frame
     std::vector<DrawItem> draws;             // in drawing order
+    std::vector<BlitItem> blits;             // after the draws, in order
     // The lit shaders' light: towards the brightest directional light, its colour times its
     // intensity (black without one), and the ambient colour.
     Vector3          light_direction{0, 1, 0};
@@ -42,6 +49,7 @@ struct FrameStats {
     long triangles = 0;
     long vertices = 0;
     int skipped = 0;                         // renderers without mesh, material or shader
+    int blits = 0;
 };
 
 class RenderBackend {
@@ -68,6 +76,13 @@ public:
     // Builds the frame and hands it to the back end.
     static void RenderFrame();
     static const FrameStats& LastFrameStats();
+
+    // Textures every material reads by name when it does not set that texture itself; none
+    // clears the name.
+    static void SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> texture);
+    static std::shared_ptr<Texture> GetGlobalTexture(const std::string& name);
+    // The material's own texture of that name, else the global one.
+    static std::shared_ptr<Texture> TextureOf(const Material& material, const std::string& name);
 
     // The pixels of the last frame (or of a render texture); none headless.
     static std::shared_ptr<Texture2D> ReadPixels(const RenderTexture* target = nullptr);

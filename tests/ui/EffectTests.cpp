@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ZUIAnimation.h"
 #include "ui/ZUIEffects.h"
@@ -114,12 +117,57 @@ TEST_F(Effects, CaptureStaysOnWhileAnyWaveIsLive) {
     m->Add(a->game_object);
     a->game_object->AddComponent<ImageSaveAniEvent>()->OnAniEnd();
     EXPECT_EQ(m->eff_set.size(), 1u);
+}
 
-    eff->SetEnabled(true);
-    eff->Capture();
+TEST_F(Effects, CaptureCopiesThroughItsMaterialAndPublishesTheTexture) {
+    engine::Screen::SetSize(1001, 641); // half by whole-number division
+    ImageSaveEffectManager* m = MainCamera();
+    auto* cam = m->GetComponent<engine::Camera>();
+    ImageSaveEffect* eff = m->GetComponent<ImageSaveEffect>();
+    eff->shader = "Corvane/ZUI/ZUIGrayStyle";
+    engine::Graphics::SetGlobalTexture(ImageSaveEffect::globalTextureName, nullptr);
+    auto blitsOfMain = [&] {
+        for (const engine::CameraPass& p : engine::Graphics::BuildFrame())
+            if (p.camera == cam) return p.blits;
+        ADD_FAILURE() << "the main camera drew no pass";
+        return std::vector<engine::BlitItem>{};
+    };
+
+    EXPECT_TRUE(blitsOfMain().empty()) << "off: no copies";
+    EXPECT_EQ(eff->targetTexture, nullptr);
+    EXPECT_EQ(engine::Graphics::GetGlobalTexture("_ScreenImage"), nullptr);
+
+    eff->StartEff();
+    auto blits = blitsOfMain();
     ASSERT_NE(eff->targetTexture, nullptr);
-    EXPECT_EQ(eff->targetTexture->Width(), 480);
+    EXPECT_EQ(eff->targetTexture->Width(), 500);
     EXPECT_EQ(eff->targetTexture->Height(), 320);
+    EXPECT_EQ(eff->targetTexture->Depth(), 0);
+    ASSERT_EQ(blits.size(), 2u);
+    const engine::Material* mat = eff->EffectMaterial();
+    ASSERT_NE(mat, nullptr);
+    EXPECT_EQ(mat->GetShader(), engine::Shader::Find("Corvane/ZUI/ZUIGrayStyle"));
+    EXPECT_EQ(blits[0].target, eff->targetTexture.get()) << "first into the texture";
+    EXPECT_EQ(blits[0].material, mat);
+    EXPECT_EQ(blits[1].target, nullptr) << "then over the camera's output";
+    EXPECT_EQ(blits[1].material, mat);
+    EXPECT_EQ(engine::Graphics::GetGlobalTexture("_ScreenImage"), eff->targetTexture);
+    EXPECT_EQ(engine::Graphics::LastFrameStats().blits, 2);
+
+    // Made once, kept while off, reused when on again.
+    auto* first = eff->targetTexture.get();
+    blitsOfMain();
+    eff->StopEff();
+    EXPECT_TRUE(blitsOfMain().empty());
+    EXPECT_EQ(eff->targetTexture.get(), first);
+    EXPECT_EQ(engine::Graphics::GetGlobalTexture("_ScreenImage").get(), first);
+    eff->StartEff();
+    blitsOfMain();
+    EXPECT_EQ(eff->targetTexture.get(), first);
+
+    // Gone with its camera, the texture is no longer offered to shaders.
+    world.DestroyImmediate(cam->game_object);
+    EXPECT_EQ(engine::Graphics::GetGlobalTexture("_ScreenImage"), nullptr);
 }
 
 TEST_F(Effects, ButtonBounceJumpsToTheNewEnd) {

@@ -30,7 +30,19 @@ protected:
     }
     ZUI* root = nullptr;
 };
+// Points every touch at one object.
+class PointAtOne : public engine::Component, public engine::PointerRaycaster {
+    ENGINE_COMPONENT(PointAtOne, engine::Component)
+public:
+    engine::Handle<engine::GameObject> target;
+    float Priority() const override { return 0; }
+    engine::GameObject* Pick(const engine::Vector2&) const override { return target.Get(); }
+    void OnEnable() override { engine::PointerEvents::AddRaycaster(this); }
+    void OnDisable() override { engine::PointerEvents::RemoveRaycaster(this); }
+};
 } // namespace
+
+ENGINE_DEFINE_COMPONENT(PointAtOne) {}
 
 TEST_F(LayoutAdapters, AnchorPushesOutwardsByTheVisibleArea) {
     struct Case {
@@ -203,4 +215,25 @@ TEST_F(LayoutAdapters, PointerListenerRelaysOnlySetCallbacks) {
     l->OnPointerDown({7, {0, 0}, {0, 0}});
     l->OnPointerUp({8, {0, 0}, {0, 0}});
     EXPECT_EQ(got, std::vector<int>{7});
+}
+
+TEST_F(LayoutAdapters, PointerListenerHearsTheEnginesNotifications) {
+    engine::GameObject* g = engine::GameObject::Create("Pointer");
+    PointerEventListener* l = PointerEventListener::Get(g);
+    engine::GameObject::Create("Picker")->AddComponent<PointAtOne>()->target = g;
+    std::vector<std::string> got;
+    auto note = [&](const char* what) { return [&got, what](const PointerEventData& e) { got.push_back(what + std::to_string(e.pointerId)); }; };
+    l->on_pointer_down = note("down");
+    l->on_pointer_click = note("click");
+    l->on_drag = note("drag");
+    l->on_drag_end = note("end");
+    // Up, enter, exit and drag begin stay unset: heard and ignored.
+    world.Tick(1.0f / 60);
+    engine::Input::TouchDown(3, {10, 10});
+    world.Tick(1.0f / 60);
+    engine::Input::TouchMove(3, {40, 10});
+    world.Tick(1.0f / 60);
+    engine::Input::TouchUp(3, {40, 10});
+    world.Tick(1.0f / 60);
+    EXPECT_EQ(got, (std::vector<std::string>{"down3", "drag3", "click3", "end3"}));
 }

@@ -297,7 +297,7 @@ void GlRenderer::ApplyState(const Shader& s) {
     glDepthMask(s.zwrite ? GL_TRUE : GL_FALSE);
 }
 
-void GlRenderer::Draw(const DrawItem& item, const Matrix4x4& view_projection, const CameraPass& pass) {
+void GlRenderer::Draw(const DrawItem& item, const Matrix4x4& view_projection, const CameraPass& pass, bool blit) {
     const Shader& shader = *item.material->GetShader();
     Program* prog = ProgramFor(shader);
     if (!prog) return;
@@ -352,6 +352,12 @@ void GlRenderer::Draw(const DrawItem& item, const Matrix4x4& view_projection, co
 
     glUseProgram(prog->id);
     ApplyState(shader);
+    if (blit) {
+        // A copy covers its whole target whatever the shader's depth and facing states say.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+    }
     Matrix4x4 mvp = view_projection * item.model;
     if (prog->mvp >= 0) glUniformMatrix4fv(prog->mvp, 1, GL_FALSE, glm::value_ptr(mvp));
     if (prog->model >= 0) glUniformMatrix4fv(prog->model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -372,7 +378,7 @@ void GlRenderer::Draw(const DrawItem& item, const Matrix4x4& view_projection, co
         case GL_FLOAT: glUniform1f(u.location, mat.GetFloat(u.name)); break;
         case GL_SAMPLER_2D: {
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
-            auto tex = mat.GetTexture(u.name);
+            auto tex = Graphics::TextureOf(mat, u.name);
             GLuint id = TextureFor(tex.get());
             glBindTexture(GL_TEXTURE_2D, id);
             break;
@@ -410,6 +416,46 @@ void GlRenderer::RenderPass(const CameraPass& pass) {
     for (const DrawItem& item : pass.draws) Draw(item, vp, pass);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+    if (!pass.blits.empty()) RunBlits(pass, *target);
+}
+
+void GlRenderer::RunBlits(const CameraPass& pass, Target& output) {
+    const GLint x = static_cast<GLint>(pass.viewport.x), y = static_cast<GLint>(pass.viewport.y);
+    const GLsizei w = static_cast<GLsizei>(pass.viewport.width), h = static_cast<GLsizei>(pass.viewport.height);
+    // The picture is copied out first, so a blit may write over the camera's own output.
+    if (!picture_ || picture_->Width() != w || picture_->Height() != h) {
+        picture_ = std::make_shared<RenderTexture>(w, h, 0);
+        picture_->name = "camera picture";
+    }
+    Target* picture = TargetFor(picture_.get());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, output.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture->fbo);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!quad_) {
+        quad_ = std::make_unique<Mesh>();
+        quad_->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+        quad_->SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+        quad_->SetTriangles({0, 1, 2, 0, 2, 3});
+    }
+    for (const BlitItem& blit : pass.blits) {
+        Target* dest = blit.target ? TargetFor(blit.target) : &output;
+        GLint dx = 0, dy = 0;
+        GLsizei dw = dest->width, dh = dest->height;
+        if (!blit.target) dx = x, dy = y, dw = w, dh = h;
+        if (!blit.material || !blit.material->GetShader() || !ProgramFor(*blit.material->GetShader())) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest->fbo);
+            glBlitFramebuffer(0, 0, w, h, dx, dy, dx + dw, dy + dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            continue;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, dest->fbo);
+        glViewport(dx, dy, dw, dh);
+        Material through = *blit.material;
+        through.SetMainTexture(picture_);
+        Draw({quad_.get(), &through, Matrix4x4(1)}, Matrix4x4(1), pass, true);
+        glBindVertexArray(0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, output.fbo);
 }
 
 void GlRenderer::EndFrame() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }

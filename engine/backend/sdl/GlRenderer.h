@@ -35,13 +35,16 @@ private:
     Program* ProgramFor(const Shader& shader);
     Target*  TargetFor(const RenderTexture* target);
     unsigned TextureFor(const Texture* texture);
-    void     Draw(const DrawItem& item, const Matrix4x4& view_projection, const CameraPass& pass);
+    void     Draw(const DrawItem& item, const Matrix4x4& view_projection, const CameraPass& pass, bool blit = false);
+    void     RunBlits(const CameraPass& pass, Target& output);
     void     ApplyState(const Shader& shader);
 
     std::shared_ptr<Context> context_;
     std::map<std::string, std::unique_ptr<Program>> programs_;
     std::unique_ptr<Target> frame_;
     unsigned white_texture_ = 0;
+    std::shared_ptr<RenderTexture> picture_; // a camera's picture while its post effects copy it
+    std::unique_ptr<Mesh> quad_;             // covers the viewport, for copies through a material
 };
 
 } // namespace engine::sdl

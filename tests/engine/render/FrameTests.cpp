@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "tests/support/TestSupport.h"
@@ -216,3 +217,52 @@ TEST(Material, ChangingTheShaderKeepsValuesAndAddsDefaults) {
 }
 
 } // namespace
+
+TEST_F(FrameTest, GlobalTexturesFillWhatAMaterialLeavesUnset) {
+    auto global = std::make_shared<Texture2D>(2, 2);
+    auto own = std::make_shared<Texture2D>(1, 1);
+    Material m(Shader::Find("Corvane/Sprite"));
+    EXPECT_EQ(Graphics::TextureOf(m, "_Picture"), nullptr);
+    Graphics::SetGlobalTexture("_Picture", global);
+    EXPECT_EQ(Graphics::GetGlobalTexture("_Picture"), global);
+    EXPECT_EQ(Graphics::TextureOf(m, "_Picture"), global);
+    m.SetTexture("_Picture", own);
+    EXPECT_EQ(Graphics::TextureOf(m, "_Picture"), own) << "the material's own wins";
+    Graphics::SetGlobalTexture("_Picture", nullptr);
+    EXPECT_EQ(Graphics::GetGlobalTexture("_Picture"), nullptr);
+    m.SetTexture("_Picture", nullptr);
+    EXPECT_EQ(Graphics::TextureOf(m, "_Picture"), nullptr);
+}
+
+TEST_F(FrameTest, EnabledImageEffectsCopyTheirCamerasPictureAfterItsDraws) {
+    Make("Quad", 8, 0, sprite);
+    auto* effect = cam->game_object->AddComponent<ImageEffect>();
+    auto blits = [&] {
+        for (const CameraPass& p : Graphics::BuildFrame())
+            if (p.camera == cam) return p.blits;
+        return std::vector<BlitItem>{};
+    };
+    // No shader named: a plain copy over the output.
+    auto b = blits();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].material, nullptr);
+    EXPECT_EQ(b[0].target, nullptr);
+
+    effect->shader = "Corvane/ZUI/ZUIGrayStyle";
+    b = blits();
+    ASSERT_EQ(b.size(), 1u);
+    ASSERT_NE(b[0].material, nullptr);
+    EXPECT_EQ(b[0].material->GetShader(), Shader::Find("Corvane/ZUI/ZUIGrayStyle"));
+    EXPECT_EQ(b[0].material, effect->EffectMaterial()) << "one material, kept";
+    EXPECT_EQ(Graphics::LastFrameStats().blits, 1);
+    EXPECT_EQ(Graphics::LastFrameStats().draws, 1);
+
+    effect->SetEnabled(false);
+    EXPECT_TRUE(blits().empty());
+    EXPECT_EQ(Graphics::LastFrameStats().blits, 0);
+    // Headless, rendering the frame keeps the same bookkeeping and draws nothing.
+    effect->SetEnabled(true);
+    Graphics::RenderFrame();
+    EXPECT_EQ(Graphics::LastFrameStats().blits, 1);
+    EXPECT_EQ(Graphics::ReadPixels(), nullptr);
+}
