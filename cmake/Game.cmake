@@ -18,7 +18,13 @@ function(game_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE GAME_ASSETS_DIR="${GAME_ASSETS_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  set(env "")
+  if("render" IN_LIST ARG_LABELS)
+    # The GL driver's threads crash the leak checker's stop-the-world at exit; the code these
+    # tests draw is leak-checked by the headless tests.
+    set(env ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" ${env})
 endfunction()
 
 # game_bench(NAME SOURCES... [DEPS libs...])

@@ -1,6 +1,7 @@
 // The player profile: first start, the main save written and read back, legacy saves, saves of
 // another version, unusable saves, free text in the save, and the long-absence rule.
 #include <cerrno>
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -247,6 +248,11 @@ TEST_F(ProfileTest, AFirstStartReachesTheStandInServiceOnItsDefaultPorts) {
     game_service::GameService service(options);
     std::string error;
     if (!service.Start(&error)) GTEST_SKIP() << "the default service ports are taken: " << error;
+    // Other tests running beside this one make first starts too, and theirs reach the same
+    // ports: this start is told apart by a device id of its own.
+    DevicePlugin::Answers device;
+    device.uuid = "device-default-ports-" + std::to_string(::getpid());
+    DevicePlugin::SetAnswers(device);
 
     RegisterFrontendTypes();
     world = std::make_unique<engine::World>();
@@ -254,7 +260,7 @@ TEST_F(ProfileTest, AFirstStartReachesTheStandInServiceOnItsDefaultPorts) {
     auto first_time = [&]() -> std::optional<game_service::ReceivedRequest> {
         for (auto& r : service.Received())
             if (r.route == game_service::Route::Statistics && r.json.is_object() &&
-                r.json.value("action", "") == "FirstTime")
+                r.json.value("action", "") == "FirstTime" && r.json.value("uuid", "") == device.uuid)
                 return r;
         return std::nullopt;
     };
@@ -269,7 +275,6 @@ TEST_F(ProfileTest, AFirstStartReachesTheStandInServiceOnItsDefaultPorts) {
     auto sent = first_time();
     ASSERT_TRUE(sent.has_value()) << "no FirstTime event reached the service";
     EXPECT_TRUE(sent->valid) << sent->problem;
-    EXPECT_EQ(sent->json.value("uuid", ""), "device-1");
     EXPECT_EQ(sent->json.value("data", ""), "{}");
 }
 
