@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "ui/ZUIMeshBuild.h"
 #include "ui/ZUINeedUpdateBase.h"
 #include "ui/ZUIRect.h"
 #include "ui/ZUITextureManager.h"
@@ -70,7 +71,7 @@ public:
     // The mesh this sprite owns; none before it starts.
     const std::shared_ptr<engine::Mesh>& OwnMesh() const { return mesh_; }
     // The gray copy in use; none unless gray style has been applied.
-    const std::shared_ptr<engine::Material>& GrayMaterial() const { return grayMat_; }
+    const std::shared_ptr<engine::Material>& GrayMaterial() const { return gray_.material; }
 
     void Start() override;
     void LateUpdate() override;
@@ -80,9 +81,7 @@ private:
     void ClearMesh();
 
     std::shared_ptr<engine::Mesh> mesh_;
-    // One gray copy per sprite, remade only when the material it copies changes.
-    std::shared_ptr<engine::Material> grayMat_;
-    std::weak_ptr<engine::Material> graySource_;
+    zui_mesh::GrayCopy gray_;
 };
 
 class ZUIDrawSprite : public engine::Component {

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "ui/ZUIMeshBuild.h"
 #include "ui/ZUINeedUpdateBase.h"
 #include "ui/ZUITextureManager.h"
 
@@ -70,6 +71,5 @@ private:
     void ClearMesh();
 
     std::shared_ptr<engine::Mesh> mesh_;
-    std::shared_ptr<engine::Material> grayMat_;
-    std::weak_ptr<engine::Material> graySource_;
+    zui_mesh::GrayCopy gray_;
 };

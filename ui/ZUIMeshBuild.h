@@ -1,0 +1,88 @@
+#pragma once
+// Pieces the mesh widgets (picture, scene picture, sliced picture, round meshes) build with:
+// taking and releasing the mesh, finding the frame, picking what to draw, the gray copy, the
+// frame's uv corners, the clipped quad and filling the mesh.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "ui/ZUIRect.h"
+#include "ui/ZUITextureManager.h"
+
+// A setter that flags a rebuild when the value changes and does nothing otherwise.
+#define ZUI_REBUILD_SETTER(Class, Name, member, Type) \
+    void Class::Name(Type v) {                         \
+        if (member == v) return;                       \
+        member = v;                                    \
+        SetNeedUpdate(true);                           \
+    }
+
+namespace zui_mesh {
+
+// Reads a texture field: null clears it, a string loads that texture.
+bool ReadTexture(std::shared_ptr<engine::Texture>& out, const nlohmann::json& j);
+
+// Takes (or adds) the filter and renderer on g and hands the filter a new mesh named after g.
+std::shared_ptr<engine::Mesh> AttachMesh(engine::GameObject& g, engine::Handle<engine::MeshFilter>& filter,
+                                         engine::Handle<engine::MeshRenderer>& renderer);
+// Takes the mesh back from the filter if it still holds it, and drops it.
+void DetachMesh(engine::Handle<engine::MeshFilter>& filter, std::shared_ptr<engine::Mesh>& mesh);
+
+// The frame from the root at the top of t's hierarchy; none without root or frame name.
+ZUITextureInfo* RootFrame(engine::Transform& t, const std::string& name, bool onlyRetina);
+
+// Custom mode: the custom texture through customMat (made on first use, with shader when one is
+// named and found) and customRect. False when there is no custom texture.
+bool CustomSource(const std::shared_ptr<engine::Texture>& customTexture, const engine::Rect& customRect,
+                  std::shared_ptr<engine::Material>& customMat, std::shared_ptr<engine::Material>& mat,
+                  engine::Rect& source, const char* shader = nullptr);
+// The frame's material and rectangle. False without a frame or a textured material.
+bool FrameSource(ZUITextureInfo* info, std::shared_ptr<engine::Material>& mat, engine::Rect& source);
+
+// One gray copy per widget, remade only when the material it copies changes.
+struct GrayCopy {
+    std::shared_ptr<engine::Material> material;
+    std::weak_ptr<engine::Material> source;
+
+    // Draws r with shared, or with its gray copy when gray.
+    void Apply(engine::MeshRenderer* r, const std::shared_ptr<engine::Material>& shared, bool gray,
+               const char* grayShader);
+    // The copy goes with the material it was made from.
+    void Forget() {
+        material.reset();
+        source.reset();
+    }
+    // Hands r back its shared material if it draws with the copy, and drops the copy.
+    void Release(engine::MeshRenderer* r, const std::shared_ptr<engine::Material>& shared);
+};
+
+// The frame's corners in texture coordinates (v from the bottom), mirrored as asked.
+struct FrameUV {
+    float uL, uR, vT, vB;
+};
+FrameUV FrameUVOf(const engine::Rect& source, float W, float H, bool flipX, bool flipY);
+
+// Where a show clip cuts the quad, in the sprite's space; current is the quad cut so far.
+using ClipRectFn = std::function<engine::Rect(const ZUIRect& clip, const engine::Rect& current)>;
+
+// The show clips in the order they cut: otherClips, then the show clip object's rect.
+void GatherShowClips(std::vector<ZUIRect*>& out, const std::vector<engine::Handle<ZUIRect>>& otherClips,
+                     engine::GameObject* showClipObj);
+
+// A w x h quad centred on the object showing uv, cut by the show clips (drawn only inside) and
+// the hide clip (not drawn inside, in t's space); the mesh is cleared when nothing is left.
+void BuildClippedQuad(engine::Mesh& mesh, float w, float h, FrameUV uv, const std::vector<ZUIRect*>& showClips,
+                      const ClipRectFn& clipRect, const ZUIRect* hide, const engine::Transform& t,
+                      const engine::Color& color);
+
+// Replaces the mesh's contents; every vertex gets color.
+void Fill(engine::Mesh& mesh, std::vector<engine::Vector3> verts, std::vector<engine::Vector2> uvs,
+          std::vector<int> tris, const engine::Color& color);
+
+} // namespace zui_mesh
