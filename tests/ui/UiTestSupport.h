@@ -3,6 +3,7 @@
 // GlUiTest adds a window so frames drawn through the UI camera can be read back.
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/core/World.h"
@@ -49,6 +50,14 @@ T* MakeControl(engine::Transform* parent, const std::string& name, engine::Vecto
     g->SetActive(true);
     return c;
 }
+
+// An event a control posted: its type and two values.
+struct Event {
+    int id;
+    float w, l;
+    bool operator==(const Event&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& o, const Event& e) { return o << e.id << "(" << e.w << "," << e.l << ")"; }
 
 inline ZUIInput At(float x, float y, ZUIInputType type = ZUIInputType::Began, int finger = 0) {
     return {finger, type, engine::Vector2(x, y)};
