@@ -7,16 +7,6 @@
 
 namespace zui_mesh {
 
-bool ReadTexture(std::shared_ptr<engine::Texture>& out, const nlohmann::json& j) {
-    if (j.is_null()) {
-        out.reset();
-        return true;
-    }
-    if (!j.is_string()) return false;
-    out = engine::Texture2D::Load(j.get<std::string>());
-    return true;
-}
-
 std::shared_ptr<engine::Mesh> AttachMesh(engine::GameObject& g, engine::Handle<engine::MeshFilter>& filter,
                                          engine::Handle<engine::MeshRenderer>& renderer) {
     filter = g.GetComponent<engine::MeshFilter>();

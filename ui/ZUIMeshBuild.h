@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -24,9 +22,6 @@
     }
 
 namespace zui_mesh {
-
-// Reads a texture field: null clears it, a string loads that texture.
-bool ReadTexture(std::shared_ptr<engine::Texture>& out, const nlohmann::json& j);
 
 // Takes (or adds) the filter and renderer on g and hands the filter a new mesh named after g.
 std::shared_ptr<engine::Mesh> AttachMesh(engine::GameObject& g, engine::Handle<engine::MeshFilter>& filter,

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/render/Shader.h"
 #include "ui/ZUI.h"
+#include "ui/ZUIResourceFields.h"
 #include "ui/ZUIMeshBuild.h"
 
 namespace {
@@ -29,7 +30,7 @@ ENGINE_DEFINE_COMPONENT(ZUIMeshSector) {
     b.Field("m_flipY", &ZUIMeshSector::m_flipY);
     b.Field("useCustomize", &ZUIMeshSector::useCustomize);
     b.FieldCustom("customizeTexture", [](ZUIMeshSector& self, const nlohmann::json& j, engine::LoadContext&) {
-        return zui_mesh::ReadTexture(self.customizeTexture, j);
+        return zui_fields::ReadTexture(self.customizeTexture, j);
     });
     b.Field("customizeRect", &ZUIMeshSector::customizeRect);
     b.Field("grayStyle", &ZUIMeshSector::grayStyle);

@@ -3,20 +3,11 @@
 #include "engine/core/Fields.h"
 #include "engine/render/Shader.h"
 #include "ui/ZUI.h"
+#include "ui/ZUIResourceFields.h"
 #include "ui/ZUIMeshBuild.h"
 #include "ui/ZUITool.h"
 
 namespace {
-bool ReadMaterial(std::shared_ptr<engine::Material>& out, const nlohmann::json& j) {
-    if (j.is_null()) {
-        out.reset();
-        return true;
-    }
-    if (!j.is_string()) return false;
-    out = engine::Material::Load(j.get<std::string>());
-    return true;
-}
-
 template <class T> T* TakeOrAdd(engine::GameObject* g) {
     T* c = g->GetComponent<T>();
     return c ? c : g->AddComponent<T>();
@@ -32,7 +23,7 @@ ENGINE_DEFINE_COMPONENT(ZUIMeshSprite) {
     b.Field("grayStyle", &ZUIMeshSprite::grayStyle);
     b.Field("useCustomize", &ZUIMeshSprite::useCustomize);
     b.FieldCustom("customizeTexture", [](ZUIMeshSprite& self, const nlohmann::json& j, engine::LoadContext&) {
-        return zui_mesh::ReadTexture(self.customizeTexture, j);
+        return zui_fields::ReadTexture(self.customizeTexture, j);
     });
     b.Field("customizeRect", &ZUIMeshSprite::customizeRect);
     b.Field("m_hideClipObj", &ZUIMeshSprite::m_hideClipObj);
@@ -42,7 +33,7 @@ ENGINE_DEFINE_COMPONENT(ZUIMeshSprite) {
 
 ENGINE_DEFINE_COMPONENT(ZUIDrawSprite) {
     b.FieldCustom("material", [](ZUIDrawSprite& self, const nlohmann::json& j, engine::LoadContext&) {
-        return ReadMaterial(self.material, j);
+        return zui_fields::ReadMaterial(self.material, j);
     });
     b.Field("clippingType", &ZUIDrawSprite::clippingType);
     b.Field("clippingRect", &ZUIDrawSprite::clippingRect);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "ui/ZUI.h"
+#include "ui/ZUIResourceFields.h"
 
 ENGINE_DEFINE_COMPONENT(ZUIMeshSpriteSliced) {
     b.Field("onlyUseRetinaTexture", &ZUIMeshSpriteSliced::onlyUseRetinaTexture);
@@ -10,7 +11,7 @@ ENGINE_DEFINE_COMPONENT(ZUIMeshSpriteSliced) {
     b.Field("grayStyle", &ZUIMeshSpriteSliced::grayStyle);
     b.Field("useCustomize", &ZUIMeshSpriteSliced::useCustomize);
     b.FieldCustom("customizeTexture", [](ZUIMeshSpriteSliced& self, const nlohmann::json& j, engine::LoadContext&) {
-        return zui_mesh::ReadTexture(self.customizeTexture, j);
+        return zui_fields::ReadTexture(self.customizeTexture, j);
     });
     b.Field("customizeRect", &ZUIMeshSpriteSliced::customizeRect);
     b.Field("size", &ZUIMeshSpriteSliced::size);
