@@ -105,14 +105,8 @@ void SceneZUIMeshSprite::UpdateMesh() {
     baseShader = material_->GetShader() ? material_->GetShader()->name : std::string();
     SetGray(grayStyle);
 
-    const auto tex = mat->MainTexture();
-    const float W = static_cast<float>(tex->Width()), H = static_cast<float>(tex->Height());
-    float w = source.width, h = source.height;
-    if (useCustomize || ZUI::IsRetina()) {
-        w *= 0.5f;
-        h *= 0.5f;
-    }
-    if (w <= 0 || h <= 0 || W <= 0 || H <= 0) {
+    zui_mesh::FrameSize size;
+    if (!zui_mesh::SizeOf(source, *mat->MainTexture(), useCustomize || ZUI::IsRetina(), size)) {
         ClearMesh();
         return;
     }
@@ -121,7 +115,7 @@ void SceneZUIMeshSprite::UpdateMesh() {
     if (engine::GameObject* g = m_hideClipObj.Get()) hide = g->GetComponent<ZUIRect>();
     // Show clips lend only their size, from the sprite's left and bottom edges.
     zui_mesh::BuildClippedQuad(
-        *mesh_, w, h, zui_mesh::FrameUVOf(source, W, H, m_flipX, m_flipY), showClipRectList,
+        *mesh_, size.w, size.h, zui_mesh::FrameUVOf(source, size.W, size.H, m_flipX, m_flipY), showClipRectList,
         [](const ZUIRect& clip, const engine::Rect& current) { return ZUIRectTo(clip, current); }, hide, *transform,
         m_color);
 }

@@ -75,6 +75,15 @@ void GrayCopy::Release(engine::MeshRenderer* r, const std::shared_ptr<engine::Ma
     material.reset();
 }
 
+bool SizeOf(const engine::Rect& source, const engine::Texture& tex, bool half, FrameSize& out) {
+    out = {source.width, source.height, static_cast<float>(tex.Width()), static_cast<float>(tex.Height())};
+    if (half) {
+        out.w *= 0.5f;
+        out.h *= 0.5f;
+    }
+    return out.w > 0 && out.h > 0 && out.W > 0 && out.H > 0;
+}
+
 FrameUV FrameUVOf(const engine::Rect& source, float W, float H, bool flipX, bool flipY) {
     FrameUV f{source.XMin() / W, source.XMax() / W, 1 - source.YMin() / H, 1 - source.YMax() / H};
     if (flipX) std::swap(f.uL, f.uR);

@@ -57,6 +57,13 @@ struct GrayCopy {
     void Release(engine::MeshRenderer* r, const std::shared_ptr<engine::Material>& shared);
 };
 
+// A frame's size in units (its pixels, halved when half) and its texture's size in pixels.
+struct FrameSize {
+    float w, h, W, H;
+};
+// False when the frame or its texture is empty.
+bool SizeOf(const engine::Rect& source, const engine::Texture& tex, bool half, FrameSize& out);
+
 // The frame's corners in texture coordinates (v from the bottom), mirrored as asked.
 struct FrameUV {
     float uL, uR, vT, vB;

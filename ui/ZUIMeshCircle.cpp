@@ -6,8 +6,8 @@
 #include "engine/core/Fields.h"
 #include "engine/render/Shader.h"
 #include "ui/ZUI.h"
-#include "ui/ZUIResourceFields.h"
 #include "ui/ZUIMeshBuild.h"
+#include "ui/ZUIResourceFields.h"
 
 namespace {
 constexpr float kDegToRad = 0.017453292f;
@@ -205,17 +205,13 @@ void ZUIMeshSector::Rebuild() {
     meshRender->SetSharedMaterial(sharedMat);
     SetGray(grayStyle);
 
-    const auto tex = mat->MainTexture();
-    const float W = static_cast<float>(tex->Width()), H = static_cast<float>(tex->Height());
-    float w = source.width, h = source.height;
-    if (useCustomize || onlyUseRetinaTexture || ZUI::IsRetina()) {
-        w *= 0.5f;
-        h *= 0.5f;
-    }
-    if (w <= 0 || h <= 0 || W <= 0 || H <= 0) {
+    zui_mesh::FrameSize size;
+    const bool half = useCustomize || onlyUseRetinaTexture || ZUI::IsRetina();
+    if (!zui_mesh::SizeOf(source, *mat->MainTexture(), half, size)) {
         ClearMesh();
         return;
     }
+    const auto [w, h, W, H] = size;
     const auto [uL, uR, vT, vB] = zui_mesh::FrameUVOf(source, W, H, m_flipX, m_flipY);
 
     m_beginAngle = WrapAngle(m_beginAngle);

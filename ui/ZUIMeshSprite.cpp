@@ -3,8 +3,8 @@
 #include "engine/core/Fields.h"
 #include "engine/render/Shader.h"
 #include "ui/ZUI.h"
-#include "ui/ZUIResourceFields.h"
 #include "ui/ZUIMeshBuild.h"
+#include "ui/ZUIResourceFields.h"
 #include "ui/ZUITool.h"
 
 namespace {
@@ -89,8 +89,9 @@ void ZUIMeshSprite::UpdateMesh() {
 
     std::shared_ptr<engine::Material> mat;
     engine::Rect source;
-    const bool found = useCustomize ? zui_mesh::CustomSource(customizeTexture, customizeRect, customizeMaterial, mat, source)
-                                    : zui_mesh::FrameSource(texInfo(), mat, source);
+    const bool found = useCustomize
+        ? zui_mesh::CustomSource(customizeTexture, customizeRect, customizeMaterial, mat, source)
+        : zui_mesh::FrameSource(texInfo(), mat, source);
     if (!found) {
         ClearMesh();
         return;
@@ -101,14 +102,9 @@ void ZUIMeshSprite::UpdateMesh() {
     meshRender->SetSharedMaterial(sharedMat);
     SetGray(grayStyle);
 
-    const auto tex = mat->MainTexture();
-    const float W = static_cast<float>(tex->Width()), H = static_cast<float>(tex->Height());
-    float w = source.width, h = source.height;
-    if (useCustomize || onlyUseRetinaTexture || ZUI::IsRetina()) {
-        w *= 0.5f;
-        h *= 0.5f;
-    }
-    if (w <= 0 || h <= 0 || W <= 0 || H <= 0) {
+    zui_mesh::FrameSize size;
+    const bool half = useCustomize || onlyUseRetinaTexture || ZUI::IsRetina();
+    if (!zui_mesh::SizeOf(source, *mat->MainTexture(), half, size)) {
         ClearMesh();
         return;
     }
@@ -116,7 +112,7 @@ void ZUIMeshSprite::UpdateMesh() {
     ZUIRect* hide = nullptr;
     if (engine::GameObject* g = m_hideClipObj.Get()) hide = g->GetComponent<ZUIRect>();
     zui_mesh::BuildClippedQuad(
-        *mesh_, w, h, zui_mesh::FrameUVOf(source, W, H, m_flipX, m_flipY), showClipRectList,
+        *mesh_, size.w, size.h, zui_mesh::FrameUVOf(source, size.W, size.H, m_flipX, m_flipY), showClipRectList,
         [this](const ZUIRect& clip, const engine::Rect&) { return clip.GetRectLocal(*transform); }, hide, *transform,
         m_color);
 }
