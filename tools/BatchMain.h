@@ -12,8 +12,8 @@
 namespace tools {
 
 // Builds one source (its path and text) into out_dir; false with error set when it fails.
-using BuildSource =
-    std::function<bool(const std::string& src, const std::string& text, const std::string& out_dir, std::string& error)>;
+using BuildSource = std::function<bool(const std::string& src, const std::string& text, const std::string& out_dir,
+                                       std::string& error)>;
 
 inline int RunBatch(int argc, char** argv, const char* usage, const BuildSource& build) {
     std::string out_dir;

@@ -10,17 +10,17 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    return tools::RunBatch(argc, argv, "atlas_pack --out <resources folder> <source.json>...",
-                           [](const std::string& src, const std::string& text, const std::string& out_dir,
-                              std::string& error) {
-                               atlas::AtlasSource source;
-                               atlas::AtlasOutput out;
-                               std::string base = std::filesystem::path(src).parent_path().string();
-                               if (!atlas::ReadSource(text, base, source, error) || !atlas::Build(source, out, error) ||
-                                   !atlas::Write(source, out, out_dir, error))
-                                   return false;
-                               std::printf("%s: %zu frames -> %s\n", src.c_str(), out.frames.size(),
-                                           atlas::DescriptorPath(source.name).c_str());
-                               return true;
-                           });
+    return tools::RunBatch(
+        argc, argv, "atlas_pack --out <resources folder> <source.json>...",
+        [](const std::string& src, const std::string& text, const std::string& out_dir, std::string& error) {
+            atlas::AtlasSource source;
+            atlas::AtlasOutput out;
+            std::string base = std::filesystem::path(src).parent_path().string();
+            if (!atlas::ReadSource(text, base, source, error) || !atlas::Build(source, out, error) ||
+                !atlas::Write(source, out, out_dir, error))
+                return false;
+            std::printf("%s: %zu frames -> %s\n", src.c_str(), out.frames.size(),
+                        atlas::DescriptorPath(source.name).c_str());
+            return true;
+        });
 }
