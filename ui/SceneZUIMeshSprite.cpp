@@ -47,36 +47,22 @@ void SceneZUIMeshSprite::SetGray(bool gray) {
     else if (!gray && name != baseShader && !baseShader.empty()) material_->SetShader(engine::Shader::Find(baseShader));
 }
 
-void SceneZUIMeshSprite::ForceUpdate() {
-    SetNeedUpdate(true);
-    UpdateMesh();
-}
-
 engine::Rect SceneZUIMeshSprite::ZUIRectTo(const ZUIRect& zui_rect, const engine::Rect& ori_rect) {
     return {ori_rect.x, ori_rect.y, zui_rect.Size().x, zui_rect.Size().y};
 }
 
 void SceneZUIMeshSprite::Start() {
-    mesh_ = zui_mesh::AttachMesh(*game_object, meshFilter, meshRender);
+    // The root is found before the first rebuild.
     if (engine::GameObject* g = engine::GameObject::Find(RootName)) zui = g->GetComponent<ZUI>();
-    UpdateMesh();
+    ZUIMeshBase::Start();
 }
 
-void SceneZUIMeshSprite::LateUpdate() { UpdateMesh(); }
-
 void SceneZUIMeshSprite::OnDestroy() {
-    zui_mesh::DetachMesh(meshFilter, mesh_);
+    ZUIMeshBase::OnDestroy();
     material_.reset();
 }
 
-void SceneZUIMeshSprite::ClearMesh() {
-    if (mesh_) mesh_->Clear();
-}
-
-void SceneZUIMeshSprite::UpdateMesh() {
-    if (!meshFilter || !meshRender || !mesh_ || !NeedUpdate()) return;
-    SetNeedUpdate(false);
-
+void SceneZUIMeshSprite::Rebuild() {
     std::shared_ptr<engine::Material> mat;
     engine::Rect source;
     if (useCustomize) {

@@ -1,9 +1,32 @@
 #include "ui/ZUIMeshBuild.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Shader.h"
 #include "ui/ZUI.h"
 #include "ui/ZUITool.h"
+
+ENGINE_DEFINE_COMPONENT(ZUIMeshBase) {}
+
+void ZUIMeshBase::UpdateMesh() {
+    if (!meshFilter || !meshRender || !mesh_ || !NeedUpdate()) return;
+    SetNeedUpdate(false);
+    Rebuild();
+}
+
+void ZUIMeshBase::ForceUpdate() {
+    SetNeedUpdate(true);
+    UpdateMesh();
+}
+
+void ZUIMeshBase::Start() {
+    mesh_ = zui_mesh::AttachMesh(*game_object, meshFilter, meshRender);
+    UpdateMesh();
+}
+
+void ZUIMeshBase::LateUpdate() { UpdateMesh(); }
+
+void ZUIMeshBase::OnDestroy() { zui_mesh::DetachMesh(meshFilter, mesh_); }
 
 namespace zui_mesh {
 

@@ -1,7 +1,8 @@
 #pragma once
-// Pieces the mesh widgets (picture, scene picture, sliced picture, round meshes) build with:
-// taking and releasing the mesh, finding the frame, picking what to draw, the gray copy, the
-// frame's uv corners, the clipped quad and filling the mesh.
+// What the mesh widgets (picture, scene picture, sliced picture, round meshes) share: ZUIMeshBase,
+// their lifecycle around a mesh of their own, and the pieces they build with: finding the frame,
+// picking what to draw, the gray copy, the frame's size and uv corners, the clipped quad and
+// filling the mesh.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "ui/ZUINeedUpdateBase.h"
 #include "ui/ZUIRect.h"
 #include "ui/ZUITextureManager.h"
 
@@ -20,6 +22,32 @@
         member = v;                                    \
         SetNeedUpdate(true);                           \
     }
+
+// Takes a mesh at start and rebuilds it after the frame's updates, only when flagged.
+class ZUIMeshBase : public ZUINeedUpdateBase {
+    ENGINE_COMPONENT(ZUIMeshBase, ZUINeedUpdateBase)
+public:
+    engine::Handle<engine::MeshFilter> meshFilter;
+    engine::Handle<engine::MeshRenderer> meshRender;
+
+    virtual void UpdateMesh();
+    void ForceUpdate();
+
+    // The mesh this widget owns; none before it starts.
+    const std::shared_ptr<engine::Mesh>& OwnMesh() const { return mesh_; }
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+protected:
+    // Past the rebuild gate: fill mesh_ (never null here).
+    virtual void Rebuild() = 0;
+    void ClearMesh() {
+        if (mesh_) mesh_->Clear();
+    }
+    std::shared_ptr<engine::Mesh> mesh_;
+};
 
 namespace zui_mesh {
 

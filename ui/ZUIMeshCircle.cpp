@@ -38,7 +38,7 @@ ENGINE_DEFINE_COMPONENT(ZUIMeshSector) {
     b.Field("m_rotateAngle", &ZUIMeshSector::m_rotateAngle);
 }
 
-// Shared lifecycle -----------------------------------------------------------------------------
+// Round base -----------------------------------------------------------------------------------
 
 ZUI_REBUILD_SETTER(ZUIRoundMeshBase, SetTexture, m_texture, const std::string&)
 ZUI_REBUILD_SETTER(ZUIRoundMeshBase, SetColor, m_color, const engine::Color&)
@@ -46,26 +46,6 @@ ZUI_REBUILD_SETTER(ZUIRoundMeshBase, SetColor, m_color, const engine::Color&)
 ZUITextureInfo* ZUIRoundMeshBase::texInfo() const {
     return zui_mesh::RootFrame(*transform, m_texture, onlyUseRetinaTexture);
 }
-
-void ZUIRoundMeshBase::ForceUpdate() {
-    SetNeedUpdate(true);
-    UpdateMesh();
-}
-
-void ZUIRoundMeshBase::UpdateMesh() {
-    if (!meshFilter || !meshRender || !mesh_ || !NeedUpdate()) return;
-    SetNeedUpdate(false);
-    Rebuild();
-}
-
-void ZUIRoundMeshBase::Start() {
-    mesh_ = zui_mesh::AttachMesh(*game_object, meshFilter, meshRender);
-    UpdateMesh();
-}
-
-void ZUIRoundMeshBase::LateUpdate() { UpdateMesh(); }
-
-void ZUIRoundMeshBase::OnDestroy() { zui_mesh::DetachMesh(meshFilter, mesh_); }
 
 // Circle ---------------------------------------------------------------------------------------
 

@@ -62,31 +62,12 @@ ZUITextureInfo* ZUIMeshSprite::texInfo() const {
 
 void ZUIMeshSprite::SetGray(bool gray) { gray_.Apply(meshRender.Get(), sharedMat, gray, grayShader); }
 
-void ZUIMeshSprite::ForceUpdate() {
-    SetNeedUpdate(true);
-    UpdateMesh();
-}
-
-void ZUIMeshSprite::Start() {
-    mesh_ = zui_mesh::AttachMesh(*game_object, meshFilter, meshRender);
-    UpdateMesh();
-}
-
-void ZUIMeshSprite::LateUpdate() { UpdateMesh(); }
-
 void ZUIMeshSprite::OnDestroy() {
-    zui_mesh::DetachMesh(meshFilter, mesh_);
+    ZUIMeshBase::OnDestroy();
     gray_.Release(meshRender.Get(), sharedMat);
 }
 
-void ZUIMeshSprite::ClearMesh() {
-    if (mesh_) mesh_->Clear();
-}
-
-void ZUIMeshSprite::UpdateMesh() {
-    if (!meshFilter || !meshRender || !mesh_ || !NeedUpdate()) return;
-    SetNeedUpdate(false);
-
+void ZUIMeshSprite::Rebuild() {
     std::shared_ptr<engine::Material> mat;
     engine::Rect source;
     const bool found = useCustomize

@@ -14,12 +14,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "ui/ZUIMeshBuild.h"
-#include "ui/ZUINeedUpdateBase.h"
 #include "ui/ZUIRect.h"
 #include "ui/ZUITextureManager.h"
 
-class ZUIMeshSprite : public ZUINeedUpdateBase {
-    ENGINE_COMPONENT(ZUIMeshSprite, ZUINeedUpdateBase)
+class ZUIMeshSprite : public ZUIMeshBase {
+    ENGINE_COMPONENT(ZUIMeshSprite, ZUIMeshBase)
 public:
     static constexpr const char* grayShader = "Corvane/ZUI/ZUIGrayStyle";
 
@@ -37,8 +36,6 @@ public:
     engine::Handle<engine::GameObject> m_showClipObj;
     std::vector<engine::Handle<ZUIRect>> otherClips;
     std::vector<ZUIRect*> showClipRectList;    // working list of the last rebuild
-    engine::Handle<engine::MeshFilter> meshFilter;
-    engine::Handle<engine::MeshRenderer> meshRender;
     std::shared_ptr<engine::Material> sharedMat;
 
     // Writing a different value flags a rebuild; the same value does nothing.
@@ -65,22 +62,16 @@ public:
     // The frame from the root at the top of the hierarchy; none without root or frame name.
     ZUITextureInfo* texInfo() const;
     void SetGray(bool gray);
-    virtual void UpdateMesh();
-    void ForceUpdate();
 
-    // The mesh this sprite owns; none before it starts.
-    const std::shared_ptr<engine::Mesh>& OwnMesh() const { return mesh_; }
     // The gray copy in use; none unless gray style has been applied.
     const std::shared_ptr<engine::Material>& GrayMaterial() const { return gray_.material; }
 
-    void Start() override;
-    void LateUpdate() override;
     void OnDestroy() override;
 
-private:
-    void ClearMesh();
+protected:
+    void Rebuild() override;
 
-    std::shared_ptr<engine::Mesh> mesh_;
+private:
     zui_mesh::GrayCopy gray_;
 };
 

@@ -43,37 +43,18 @@ ZUITextureInfo* ZUIMeshSpriteSliced::texInfo() const {
 
 void ZUIMeshSpriteSliced::SetGray(bool gray) { gray_.Apply(meshRender.Get(), sharedMat, gray, grayShader); }
 
-void ZUIMeshSpriteSliced::ForceUpdate() {
-    SetNeedUpdate(true);
-    UpdateMesh();
-}
-
 engine::Rect ZUIMeshSpriteSliced::ConvertToTexCoords(const engine::Rect& rect, int width, int height) {
     if (width == 0 || height == 0) return rect;
     const float W = static_cast<float>(width), H = static_cast<float>(height);
     return engine::Rect::MinMax(rect.XMin() / W, 1 - rect.YMax() / H, rect.XMax() / W, 1 - rect.YMin() / H);
 }
 
-void ZUIMeshSpriteSliced::Start() {
-    mesh_ = zui_mesh::AttachMesh(*game_object, meshFilter, meshRender);
-    UpdateMesh();
-}
-
-void ZUIMeshSpriteSliced::LateUpdate() { UpdateMesh(); }
-
 void ZUIMeshSpriteSliced::OnDestroy() {
-    zui_mesh::DetachMesh(meshFilter, mesh_);
+    ZUIMeshBase::OnDestroy();
     gray_.Release(meshRender.Get(), sharedMat);
 }
 
-void ZUIMeshSpriteSliced::ClearMesh() {
-    if (mesh_) mesh_->Clear();
-}
-
-void ZUIMeshSpriteSliced::UpdateMesh() {
-    if (!meshFilter || !meshRender || !mesh_ || !NeedUpdate()) return;
-    SetNeedUpdate(false);
-
+void ZUIMeshSpriteSliced::Rebuild() {
     std::shared_ptr<engine::Material> mat;
     engine::Rect S;
     const bool found = useCustomize ? zui_mesh::CustomSource(customizeTexture, customizeRect, customizeMaterial, mat, S)
