@@ -11,14 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "ui/ZUINeedUpdateBase.h"
+#include "ui/ZUIMeshBuild.h"
 #include "ui/ZUIRect.h"
 #include "ui/ZUITextureManager.h"
 
 class ZUI;
 
-class SceneZUIMeshSprite : public ZUINeedUpdateBase {
-    ENGINE_COMPONENT(SceneZUIMeshSprite, ZUINeedUpdateBase)
+class SceneZUIMeshSprite : public ZUIMeshBase {
+    ENGINE_COMPONENT(SceneZUIMeshSprite, ZUIMeshBase)
 public:
     static constexpr const char* grayShader = "Corvane/ZUI/ZUIGrayStyle";
     static constexpr const char* RootName = "ZUI";
@@ -38,8 +38,6 @@ public:
     engine::Handle<engine::GameObject> m_showClipObj;
     std::vector<engine::Handle<ZUIRect>> otherClips;
     std::vector<ZUIRect*> showClipRectList;
-    engine::Handle<engine::MeshFilter> meshFilter;
-    engine::Handle<engine::MeshRenderer> meshRender;
 
     const std::string& texture() const { return m_texture; }
     void SetTexture(const std::string& v);
@@ -57,22 +55,18 @@ public:
 
     ZUITextureInfo* texInfo() const;
     void SetGray(bool gray);
-    virtual void UpdateMesh();
-    void ForceUpdate();
     // ori_rect's minimum corner with the clip's size.
     static engine::Rect ZUIRectTo(const ZUIRect& zui_rect, const engine::Rect& ori_rect);
 
-    const std::shared_ptr<engine::Mesh>& OwnMesh() const { return mesh_; }
     // The private copy drawn with; none before the first rebuild.
     const std::shared_ptr<engine::Material>& OwnMaterial() const { return material_; }
 
     void Start() override;
-    void LateUpdate() override;
     void OnDestroy() override;
 
-private:
-    void ClearMesh();
+protected:
+    void Rebuild() override;
 
-    std::shared_ptr<engine::Mesh> mesh_;
+private:
     std::shared_ptr<engine::Material> material_;
 };

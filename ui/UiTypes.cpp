@@ -81,6 +81,7 @@ void RegisterUiTypes() {
     ZUIIgnoreTimeScale::StaticType();
     ZUIActiveAnimation::StaticType();
     ZUIActiveAnimationPlayer::StaticType();
+    ZUIMeshBase::StaticType();
     ZUIRoundMeshBase::StaticType();
     ZUIMeshCircle::StaticType();
     ZUIMeshSector::StaticType();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "services/Utf8.h"
 #include "ui/ZUIMath.h"
+#include "ui/ZUIResourceFields.h"
 #include "ui/ZUITool.h"
 
 #include <charconv>
@@ -12,13 +13,7 @@
 ENGINE_DEFINE_COMPONENT(ZUIFont) {
     b.Field("fontTxt", &ZUIFont::fontTxt);
     b.FieldCustom("material", [](ZUIFont& self, const nlohmann::json& j, engine::LoadContext&) {
-        if (j.is_null()) {
-            self.material.reset();
-            return true;
-        }
-        if (!j.is_string()) return false;
-        self.material = engine::Material::Load(j.get<std::string>());
-        return true;
+        return zui_fields::ReadMaterial(self.material, j);
     });
     b.Field("mSpacingX", &ZUIFont::mSpacingX);
     b.Field("mSpacingY", &ZUIFont::mSpacingY);

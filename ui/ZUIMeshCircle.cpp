@@ -6,13 +6,10 @@
 #include "engine/core/Fields.h"
 #include "engine/render/Shader.h"
 #include "ui/ZUI.h"
-#include "ui/ZUITool.h"
+#include "ui/ZUIMeshBuild.h"
+#include "ui/ZUIResourceFields.h"
 
 namespace {
-template <class T> T* TakeOrAdd(engine::GameObject* g) {
-    T* c = g->GetComponent<T>();
-    return c ? c : g->AddComponent<T>();
-}
 constexpr float kDegToRad = 0.017453292f;
 } // namespace
 
@@ -33,13 +30,7 @@ ENGINE_DEFINE_COMPONENT(ZUIMeshSector) {
     b.Field("m_flipY", &ZUIMeshSector::m_flipY);
     b.Field("useCustomize", &ZUIMeshSector::useCustomize);
     b.FieldCustom("customizeTexture", [](ZUIMeshSector& self, const nlohmann::json& j, engine::LoadContext&) {
-        if (j.is_null()) {
-            self.customizeTexture.reset();
-            return true;
-        }
-        if (!j.is_string()) return false;
-        self.customizeTexture = engine::Texture2D::Load(j.get<std::string>());
-        return true;
+        return zui_fields::ReadTexture(self.customizeTexture, j);
     });
     b.Field("customizeRect", &ZUIMeshSector::customizeRect);
     b.Field("grayStyle", &ZUIMeshSector::grayStyle);
@@ -47,52 +38,13 @@ ENGINE_DEFINE_COMPONENT(ZUIMeshSector) {
     b.Field("m_rotateAngle", &ZUIMeshSector::m_rotateAngle);
 }
 
-// Shared lifecycle -----------------------------------------------------------------------------
+// Round base -----------------------------------------------------------------------------------
 
-void ZUIRoundMeshBase::SetTexture(const std::string& v) {
-    if (m_texture == v) return;
-    m_texture = v;
-    SetNeedUpdate(true);
-}
-
-void ZUIRoundMeshBase::SetColor(const engine::Color& v) {
-    if (m_color == v) return;
-    m_color = v;
-    SetNeedUpdate(true);
-}
+ZUI_REBUILD_SETTER(ZUIRoundMeshBase, SetTexture, m_texture, const std::string&)
+ZUI_REBUILD_SETTER(ZUIRoundMeshBase, SetColor, m_color, const engine::Color&)
 
 ZUITextureInfo* ZUIRoundMeshBase::texInfo() const {
-    ZUI* root = transform->Root()->game_object->GetComponent<ZUI>();
-    if (!root || m_texture.empty()) return nullptr;
-    return onlyUseRetinaTexture ? root->GetTextureInfo(m_texture, true) : root->GetTextureInfo(m_texture);
-}
-
-void ZUIRoundMeshBase::ForceUpdate() {
-    SetNeedUpdate(true);
-    UpdateMesh();
-}
-
-void ZUIRoundMeshBase::UpdateMesh() {
-    if (!meshFilter || !meshRender || !mesh_ || !NeedUpdate()) return;
-    SetNeedUpdate(false);
-    Rebuild();
-}
-
-void ZUIRoundMeshBase::Start() {
-    meshFilter = TakeOrAdd<engine::MeshFilter>(game_object);
-    meshRender = TakeOrAdd<engine::MeshRenderer>(game_object);
-    mesh_ = std::make_shared<engine::Mesh>(game_object->name);
-    meshFilter->mesh = mesh_;
-    meshRender->cast_shadows = false;
-    meshRender->receive_shadows = false;
-    UpdateMesh();
-}
-
-void ZUIRoundMeshBase::LateUpdate() { UpdateMesh(); }
-
-void ZUIRoundMeshBase::OnDestroy() {
-    if (engine::MeshFilter* f = meshFilter.Get(); f && f->mesh == mesh_) f->mesh.reset();
-    mesh_.reset();
+    return zui_mesh::RootFrame(*transform, m_texture, onlyUseRetinaTexture);
 }
 
 // Circle ---------------------------------------------------------------------------------------
@@ -111,8 +63,7 @@ void ZUIMeshCircle::Rebuild() {
         ClearMesh();
         return;
     }
-    const float uL = info->rect.XMin() / W, uR = info->rect.XMax() / W;
-    const float vT = 1 - info->rect.YMin() / H, vB = 1 - info->rect.YMax() / H;
+    const auto [uL, uR, vT, vB] = zui_mesh::FrameUVOf(info->rect, W, H, false, false);
     const float cu = (uL + uR) / 2, cv = (vT + vB) / 2;
 
     m_show_sectors = std::clamp(m_show_sectors, 0, m_sectors);
@@ -129,35 +80,19 @@ void ZUIMeshCircle::Rebuild() {
         if (i >= 1) tris.insert(tris.end(), {0, last, last - 1});
         if (i + 1 == m_sectors) tris.insert(tris.end(), {0, 1, last});
     }
-    mesh_->Clear();
-    mesh_->SetVertices(std::move(verts));
-    mesh_->SetUV(std::move(uv));
-    mesh_->SetColors(std::vector<engine::Color>(mesh_->Vertices().size(), m_color));
-    mesh_->SetTriangles(std::move(tris));
+    zui_mesh::Fill(*mesh_, std::move(verts), std::move(uv), std::move(tris), m_color);
 }
 
 // Sector ---------------------------------------------------------------------------------------
 
-#define ZUI_SECTOR_SETTER(Name, member, Type) \
-    void ZUIMeshSector::Name(Type v) {         \
-        if (member == v) return;               \
-        member = v;                            \
-        SetNeedUpdate(true);                   \
-    }
-ZUI_SECTOR_SETTER(SetAlpha, m_color.a, float)
-ZUI_SECTOR_SETTER(SetFlipX, m_flipX, bool)
-ZUI_SECTOR_SETTER(SetFlipY, m_flipY, bool)
-ZUI_SECTOR_SETTER(SetBeginAngle, m_beginAngle, float)
-ZUI_SECTOR_SETTER(SetRotateAngle, m_rotateAngle, float)
-ZUI_SECTOR_SETTER(SetUseCustomize, useCustomize, bool)
-ZUI_SECTOR_SETTER(SetCustomizeRect, customizeRect, const engine::Rect&)
-#undef ZUI_SECTOR_SETTER
-
-void ZUIMeshSector::SetCustomizeTexture(std::shared_ptr<engine::Texture> v) {
-    if (customizeTexture == v) return;
-    customizeTexture = std::move(v);
-    SetNeedUpdate(true);
-}
+ZUI_REBUILD_SETTER(ZUIMeshSector, SetAlpha, m_color.a, float)
+ZUI_REBUILD_SETTER(ZUIMeshSector, SetFlipX, m_flipX, bool)
+ZUI_REBUILD_SETTER(ZUIMeshSector, SetFlipY, m_flipY, bool)
+ZUI_REBUILD_SETTER(ZUIMeshSector, SetBeginAngle, m_beginAngle, float)
+ZUI_REBUILD_SETTER(ZUIMeshSector, SetRotateAngle, m_rotateAngle, float)
+ZUI_REBUILD_SETTER(ZUIMeshSector, SetUseCustomize, useCustomize, bool)
+ZUI_REBUILD_SETTER(ZUIMeshSector, SetCustomizeTexture, customizeTexture, std::shared_ptr<engine::Texture>)
+ZUI_REBUILD_SETTER(ZUIMeshSector, SetCustomizeRect, customizeRect, const engine::Rect&)
 
 void ZUIMeshSector::SetGrayStyle(bool v) {
     grayStyle = v;
@@ -226,17 +161,10 @@ void ZUIMeshSector::Rebuild() {
     std::shared_ptr<engine::Material> mat;
     engine::Rect source;
     if (useCustomize) {
-        if (!customizeTexture) {
+        if (!zui_mesh::CustomSource(customizeTexture, customizeRect, customizeMaterial, mat, source, twoSidedShader)) {
             ClearMesh();
             return;
         }
-        if (!customizeMaterial) {
-            customizeMaterial = ZUITool::CreateUITextureMaterial();
-            if (const engine::Shader* two = engine::Shader::Find(twoSidedShader)) customizeMaterial->SetShader(two);
-        }
-        customizeMaterial->SetMainTexture(customizeTexture);
-        mat = customizeMaterial;
-        source = customizeRect;
     } else {
         ZUITextureInfo* info = texInfo();
         std::shared_ptr<engine::Material> frameMat = info ? info->material() : nullptr;
@@ -257,21 +185,14 @@ void ZUIMeshSector::Rebuild() {
     meshRender->SetSharedMaterial(sharedMat);
     SetGray(grayStyle);
 
-    const auto tex = mat->MainTexture();
-    const float W = static_cast<float>(tex->Width()), H = static_cast<float>(tex->Height());
-    float w = source.width, h = source.height;
-    if (useCustomize || onlyUseRetinaTexture || ZUI::IsRetina()) {
-        w *= 0.5f;
-        h *= 0.5f;
-    }
-    if (w <= 0 || h <= 0 || W <= 0 || H <= 0) {
+    zui_mesh::FrameSize size;
+    const bool half = useCustomize || onlyUseRetinaTexture || ZUI::IsRetina();
+    if (!zui_mesh::SizeOf(source, *mat->MainTexture(), half, size)) {
         ClearMesh();
         return;
     }
-    float uL = source.XMin() / W, uR = source.XMax() / W;
-    float vT = 1 - source.YMin() / H, vB = 1 - source.YMax() / H;
-    if (m_flipX) std::swap(uL, uR);
-    if (m_flipY) std::swap(vT, vB);
+    const auto [w, h, W, H] = size;
+    const auto [uL, uR, vT, vB] = zui_mesh::FrameUVOf(source, W, H, m_flipX, m_flipY);
 
     m_beginAngle = WrapAngle(m_beginAngle);
     const float endAngle = WrapAngle(m_beginAngle - m_rotateAngle);
@@ -302,9 +223,5 @@ void ZUIMeshSector::Rebuild() {
     std::vector<int> tris;
     for (size_t k = points.size() - 1; k >= 1; --k) tris.insert(tris.end(), {0, points[k - 1], points[k]});
 
-    mesh_->Clear();
-    mesh_->SetVertices(std::move(verts));
-    mesh_->SetUV(std::move(uv));
-    mesh_->SetColors(std::vector<engine::Color>(7, m_color));
-    mesh_->SetTriangles(std::move(tris));
+    zui_mesh::Fill(*mesh_, std::move(verts), std::move(uv), std::move(tris), m_color);
 }

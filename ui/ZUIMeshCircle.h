@@ -12,18 +12,16 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "ui/ZUINeedUpdateBase.h"
+#include "ui/ZUIMeshBuild.h"
 #include "ui/ZUITextureManager.h"
 
-// Lifecycle and lookups shared by the two round widgets.
-class ZUIRoundMeshBase : public ZUINeedUpdateBase {
-    ENGINE_COMPONENT(ZUIRoundMeshBase, ZUINeedUpdateBase)
+// Frame and colour shared by the two round widgets.
+class ZUIRoundMeshBase : public ZUIMeshBase {
+    ENGINE_COMPONENT(ZUIRoundMeshBase, ZUIMeshBase)
 public:
     bool onlyUseRetinaTexture = true;
     std::string m_texture;
     engine::Color m_color = engine::Color::White();
-    engine::Handle<engine::MeshFilter> meshFilter;
-    engine::Handle<engine::MeshRenderer> meshRender;
 
     const std::string& texture() const { return m_texture; }
     void SetTexture(const std::string& v);
@@ -32,22 +30,6 @@ public:
 
     // The frame from the root at the top of the hierarchy; none without root or frame name.
     ZUITextureInfo* texInfo() const;
-    void ForceUpdate();
-    virtual void UpdateMesh();
-
-    const std::shared_ptr<engine::Mesh>& OwnMesh() const { return mesh_; }
-
-    void Start() override;
-    void LateUpdate() override;
-    void OnDestroy() override;
-
-protected:
-    // Past the rebuild gate: fill mesh_ (never null here).
-    virtual void Rebuild() = 0;
-    void ClearMesh() {
-        if (mesh_) mesh_->Clear();
-    }
-    std::shared_ptr<engine::Mesh> mesh_;
 };
 
 class ZUIMeshCircle : public ZUIRoundMeshBase {

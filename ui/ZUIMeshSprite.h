@@ -13,12 +13,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "ui/ZUINeedUpdateBase.h"
+#include "ui/ZUIMeshBuild.h"
 #include "ui/ZUIRect.h"
 #include "ui/ZUITextureManager.h"
 
-class ZUIMeshSprite : public ZUINeedUpdateBase {
-    ENGINE_COMPONENT(ZUIMeshSprite, ZUINeedUpdateBase)
+class ZUIMeshSprite : public ZUIMeshBase {
+    ENGINE_COMPONENT(ZUIMeshSprite, ZUIMeshBase)
 public:
     static constexpr const char* grayShader = "Corvane/ZUI/ZUIGrayStyle";
 
@@ -36,8 +36,6 @@ public:
     engine::Handle<engine::GameObject> m_showClipObj;
     std::vector<engine::Handle<ZUIRect>> otherClips;
     std::vector<ZUIRect*> showClipRectList;    // working list of the last rebuild
-    engine::Handle<engine::MeshFilter> meshFilter;
-    engine::Handle<engine::MeshRenderer> meshRender;
     std::shared_ptr<engine::Material> sharedMat;
 
     // Writing a different value flags a rebuild; the same value does nothing.
@@ -64,25 +62,17 @@ public:
     // The frame from the root at the top of the hierarchy; none without root or frame name.
     ZUITextureInfo* texInfo() const;
     void SetGray(bool gray);
-    virtual void UpdateMesh();
-    void ForceUpdate();
 
-    // The mesh this sprite owns; none before it starts.
-    const std::shared_ptr<engine::Mesh>& OwnMesh() const { return mesh_; }
     // The gray copy in use; none unless gray style has been applied.
-    const std::shared_ptr<engine::Material>& GrayMaterial() const { return grayMat_; }
+    const std::shared_ptr<engine::Material>& GrayMaterial() const { return gray_.material; }
 
-    void Start() override;
-    void LateUpdate() override;
     void OnDestroy() override;
 
-private:
-    void ClearMesh();
+protected:
+    void Rebuild() override;
 
-    std::shared_ptr<engine::Mesh> mesh_;
-    // One gray copy per sprite, remade only when the material it copies changes.
-    std::shared_ptr<engine::Material> grayMat_;
-    std::weak_ptr<engine::Material> graySource_;
+private:
+    zui_mesh::GrayCopy gray_;
 };
 
 class ZUIDrawSprite : public engine::Component {

@@ -1,9 +1,8 @@
 #include "ui/ZUIMeshSpriteSliced.h"
 
 #include "engine/core/Fields.h"
-#include "engine/render/Shader.h"
 #include "ui/ZUI.h"
-#include "ui/ZUITool.h"
+#include "ui/ZUIResourceFields.h"
 
 ENGINE_DEFINE_COMPONENT(ZUIMeshSpriteSliced) {
     b.Field("onlyUseRetinaTexture", &ZUIMeshSpriteSliced::onlyUseRetinaTexture);
@@ -12,13 +11,7 @@ ENGINE_DEFINE_COMPONENT(ZUIMeshSpriteSliced) {
     b.Field("grayStyle", &ZUIMeshSpriteSliced::grayStyle);
     b.Field("useCustomize", &ZUIMeshSpriteSliced::useCustomize);
     b.FieldCustom("customizeTexture", [](ZUIMeshSpriteSliced& self, const nlohmann::json& j, engine::LoadContext&) {
-        if (j.is_null()) {
-            self.customizeTexture.reset();
-            return true;
-        }
-        if (!j.is_string()) return false;
-        self.customizeTexture = engine::Texture2D::Load(j.get<std::string>());
-        return true;
+        return zui_fields::ReadTexture(self.customizeTexture, j);
     });
     b.Field("customizeRect", &ZUIMeshSpriteSliced::customizeRect);
     b.Field("size", &ZUIMeshSpriteSliced::size);
@@ -29,27 +22,14 @@ ENGINE_DEFINE_COMPONENT(ZUIMeshSpriteSliced) {
     b.Field("fillCenter", &ZUIMeshSpriteSliced::fillCenter);
 }
 
-#define ZUI_SLICED_SETTER(Name, member, Type)        \
-    void ZUIMeshSpriteSliced::Name(Type v) {          \
-        if (member == v) return;                      \
-        member = v;                                   \
-        SetNeedUpdate(true);                          \
-    }
-
-ZUI_SLICED_SETTER(SetTexture, m_texture, const std::string&)
-ZUI_SLICED_SETTER(SetColor, m_color, const engine::Color&)
-ZUI_SLICED_SETTER(SetAlpha, m_color.a, float)
-ZUI_SLICED_SETTER(SetUseCustomize, useCustomize, bool)
-ZUI_SLICED_SETTER(SetCustomizeRect, customizeRect, const engine::Rect&)
-ZUI_SLICED_SETTER(SetSize, size, const engine::Vector2&)
-ZUI_SLICED_SETTER(SetFillCenter, fillCenter, bool)
-#undef ZUI_SLICED_SETTER
-
-void ZUIMeshSpriteSliced::SetCustomizeTexture(std::shared_ptr<engine::Texture> v) {
-    if (customizeTexture == v) return;
-    customizeTexture = std::move(v);
-    SetNeedUpdate(true);
-}
+ZUI_REBUILD_SETTER(ZUIMeshSpriteSliced, SetTexture, m_texture, const std::string&)
+ZUI_REBUILD_SETTER(ZUIMeshSpriteSliced, SetColor, m_color, const engine::Color&)
+ZUI_REBUILD_SETTER(ZUIMeshSpriteSliced, SetAlpha, m_color.a, float)
+ZUI_REBUILD_SETTER(ZUIMeshSpriteSliced, SetUseCustomize, useCustomize, bool)
+ZUI_REBUILD_SETTER(ZUIMeshSpriteSliced, SetCustomizeTexture, customizeTexture, std::shared_ptr<engine::Texture>)
+ZUI_REBUILD_SETTER(ZUIMeshSpriteSliced, SetCustomizeRect, customizeRect, const engine::Rect&)
+ZUI_REBUILD_SETTER(ZUIMeshSpriteSliced, SetSize, size, const engine::Vector2&)
+ZUI_REBUILD_SETTER(ZUIMeshSpriteSliced, SetFillCenter, fillCenter, bool)
 
 void ZUIMeshSpriteSliced::SetGrayStyle(bool v) {
     if (grayStyle == v) return;
@@ -58,31 +38,10 @@ void ZUIMeshSpriteSliced::SetGrayStyle(bool v) {
 }
 
 ZUITextureInfo* ZUIMeshSpriteSliced::texInfo() const {
-    ZUI* root = transform->Root()->game_object->GetComponent<ZUI>();
-    if (!root || m_texture.empty()) return nullptr;
-    return onlyUseRetinaTexture ? root->GetTextureInfo(m_texture, true) : root->GetTextureInfo(m_texture);
+    return zui_mesh::RootFrame(*transform, m_texture, onlyUseRetinaTexture);
 }
 
-void ZUIMeshSpriteSliced::SetGray(bool gray) {
-    engine::MeshRenderer* r = meshRender.Get();
-    if (!r) return;
-    if (!gray || !sharedMat) {
-        r->SetSharedMaterial(sharedMat);
-        return;
-    }
-    if (!grayMat_ || graySource_.lock() != sharedMat) {
-        grayMat_ = std::make_shared<engine::Material>(*sharedMat);
-        grayMat_->SetShader(engine::Shader::Find(grayShader));
-        graySource_ = sharedMat;
-    }
-    grayMat_->SetMainTexture(sharedMat->MainTexture());
-    r->SetSharedMaterial(grayMat_);
-}
-
-void ZUIMeshSpriteSliced::ForceUpdate() {
-    SetNeedUpdate(true);
-    UpdateMesh();
-}
+void ZUIMeshSpriteSliced::SetGray(bool gray) { gray_.Apply(meshRender.Get(), sharedMat, gray, grayShader); }
 
 engine::Rect ZUIMeshSpriteSliced::ConvertToTexCoords(const engine::Rect& rect, int width, int height) {
     if (width == 0 || height == 0) return rect;
@@ -90,60 +49,21 @@ engine::Rect ZUIMeshSpriteSliced::ConvertToTexCoords(const engine::Rect& rect, i
     return engine::Rect::MinMax(rect.XMin() / W, 1 - rect.YMax() / H, rect.XMax() / W, 1 - rect.YMin() / H);
 }
 
-void ZUIMeshSpriteSliced::Start() {
-    meshFilter = game_object->GetComponent<engine::MeshFilter>();
-    if (!meshFilter) meshFilter = game_object->AddComponent<engine::MeshFilter>();
-    meshRender = game_object->GetComponent<engine::MeshRenderer>();
-    if (!meshRender) meshRender = game_object->AddComponent<engine::MeshRenderer>();
-    mesh_ = std::make_shared<engine::Mesh>(game_object->name);
-    meshFilter->mesh = mesh_;
-    meshRender->cast_shadows = false;
-    meshRender->receive_shadows = false;
-    UpdateMesh();
-}
-
-void ZUIMeshSpriteSliced::LateUpdate() { UpdateMesh(); }
-
 void ZUIMeshSpriteSliced::OnDestroy() {
-    if (engine::MeshFilter* f = meshFilter.Get(); f && f->mesh == mesh_) f->mesh.reset();
-    if (engine::MeshRenderer* r = meshRender.Get(); r && grayMat_ && r->SharedMaterial() == grayMat_)
-        r->SetSharedMaterial(sharedMat);
-    mesh_.reset();
-    grayMat_.reset();
+    ZUIMeshBase::OnDestroy();
+    gray_.Release(meshRender.Get(), sharedMat);
 }
 
-void ZUIMeshSpriteSliced::ClearMesh() {
-    if (mesh_) mesh_->Clear();
-}
-
-void ZUIMeshSpriteSliced::UpdateMesh() {
-    if (!meshFilter || !meshRender || !mesh_ || !NeedUpdate()) return;
-    SetNeedUpdate(false);
-
+void ZUIMeshSpriteSliced::Rebuild() {
     std::shared_ptr<engine::Material> mat;
     engine::Rect S;
-    if (useCustomize) {
-        if (!customizeTexture) {
-            ClearMesh();
-            return;
-        }
-        if (!customizeMaterial) customizeMaterial = ZUITool::CreateUITextureMaterial();
-        customizeMaterial->SetMainTexture(customizeTexture);
-        mat = customizeMaterial;
-        S = customizeRect;
-    } else {
-        ZUITextureInfo* info = texInfo();
-        mat = info ? info->material() : nullptr;
-        if (!mat || !mat->MainTexture()) {
-            ClearMesh();
-            return;
-        }
-        S = info->rect;
+    const bool found = useCustomize ? zui_mesh::CustomSource(customizeTexture, customizeRect, customizeMaterial, mat, S)
+                                    : zui_mesh::FrameSource(texInfo(), mat, S);
+    if (!found) {
+        ClearMesh();
+        return;
     }
-    if (mat != sharedMat) {
-        grayMat_.reset();
-        graySource_.reset();
-    }
+    if (mat != sharedMat) gray_.Forget();
     sharedMat = mat;
     meshRender->SetSharedMaterial(sharedMat);
     SetGray(grayStyle);
@@ -184,10 +104,5 @@ void ZUIMeshSpriteSliced::UpdateMesh() {
         uvs.insert(uvs.end(), {{U[i + 1], V[j]}, {U[i + 1], V[j + 1]}, {U[i], V[j + 1]}, {U[i], V[j]}});
         tris.insert(tris.end(), {4 * k, 4 * k + 1, 4 * k + 2, 4 * k, 4 * k + 2, 4 * k + 3});
     }
-    mesh_->Clear();
-    std::vector<engine::Color> cols(verts.size(), m_color);
-    mesh_->SetVertices(std::move(verts));
-    mesh_->SetUV(std::move(uvs));
-    mesh_->SetColors(std::move(cols));
-    mesh_->SetTriangles(std::move(tris));
+    zui_mesh::Fill(*mesh_, std::move(verts), std::move(uvs), std::move(tris), m_color);
 }

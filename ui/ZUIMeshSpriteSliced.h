@@ -9,11 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "ui/ZUINeedUpdateBase.h"
+#include "ui/ZUIMeshBuild.h"
 #include "ui/ZUITextureManager.h"
 
-class ZUIMeshSpriteSliced : public ZUINeedUpdateBase {
-    ENGINE_COMPONENT(ZUIMeshSpriteSliced, ZUINeedUpdateBase)
+class ZUIMeshSpriteSliced : public ZUIMeshBase {
+    ENGINE_COMPONENT(ZUIMeshSpriteSliced, ZUIMeshBase)
 public:
     static constexpr const char* grayShader = "Corvane/ZUI/ZUIGrayStyle";
 
@@ -28,8 +28,6 @@ public:
     int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
     bool fillCenter = true;
     std::shared_ptr<engine::Material> customizeMaterial;
-    engine::Handle<engine::MeshFilter> meshFilter;
-    engine::Handle<engine::MeshRenderer> meshRender;
     std::shared_ptr<engine::Material> sharedMat;
 
     // Writing a different value flags a rebuild; the same value does nothing.
@@ -53,23 +51,16 @@ public:
 
     ZUITextureInfo* texInfo() const;
     void SetGray(bool gray);
-    virtual void UpdateMesh();
-    void ForceUpdate();
 
     // A pixel rectangle (y from the top) of a width x height image in texture coordinates;
     // unchanged when either is 0.
     static engine::Rect ConvertToTexCoords(const engine::Rect& rect, int width, int height);
 
-    const std::shared_ptr<engine::Mesh>& OwnMesh() const { return mesh_; }
-
-    void Start() override;
-    void LateUpdate() override;
     void OnDestroy() override;
 
-private:
-    void ClearMesh();
+protected:
+    void Rebuild() override;
 
-    std::shared_ptr<engine::Mesh> mesh_;
-    std::shared_ptr<engine::Material> grayMat_;
-    std::weak_ptr<engine::Material> graySource_;
+private:
+    zui_mesh::GrayCopy gray_;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "ui/ZUI.h"
+#include "ui/ZUIResourceFields.h"
 
 #include <charconv>
 #include <optional>
@@ -89,13 +90,7 @@ bool ReadDescriptor(const std::string& content, Descriptor& d, std::string& erro
 
 ENGINE_DEFINE_COMPONENT(ZUIMaterialInfo) {
     b.FieldCustom("material", [](ZUIMaterialInfo& self, const nlohmann::json& j, engine::LoadContext&) {
-        if (j.is_null()) {
-            self.material.reset();
-            return true;
-        }
-        if (!j.is_string()) return false;
-        self.material = engine::Material::Load(j.get<std::string>());
-        return true;
+        return zui_fields::ReadMaterial(self.material, j);
     });
 }
 

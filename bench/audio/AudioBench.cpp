@@ -10,6 +10,7 @@
 #include "audio/ZAudioLimits.h"
 #include "audio/ZAudioManager.h"
 #include "audio/ZAudioRuleMaxTime.h"
+#include "bench/ContentBenchMain.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -161,12 +162,4 @@ BENCHMARK(BM_FiveHundredTriggersPerFrame);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
-    engine::Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunContentBenchmarks(argc, argv); }

@@ -1,4 +1,5 @@
 // Payload encoding and frame building on the coop message path.
+#include "bench/net/NetMessages.h"
 #include "net/FrameCutter.h"
 #include "net/NetDataObject.h"
 #include "net/Packer.h"
@@ -12,15 +13,7 @@ using namespace ZNetSdk::BinaryProtocol;
 
 namespace {
 
-// The most frequent coop message: a transform snapshot.
-NetDataObject TransformMessage() {
-    NetDataArray values;
-    for (float v : {12.5f, 0.0f, -33.25f, 0.0f, 271.0f, 0.0f}) values.AddFloat(v);
-    values.AddLong(1234567);
-    NetDataObject message;
-    message.PutDataArray("trans", std::move(values));
-    return message;
-}
+using net_bench::TransformMessage;
 
 // A body of about 4 KiB that compresses the way game payloads do: repeated keys, varying numbers.
 std::vector<uint8_t> LargeBody() {

@@ -2,6 +2,7 @@
 // a boss announcement (about 50 bytes), a transform snapshot and a hall room list of about 4 KB.
 // Each decode is checked to re-encode to the very bytes it came from. Both sides are timed in the
 // thread's CPU time, which other work on a shared machine does not stretch.
+#include "bench/net/NetMessages.h"
 #include "net/NetDataObject.h"
 
 #include <benchmark/benchmark.h>
@@ -22,15 +23,6 @@ NetDataObject SpawnBoss() {
     for (float v : {41.5f, 0.25f, -17.0f, 0.0f, 180.0f, 0.0f}) values.AddFloat(v);
     NetDataObject message;
     message.PutDataArray("spawnBoss", std::move(values));
-    return message;
-}
-
-NetDataObject Transform() {
-    NetDataArray values;
-    for (float v : {12.5f, 0.0f, -33.25f, 0.0f, 271.0f, 0.0f}) values.AddFloat(v);
-    values.AddLong(1234567);
-    NetDataObject message;
-    message.PutDataArray("trans", std::move(values));
     return message;
 }
 
@@ -113,7 +105,7 @@ void DecodeBesideEncode(benchmark::State& state, NetDataObject (*make)()) {
 }
 
 BENCHMARK_CAPTURE(DecodeBesideEncode, SpawnBoss, &SpawnBoss);
-BENCHMARK_CAPTURE(DecodeBesideEncode, Transform, &Transform);
+BENCHMARK_CAPTURE(DecodeBesideEncode, Transform, &net_bench::TransformMessage);
 BENCHMARK_CAPTURE(DecodeBesideEncode, RoomList4K, &RoomList);
 
 void BM_DecodeManyKeys(benchmark::State& state) {

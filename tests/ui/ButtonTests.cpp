@@ -15,13 +15,6 @@ using T = ZUIInputType;
 
 namespace {
 
-struct Event {
-    int id;
-    float w, l;
-    bool operator==(const Event&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Event& e) { return o << e.id << "(" << e.w << "," << e.l << ")"; }
-
 // The parent control: records the events that climb to it.
 class EventSink : public ZUIControl {
     ENGINE_COMPONENT(EventSink, ZUIControl)

@@ -1,7 +1,6 @@
 // A sector gauge and a camera's picture shown through a render texture inside a clip rectangle,
 // drawn by OpenGL and read back. Needs a display: ./test starts a virtual one; without any the
 // test skips.
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -16,49 +15,10 @@ using engine::Color;
 using engine::Color32;
 using engine::Vector3;
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// The GL driver keeps what it allocates while a window is open until the process ends.
-#define GL_LEAKS_IGNORED_BEGIN() __lsan_disable()
-#define GL_LEAKS_IGNORED_END() __lsan_enable()
-#else
-#define GL_LEAKS_IGNORED_BEGIN()
-#define GL_LEAKS_IGNORED_END()
-#endif
-
 namespace {
 
-class GaugeFrame : public UiTest {
+class GaugeFrame : public GlUiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        GL_LEAKS_IGNORED_BEGIN();
-        leaks_ignored_ = true;
-        std::string error;
-        engine::sdl::SdlWindow::Options o;
-        o.title = "ui_tests";
-        o.hidden = true;
-        o.vsync = false;
-        window_ = engine::sdl::SdlWindow::Open(o, &error);
-        if (!window_) GTEST_SKIP() << "no OpenGL context (" << error << "): set DISPLAY, or run ./test, which starts Xvfb";
-        engine::Screen::SetSize(960, 640);
-        auto* bg = engine::GameObject::Create("Background")->AddComponent<engine::Camera>();
-        bg->depth = -1;
-        bg->culling_mask = 0;
-        bg->clear_flags = engine::CameraClearFlags::SolidColor;
-        bg->background_color = Color::Blue();
-        root = MakeRoot();
-    }
-    void TearDown() override {
-        window_.reset();
-        if (leaks_ignored_) GL_LEAKS_IGNORED_END();
-        UiTest::TearDown();
-    }
-    std::shared_ptr<engine::Texture2D> Frame() {
-        world.Tick(1.0f / 60);
-        engine::Graphics::RenderFrame();
-        return engine::Graphics::ReadPixels();
-    }
     engine::GameObject* UiObject(const std::string& name, engine::Transform* parent, Vector3 pos) {
         engine::GameObject* g = Dormant(name, parent);
         g->SetLayer(8);
@@ -71,20 +31,7 @@ protected:
         EXPECT_TRUE(near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b))
             << what << ": pixel " << x << "," << y << " is " << int(got.r) << "," << int(got.g) << "," << int(got.b);
     }
-
-    std::unique_ptr<engine::sdl::SdlWindow> window_;
-    bool leaks_ignored_ = false;
-    ZUI* root = nullptr;
 };
-
-// Red at the top left, green at the bottom left, white on the right.
-std::shared_ptr<engine::Texture2D> Quadrants() {
-    auto t = std::make_shared<engine::Texture2D>(2, 2);
-    t->filter_mode = engine::FilterMode::Point;
-    t->SetPixel(0, 1, Color32{255, 0, 0, 255});
-    t->SetPixel(0, 0, Color32{0, 255, 0, 255});
-    return t;
-}
 
 } // namespace
 

@@ -17,11 +17,6 @@ using T = ZUIInputType;
 
 namespace {
 
-struct Event {
-    int id;
-    float w, l;
-};
-
 class GestureSink : public ZUIControl {
     ENGINE_COMPONENT(GestureSink, ZUIControl)
 public:

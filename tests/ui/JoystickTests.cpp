@@ -12,11 +12,6 @@ using T = ZUIInputType;
 
 namespace {
 
-struct Event {
-    int id;
-    float w, l;
-};
-
 class StickSink : public ZUIControl {
     ENGINE_COMPONENT(StickSink, ZUIControl)
 public:

@@ -1,6 +1,5 @@
 // Frames drawn by OpenGL through the UI camera and read back. Needs a display: ./test starts a
 // virtual one; without any the tests skip.
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Files.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
@@ -22,47 +21,10 @@ using engine::Color;
 using engine::Color32;
 using engine::Vector3;
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// The GL driver keeps allocations for the life of the process and is unloaded before the leak
-// check can name it; what is allocated while a window is open is not counted as a leak.
-#define GL_LEAKS_IGNORED_BEGIN() __lsan_disable()
-#define GL_LEAKS_IGNORED_END() __lsan_enable()
-#else
-#define GL_LEAKS_IGNORED_BEGIN()
-#define GL_LEAKS_IGNORED_END()
-#endif
-
 namespace {
 
-class GlFrame : public UiTest {
+class GlFrame : public GlUiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        GL_LEAKS_IGNORED_BEGIN();
-        leaks_ignored_ = true;
-        std::string error;
-        engine::sdl::SdlWindow::Options o;
-        o.title = "ui_tests";
-        o.hidden = true;
-        o.vsync = false;
-        window_ = engine::sdl::SdlWindow::Open(o, &error);
-        if (!window_) GTEST_SKIP() << "no OpenGL context (" << error << "): set DISPLAY, or run ./test, which starts Xvfb";
-        engine::Screen::SetSize(960, 640);
-        // Everything the UI draws lands on blue.
-        auto* bg = engine::GameObject::Create("Background")->AddComponent<engine::Camera>();
-        bg->depth = -1;
-        bg->culling_mask = 0;
-        bg->clear_flags = engine::CameraClearFlags::SolidColor;
-        bg->background_color = Color::Blue();
-        root = MakeRoot();
-    }
-    void TearDown() override {
-        window_.reset();
-        if (leaks_ignored_) GL_LEAKS_IGNORED_END();
-        UiTest::TearDown();
-    }
-
     std::shared_ptr<engine::Material> Mat(const char* shader, std::shared_ptr<engine::Texture> tex) {
         auto m = std::make_shared<engine::Material>(engine::Shader::Find(shader));
         m->SetMainTexture(std::move(tex));
@@ -86,12 +48,6 @@ protected:
         return r;
     }
 
-    std::shared_ptr<engine::Texture2D> Frame() {
-        world.Tick(1.0f / 60);
-        engine::Graphics::RenderFrame();
-        return engine::Graphics::ReadPixels();
-    }
-
     static void ExpectPixel(const engine::Texture2D& f, int x, int y, Color32 want, int tolerance = 2) {
         Color32 got = f.GetPixel32(x, y);
         auto near = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
@@ -99,20 +55,7 @@ protected:
             << "pixel " << x << "," << y << " is " << int(got.r) << "," << int(got.g) << "," << int(got.b) << " not "
             << int(want.r) << "," << int(want.g) << "," << int(want.b);
     }
-
-    std::unique_ptr<engine::sdl::SdlWindow> window_;
-    bool leaks_ignored_ = false;
-    ZUI* root = nullptr;
 };
-
-// Red at the top left, green at the bottom left, white on the right: tells up from down.
-std::shared_ptr<engine::Texture2D> Quadrants() {
-    auto t = std::make_shared<engine::Texture2D>(2, 2);
-    t->filter_mode = engine::FilterMode::Point;
-    t->SetPixel(0, 1, Color32{255, 0, 0, 255});
-    t->SetPixel(0, 0, Color32{0, 255, 0, 255});
-    return t;
-}
 
 } // namespace
 

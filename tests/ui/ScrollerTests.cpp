@@ -12,13 +12,6 @@ using T = ZUIInputType;
 
 namespace {
 
-struct Event {
-    int id;
-    float w, l;
-    bool operator==(const Event&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Event& e) { return o << e.id << "(" << e.w << "," << e.l << ")"; }
-
 class ScrollSink : public ZUIControl {
     ENGINE_COMPONENT(ScrollSink, ZUIControl)
 public:

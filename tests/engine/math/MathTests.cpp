@@ -3,15 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/VectorExpect.h"
+
 using namespace engine;
 
-namespace {
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-} // namespace
+using testing_support::ExpectNear;
 
 TEST(MathTest, RoundHalfToEven) {
     struct Case { float in; float out; };

@@ -2,26 +2,16 @@
 // a fixed time, compared with a reference picture. Needs a display (./test starts a virtual
 // one); without any the test skips. MORBRIK_UPDATE_REFERENCE=1 rewrites the reference.
 #include "engine/anim/Animation.h"
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Files.h"
 #include "engine/core/World.h"
 #include "engine/model/Model.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Screen.h"
+#include "tests/support/GlWindow.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// The GL driver keeps allocations for the life of the process; they are not ours to free.
-#define GL_LEAKS_IGNORED_BEGIN() __lsan_disable()
-#define GL_LEAKS_IGNORED_END() __lsan_enable()
-#else
-#define GL_LEAKS_IGNORED_BEGIN()
-#define GL_LEAKS_IGNORED_END()
-#endif
 
 using namespace engine;
 
@@ -32,17 +22,14 @@ constexpr int kWidth = 240, kHeight = 320;
 class AvatarFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        GL_LEAKS_IGNORED_BEGIN();
         RegisterModelTypes();
         sdl::SdlWindow::Options o;
         o.title = "model_render_tests";
         o.width = kWidth;
         o.height = kHeight;
-        o.hidden = true;
         o.vsync = false;
-        std::string error;
-        window_ = sdl::SdlWindow::Open(o, &error);
-        if (!window_) GTEST_SKIP() << "no OpenGL context (" << error << "): set DISPLAY, or run ./test, which starts Xvfb";
+        if (!window_.Open(o))
+            GTEST_SKIP() << "no OpenGL context (" << window_.error() << "): set DISPLAY, or run ./test, which starts Xvfb";
         Screen::SetSize(kWidth, kHeight);
         world_ = std::make_unique<World>();
         GameObject* cam = GameObject::Create("Main Camera");
@@ -60,10 +47,9 @@ protected:
     }
     void TearDown() override {
         world_.reset();
-        window_.reset();
-        GL_LEAKS_IGNORED_END();
+        window_.Close();
     }
-    std::unique_ptr<sdl::SdlWindow> window_;
+    testing_support::GlWindow window_;
     std::unique_ptr<World> world_;
 };
 

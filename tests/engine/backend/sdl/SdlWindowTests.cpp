@@ -5,20 +5,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Screen.h"
+#include "tests/support/GlWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// The GL driver keeps allocations for the life of the process and is unloaded before the leak
-// check can name it; what is allocated while a window is open is not counted.
-#define GL_LEAKS_IGNORED_BEGIN() __lsan_disable()
-#define GL_LEAKS_IGNORED_END() __lsan_enable()
-#else
-#define GL_LEAKS_IGNORED_BEGIN()
-#define GL_LEAKS_IGNORED_END()
-#endif
 
 using namespace engine;
 
@@ -34,24 +24,16 @@ public:
 class SdlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GL_LEAKS_IGNORED_BEGIN();
-        leaks_ignored_ = true;
-        std::string error;
         sdl::SdlWindow::Options o;
-        o.hidden = true;
         o.width = 320;
         o.height = 200;
-        window_ = sdl::SdlWindow::Open(o, &error);
-        if (!window_) GTEST_SKIP() << "no window (" << error << ")";
+        if (!window_.Open(o)) GTEST_SKIP() << "no window (" << window_.error() << ")";
         Input::Reset();
         Input::SetMousePresent(true);
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); // what the window manager sent at opening
     }
-    void TearDown() override {
-        window_.reset();
-        if (leaks_ignored_) GL_LEAKS_IGNORED_END();
-    }
+    void TearDown() override { window_.Close(); }
 
     static void PushWindowEvent(Uint8 what) {
         SDL_Event e{};
@@ -69,8 +51,7 @@ protected:
     }
 
     World world; // made before the window opens and destroyed after it closes
-    std::unique_ptr<sdl::SdlWindow> window_;
-    bool leaks_ignored_ = false;
+    testing_support::GlWindow window_;
 };
 
 } // namespace
