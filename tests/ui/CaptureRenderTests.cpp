@@ -82,15 +82,6 @@ protected:
     bool leaks_ignored_ = false;
 };
 
-// Red at the top left, green at the bottom left, white on the right.
-std::shared_ptr<engine::Texture2D> Quadrants() {
-    auto t = std::make_shared<engine::Texture2D>(2, 2);
-    t->filter_mode = engine::FilterMode::Point;
-    t->SetPixel(0, 1, Color32{255, 0, 0, 255});
-    t->SetPixel(0, 0, Color32{0, 255, 0, 255});
-    return t;
-}
-
 constexpr int kRedGrey = 76, kGreenGrey = 150, kWhite = 255;
 
 } // namespace
