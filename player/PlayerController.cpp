@@ -34,6 +34,7 @@ ENGINE_DEFINE_COMPONENT(PlayerController) {
     b.Field("eff_base_ball", &PlayerController::eff_base_ball);
     b.Method("CancelLimitMove", &PlayerController::CancelLimitMove);
     b.Method("CheckHit", &PlayerController::CheckHit);
+    b.Method("OnRebirthBuffEnd", &PlayerController::OnRebirthBuffEnd);
 }
 
 namespace {
@@ -145,6 +146,7 @@ void PlayerController::Update() {
         DetermineMoveState();
     }
     if (character_motor && FireStateType() != PlayerStateType::Dead && !is_limit_move) character_motor->DoLogic();
+    ComboDologic(dt);
     for (auto& [name, skill] : skill_set)
         if (skill) skill->DoLogic(dt);
 }
@@ -557,12 +559,6 @@ void PlayerController::StartLimitMove(float seconds) {
 
 bool PlayerController::EnableControll() const {
     return FireStateType() != PlayerStateType::Dead && FireStateType() != PlayerStateType::IdleShootLock;
-}
-
-void PlayerController::Recover(float hp) {
-    if (!avatar_data) return;
-    avatar_data->cur_hp = std::clamp(avatar_data->cur_hp + hp, 0.0f, avatar_data->hp_capacity);
-    UpdateHpBar();
 }
 
 void PlayerController::UpdateHpBar() {
