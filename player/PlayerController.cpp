@@ -19,6 +19,7 @@
 #include "engine/physics/CharacterMotor.h"
 #include "player/GameItemController.h"
 #include "player/PlatformInputController.h"
+#include "player/PlayerAnimationEvent.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
 
@@ -75,6 +76,10 @@ void PlayerController::Awake() {
     ResetAnimationLayer();
 
     character_motor = GetComponent<engine::SimpleCharacterMotor>();
+    // The clips' events reach the components beside the model's animation.
+    auto* events = GetComponent<PlayerAnimationEvent>();
+    if (!events) events = game_object->AddComponent<PlayerAnimationEvent>();
+    events->SetController(this);
 
     if (!spine) spine = transform->Find(kSpinePath);
     if (!head_spine) head_spine = transform->Find(kHeadPath);

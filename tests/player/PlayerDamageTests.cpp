@@ -409,3 +409,23 @@ TEST(ShaderColorFlash, PulsesBetweenTheColoursUntilStopped) {
 } // namespace
 ENGINE_DEFINE_COMPONENT(AttackFrameWeapon) {}
 } // namespace player_test
+
+namespace player_test {
+namespace {
+
+// The real avatar's clip event, fired by the animation at its frame, lands on the weapon.
+TEST(PlayerAnimationEvents, TheCreationStepBindsTheAvatarsClipEvents) {
+    DamageWorld w;
+    auto* events = w.player->GetComponent<PlayerAnimationEvent>();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->player, w.player);
+    engine::GameObject* g = w.world->CreateObject("Weapon");
+    auto* weapon = g->AddComponent<AttackFrameWeapon>();
+    weapon->Setup(10, 100, 10, 0.8f);
+    ASSERT_TRUE(w.player->ChangePrimaryWeapon(weapon));
+    w.player->game_object->SendMessage("OnAttack");
+    EXPECT_EQ(weapon->checks, std::vector<PlayerController*>{w.player});
+}
+
+} // namespace
+} // namespace player_test
