@@ -2,6 +2,7 @@
 // coop messages a recorder catches.
 #include <cmath>
 
+#include "audio/ObjectPool.h"
 #include "audio/ZAudioController.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
@@ -425,6 +426,33 @@ TEST(PlayerAnimationEvents, TheCreationStepBindsTheAvatarsClipEvents) {
     ASSERT_TRUE(w.player->ChangePrimaryWeapon(weapon));
     w.player->game_object->SendMessage("OnAttack");
     EXPECT_EQ(weapon->checks, std::vector<PlayerController*>{w.player});
+}
+
+} // namespace
+} // namespace player_test
+
+namespace player_test {
+namespace {
+
+// Each tier entry takes one effect from its own pool and hangs it on the player.
+TEST(PlayerCombo, TierEntryTakesTheTiersPoolEffectOntoThePlayer) {
+    DamageWorld w;
+    const char* templates[] = {"Prefabs/Effect/ComboGet1", "Prefabs/Effect/ComboGet2", "Prefabs/Effect/ComboGet3"};
+    ObjectPool* pools[3];
+    engine::Handle<engine::GameObject>* slots[] = {&w.scene->combo_get_pool1, &w.scene->combo_get_pool2,
+                                                   &w.scene->combo_get_pool3};
+    for (int i = 0; i < 3; ++i) {
+        pools[i] = ObjectPool::CreatePool("ComboGetPool" + std::to_string(i + 1), templates[i], 0, 2.0f);
+        ASSERT_NE(pools[i], nullptr);
+        *slots[i] = pools[i]->game_object;
+    }
+    w.player->AddComboValue(10);
+    w.player->AddComboValue(10);
+    EXPECT_EQ(pools[0]->CountInUse(), 1);
+    EXPECT_EQ(pools[1]->CountInUse(), 1);
+    EXPECT_EQ(pools[2]->CountInUse(), 0);
+    ASSERT_EQ(pools[1]->objects.size(), 1u);
+    EXPECT_EQ(pools[1]->objects[0]->transform->Parent(), w.player->transform);
 }
 
 } // namespace
