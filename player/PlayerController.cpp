@@ -19,6 +19,7 @@
 #include "engine/physics/CharacterMotor.h"
 #include "player/GameItemController.h"
 #include "player/PlatformInputController.h"
+#include "player/PlayerAnimationEvent.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
 
@@ -34,6 +35,7 @@ ENGINE_DEFINE_COMPONENT(PlayerController) {
     b.Field("eff_base_ball", &PlayerController::eff_base_ball);
     b.Method("CancelLimitMove", &PlayerController::CancelLimitMove);
     b.Method("CheckHit", &PlayerController::CheckHit);
+    b.Method("OnRebirthBuffEnd", &PlayerController::OnRebirthBuffEnd);
 }
 
 namespace {
@@ -74,6 +76,10 @@ void PlayerController::Awake() {
     ResetAnimationLayer();
 
     character_motor = GetComponent<engine::SimpleCharacterMotor>();
+    // The clips' events reach the components beside the model's animation.
+    auto* events = GetComponent<PlayerAnimationEvent>();
+    if (!events) events = game_object->AddComponent<PlayerAnimationEvent>();
+    events->SetController(this);
 
     if (!spine) spine = transform->Find(kSpinePath);
     if (!head_spine) head_spine = transform->Find(kHeadPath);
@@ -145,6 +151,7 @@ void PlayerController::Update() {
         DetermineMoveState();
     }
     if (character_motor && FireStateType() != PlayerStateType::Dead && !is_limit_move) character_motor->DoLogic();
+    ComboDologic(dt);
     for (auto& [name, skill] : skill_set)
         if (skill) skill->DoLogic(dt);
 }
@@ -557,12 +564,6 @@ void PlayerController::StartLimitMove(float seconds) {
 
 bool PlayerController::EnableControll() const {
     return FireStateType() != PlayerStateType::Dead && FireStateType() != PlayerStateType::IdleShootLock;
-}
-
-void PlayerController::Recover(float hp) {
-    if (!avatar_data) return;
-    avatar_data->cur_hp = std::clamp(avatar_data->cur_hp + hp, 0.0f, avatar_data->hp_capacity);
-    UpdateHpBar();
 }
 
 void PlayerController::UpdateHpBar() {

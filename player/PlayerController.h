@@ -25,10 +25,17 @@ class AvatarData;
 class WeaponController;
 class GameItemController;
 class ZAudioController;
+class EnemyActor;
+namespace engine {
+class Renderer;
+}
 
 class PlayerController : public ObjectController {
     ENGINE_COMPONENT(PlayerController, ObjectController)
 public:
+    // Combo tiers; the numbers start at 1.
+    enum class ComboBuffType : int { None = 1, Fast = 2, Strong = 3, SuperMan = 4 };
+
     ZNetUser znet_user;
     PlayerID player_id;
 
@@ -73,6 +80,24 @@ public:
     ZAudioController* Zaudio_controller = nullptr;
     std::string diffuse_shader, alpha_shader;
     bool is_rebirth_buff = false;
+    // The renderers that take the see-through shader and flash during rebirth protection.
+    std::vector<engine::Handle<engine::Renderer>> avatar_render_set;
+    // The enemy held by the chainsaw's grab; left set after the release.
+    EnemyActor* chaisaw_target_enemy = nullptr;
+
+    // Combo meter.
+    ComboBuffType cur_combo_type = ComboBuffType::None;
+    float cur_combo_val = 0;
+    float last_combo_val = 1;
+    float combo_fire_damage_ratio = 1;
+    float combo_fire_rate_ratio = 1;
+    float combo_limit_fast = 10;
+    float combo_limit_strong = 20;
+    float combo_limit_super = 30;
+    float combo_limit_max = 40;
+    float cur_combo_limit = 10;
+    float cur_combo_update_time = 0;
+    float combo_update_rate = 0.25f;
     bool is_limit_move = false;
     std::map<std::string, std::unique_ptr<SkillController>> skill_set;
     ZNetObject* znetObj = nullptr;
@@ -169,8 +194,34 @@ public:
     // The crosshair's rest spread, standing or running.
     void ResetSightOriPos() {}
     void ResetSightOriPosRun() {}
+    // Damage, death, rebirth and healing.
+    void OnHit(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
+               const engine::Vector3& hit_normal) override;
+    void OnDead(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
+                const engine::Vector3& hit_normal) override;
+    void Rebirth() override;
+    void OnRebirthBuffStart();
+    void OnRebirthBuffEnd();
     // Health rises by hp, up to the capacity.
     void Recover(float hp);
+
+    // Combo meter: filled per enemy hit, decaying every frame.
+    ComboBuffType ComboType() const { return cur_combo_type; }
+    float ComboDamageRatio() const { return combo_fire_damage_ratio; }
+    float ComboRateRatio() const { return combo_fire_rate_ratio; }
+    void AddComboValue(float value);
+    void ComboDologic(float deltaTime);
+    void OnComboBuffFast();
+    void OnComboBuffStrong();
+    void OnComboBuffSuperman();
+    void OnComboBuffStop();
+    virtual void ResetWeaponsComboRate();
+
+    // Animation events.
+    void ReleaseChaisawTarget();
+    // The Swat's grenade spawn and the Doctor's enchant shot; other players do nothing.
+    virtual void OnGrenadeThrowEvent() {}
+    virtual void OnEnchantTrigerEvent() {}
 
     // The mission's game type is coop and the connection is there.
     bool CoopSendable() const;
@@ -192,4 +243,6 @@ protected:
 
 private:
     PlayerState* MakeState(PlayerStateType type);
+    void EnterComboTier(ComboBuffType type, int level);
+    void BroadcastHp(const char* key);
 };

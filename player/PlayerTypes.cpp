@@ -3,7 +3,9 @@
 #include "player/GameItemController.h"
 #include "player/ObjectController.h"
 #include "player/PlatformInputController.h"
+#include "player/PlayerAnimationEvent.h"
 #include "player/PlayerController.h"
+#include "player/ShaderColorFlash.h"
 #include "player/ShooterGameCamera.h"
 #include "player/SightBeadScript.h"
 #include "player/WeaponController.h"
@@ -16,4 +18,6 @@ void RegisterPlayerTypes() {
     GameItemController::StaticType();
     ShooterGameCamera::StaticType();
     SightBeadScript::StaticType();
+    PlayerAnimationEvent::StaticType();
+    ShaderColorFlash::StaticType();
 }

@@ -22,6 +22,8 @@ class SightBeadScript;
 class ZUICamera;
 class WeaponController;
 class SkillController;
+class EnemyActor;
+class ObjectController;
 
 class GameSceneController : public engine::Component {
     ENGINE_COMPONENT(GameSceneController, engine::Component)
@@ -47,6 +49,11 @@ public:
     engine::Handle<engine::GameObject> fire_line_pool, assault_cartridge_pool, shotgun_cartridge_pool, boom_s_pool,
         boom_m_pool, boom_l_pool, boom_ion_pool, hp_add_ring_pool, add_item_pool, combo_get_pool1, combo_get_pool2,
         combo_get_pool3, pgm_sight_pool;
+    // The living enemies and bosses by id, walked in id order; a dying enemy stays until its
+    // own removal.
+    std::map<int, EnemyActor*> Enemy_Set;
+    // The breakable boxes; entries without a box controller are skipped by every caller.
+    std::vector<engine::Handle<engine::GameObject>> wood_box_list;
     // Effect templates by index: 5 heal, 11 ammunition pick-up, 12 cash pick-up.
     std::vector<std::string> Eff_Accessory;
 
@@ -61,6 +68,14 @@ public:
     virtual void SetHpBar(float fraction) { hud.hp = fraction; }
     virtual void SetExpBar(float fraction) { hud.exp = fraction; }
     virtual void SetLevelLabel(int level) {}
+    virtual void SetComboBar(float fraction) { hud.combo = fraction; }
+    virtual void SetComboLabel(const std::string& tier) { hud.combo_label = tier; }
+    virtual void SetComboBarStar(int stars) { hud.combo_stars = stars; }
+    // The screen-blood overlays: the common one and the boss one, turned at random on request.
+    virtual void ShowScreenBlood(bool /*random_rot*/) { ++hud.screen_blood; }
+    virtual void ShowBossScreenBlood(bool /*random_rot*/) { ++hud.boss_screen_blood; }
+    // A key actor died: the mission logic counts it, keeps it for revival and fails the mission.
+    virtual void OnKeyManDead(ObjectController* /*actor*/) { ++hud.key_man_dead; }
     virtual void UpdateBulletLabel(const std::string& text) { hud.bullets = text; }
     virtual void UpdateAddBulletButton(bool enabled) {}
     virtual void UpdateAddBulletLabel(bool shown) {}
@@ -87,6 +102,10 @@ public:
     struct Hud {
         float hp = -1, exp = -1;
         std::string bullets;
+        float combo = -1;
+        std::string combo_label;
+        int combo_stars = -1;
+        int screen_blood = 0, boss_screen_blood = 0, key_man_dead = 0;
     } hud;
 
     // The start-up: once the input has registered, makes the player, hands the input its

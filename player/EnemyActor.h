@@ -1,0 +1,20 @@
+#pragma once
+// What the player side asks of an enemy, so the player library needs nothing of the enemy
+// library above it: the class is abstract and wholly inline. The enemy base implements it.
+#include "data/GameEnums.h"
+#include "player/ObjectController.h"
+
+class EnemyActor : public ObjectController {
+public:
+    virtual bool IsBoss() const = 0;
+    virtual EnemyType GetEnemyType() const = 0;
+    // Clears the current target when it is the actor and drops the actor's hatred.
+    virtual void RemoveTargetFromHateSet(ObjectController* actor) = 0;
+    // The end of a chainsaw grab.
+    virtual void OnChaisawInjuredResease(ObjectController* player) = 0;
+
+    // The actor as an enemy, or none.
+    static EnemyActor* Of(ObjectController* c) {
+        return c && c->GetControllerType() == ControllerType::Enemy ? static_cast<EnemyActor*>(c) : nullptr;
+    }
+};
