@@ -47,6 +47,8 @@ public:
     engine::Handle<engine::GameObject> fire_line_pool, assault_cartridge_pool, shotgun_cartridge_pool, boom_s_pool,
         boom_m_pool, boom_l_pool, boom_ion_pool, hp_add_ring_pool, add_item_pool, combo_get_pool1, combo_get_pool2,
         combo_get_pool3, pgm_sight_pool;
+    // Shown on the HUD while the guided launcher is in hand.
+    engine::Handle<engine::GameObject> PGM_Lock_Rect;
     // Effect templates by index: 5 heal, 11 ammunition pick-up, 12 cash pick-up.
     std::vector<std::string> Eff_Accessory;
 
@@ -62,9 +64,9 @@ public:
     virtual void SetExpBar(float fraction) { hud.exp = fraction; }
     virtual void SetLevelLabel(int level) {}
     virtual void UpdateBulletLabel(const std::string& text) { hud.bullets = text; }
-    virtual void UpdateAddBulletButton(bool enabled) {}
-    virtual void UpdateAddBulletLabel(bool shown) {}
-    virtual void UpdateWeaponFrame(const std::string& frame, bool status) {}
+    virtual void UpdateAddBulletButton(bool enabled) { hud.add_bullet_button = enabled; }
+    virtual void UpdateAddBulletLabel(bool shown) { hud.add_bullet_label = shown; }
+    virtual void UpdateWeaponFrame(const std::string& frame, bool status) { hud.weapon_frame = frame; }
     virtual void HideGameTipLabel() {}
     virtual void HideSkillButton(int index) {}
     virtual void InitSkillButton(int index, SkillController* skill) {}
@@ -87,6 +89,8 @@ public:
     struct Hud {
         float hp = -1, exp = -1;
         std::string bullets;
+        bool add_bullet_button = false, add_bullet_label = false;
+        std::string weapon_frame;
     } hud;
 
     // The start-up: once the input has registered, makes the player, hands the input its
