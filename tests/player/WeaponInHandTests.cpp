@@ -54,6 +54,12 @@ TEST_F(WeaponInHandTest, ASecondaryWeaponSkipsTheSwitchStateAndASwitchDuringASwi
     EXPECT_EQ(w.Fire(), T::SwitchWeapon);
     EXPECT_EQ(w.player->LastFireState()->GetStateType(), T::IdleShoot);
 
+    // The switch clip's end hands over to Shoot though fire is not held.
+    for (int i = 0; i < 200 && w.Fire() == T::SwitchWeapon; ++i) w.Tick();
+    EXPECT_EQ(w.Fire(), T::Shoot);
+    EXPECT_TRUE(a->switch_ready_fire);
+    EXPECT_TRUE(w.player->CouldEnterAfterFire());
+
     w.player->ChangeCurWeapon(side);
     EXPECT_EQ(w.Fire(), T::IdleShoot);
     EXPECT_EQ(w.player->CurWeapon(), side);
