@@ -17,9 +17,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterMotor.h"
+#include "engine/render/Light.h"
+#include <nlohmann/json.hpp>
 #include "player/GameItemController.h"
 #include "player/PlatformInputController.h"
 #include "player/PlayerAnimationEvent.h"
+#include "player/SightBeadScript.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
 
@@ -404,8 +407,43 @@ engine::Task PlayerController::ChangMotorSpeed() {
 
 engine::Task PlayerController::InitWeapon() {
     while (!spine) co_await engine::NextFrame();
-    // The weapons the factory made for this avatar; the first is taken in hand.
-    if (!cur_weapon_ && !primary_weapon.empty()) ChangePrimaryWeapon(primary_weapon.front());
+    if (avatar_data && avatar_data->primary_equipment != "None") {
+        WeaponController* weapon =
+            WeaponController::create_weapon ? WeaponController::create_weapon(avatar_data->primary_equipment) : nullptr;
+        if (!WeaponController::create_weapon) {
+            engine::Log::Warning("InitWeapon: no weapon factory in this build");
+        } else if (!weapon) {
+            // The player goes on without a weapon; every weapon operation allows for that.
+            engine::Log::Error("InitWeapon: no weapon ", avatar_data->primary_equipment, " for ", avatar_data->avatar_name);
+        } else {
+            weapon->SetWeaponAni(game_object, spine.Get());
+            weapon->Reset(transform->Find(WeaponBonePath(weapon->GetWeaponType())));
+            primary_weapon.push_back(weapon);
+        }
+    }
+    if (!primary_weapon.empty()) {
+        cur_primary_weapon_ = primary_weapon.front();
+        ChangeCurWeapon(cur_primary_weapon_);
+    }
+    PlayerStatistics();
+}
+
+void PlayerController::PlayerStatistics() {
+    GameData* profile = GameData::Instance();
+    if (!profile || !avatar_data) return;
+    profile->UploadStatistics("Avatar_" + avatar_data->avatar_name, {{"damage_level", avatar_data->damage_level},
+                                                                    {"hp_level", avatar_data->hp_level},
+                                                                    {"armor_level", avatar_data->armor_level},
+                                                                    {"UseTime", 1}});
+    for (WeaponController* w : primary_weapon) {
+        const WeaponData* d = w ? w->weapon_data : nullptr;
+        if (!d || !d->config) continue;
+        profile->UploadStatistics(d->config->weapon_name + "_State", {{"damage_level", d->damage_level},
+                                                                     {"frequency_level", d->frequency_level},
+                                                                     {"clip_level", d->clip_level},
+                                                                     {"stretch_level", d->stretch_level},
+                                                                     {"UseTime", 1}});
+    }
 }
 
 // Skills -------------------------------------------------------------------------------------
@@ -467,7 +505,7 @@ void PlayerController::Fire(PlayerStateType, float) {
 void PlayerController::StopFire() {
     if (GameSceneController* scene = Scene()) scene->HideGameTipLabel();
     if (cur_weapon_) cur_weapon_->StopFire(this);
-    if (GameData::Instance() && GameData::Instance()->IsHighEffect()) FireLight(false, 0);
+    if (GameData::Instance() && GameData::Instance()->IsHighEffect()) FireLight(false, 100);
 }
 
 void PlayerController::CheckHit() {
@@ -481,28 +519,58 @@ void PlayerController::OnFireRelease() {
 }
 
 void PlayerController::ChangeCurWeapon(WeaponController* weapon) {
-    if (cur_weapon_ == weapon) return;
-    if (cur_weapon_ && cur_weapon_->game_object) cur_weapon_->game_object->SetActive(false);
-    cur_weapon_ = weapon;
-    if (cur_weapon_ && cur_weapon_->game_object) cur_weapon_->game_object->SetActive(true);
-    if (GameSceneController* scene = Scene()) scene->ResetAutoLock();
+    if (!weapon) return;
+    if (cur_weapon_) {
+        StopFire();
+        cur_weapon_->GunOff();
+        cur_weapon_ = weapon;
+        cur_weapon_->GunOn();
+        if (weapon->weapon_data && weapon->weapon_data->is_secondary) {
+            ResetFireIdle(false);
+        } else {
+            // Leaving the switch state first, so its enter step runs anew.
+            if (FireStateType() == PlayerStateType::SwitchWeapon) ResetFireIdle(false);
+            SetFireState(SWITCH_WEAPON_STATE);
+        }
+    } else {
+        cur_weapon_ = weapon;
+        cur_weapon_->GunOn();
+        ResetFireIdle(false);
+    }
     UpdateWeaponUIShow();
+    GameSceneController* scene = Scene();
+    if (scene && scene->SightBead && cur_weapon_->weapon_data)
+        scene->SightBead->stretch_range = cur_weapon_->weapon_data->stretch_max;
+    GetMoveIdleAnimation(fire_state_);
+    if (MoveStateType() == PlayerStateType::Idle) ResetSightOriPos();
+    else if (MoveStateType() == PlayerStateType::Run) ResetSightOriPosRun();
+    ResetSightTexture();
+    ResetMotorSpeed();
+    if (scene) scene->ResetAutoLock();
 }
 
 bool PlayerController::ChangePrimaryWeapon(WeaponController* weapon) {
-    if (!weapon) return false;
-    if (std::find(primary_weapon.begin(), primary_weapon.end(), weapon) == primary_weapon.end())
-        primary_weapon.push_back(weapon);
-    cur_primary_weapon_ = weapon;
-    ChangeCurWeapon(weapon);
-    return true;
+    if (!weapon || !weapon->weapon_data) return false;
+    for (WeaponController* w : primary_weapon) {
+        if (w && w->weapon_data && w->weapon_data->weapon_name == weapon->weapon_data->weapon_name) {
+            cur_primary_weapon_ = w;
+            ChangeCurWeapon(w);
+            return true;
+        }
+    }
+    return false;
 }
 
 void PlayerController::ChangeNextPrimaryWeapon() {
-    if (primary_weapon.size() < 2 || !EnableControll()) return;
-    auto it = std::find(primary_weapon.begin(), primary_weapon.end(), cur_primary_weapon_);
-    size_t i = it == primary_weapon.end() ? 0 : static_cast<size_t>(it - primary_weapon.begin()) + 1;
-    ChangePrimaryWeapon(primary_weapon[i % primary_weapon.size()]);
+    if (primary_weapon.size() < 2 || !cur_primary_weapon_ || !cur_primary_weapon_->weapon_data) return;
+    const std::string& name = cur_primary_weapon_->weapon_data->weapon_name;
+    for (size_t i = 0; i < primary_weapon.size(); ++i) {
+        WeaponController* w = primary_weapon[i];
+        if (w && w->weapon_data && w->weapon_data->weapon_name == name) {
+            ChangePrimaryWeapon(primary_weapon[(i + 1) % primary_weapon.size()]);
+            return;
+        }
+    }
 }
 
 void PlayerController::ResetFireWeapon() {
@@ -510,11 +578,15 @@ void PlayerController::ResetFireWeapon() {
 }
 
 void PlayerController::ShowCurWeapon(bool show) {
-    if (cur_weapon_ && cur_weapon_->game_object) cur_weapon_->game_object->SetActive(show);
+    StopFire();
+    if (!cur_weapon_) return;
+    if (show) cur_weapon_->GunOn();
+    else cur_weapon_->GunOff();
 }
 
 void PlayerController::CheckFireWeapon() {
-    if (EnableControll()) ResetFireWeapon();
+    if (EnableControll() && cur_fire_input != 0 && cur_primary_weapon_ && cur_weapon_ != cur_primary_weapon_)
+        ChangeCurWeapon(cur_primary_weapon_);
 }
 
 bool PlayerController::EnableReload() const {
@@ -530,24 +602,112 @@ void PlayerController::ResetFireInterval() {
     if (cur_weapon_) cur_weapon_->ResetFireInterval();
 }
 void PlayerController::ResetWeaponFireReadyState() {
-    if (cur_weapon_) cur_weapon_->ResetFireReadyState();
+    if (cur_weapon_) cur_weapon_->ResetWeaponFireReadyState();
 }
 void PlayerController::OnWeaponReload() {
-    if (cur_weapon_) cur_weapon_->OnWeaponReload(this);
+    if (!cur_weapon_) return;
+    cur_weapon_->OnWeaponReload(this);
+    const WeaponType type = cur_weapon_->GetWeaponType();
+    if (avatar_data && avatar_data->avatar_type == AvatarType::Cowboy && cowboy_cap &&
+        (type == WeaponType::RocketLauncher || type == WeaponType::PGM)) {
+        AnimationUtil::Stop(cowboy_cap.Get());
+        AnimationUtil::PlayAnimate(cowboy_cap.Get(), "RPG_Reload01", WrapMode::Once);
+    }
 }
 void PlayerController::OnEnterAfterFire() {
-    if (cur_weapon_) cur_weapon_->OnEnterAfterFire(this);
+    if (!cur_weapon_) return;
+    cur_weapon_->StopFire(this);
+    cur_weapon_->OnEnterAfterFire(this);
 }
-void PlayerController::FinishSwitchWeaponFire() { could_enter_after_fire = true; }
+void PlayerController::FinishSwitchWeaponFire() {
+    if (!cur_weapon_) return;
+    cur_weapon_->switch_ready_fire = true;
+    could_enter_after_fire = true;
+}
+
+void PlayerController::ResetMotorSpeed() {
+    if (!cur_weapon_ || !character_motor || !avatar_data) return;
+    const WeaponData* d = cur_weapon_->weapon_data;
+    const float speed = avatar_data->move_speed - (d && d->config ? d->config->moveSpeedDrag : 0.0f);
+    character_motor->maxForwardSpeed = speed;
+    character_motor->maxSidewaysSpeed = 0.8f * speed;
+    character_motor->maxBackwardsSpeed = 0.5f * speed;
+    character_motor->maxVelocityChange = 2 * speed;
+}
+
+void PlayerController::ResetSightOriPos() {
+    GameSceneController* scene = Scene();
+    if (!scene || !scene->SightBead || !cur_weapon_ || !cur_weapon_->weapon_data || !cur_weapon_->weapon_data->config)
+        return;
+    const WeaponData& d = *cur_weapon_->weapon_data;
+    scene->SightBead->SetSightOriPos(std::min(d.config->stretchRangeOffset, d.stretch_max));
+}
+
+void PlayerController::ResetSightOriPosRun() {
+    GameSceneController* scene = Scene();
+    if (!scene || !scene->SightBead || !cur_weapon_ || !cur_weapon_->weapon_data || !cur_weapon_->weapon_data->config)
+        return;
+    const WeaponData& d = *cur_weapon_->weapon_data;
+    scene->SightBead->SetSightOriPos(std::min(d.config->stretchRangeRunOffset, d.stretch_max));
+}
+
+void PlayerController::ResetSightTexture() {
+    GameSceneController* scene = Scene();
+    if (!scene || !scene->SightBead || !cur_weapon_) return;
+    switch (cur_weapon_->GetWeaponType()) {
+    case WeaponType::RocketLauncher:
+    case WeaponType::PGM:
+    case WeaponType::Laser: scene->SightBead->ResetSightTexture("zhunxin-2", engine::Quaternion{1, 0, 0, 0}); break;
+    case WeaponType::ShotGun:
+    case WeaponType::Gatling:
+        scene->SightBead->ResetSightTexture("zhunxin-3", engine::Quat::AngleAxis(45, Vector3{0, 0, 1}));
+        break;
+    default: scene->SightBead->ResetSightTexture("zhunxin-1", engine::Quaternion{1, 0, 0, 0}); break;
+    }
+}
 
 void PlayerController::UpdateWeaponUIShow() {
     GameSceneController* scene = Scene();
     if (!scene || !cur_weapon_ || !cur_weapon_->weapon_data) return;
     const WeaponData& d = *cur_weapon_->weapon_data;
     scene->UpdateBulletLabel(std::to_string(d.clip_bullet_count) + "/" + std::to_string(d.GetRemainCount()));
+    if (d.total_bullet_count < 1) {
+        scene->UpdateAddBulletButton(d.EnableBuyButtletInBattlet());
+        scene->UpdateAddBulletLabel(true);
+    } else {
+        scene->UpdateAddBulletButton(false);
+        scene->UpdateAddBulletLabel(false);
+    }
+    scene->HideGameTipLabel();
+    if (d.config && d.config->is_infinity_ammo) scene->UpdateBulletLabel("N/A");
+    cur_weapon_->UpdateWeaponFrame(true);
 }
 
-void PlayerController::FireLight(bool state, float) { fire_light_on_ = state; }
+const char* PlayerController::WeaponBonePath(WeaponType type) {
+    if (type == WeaponType::Shield || type == WeaponType::Medicine)
+        return "Bip01/Spine_00/Bip01 Spine/Spine_0/Bip01 Spine1/Bip01 Neck/Bip01 L Clavicle/Bip01 L UpperArm/"
+               "Bip01 L Forearm/Bip01 Prop2";
+    return "Bip01/Spine_00/Bip01 Spine/Spine_0/Bip01 Spine1/Bip01 Neck/Bip01 R Clavicle/Bip01 R UpperArm/"
+           "Bip01 R Forearm/Bip01 Prop1";
+}
+
+void PlayerController::FireLight(bool state, float time) {
+    fire_light_on_ = state;
+    if (GameData::Instance() && !GameData::Instance()->IsHighEffect()) return;
+    struct Lamp { engine::GameObject* obj; float limit, decay; };
+    for (const Lamp& l : {Lamp{Fire_Light_Wall.Get(), fire_light_wall_limit, fire_light_wall_decay},
+                          Lamp{Fire_Light_Player.Get(), fire_light_player_limit, fire_light_player_decay}}) {
+        engine::Light* light = l.obj ? l.obj->GetComponent<engine::Light>() : nullptr;
+        if (!light) continue;
+        if (state) {
+            light->SetEnabled(true);
+            light->intensity = l.limit;
+        } else {
+            light->intensity -= l.decay * time;
+            if (light->intensity <= 0.1f) light->SetEnabled(false);
+        }
+    }
+}
 
 void PlayerController::OnSwatShieldBreak() {
     engine::Log::Info("Enter Shield Break State.");

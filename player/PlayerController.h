@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "coop/PlayerID.h"
+#include "data/GameEnums.h"
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 #include "engine/math/Math.h"
@@ -106,6 +107,11 @@ public:
     bool is_coop_dead = false;
     bool is_myself = false;
 
+    // Muzzle lights, on at their limit with each shot, fading between shots.
+    engine::Handle<engine::GameObject> Fire_Light_Wall, Fire_Light_Player;
+    float fire_light_wall_limit = 1.5f, fire_light_player_limit = 1.5f;
+    float fire_light_wall_decay = 10, fire_light_player_decay = 10;
+
     // Engine hooks: the creation step, registration, the frame.
     void Awake() override;
     void Start() override;
@@ -180,6 +186,8 @@ public:
     void FinishSwitchWeaponFire();
     void UpdateWeaponUIShow();
     void FireLight(bool state, float time);
+    // The bone a weapon of this type hangs on, below the player's transform.
+    static const char* WeaponBonePath(WeaponType type);
     bool FireLightOn() const { return fire_light_on_; }
 
     // Movement lock.
@@ -191,9 +199,12 @@ public:
     // Hooks of the Swat's idle-shoot and shield break.
     void OnSwatIdleShoot() {}
     void OnSwatShieldBreak();
-    // The crosshair's rest spread, standing or running.
-    void ResetSightOriPos() {}
-    void ResetSightOriPosRun() {}
+    // The crosshair's rest spread, standing or running, and its texture for the weapon in hand.
+    void ResetSightOriPos();
+    void ResetSightOriPosRun();
+    void ResetSightTexture();
+    // The motor's speeds less the weapon's drag.
+    void ResetMotorSpeed();
     // Damage, death, rebirth and healing.
     void OnHit(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
                const engine::Vector3& hit_normal) override;
@@ -229,6 +240,8 @@ public:
 protected:
     engine::Task ChangMotorSpeed();
     engine::Task InitWeapon();
+    // The avatar's and its weapons' levels, once per mission.
+    void PlayerStatistics();
     void ShowAccessoryEffect(int index);
     void SendUserVariable(ZNetUserVarType type, NetDataObject data);
     void SetBend(float h, float v, float hv, float hh);

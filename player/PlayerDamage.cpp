@@ -214,9 +214,13 @@ void PlayerController::OnComboBuffStop() {
     }
 }
 
-// The weapons read ComboRateRatio from the player when they time a shot; the weapon base takes
-// over the fire-animation speed here.
-void PlayerController::ResetWeaponsComboRate() {}
+void PlayerController::ResetWeaponsComboRate() {
+    for (WeaponController* weapon : primary_weapon) {
+        if (!weapon) continue;
+        weapon->SetComboRateRatio(combo_fire_rate_ratio);
+        weapon->ResetFireAniSpeed(game_object);
+    }
+}
 
 // Animation events --------------------------------------------------------------------------
 

@@ -181,6 +181,16 @@ void PlayerReloadState::OnExitState() {
     m_player->ResetFireInterval();
 }
 
+void PlayerSwitchWeaponState::OnEnterState() {
+    AnimationUtil::PlayAnimate(Body(*this), FireClip(), WrapMode::ClampForever);
+}
+
+void PlayerSwitchWeaponState::DoStateLogic(float) {
+    if (!AnimationUtil::IsAnimationPlayedPercentage(Body(*this), FireClip(), 1.0f)) return;
+    m_player->FinishSwitchWeaponFire();
+    m_player->SetFireState(m_player->SHOOT_STATE);
+}
+
 void PlayerGotHitState::DoStateLogic(float deltaTime) {
     if (!AnimationUtil::IsPlayingAnimation(Body(*this), FireClip())) m_player->ResetFireIdle(false);
 }

@@ -115,9 +115,15 @@ public:
     void DoStateLogic(float deltaTime) override;
 };
 
-// States whose behaviour comes with the weapon switch, the special weapons and the skills;
-// until then they hold their type and do nothing.
-class PlayerSwitchWeaponState : public PlayerState {};
+// Plays the weapon-change clip, then always hands over to Shoot, fire held or not.
+class PlayerSwitchWeaponState : public PlayerState {
+public:
+    void DoStateLogic(float deltaTime) override;
+    void OnEnterState() override;
+};
+
+// States whose behaviour comes with the special weapons and the skills; until then they hold
+// their type and do nothing.
 class PlayerShieldBreakState : public PlayerState {};
 class PlayerChaisawSkillState : public PlayerState {};
 class PlayerWhirlwindState : public PlayerState {};

@@ -54,6 +54,8 @@ public:
     std::map<int, EnemyActor*> Enemy_Set;
     // The breakable boxes; entries without a box controller are skipped by every caller.
     std::vector<engine::Handle<engine::GameObject>> wood_box_list;
+    // Shown on the HUD while the guided launcher is in hand.
+    engine::Handle<engine::GameObject> PGM_Lock_Rect;
     // Effect templates by index: 5 heal, 11 ammunition pick-up, 12 cash pick-up.
     std::vector<std::string> Eff_Accessory;
 
@@ -77,9 +79,9 @@ public:
     // A key actor died: the mission logic counts it, keeps it for revival and fails the mission.
     virtual void OnKeyManDead(ObjectController* /*actor*/) { ++hud.key_man_dead; }
     virtual void UpdateBulletLabel(const std::string& text) { hud.bullets = text; }
-    virtual void UpdateAddBulletButton(bool enabled) {}
-    virtual void UpdateAddBulletLabel(bool shown) {}
-    virtual void UpdateWeaponFrame(const std::string& frame, bool status) {}
+    virtual void UpdateAddBulletButton(bool enabled) { hud.add_bullet_button = enabled; }
+    virtual void UpdateAddBulletLabel(bool shown) { hud.add_bullet_label = shown; }
+    virtual void UpdateWeaponFrame(const std::string& frame, bool status) { hud.weapon_frame = frame; }
     virtual void HideGameTipLabel() {}
     virtual void HideSkillButton(int index) {}
     virtual void InitSkillButton(int index, SkillController* skill) {}
@@ -106,6 +108,8 @@ public:
         std::string combo_label;
         int combo_stars = -1;
         int screen_blood = 0, boss_screen_blood = 0, key_man_dead = 0;
+        bool add_bullet_button = false, add_bullet_label = false;
+        std::string weapon_frame;
     } hud;
 
     // The start-up: once the input has registered, makes the player, hands the input its

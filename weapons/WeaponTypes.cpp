@@ -4,6 +4,7 @@
 #include "weapons/FireLineScript.h"
 #include "weapons/HitEffectItems.h"
 #include "weapons/ProjectileController.h"
+#include "weapons/WeaponFactory.h"
 #include "player/WeaponController.h"
 
 void RegisterWeaponTypes() {
@@ -22,4 +23,5 @@ void RegisterWeaponTypes() {
     (void)FireLineScript::StaticType();
     (void)BoomFireLight::StaticType();
     (void)ExploreEffect::StaticType();
+    WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }

@@ -345,6 +345,8 @@ TEST(PlayerAnimationEvents, ClipEventsReachTheWeaponThroughTheBoundPlayer) {
     g->transform->SetParent(w.player->transform, false);
     auto* weapon = g->AddComponent<AttackFrameWeapon>();
     weapon->Setup(10, 100, 10, 0.8f);
+    weapon->record.weapon_name = "AttackFrame";
+    w.player->primary_weapon.push_back(weapon);
     ASSERT_TRUE(w.player->ChangePrimaryWeapon(weapon));
     ASSERT_EQ(w.player->CurWeapon(), weapon);
 
@@ -423,6 +425,8 @@ TEST(PlayerAnimationEvents, TheCreationStepBindsTheAvatarsClipEvents) {
     engine::GameObject* g = w.world->CreateObject("Weapon");
     auto* weapon = g->AddComponent<AttackFrameWeapon>();
     weapon->Setup(10, 100, 10, 0.8f);
+    weapon->record.weapon_name = "AttackFrame";
+    w.player->primary_weapon.push_back(weapon);
     ASSERT_TRUE(w.player->ChangePrimaryWeapon(weapon));
     w.player->game_object->SendMessage("OnAttack");
     EXPECT_EQ(weapon->checks, std::vector<PlayerController*>{w.player});

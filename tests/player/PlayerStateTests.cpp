@@ -70,10 +70,10 @@ TEST(PlayerFireCycleTest, FollowsTheFireRules) {
          {{true, false, T::Shoot}, {true, true, T::Shoot}, {true, true, T::Shoot}, {true, true, T::Shoot}}, 0, 1},
         {"after-fire 0 returns on the first after-shoot frame", 10, 100, 0.0f,
          {{true, false, T::Shoot}, {true, false, T::Shoot}, {false, true, T::AfterShoot}, {false, true, T::IdleShoot}},
-         2, 3},
+         3, 3}, // the after-shoot state stops the weapon once more on entry
         {"released before the clip ends waits for it", 10, 100, 0.0f,
          {{true, false, T::Shoot}, {true, false, T::Shoot}, {false, false, T::Shoot}, {false, true, T::AfterShoot}},
-         1, 2},
+         2, 2},
         {"shooting the clip empty reloads", 2, 20, 0.8f,
          {{true, false, T::Shoot}, {true, false, T::Shoot}, {true, true, T::Reload}}, 1, 2},
     };

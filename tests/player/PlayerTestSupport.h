@@ -26,6 +26,7 @@
 #include "engine/model/Model.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Renderer.h"
 #include "player/PlayerTypes.h"
 #include "scene/SceneTypes.h"
 #include "net/ZNetObject.h"
@@ -152,8 +153,11 @@ public:
     ScriptedWeapon* GiveWeapon(int clip = 10, int total = 100, int capacity = 10, float after_fire = 0.8f) {
         engine::GameObject* g = world->CreateObject("Weapon");
         g->transform->SetParent(player->transform, false);
+        g->AddComponent<engine::Renderer>();
         auto* w = g->AddComponent<ScriptedWeapon>();
         w->Setup(clip, total, capacity, after_fire);
+        w->record.weapon_name = "Scripted" + std::to_string(player->primary_weapon.size());
+        player->primary_weapon.push_back(w);
         player->ChangePrimaryWeapon(w);
         return w;
     }

@@ -1,0 +1,76 @@
+// The weapon factory's type tables for the local player and the replicas, and the weapons it
+// cannot build: logged, none answered, no copy left behind.
+#include "weapons/WeaponFactory.h"
+
+#include <gtest/gtest.h>
+
+#include "data/GameData.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "player/WeaponController.h"
+#include "weapons/WeaponTypes.h"
+
+namespace {
+struct Row { WeaponType type; bool local; bool replica; };
+const Row kRows[] = {
+    {WeaponType::NoGun, false, false},        {WeaponType::AssaultRifle, true, true},
+    {WeaponType::ShotGun, true, true},        {WeaponType::RocketLauncher, true, true},
+    {WeaponType::MachineGun, false, false},   {WeaponType::Laser, true, true},
+    {WeaponType::PGM, true, true},            {WeaponType::Gatling, true, true},
+    {WeaponType::Saw, true, false},           {WeaponType::Baseball, true, false},
+    {WeaponType::M32, true, true},            {WeaponType::NurseSaliva, false, false},
+    {WeaponType::Sword, false, false},        {WeaponType::Pistol, true, false},
+    {WeaponType::Mines, true, false},         {WeaponType::Flame, true, false},
+    {WeaponType::Medicine, true, false},      {WeaponType::Shield, true, false},
+    {WeaponType::IonCannon, true, true},      {WeaponType::IceGun, true, true},
+    {WeaponType::Gun_Count, false, false},    {static_cast<WeaponType>(42), false, false},
+};
+} // namespace
+
+TEST(WeaponFactoryTest, EachTableAddsAWeaponOnlyForTheTypesItHasAClassFor) {
+    RegisterWeaponTypes();
+    engine::World world;
+    for (const Row& r : kRows) {
+        for (bool coop : {false, true}) {
+            engine::GameObject* obj = world.CreateObject("Model");
+            WeaponController* w = coop ? WeaponFactory::AddCoopControllerWithType(r.type, obj)
+                                       : WeaponFactory::AddControllerWithType(r.type, obj);
+            const bool expected = coop ? r.replica : r.local;
+            EXPECT_EQ(w != nullptr, expected) << static_cast<int>(r.type) << (coop ? " replica" : " local");
+            EXPECT_EQ(obj->GetComponent<WeaponController>() != nullptr, expected) << static_cast<int>(r.type);
+            const std::string name = coop ? WeaponFactory::GetCoopWeaponTypeControllerName(r.type)
+                                          : WeaponFactory::GetWeaponTypeControllerName(r.type);
+            if (!expected) EXPECT_EQ(name, coop ? "WeaponCoopController" : "WeaponController");
+            else EXPECT_NE(name.find("Controller"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(WeaponFactory::GetWeaponTypeControllerName(WeaponType::Saw), "ChaisawController");
+    EXPECT_EQ(WeaponFactory::GetCoopWeaponTypeControllerName(WeaponType::IceGun), "IceGunCoopController");
+}
+
+TEST(WeaponFactoryTest, AWeaponThatCannotBeBuiltIsLoggedAndLeavesNothing) {
+    RegisterWeaponTypes();
+    engine::World world;
+    world.MakeCurrent();
+    auto* profile = world.CreateObject("GameData")->AddComponent<GameData>();
+    auto sword = std::make_unique<WeaponData>();
+    sword->weapon_name = "Sword";
+    sword->weapon_type = WeaponType::Sword;
+    profile->WeaponData_Set.Set("Sword", std::move(sword));
+    auto rifle = std::make_unique<WeaponData>();
+    rifle->weapon_name = "NoSuchRifle";
+    rifle->weapon_type = WeaponType::AssaultRifle;
+    profile->WeaponData_Set.Set("NoSuchRifle", std::move(rifle));
+    const size_t objects = world.ObjectCount();
+    struct Case { std::string name; const char* why; };
+    for (const Case& c : {Case{"Unknown", "no profile record"}, Case{"Sword", "has no"},
+                          Case{"NoSuchRifle", "no template"}}) {
+        for (bool coop : {false, true}) {
+            engine::LogCapture log;
+            WeaponController* w = coop ? WeaponFactory::CreateWeaponCoop(c.name) : WeaponFactory::CreateWeapon(c.name);
+            EXPECT_EQ(w, nullptr) << c.name;
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.why)) << c.name;
+            EXPECT_EQ(world.ObjectCount(), objects) << c.name;
+        }
+    }
+}
