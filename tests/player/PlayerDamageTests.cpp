@@ -272,16 +272,22 @@ TEST(PlayerCombo, PromotionRunsOnlyTheEntryOfTheTierReached) {
 
 TEST(PlayerCombo, TierRatiosComeFromTheConfiguration) {
     DamageWorld w;
+    ScriptedWeapon* first = w.GiveWeapon();
+    ScriptedWeapon* second = w.GiveWeapon();
     w.player->AddComboValue(9.5f);
     w.player->AddComboValue(21);
     EXPECT_FLOAT_EQ(w.player->ComboDamageRatio(), 1.5f);
     EXPECT_FLOAT_EQ(w.player->ComboRateRatio(), 1.6f);
     EXPECT_FLOAT_EQ(w.player->cur_combo_limit, 40);
+    // Every carried weapon fires at the tier's rate, not only the one in hand.
+    EXPECT_FLOAT_EQ(first->ComboRateRatio(), 1.6f);
+    EXPECT_FLOAT_EQ(second->ComboRateRatio(), 1.6f);
     w.player->cur_combo_val = 0.01f;
     w.player->ComboDologic(kFrame);
     EXPECT_FLOAT_EQ(w.player->ComboDamageRatio(), 1);
     EXPECT_FLOAT_EQ(w.player->ComboRateRatio(), 1);
     EXPECT_FLOAT_EQ(w.player->cur_combo_limit, 10);
+    EXPECT_FLOAT_EQ(first->ComboRateRatio(), 1);
 }
 
 TEST(PlayerCombo, SuperManFromFortyEmptiesAfterAboutElevenSeconds) {
