@@ -78,26 +78,34 @@ void ZUISlider::UpdateDrag(const engine::Vector3& point) {
     Set(v, false, true);
 }
 
-bool ZUISlider::HandleInput(const ZUIInput& input) {
+namespace {
+
+// Both sliders follow one finger from a press inside them, passing every record on to their thumb.
+template <class Slider>
+bool FollowFinger(Slider& slider, const ZUIInput& input, bool drags_on_stationary) {
     const engine::Vector3 point(input.position, 0);
     if (input.inputType == ZUIInputType::Began) {
-        if (!PtInControl(input.position)) return false;
-        UpdateDrag(point);
-        fingerId = input.fingerId;
-        if (ZUIControl* t = thumbControl.Get()) t->HandleInput(input);
+        if (!slider.PtInControl(input.position)) return false;
+        slider.UpdateDrag(point);
+        slider.fingerId = input.fingerId;
+        if (ZUIControl* t = slider.thumbControl.Get()) t->HandleInput(input);
         return false;
     }
-    if (fingerId == -1 || input.fingerId != fingerId) return false;
+    if (slider.fingerId == -1 || input.fingerId != slider.fingerId) return false;
     if (input.inputType == ZUIInputType::Moved ||
-        (input.inputType == ZUIInputType::Stationary && DragsOnStationary())) {
-        UpdateDrag(point);
-        if (ZUIControl* t = thumbControl.Get()) t->HandleInput(input);
+        (input.inputType == ZUIInputType::Stationary && drags_on_stationary)) {
+        slider.UpdateDrag(point);
+        if (ZUIControl* t = slider.thumbControl.Get()) t->HandleInput(input);
         return true;
     }
-    if (ZUIControl* t = thumbControl.Get()) t->HandleInput(input);
-    fingerId = -1;
+    if (ZUIControl* t = slider.thumbControl.Get()) t->HandleInput(input);
+    slider.fingerId = -1;
     return false;
 }
+
+} // namespace
+
+bool ZUISlider::HandleInput(const ZUIInput& input) { return FollowFinger(*this, input, DragsOnStationary()); }
 
 // Slider with scale thumb ---------------------------------------------------------------------------
 
@@ -200,22 +208,4 @@ void ZUISliderEx::UpdateDrag(const engine::Vector3& point) {
     Set(v, st, true);
 }
 
-bool ZUISliderEx::HandleInput(const ZUIInput& input) {
-    const engine::Vector3 point(input.position, 0);
-    if (input.inputType == ZUIInputType::Began) {
-        if (!PtInControl(input.position)) return false;
-        UpdateDrag(point);
-        fingerId = input.fingerId;
-        if (ZUIControl* t = thumbControl.Get()) t->HandleInput(input);
-        return false;
-    }
-    if (fingerId == -1 || input.fingerId != fingerId) return false;
-    if (input.inputType == ZUIInputType::Moved) {
-        UpdateDrag(point);
-        if (ZUIControl* t = thumbControl.Get()) t->HandleInput(input);
-        return true;
-    }
-    if (ZUIControl* t = thumbControl.Get()) t->HandleInput(input);
-    fingerId = -1;
-    return false;
-}
+bool ZUISliderEx::HandleInput(const ZUIInput& input) { return FollowFinger(*this, input, false); }
