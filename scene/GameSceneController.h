@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "coop/PlayerID.h"
+#include "data/GameEnums.h"
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
 #include "net/ZNetObject.h"
+#include "player/PhysicsLayer.h"
 
 namespace engine {
 class GameObject;
@@ -24,6 +27,9 @@ class WeaponController;
 class SkillController;
 class EnemyActor;
 class ObjectController;
+class NPCController;
+class GuardianForceController;
+class MineProjectile;
 
 class GameSceneController : public engine::Component {
     ENGINE_COMPONENT(GameSceneController, engine::Component)
@@ -54,6 +60,38 @@ public:
     std::map<int, EnemyActor*> Enemy_Set;
     // The breakable boxes; entries without a box controller are skipped by every caller.
     std::vector<engine::Handle<engine::GameObject>> wood_box_list;
+    // Enemies turned to the player's side; they leave Enemy_Set while charmed.
+    std::map<int, EnemyActor*> Enemy_Enchant_Set;
+    std::map<int, NPCController*> NPC_Set;
+    std::map<int, GuardianForceController*> GuardianForce_Set;
+    // Kills per enemy type.
+    std::map<EnemyType, int> enemy_death_info_set;
+    // Item 0 is the crows' entry point.
+    std::vector<engine::Handle<engine::GameObject>> way_points;
+    // The placed mines in placement order: the mine weapon appends, the chain rule removes.
+    std::vector<MineProjectile*> mine_area;
+    // Set while a boss show plays: ordinary enemies skip their logic, boss waves hold.
+    bool is_play_cg = false;
+
+    // Id counters: the getters hand out the current value and then advance.
+    int EnemyIndex() { return enenmy_index++; }
+    void SetEnemyIndex(int value) { enenmy_index = value; }
+    int GetCurEnemyIndex() const { return enenmy_index; }
+    int NPCIndex() { return npc_index++; }
+    int GuardianIndex() { return guardian_index++; }
+    int WoodBoxIndex() { return woodbox_index++; }
+    void SetWoodBoxIndex(int value) { woodbox_index = value; }
+    int GameItemIndex() { return game_item_index++; }
+    void SetGameItemIndex(int value) { game_item_index = value; }
+
+    // The line-of-sight test of every actor: true when the segment hits level geometry.
+    static bool CheckBlockBetween(const engine::Vector3& a, const engine::Vector3& b) {
+        constexpr int mask = PhysicsLayer::Mask(PhysicsLayer::FLOOR, PhysicsLayer::WALL, PhysicsLayer::DYNAMIC_SCENE,
+                                                PhysicsLayer::ANIMATION_SCENE, PhysicsLayer::WALL_METAL,
+                                                PhysicsLayer::WALL_WOOD);
+        return engine::Physics::Linecast(a, b, mask);
+    }
+
     // Shown on the HUD while the guided launcher is in hand.
     engine::Handle<engine::GameObject> PGM_Lock_Rect;
     // Effect templates by index: 5 heal, 11 ammunition pick-up, 12 cash pick-up.
@@ -116,6 +154,9 @@ public:
     // motor and, a few frames later, sets up the skills.
     engine::Task StartUp();
     PlayerController* SpawnPlayer();
+
+protected:
+    int enenmy_index = 0, npc_index = 0, guardian_index = 0, woodbox_index = 0, game_item_index = 0;
 
 private:
     static inline GameSceneController* instance_ = nullptr;
