@@ -18,6 +18,7 @@ ENGINE_DEFINE_COMPONENT(Model) {
         }
         return true;
     });
+    b.Field("merge_root", &Model::merge_root);
     b.FieldCustom("path", [](Model& m, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_string()) return false;
         if (!m.Load(j.get<std::string>())) Log::Error(ctx.Source(), ": model ", j.get<std::string>(), " not loaded");
@@ -47,7 +48,17 @@ bool Model::Load(const std::string& resource_path) {
     std::vector<Transform*> made(asset->nodes.size(), nullptr);
     // Parents come before children in this walk.
     std::vector<std::pair<int, Transform*>> stack;
-    for (auto it = asset->roots.rbegin(); it != asset->roots.rend(); ++it) stack.push_back({*it, transform});
+    merged_root_.clear();
+    if (merge_root && asset->roots.size() != 1)
+        Log::Error("model ", resource_path, ": merge_root needs one root node, the file has ", asset->roots.size());
+    if (merge_root && asset->roots.size() == 1) {
+        const ModelNode& root = asset->nodes[static_cast<size_t>(asset->roots[0])];
+        made[static_cast<size_t>(asset->roots[0])] = transform;
+        merged_root_ = root.path;
+        for (auto c = root.children.rbegin(); c != root.children.rend(); ++c) stack.push_back({*c, transform});
+    } else {
+        for (auto it = asset->roots.rbegin(); it != asset->roots.rend(); ++it) stack.push_back({*it, transform});
+    }
     while (!stack.empty()) {
         auto [index, parent] = stack.back();
         stack.pop_back();
@@ -71,7 +82,7 @@ bool Model::Load(const std::string& resource_path) {
             const ModelPrimitive& prim = prims[p];
             GameObject* host = made[i]->game_object;
             if (p > 0) {
-                host = world->CreateObject(n.name + "_" + std::to_string(p));
+                host = world->CreateObject((host == game_object ? game_object->name : n.name) + "_" + std::to_string(p));
                 host->transform->SetParent(made[i], false);
                 host->SetLayer(game_object->Layer());
             }
@@ -103,7 +114,17 @@ void Model::Awake() {
 void Model::HandOutClips() {
     if (clips_given_ || !asset_ || asset_->clips.empty()) return;
     clips_given_ = true;
-    for (const auto& clip : asset_->clips) {
+    for (const auto& file_clip : asset_->clips) {
+        std::shared_ptr<AnimationClip> clip = file_clip;
+        if (!merged_root_.empty()) {
+            // The file's root is this object: its tracks lose the root's name.
+            clip = std::make_shared<AnimationClip>(*file_clip);
+            const std::string prefix = merged_root_ + "/";
+            for (NodeTrack& t : clip->tracks) {
+                if (t.path == merged_root_) t.path.clear();
+                else if (t.path.rfind(prefix, 0) == 0) t.path = t.path.substr(prefix.size());
+            }
+        }
         auto owner = clip_owners.find(clip->name);
         if (owner == clip_owners.end()) {
             Animation* anim = GetComponent<Animation>();

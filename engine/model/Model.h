@@ -7,6 +7,10 @@
 // A clip listed in clip_owners goes to the clip player of that node instead (made when the
 // node has none), its tracks taken relative to the node. The tree is built when the path is
 // read, so references elsewhere in the template can name the model's nodes.
+// With "merge_root": true a file of one root node makes the object itself that node: its mesh
+// is drawn by the object, its children hang directly below it and its clips address them from
+// the object (a weapon whose own object is the part that shows and hides). The node's own pose
+// is not used; the object keeps the template's.
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +25,7 @@ class Model : public Component {
     ENGINE_COMPONENT(Model, Component)
 public:
     std::map<std::string, std::string> clip_owners;
+    bool merge_root = false; // read before "path": file fields apply in key order
 
     // False, logged, when the model cannot be loaded; a second load is refused.
     bool Load(const std::string& resource_path);
@@ -33,6 +38,7 @@ private:
     void HandOutClips();
 
     std::string path_;
+    std::string merged_root_; // the file path of the root node the object stands for
     std::shared_ptr<const ModelAsset> asset_;
     bool awake_ = false;
     bool clips_given_ = false;

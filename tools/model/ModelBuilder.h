@@ -29,4 +29,13 @@ std::vector<OutputFile> BuildCameraRig(const nlohmann::json& description, std::s
 std::string RigModelPath(const std::string& rig);     // "Models/Camera/<name>"
 std::string RigTemplatePath(const std::string& rig);  // "Prefabs/Camera/<name>"
 
+// The weapons: per weapon its model, the model's template and the template "Prefabs/Weapon/<name>"
+// that names the model and the weapon's effect list; the projectiles and effects those lists
+// name. Empty with `error` set when the description is broken.
+std::vector<OutputFile> BuildWeapons(const nlohmann::json& description, std::string* error);
+std::string WeaponTemplatePath(const std::string& weapon);      // "Prefabs/Weapon/<name>"
+std::string WeaponModelTemplatePath(const std::string& weapon); // "Prefabs/Weapon/Model/<name>"
+std::string WeaponModelPath(const std::string& weapon);         // "Models/Weapon/<name>"
+std::string ProjectileTemplatePath(const std::string& projectile); // "Prefabs/Weapon/Projectile/<name>"
+
 } // namespace model_tool

@@ -1,4 +1,4 @@
-// Writes the avatars' (or the camera rig's) models and templates: model_build <description.json> <resources folder>
+// Writes the avatars' (or the camera rig's, or the weapons') models and templates: model_build <description.json> <resources folder>
 #include "tools/model/ModelBuilder.h"
 
 #include <filesystem>
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     }
     std::string error;
     auto files = description.is_object() && description.contains("shakes") ? model_tool::BuildCameraRig(description, &error)
+               : description.is_object() && description.contains("weapons") ? model_tool::BuildWeapons(description, &error)
                                                                                : model_tool::BuildAvatars(description, &error);
     if (files.empty()) {
         std::cerr << "model_build: " << error << "\n";

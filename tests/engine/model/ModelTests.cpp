@@ -229,4 +229,58 @@ TEST_F(BadModelTest, AModelWithoutClipsOrMeshesStillGivesItsNodes) {
     EXPECT_FALSE(m->Load("Models/Empty")); // one model per object
 }
 
+TEST_F(BadModelTest, AMergedRootIsTheObjectItself) {
+    // One triangle on the root, a muzzle below it, and a clip that moves the muzzle.
+    std::string bin;
+    auto put = [&bin](const auto& v) { bin.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) put(f); // 36 bytes of positions
+    for (uint16_t i : {uint16_t(0), uint16_t(1), uint16_t(2), uint16_t(0)}) put(i); // 8 bytes, padded
+    for (float f : {0.f, 1.f}) put(f);                                             // clip times
+    for (float f : {0.f, 0.f, 1.f, 0.f, 0.f, 3.f}) put(f);                         // muzzle z 1 -> 3
+    Files::WriteAllText(root + "resources/Models/Gun.bin", bin);
+    const std::string gltf = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "GunRoot", "mesh": 0, "translation": [5, 5, 5], "children": [1]},
+                  {"name": "fire_ori", "translation": [0, 0, 1]}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+        "buffers": [{"uri": "Gun.bin", "byteLength": 76}],
+        "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6},
+                        {"buffer": 0, "byteOffset": 44, "byteLength": 8}, {"buffer": 0, "byteOffset": 52, "byteLength": 24}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+                      {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"},
+                      {"bufferView": 2, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [1]},
+                      {"bufferView": 3, "componentType": 5126, "count": 2, "type": "VEC3"}],
+        "animations": [{"name": "Slide", "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}}],
+                        "samplers": [{"input": 2, "output": 3}]}]})";
+    Write("Gun.gltf", gltf);
+    Write("TwoRoots.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0, 1]}],
+        "nodes": [{"name": "A"}, {"name": "B"}]})");
+
+    LogCapture log;
+    GameObject* g = world.CreateObject("Gun");
+    g->transform->SetPosition({0, 1, 0});
+    auto* m = g->AddComponent<Model>();
+    m->merge_root = true;
+    ASSERT_TRUE(m->Load("Models/Gun"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "merge_root"));
+    EXPECT_NE(g->GetComponent<MeshRenderer>(), nullptr); // the root's mesh is drawn by the object
+    EXPECT_EQ(g->transform->Position(), Vector3(0, 1, 0)); // and the node's pose is not used
+    ASSERT_EQ(g->transform->ChildCount(), 1);
+    Transform* fire = g->transform->Find("fire_ori");
+    ASSERT_NE(fire, nullptr);
+    auto* anim = g->GetComponent<Animation>();
+    ASSERT_NE(anim, nullptr);
+    anim->Play("Slide");
+    for (int i = 0; i < 5; ++i) world.Tick(0.1f);
+    EXPECT_NEAR(fire->LocalPosition().z, 2, 1e-3);
+
+    // Two roots cannot be one object: logged, and loaded below the object as usual.
+    GameObject* h = world.CreateObject("Holder");
+    auto* two = h->AddComponent<Model>();
+    two->merge_root = true;
+    EXPECT_TRUE(two->Load("Models/TwoRoots"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "merge_root needs one root node"));
+    EXPECT_NE(h->transform->Find("A"), nullptr);
+    EXPECT_NE(h->transform->Find("B"), nullptr);
+}
+
 } // namespace

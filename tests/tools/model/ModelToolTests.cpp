@@ -1,4 +1,4 @@
-// The committed avatar models, the camera's shake rig and their templates are what their
+// The committed avatar models, the camera's shake rig, the weapons and their templates are what their
 // descriptions build, and a broken description is refused with a reason.
 #include "engine/core/Files.h"
 #include "tools/model/ModelBuilder.h"
@@ -86,6 +86,58 @@ TEST(ModelToolTest, BrokenRigDescriptionsAreRefusedWithAReason) {
         c.edit(d);
         std::string error;
         EXPECT_TRUE(model_tool::BuildCameraRig(d, &error).empty());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(ModelToolTest, CommittedWeaponsMatchTheirDescription) {
+    std::string error;
+    const nlohmann::json d = Description("Weapons.json");
+    auto files = model_tool::BuildWeapons(d, &error);
+    ASSERT_FALSE(files.empty()) << error;
+    // Per weapon a model, its buffer, the model's template and the weapon's template; per
+    // projectile a model, a buffer and a template; per effect model two files, per effect one.
+    EXPECT_EQ(files.size(), 4 * d["weapons"].size() + 3 * d["projectiles"].size() + 2 * d["effect_models"].size() +
+                                d["effects"].size());
+    for (const auto& f : files) {
+        std::string committed;
+        ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/resources/" + f.path, committed)) << f.path;
+        EXPECT_TRUE(committed == f.content) << f.path << " drifted: run the weapon_models target after changing "
+                                            << "assets/model-src/Weapons.json or tools/model";
+    }
+}
+
+TEST(ModelToolTest, BrokenWeaponDescriptionsAreRefusedWithAReason) {
+    struct Case { const char* what; std::function<void(nlohmann::json&)> edit; const char* reason; };
+    auto first = [](nlohmann::json& d) -> nlohmann::json& { return d["weapons"][0]; };
+    const Case cases[] = {
+        {"a weapon twice", [](nlohmann::json& d) { d["weapons"].push_back(d["weapons"][0]); }, "twice"},
+        {"a name that is a path", [&](nlohmann::json& d) { first(d)["name"] = "../MP5"; }, "not a plain name"},
+        {"unknown parent", [&](nlohmann::json& d) { first(d)["nodes"][0][1] = "Nobody"; }, "unknown parent"},
+        {"a node twice", [&](nlohmann::json& d) { first(d)["nodes"].push_back(first(d)["nodes"][0]); }, "empty or twice"},
+        {"piece on no node", [&](nlohmann::json& d) { first(d)["parts"][0]["pieces"][0][0] = "Tail"; }, "names no node Tail"},
+        {"missing colour", [&](nlohmann::json& d) { first(d)["parts"][0]["pieces"][0][3] = "mauve"; }, "no colour mauve"},
+        {"empty part", [&](nlohmann::json& d) { first(d)["parts"][0]["pieces"] = nlohmann::json::array(); }, "has no boxes"},
+        {"unknown mount", [&](nlohmann::json& d) { first(d)["mount"] = "sideways"; }, "sideways"},
+        {"clip without length",
+         [&](nlohmann::json& d) { first(d)["clips"] = {{{"name", "Spin"}, {"length", 0}, {"node", "fire_ori"}}}; }, "length above 0"},
+        {"unknown curve",
+         [&](nlohmann::json& d) { first(d)["clips"] = {{{"name", "Spin"}, {"length", 1}, {"node", "fire_ori"}, {"curve", "zigzag"}}}; },
+         "zigzag"},
+        // Boxes that follow other nodes are drawn from the model's origin.
+        {"moving part off the origin",
+         [&](nlohmann::json& d) {
+             first(d)["parts"] = {{{"node", "fire_ori"}, {"pieces", {{"", {0, 0, 0}, {1, 1, 1}, "black"}}}}};
+         },
+         "must sit at the origin"},
+        {"no weapons", [](nlohmann::json& d) { d["weapons"] = nlohmann::json::array(); }, "no weapons"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json d = Description("Weapons.json");
+        c.edit(d);
+        std::string error;
+        EXPECT_TRUE(model_tool::BuildWeapons(d, &error).empty());
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
