@@ -141,3 +141,23 @@ TEST_F(ProjectileTest, AProjectileAContactEndsSettlesOnceAStep) {
 }
 
 } // namespace
+
+TEST_F(ProjectileTest, TheBaseItselfNeitherMovesNorReactsAndGoesAfterItsLife) {
+    engine::GameObject* g = world_->CreateObject("Plain");
+    g->SetLayer(PhysicsLayer::PLAYER_PROJECTILE);
+    auto* trigger = g->AddComponent<engine::SphereCollider>();
+    trigger->SetTrigger(true);
+    auto* p = g->AddComponent<ProjectileController>();
+    p->launch_dir = {1, 0, 0};
+    p->fly_speed = 10;
+    p->launch_speed = {0, 5, 0};
+    engine::Handle<ProjectileController> h(p);
+    Target("zombie", {0.3f, 0, 0}, PhysicsLayer::ENEMY);
+    const double start = Now(); // its first frame is a quarter second later
+    RunTo(start + 2.25);
+    ASSERT_TRUE(h.IsAlive());
+    EXPECT_EQ(g->transform->Position(), engine::Vector3(0));
+    EXPECT_FALSE(p->IsSpent());
+    Frame(0.25f);
+    EXPECT_FALSE(h.IsAlive());
+}

@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/EffectScripts.h"
+#include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Transform.h"
+#include "engine/model/Model.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "tests/support/TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "player/WeaponController.h"
@@ -73,4 +81,43 @@ TEST(WeaponFactoryTest, AWeaponThatCannotBeBuiltIsLoggedAndLeavesNothing) {
             EXPECT_EQ(world.ObjectCount(), objects) << c.name;
         }
     }
+}
+
+TEST(WeaponFactoryTest, OneNameTwiceGivesTwoWeaponsSharingTheRecordAndTheEffectList) {
+    testing_support::FreshSaveDir("weapon-factory");
+    engine::BuildSettings::Override("platform", "editor");
+    engine::RegisterRenderTypes();
+    engine::RegisterModelTypes();
+    engine::RegisterPhysicsTypes();
+    RegisterEffectScriptTypes();
+    RegisterWeaponTypes();
+    {
+        engine::World world;
+        world.MakeCurrent();
+        auto* config = world.CreateObject("GameConfig")->AddComponent<GameConfig>();
+        config->Init();
+        auto* profile = world.CreateObject("GameData")->AddComponent<GameData>();
+        profile->WeaponData_Set.Set("MP5", WeaponData::CreateDefault(*config->WeaponConfig_Set.Find("MP5")));
+        WeaponData* record = profile->WeaponData_Set.Find("MP5")->get();
+
+        const size_t before = world.ObjectCount();
+        WeaponController* a = WeaponFactory::CreateWeapon("MP5");
+        ASSERT_NE(a, nullptr);
+        // Only the model is left (its object and the nodes below it): the reference copy is gone.
+        EXPECT_EQ(world.ObjectCount(), before + a->game_object->GetComponentsInChildren<engine::Transform>(true).size());
+        WeaponController* b = WeaponFactory::CreateWeapon("MP5");
+        ASSERT_NE(b, nullptr);
+        EXPECT_NE(a, b);
+        EXPECT_NE(a->game_object, b->game_object);
+        EXPECT_EQ(a->weapon_data, record);
+        EXPECT_EQ(b->weapon_data, record);
+        ASSERT_TRUE(a->Accessory);
+        EXPECT_EQ(a->Accessory.get(), b->Accessory.get());
+        EXPECT_EQ(a->Accessory->size(), 4u);
+        EXPECT_EQ(a->GetWeaponType(), WeaponType::AssaultRifle);
+        EXPECT_EQ(a->ori_pos, engine::Vector3(0));
+        EXPECT_EQ(record->clip_bullet_count, record->clip_capacity); // bound: the clip filled
+        EXPECT_NE(a->transform->Find("fire_ori"), nullptr);
+    }
+    engine::BuildSettings::ClearOverrides();
 }
