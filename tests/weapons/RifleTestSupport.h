@@ -46,6 +46,11 @@ public:
         scene->assault_cartridge_pool = pools.assault_cartridge_pool->game_object;
         avatar->damage_val = 10; // adds 10 x interval to every shot
         rifle = MakeRifle(spec);
+        // Held at the shoulder pointing where the player faces, whatever pose the clips give
+        // the hand.
+        rifle->SetWeaponAni(player->game_object, player->spine.Get());
+        rifle->ori_pos = {0.25f, 1.3f, 0.3f};
+        rifle->Reset(player->transform);
         player->primary_weapon.push_back(rifle);
         player->ChangePrimaryWeapon(rifle);
         Tick(); // the rifle's set-up
