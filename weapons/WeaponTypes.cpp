@@ -1,5 +1,6 @@
 #include "weapons/WeaponTypes.h"
 
+#include "weapons/AssaultRifleController.h"
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
 #include "weapons/HitEffectItems.h"
@@ -10,6 +11,8 @@
 void RegisterWeaponTypes() {
     (void)WeaponController::StaticType();
     (void)ProjectileController::StaticType();
+    (void)AssaultRifleController::StaticType();
+    (void)AssaultRifleCoopController::StaticType();
     (void)ParticleItem::StaticType();
     (void)HitBloodItem::StaticType();
     (void)BoomBloodItem::StaticType();
