@@ -3,7 +3,9 @@
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
 #include "weapons/HitEffectItems.h"
+#include "weapons/MinesController.h"
 #include "weapons/ProjectileController.h"
+#include "weapons/RPGController.h"
 #include "weapons/WeaponFactory.h"
 #include "player/WeaponController.h"
 
@@ -23,5 +25,9 @@ void RegisterWeaponTypes() {
     (void)FireLineScript::StaticType();
     (void)BoomFireLight::StaticType();
     (void)ExploreEffect::StaticType();
+    (void)MinesController::StaticType();
+    (void)MineProjectile::StaticType();
+    (void)RPGController::StaticType();
+    (void)RPGProjectile::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }
