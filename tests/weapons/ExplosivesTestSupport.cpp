@@ -63,7 +63,7 @@ void ExplosivesTest::SetUp() {
     RegisterWeaponTypes();
     ProbeEnemy::StaticType();
     ProbeActor::StaticType();
-    pw = std::make_unique<player_test::PlayerWorld>();
+    pw = std::make_unique<player_test::PlayerWorld>(options);
     world = pw->world.get();
     scene = pw->scene;
     player = pw->StartPlayer();

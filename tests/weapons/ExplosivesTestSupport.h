@@ -106,6 +106,7 @@ protected:
 
     void Tick(int frames = 1) { pw->Tick(frames); }
 
+    player_test::WorldOptions options; // set before SetUp
     std::unique_ptr<FixtureContent> content;
     std::unique_ptr<player_test::PlayerWorld> pw;
     engine::World* world = nullptr;
