@@ -2,6 +2,7 @@
 
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
+#include "weapons/GrenadeProjectile.h"
 #include "weapons/HitEffectItems.h"
 #include "weapons/MinesController.h"
 #include "weapons/ProjectileController.h"
@@ -29,5 +30,6 @@ void RegisterWeaponTypes() {
     (void)MineProjectile::StaticType();
     (void)RPGController::StaticType();
     (void)RPGProjectile::StaticType();
+    (void)GrenadeProjectile::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "weapons/GrenadeProjectile.h"
 
 using namespace explosives_test;
 
@@ -19,11 +20,13 @@ struct BlastKind {
     Pool pool;                    // where its blast effect comes from
     WeaponType weapon;            // NoGun: launched without a weapon (a skill), no combo
     float life;                   // seconds it flies before it ends without a blast
+    bool launcher_sets_life;      // else the class's own default holds
 };
 
 // Every kind that explodes by the shared rule.
 const BlastKind kKinds[] = {
-    {"rocket", "RPGProjectile", &GameSceneController::boom_l_pool, WeaponType::RocketLauncher, 3},
+    {"rocket", "RPGProjectile", &GameSceneController::boom_l_pool, WeaponType::RocketLauncher, 3, true},
+    {"grenade", "GrenadeProjectile", &GameSceneController::boom_l_pool, WeaponType::NoGun, 10, false},
 };
 
 constexpr float kDamage = 30, kRadius = 5, kComboBase = 2;
@@ -50,7 +53,7 @@ protected:
             weapon = world->CreateObject("Launcher")->AddComponent<WeaponController>();
             weapon->weapon_data = Record(kind.weapon, kind.name, kDamage, kComboBase, kRadius);
         }
-        return Projectile(kind.projectile_class, at, kDamage, kRadius, weapon, kind.life);
+        return Projectile(kind.projectile_class, at, kDamage, kRadius, weapon, kind.launcher_sets_life ? kind.life : 0);
     }
     int OtherBlasts(const BlastKind& kind) const {
         int n = 0;
@@ -229,6 +232,21 @@ TEST_F(ExplosionRuleTest, TouchingNothingEndsSilentlyAtTheEndOfItsLife) {
         EXPECT_EQ(MineNames(), std::vector<std::string>{"M1"});
         EXPECT_EQ(BlastsIn(kind.pool) + OtherBlasts(kind), 0);
     }
+}
+
+TEST_F(ExplosionRuleTest, AGrenadeFallingOutOfTheLevelEndsBelowTheKillHeight) {
+    engine::Physics::SetGravity(gravity_);
+    // Past the floor's edge: nothing to touch on the way down.
+    engine::Handle<ProjectileController> g(Projectile("GrenadeProjectile", {150, 1, 0}, kDamage, kRadius, nullptr, 0));
+    Tick();
+    const double start = engine::Time::ScaledTime();
+    while (g.IsAlive() && engine::Time::ScaledTime() < start + 9) {
+        EXPECT_GT(g->transform->Position().y, GrenadeProjectile::kKillHeight - 2);
+        Tick();
+    }
+    EXPECT_FALSE(g.IsAlive());
+    EXPECT_LT(engine::Time::ScaledTime(), start + 4); // well before its life is out
+    EXPECT_EQ(BlastsIn(&GameSceneController::boom_l_pool), 0);
 }
 
 } // namespace

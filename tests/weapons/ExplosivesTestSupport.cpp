@@ -144,7 +144,7 @@ ProjectileController* ExplosivesTest::Projectile(const std::string& class_name, 
     p->explode_radius = radius;
     p->object_controller = player;
     p->weapon_controller = weapon;
-    p->life = life;
+    if (life > 0) p->life = life;
     return p;
 }
 

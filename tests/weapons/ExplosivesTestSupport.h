@@ -94,7 +94,8 @@ protected:
     engine::GameObject* Touch(const std::string& name, const Vector3& at, int layer, float radius = 0.2f);
     // A mine lying armed at `at` (its centre half a unit up), listed in placement order.
     MineProjectile* ArmedMine(const std::string& name, const Vector3& at, float damage = 7, float radius = 5);
-    // A projectile of the class, still, at `at`, fields set as its launcher would.
+    // A projectile of the class, still, at `at`, fields set as its launcher would; a life of 0
+    // keeps the class's own.
     ProjectileController* Projectile(const std::string& class_name, const Vector3& at, float damage, float radius,
                                      WeaponController* weapon, float life);
     // A weapon record whose row gives the combo gain, recoil and blast radius.
