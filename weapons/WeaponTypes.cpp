@@ -7,6 +7,7 @@
 #include "weapons/MinesController.h"
 #include "weapons/ProjectileController.h"
 #include "weapons/RPGController.h"
+#include "weapons/ShotGunController.h"
 #include "weapons/WeaponFactory.h"
 #include "player/WeaponController.h"
 
@@ -31,5 +32,6 @@ void RegisterWeaponTypes() {
     (void)RPGController::StaticType();
     (void)RPGProjectile::StaticType();
     (void)GrenadeProjectile::StaticType();
+    (void)ShotGunController::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }
