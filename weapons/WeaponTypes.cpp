@@ -5,6 +5,7 @@
 #include "weapons/GrenadeProjectile.h"
 #include "weapons/HitEffectItems.h"
 #include "weapons/MinesController.h"
+#include "weapons/PistolController.h"
 #include "weapons/ProjectileController.h"
 #include "weapons/RPGController.h"
 #include "weapons/ShotGunController.h"
@@ -33,5 +34,6 @@ void RegisterWeaponTypes() {
     (void)RPGProjectile::StaticType();
     (void)GrenadeProjectile::StaticType();
     (void)ShotGunController::StaticType();
+    (void)PistolController::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }
