@@ -2,6 +2,7 @@
 
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
+#include "weapons/GatlingController.h"
 #include "weapons/GrenadeProjectile.h"
 #include "weapons/HitEffectItems.h"
 #include "weapons/MinesController.h"
@@ -35,5 +36,6 @@ void RegisterWeaponTypes() {
     (void)GrenadeProjectile::StaticType();
     (void)ShotGunController::StaticType();
     (void)PistolController::StaticType();
+    (void)GatlingController::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }
