@@ -40,7 +40,7 @@ std::string FixtureContent::ProjectileTemplate(const std::string& class_name, bo
     const std::string file = root_ + "/resources/" + path + ".json";
     if (engine::Files::Exists(file)) return path;
     const std::string collider = solid_body
-                                     ? R"({"type": "SphereCollider", "fields": {"radius": 0.25}},
+                                     ? R"({"type": "BoxCollider", "fields": {"size": [0.5, 0.2, 0.5]}},
       {"type": "Rigidbody", "fields": {"mass": 1}},)"
                                      : R"({"type": "SphereCollider", "fields": {"radius": 0.2, "is_trigger": true}},)";
     const int layer = solid_body ? PhysicsLayer::MINES : PhysicsLayer::PLAYER_PROJECTILE;

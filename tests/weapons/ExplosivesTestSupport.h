@@ -1,7 +1,7 @@
 #pragma once
 // A mission world for the explosive weapons: the player world of the player tests over a content
 // root that adds small projectile templates ("Prefabs/Fixture/<class>": a trigger sphere on the
-// player-projectile layer carrying the class; mines a solid body instead), the blast pools,
+// player-projectile layer carrying the class; mines a flat solid body that slides to rest), the blast pools,
 // probe enemies that keep every hit in order, and helpers for walls, props and mines.
 #include <gtest/gtest.h>
 

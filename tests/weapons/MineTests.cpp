@@ -175,7 +175,6 @@ TEST_F(MineLayerTest, EachThrowLaysOneMineAndAnEmptyClipThrowsNothing) {
     EXPECT_EQ(mine->object_controller.Get(), player);
     const Vector3 start = player->transform->Position() + Vector3(0, 1, 0);
     EXPECT_NEAR(engine::Vec::Magnitude(mine->transform->Position() - start), 0, 1e-4f);
-    Tick();
     // Pushed flat towards where the weapon hangs: 3 units a second for a body of mass 1.
     const Vector3 v = mine->GetComponent<engine::Rigidbody>()->Velocity();
     EXPECT_NEAR(v.x, 3, 0.3f);
