@@ -191,6 +191,18 @@ void PlayerSwitchWeaponState::DoStateLogic(float) {
     m_player->SetFireState(m_player->SHOOT_STATE);
 }
 
+void PlayerGrenadeState::OnEnterState() {
+    m_player->ShowCurWeapon(false);
+    AnimationUtil::Stop(Body(*this));
+    AnimationUtil::PlayAnimate(Body(*this), kThrowClip, WrapMode::ClampForever);
+}
+
+void PlayerGrenadeState::DoStateLogic(float) {
+    if (AnimationUtil::IsAnimationPlayedPercentage(Body(*this), kThrowClip, 0.85f)) m_player->CalculateSetFireState();
+}
+
+void PlayerGrenadeState::OnExitState() { m_player->ShowCurWeapon(true); }
+
 void PlayerGotHitState::DoStateLogic(float deltaTime) {
     if (!AnimationUtil::IsPlayingAnimation(Body(*this), FireClip())) m_player->ResetFireIdle(false);
 }

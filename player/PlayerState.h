@@ -129,5 +129,14 @@ class PlayerChaisawSkillState : public PlayerState {};
 class PlayerWhirlwindState : public PlayerState {};
 class PlayerScarecrowState : public PlayerState {};
 class PlayerBaseballRobotState : public PlayerState {};
-class PlayerGrenadeState : public PlayerState {};
 class PlayerEnchantState : public PlayerState {};
+
+// The grenade throw: the weapon hidden while the throw clip plays; the clip's throw frame
+// releases the grenade, and at 85 % of it the regular fire state returns.
+class PlayerGrenadeState : public PlayerState {
+public:
+    static constexpr const char* kThrowClip = "UpperBody_Avatar_Swat_Skill01";
+    void OnEnterState() override;
+    void DoStateLogic(float deltaTime) override;
+    void OnExitState() override;
+};

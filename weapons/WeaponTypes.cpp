@@ -3,8 +3,14 @@
 #include "weapons/AssaultRifleController.h"
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
+#include "weapons/GatlingController.h"
+#include "weapons/GrenadeProjectile.h"
 #include "weapons/HitEffectItems.h"
+#include "weapons/MinesController.h"
+#include "weapons/PistolController.h"
 #include "weapons/ProjectileController.h"
+#include "weapons/RPGController.h"
+#include "weapons/ShotGunController.h"
 #include "weapons/WeaponFactory.h"
 #include "player/WeaponController.h"
 
@@ -26,5 +32,13 @@ void RegisterWeaponTypes() {
     (void)FireLineScript::StaticType();
     (void)BoomFireLight::StaticType();
     (void)ExploreEffect::StaticType();
+    (void)MinesController::StaticType();
+    (void)MineProjectile::StaticType();
+    (void)RPGController::StaticType();
+    (void)RPGProjectile::StaticType();
+    (void)GrenadeProjectile::StaticType();
+    (void)ShotGunController::StaticType();
+    (void)PistolController::StaticType();
+    (void)GatlingController::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }

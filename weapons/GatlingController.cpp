@@ -1,0 +1,197 @@
+#include "weapons/GatlingController.h"
+
+#include "audio/AnimationUtil.h"
+#include "audio/ObjectPool.h"
+#include "data/WeaponData.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "player/PlayerController.h"
+#include "player/ShooterGameCamera.h"
+#include "scene/GameSceneController.h"
+#include "weapons/HitscanShot.h"
+#include "weapons/RPGController.h"
+
+ENGINE_DEFINE_COMPONENT(GatlingController) {}
+
+namespace {
+constexpr const char* kFire = "ShotGatlin01";
+constexpr const char* kFireFast = "ShotGatlin02";
+constexpr const char* kServo = "ShotGatlin01ServoLoop";
+constexpr const char* kRelease = "ShotGatlin01Release";
+} // namespace
+
+void GatlingController::Awake() {
+    WeaponController::Awake();
+    weapon_type = WeaponType::Gatling;
+}
+
+void GatlingController::Start() {
+    if (engine::Transform* t = transform->Find("Root/Rotate/fire_ori")) fire_ori = t;
+    else engine::Log::Error("weapon:", WeaponTypeName(weapon_type), " can't find fire_ori!");
+    auto accessory = [&](size_t i) { return Accessory && Accessory->size() > i ? (*Accessory)[i] : std::string(); };
+    struct PoolRow { engine::Handle<engine::GameObject> GatlingController::*field; const char* name; float life; };
+    const PoolRow rows[] = {{&GatlingController::fire_spark, "FireSpark", 0.1f},
+                            {&GatlingController::hit_spark, "HitSpark", 0.9f},
+                            {&GatlingController::hit_metal, "HitMetal", 0.9f},
+                            {&GatlingController::hit_wood, "HitWood", 0.9f}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const std::string path = accessory(i);
+        if (path.empty()) continue;
+        engine::Transform* parent = i == 0 ? fire_ori.Get() : nullptr;
+        if (ObjectPool* pool = ObjectPool::CreatePool(rows[i].name, path, 3, rows[i].life, parent))
+            this->*rows[i].field = pool->game_object;
+    }
+}
+
+void GatlingController::Reset(engine::Transform* bone) {
+    WeaponController::Reset(bone);
+    if (bone) transform->SetLocalRotation(engine::Quat::Euler(90, 0, 0));
+}
+
+void GatlingController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
+    ANI_IDLE_RUN = "Rifle_Gatlin_UpperBody_Run01";
+    ANI_IDLE_SHOOT = "Rifle_Gatlin_UpperBody_Idle01";
+    ANI_SHOOT = "Rifle_Gatlin_UpperBody_Shooting01_b";
+    ANI_RELOAD = "Rifle_Gatlin_UpperBody_Reload01";
+    ANI_SHIFT_WEAPON = "Rifle_Gatlin_UpperBody_Shiftweapon01";
+    ANI_SHOOT_AFTER = "Rifle_Gatlin_UpperBody_Shooting01_c";
+    ANI_FIRE_READY = "Rifle_Gatlin_UpperBody_Shooting01_a";
+    ANI_IDLE_DOWN = "Rifle_Gatlin_LowerBody_Idle01";
+    ANI_SHOOT_DOWN = ani_shoot_down_b;
+    ANI_RELOAD_DOWN = "Rifle_Gatlin_LowerBody_Reload01";
+    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr) {
+        if (spine)
+            for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON,
+                                            &ANI_FIRE_READY, &ANI_SHOOT_AFTER})
+                if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
+        for (const std::string* clip : {&ani_shoot_down_a, &ani_shoot_down_b, &ani_shoot_down_c})
+            if (engine::AnimationState* s = anim->GetState(*clip)) s->layer = -1;
+    }
+    ResetReloadAniSpeed(player);
+    ResetFireAniSpeed(player);
+    SetShopWeaponAni(player, spine);
+    WeaponController::SetWeaponAni(player, spine);
+}
+
+void GatlingController::SetShopWeaponAni(engine::GameObject*, engine::Transform*) {
+    if (engine::Transform* body = transform->Find("Rifle_Gatlin")) render_obj = body->game_object;
+    else engine::Log::Error("weapon:", WeaponTypeName(weapon_type), " can't find Rifle_Gatlin!");
+}
+
+void GatlingController::FireUpdate(PlayerController* player, float deltaTime) {
+    if (GameSceneController* scene = GameSceneController::Instance(); scene && scene->main_camera)
+        scene->main_camera->ZoomIn(deltaTime);
+    WeaponController::FireUpdate(player, deltaTime);
+}
+
+float GatlingController::ModelClipLength(const std::string& clip, float fallback) const {
+    auto* anim = GetComponent<engine::Animation>();
+    engine::AnimationState* s = anim ? anim->GetState(clip) : nullptr;
+    return s ? s->Length() : fallback;
+}
+
+bool GatlingController::OnReadyFire(PlayerController* player, float deltaTime) {
+    switch (ready_fire) {
+    case FireReady::None:
+        ready_fire_time = ModelClipLength("Attack01_a", ready_fire_time);
+        if (player)
+            AnimationUtil::CrossAnimate(player->game_object, ANI_FIRE_READY, engine::WrapMode::ClampForever,
+                                        ready_fire_time);
+        AnimationUtil::CrossAnimate(game_object, "Attack01_a", engine::WrapMode::ClampForever);
+        ANI_SHOOT_DOWN = ani_shoot_down_a;
+        if (player) player->GetMoveIdleAnimation(player->FireState());
+        cur_ready_fire_time = 0;
+        ready_fire = FireReady::Readying;
+        return false;
+    case FireReady::Readying:
+        cur_ready_fire_time += deltaTime;
+        if (cur_ready_fire_time < ready_fire_time) return false;
+        ready_fire = FireReady::Finished;
+        return true;
+    case FireReady::Finished: return true;
+    }
+    return true;
+}
+
+void GatlingController::SpinDownSounds(PlayerController* player) {
+    if (player) {
+        player->StopPlayerAudio(kServo);
+        player->StopPlayerAudio(kFire);
+        player->StopPlayerAudio(kFireFast);
+        player->PlayPlayerAudio(kRelease);
+    }
+    last_combo_ratio = 0;
+}
+
+void GatlingController::Fire(PlayerController* player, float deltaTime) {
+    if (!OnReadyFire(player, deltaTime)) return;
+    if (!weapon_data || !weapon_data->OnFire()) {
+        AnimationUtil::CrossAnimate(game_object, "Attack01_c", engine::WrapMode::ClampForever);
+        SpinDownSounds(player);
+        return;
+    }
+    if (player && ComboRateRatio() != last_combo_ratio) {
+        last_combo_ratio = ComboRateRatio();
+        if (last_combo_ratio >= kFastSoundRatio) {
+            player->StopPlayerAudio(kFire);
+            player->PlayPlayerAudio(kFireFast);
+        } else {
+            player->StopPlayerAudio(kFireFast);
+            player->PlayPlayerAudio(kFire);
+        }
+        player->PlayPlayerAudio(kServo);
+    }
+    WeaponController::Fire(player, deltaTime);
+    if (!player) return;
+    AnimationUtil::Stop(player->game_object, ANI_SHOOT);
+    AnimationUtil::PlayAnimate(player->game_object, ANI_SHOOT, engine::WrapMode::ClampForever);
+    if (!AnimationUtil::IsPlayingAnimation(game_object, "Attack01_b")) {
+        AnimationUtil::PlayAnimate(game_object, "Attack01_b", engine::WrapMode::Loop);
+        ANI_SHOOT_DOWN = ani_shoot_down_b;
+        player->GetMoveIdleAnimation(player->FireState());
+    }
+    player->could_enter_after_fire = true;
+    if (auto* pool = fire_spark ? fire_spark->GetComponent<ObjectPool>() : nullptr) pool->CreateObject();
+    Shoot(player);
+}
+
+void GatlingController::Shoot(PlayerController* player) {
+    const WeaponConfig* row = weapon_data ? weapon_data->config.get() : nullptr;
+    const hitscan::AimRay aim = hitscan::Aim(hitscan::FireOffsetAndStretch(row ? row->recoil : 0));
+    if (!aim.valid) return;
+    ray = {aim.origin, aim.dir};
+    const std::vector<engine::RaycastHit> hits =
+        engine::Physics::RaycastAll(aim.origin, aim.dir, hitscan::kCastLength, hitscan::RifleMask());
+    if (const engine::RaycastHit* hit = hitscan::ChooseHit(hits, *player, player->transform->Position())) {
+        const float damage = GetDamageValWithAvatar(player->ComboDamageRatio(), player->avatar_data);
+        hitscan::ApplySurfaceRule(*hit, this, player, damage, aim, {hit_spark.Get(), hit_metal.Get(), hit_wood.Get()});
+    }
+    const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
+    hitscan::Tracer(muzzle, muzzle.Position(), aim.end);
+}
+
+void GatlingController::OnEnterAfterFire(PlayerController* player) {
+    AnimationUtil::CrossAnimate(game_object, "Attack01_c", engine::WrapMode::ClampForever);
+    if (player) AnimationUtil::CrossAnimate(player->game_object, ANI_SHOOT_AFTER, engine::WrapMode::ClampForever);
+    SpinDownSounds(player);
+    ANI_SHOOT_DOWN = ani_shoot_down_c;
+    if (player) player->ANI_MOVE_IDLE = ani_shoot_down_c;
+}
+
+float GatlingController::GetAfterFireTime() const {
+    return ModelClipLength("Attack01_c", WeaponController::GetAfterFireTime());
+}
+
+void GatlingController::StopFire(PlayerController* player) {
+    GameSceneController* scene = GameSceneController::Instance();
+    if (!scene || !scene->player_controller) return;
+    SpinDownSounds(player ? player : scene->player_controller);
+    AnimationUtil::Stop(game_object);
+}
+
+void GatlingController::OnWeaponReload(PlayerController*) {
+    if (auto* pool = fire_spark ? fire_spark->GetComponent<ObjectPool>() : nullptr) pool->AutoDestructAll();
+}
