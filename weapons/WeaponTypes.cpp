@@ -1,9 +1,14 @@
 #include "weapons/WeaponTypes.h"
 
+#include "weapons/ChaisawController.h"
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
+#include "weapons/FlameController.h"
 #include "weapons/HitEffectItems.h"
+#include "weapons/IceGunController.h"
+#include "weapons/LasergunController.h"
 #include "weapons/ProjectileController.h"
+#include "weapons/ShieldController.h"
 #include "weapons/WeaponFactory.h"
 #include "player/WeaponController.h"
 
@@ -23,5 +28,10 @@ void RegisterWeaponTypes() {
     (void)FireLineScript::StaticType();
     (void)BoomFireLight::StaticType();
     (void)ExploreEffect::StaticType();
+    (void)LasergunController::StaticType();
+    (void)IceGunController::StaticType();
+    (void)FlameController::StaticType();
+    (void)ChaisawController::StaticType();
+    (void)ShieldController::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }
