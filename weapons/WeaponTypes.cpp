@@ -4,11 +4,15 @@
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
 #include "weapons/FlameController.h"
+#include "weapons/GrenadeProjectile.h"
 #include "weapons/HitEffectItems.h"
 #include "weapons/IceGunController.h"
 #include "weapons/LasergunController.h"
+#include "weapons/MinesController.h"
 #include "weapons/ProjectileController.h"
+#include "weapons/RPGController.h"
 #include "weapons/ShieldController.h"
+#include "weapons/ShotGunController.h"
 #include "weapons/WeaponFactory.h"
 #include "player/WeaponController.h"
 
@@ -33,5 +37,11 @@ void RegisterWeaponTypes() {
     (void)FlameController::StaticType();
     (void)ChaisawController::StaticType();
     (void)ShieldController::StaticType();
+    (void)MinesController::StaticType();
+    (void)MineProjectile::StaticType();
+    (void)RPGController::StaticType();
+    (void)RPGProjectile::StaticType();
+    (void)GrenadeProjectile::StaticType();
+    (void)ShotGunController::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }
