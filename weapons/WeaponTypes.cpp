@@ -8,6 +8,7 @@
 #include "weapons/HitEffectItems.h"
 #include "weapons/IceGunController.h"
 #include "weapons/LasergunController.h"
+#include "weapons/M32Controller.h"
 #include "weapons/MinesController.h"
 #include "weapons/ProjectileController.h"
 #include "weapons/RPGController.h"
@@ -37,6 +38,8 @@ void RegisterWeaponTypes() {
     (void)FlameController::StaticType();
     (void)ChaisawController::StaticType();
     (void)ShieldController::StaticType();
+    (void)M32Controller::StaticType();
+    (void)M32Projectile::StaticType();
     (void)MinesController::StaticType();
     (void)MineProjectile::StaticType();
     (void)RPGController::StaticType();
