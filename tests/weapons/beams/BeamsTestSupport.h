@@ -10,7 +10,6 @@
 #include "enemies/WoodBoxController.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "player/PlayerAnimationEvent.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "weapons/WeaponTypes.h"
 
@@ -52,7 +51,6 @@ public:
         RegisterWeaponTypes();
         RegisterBeamsTestTypes();
         StartPlayer();
-        player->game_object->AddComponent<PlayerAnimationEvent>()->SetController(player);
         avatar->damage_val = 0;
     }
 

@@ -105,14 +105,20 @@ TEST_F(LaserTest, AnAimBehindThePlayerOrIntoNothingKeepsTheLastTarget) {
         ASSERT_NEAR(target.z, 9.5f, 1e-3f);
         const Vector3 scale = laser->laser_eff->transform->LocalScale();
         const engine::Quaternion turn = laser->laser_eff_root->transform->Rotation();
-        if (c.turn_round) w.player->transform->SetRotation(engine::Quat::Euler(0, 180, 0));
-        else w.world->DestroyImmediate(wall);
+        if (c.turn_round) {
+            w.player->transform->SetRotation(engine::Quat::Euler(0, 180, 0));
+        } else {
+            // Back off so the world's origin lies ahead: an empty cast must not aim there.
+            w.world->DestroyImmediate(wall);
+            w.player->transform->SetPosition({0, 0, -20});
+        }
         engine::Physics::SyncTransforms();
         laser->ResetLaserTransform(w.player);
         EXPECT_EQ(laser->laser_target_pos, target);
         EXPECT_EQ(laser->laser_eff->transform->LocalScale(), scale);
         EXPECT_NEAR(glm::dot(laser->laser_eff_root->transform->Rotation(), turn), 1.0f, 1e-4f);
         w.player->transform->SetRotation({1, 0, 0, 0});
+        w.player->transform->SetPosition({0, 0, 0});
         if (c.turn_round) w.world->DestroyImmediate(wall);
     }
 }
