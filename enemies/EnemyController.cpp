@@ -1,6 +1,8 @@
 #include "enemies/EnemyController.h"
 
 #include "audio/ZAudioController.h"
+#include "data/GameConfig.h"
+#include "engine/core/Random.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -81,5 +83,22 @@ void EnemyController::RemoveTargetFromHateSet(ObjectController* actor) {
 }
 
 void EnemyController::OnChaisawInjuredResease(ObjectController* player) {
-    if (!dead_ && enemy_data.cur_hp <= 0) OnDead(0, nullptr, player, centroid(), {0, 1, 0});
+    chaisaw_held_ = false;
+    if (dead_ || enemy_data.cur_hp > 0) return;
+    if (GameSceneController* scene = GameSceneController::Instance()) ++scene->enemy_death_info_set[enemy_data.enemy_type];
+    OnDead(0, nullptr, player, centroid(), {0, 1, 0});
+}
+
+int EnemyController::ChaisawDraw() const { return engine::Random::Range(0, 100); }
+
+bool EnemyController::OnChaisawSpecialHit(float damage, WeaponController*, ObjectController* player,
+                                          const engine::Vector3&, const engine::Vector3&) {
+    if (dead_ || is_boss || enemy_data.enemy_type == EnemyType::E_BOOMER_TIMER) return false;
+    const GameConfig* config = GameConfig::Instance();
+    const int percent = config ? config->chaisaw_skill_percent : 20;
+    if (!ChaisawGrabAccepts(ChaisawDraw(), percent)) return false;
+    if (player) AddHateTarget(player, damage);
+    enemy_data.cur_hp -= damage;
+    chaisaw_held_ = true;
+    return true;
 }

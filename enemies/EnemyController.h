@@ -41,11 +41,21 @@ public:
 
     virtual void AddHateTarget(ObjectController* actor, float hate);
     void RemoveTargetFromHateSet(ObjectController* actor) override;
-    // The end of a chainsaw grab: an enemy out of health dies, any other goes on.
+    // The end of a chainsaw grab: an enemy out of health dies, counted as a kill; any other
+    // goes on.
     void OnChaisawInjuredResease(ObjectController* player) override;
+    // The grab: the dead, bosses and the timed boomer refuse; others accept a draw at or below
+    // the configured percentage, lose the damage without a death test and are held.
+    bool OnChaisawSpecialHit(float damage, WeaponController* weapon, ObjectController* player,
+                             const engine::Vector3& hit_point, const engine::Vector3& hit_normal) override;
+    float HpCapacity() const override { return enemy_data.hp_capacity; }
+    bool IsChaisawHeld() const { return chaisaw_held_; }
 
 protected:
+    // 0..99.
+    virtual int ChaisawDraw() const;
     void Register();
     void Unregister();
     bool dead_ = false;
+    bool chaisaw_held_ = false;
 };

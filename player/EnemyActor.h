@@ -12,6 +12,17 @@ public:
     virtual void RemoveTargetFromHateSet(ObjectController* actor) = 0;
     // The end of a chainsaw grab.
     virtual void OnChaisawInjuredResease(ObjectController* player) = 0;
+    // The chainsaw's grab offer: true when the actor lets itself be held (it then takes the
+    // damage itself and no OnHit from that swing). Actors that cannot be held refuse.
+    virtual bool OnChaisawSpecialHit(float damage, WeaponController* weapon, ObjectController* player,
+                                     const engine::Vector3& hit_point, const engine::Vector3& hit_normal) {
+        return false;
+    }
+    // The health capacity of the actor's enemy record.
+    virtual float HpCapacity() const { return 0; }
+
+    // A grab draw of 0..99 succeeds at or below the percentage, so 21 in 100 at 20.
+    static bool ChaisawGrabAccepts(int draw, int percent) { return draw <= percent; }
 
     // The actor as an enemy, or none.
     static EnemyActor* Of(ObjectController* c) {

@@ -36,6 +36,8 @@ ENGINE_DEFINE_COMPONENT(PlayerController) {
     b.Field("spine_rot_speed", &PlayerController::spine_rot_speed);
     b.Field("combo_buff_obj", &PlayerController::combo_buff_obj);
     b.Field("eff_base_ball", &PlayerController::eff_base_ball);
+    b.Field("chaisaw_view", &PlayerController::chaisaw_view);
+    b.Field("chaisaw_pos", &PlayerController::chaisaw_pos);
     b.Method("CancelLimitMove", &PlayerController::CancelLimitMove);
     b.Method("CheckHit", &PlayerController::CheckHit);
     b.Method("OnRebirthBuffEnd", &PlayerController::OnRebirthBuffEnd);

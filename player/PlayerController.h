@@ -85,6 +85,11 @@ public:
     std::vector<engine::Handle<engine::Renderer>> avatar_render_set;
     // The enemy held by the chainsaw's grab; left set after the release.
     EnemyActor* chaisaw_target_enemy = nullptr;
+    // Avatar nodes of the chainsaw's finishing move: the camera's seat (carrying the camera
+    // clip "OT_Saw_Camera00") and where the held enemy stands; found by name when unset.
+    engine::Handle<engine::Transform> chaisaw_view, chaisaw_pos;
+    // Set by the release; the finishing move's state releases on leaving when it was not.
+    bool chaisaw_target_released = true;
 
     // Combo meter.
     ComboBuffType cur_combo_type = ComboBuffType::None;
@@ -229,7 +234,10 @@ public:
     virtual void ResetWeaponsComboRate();
 
     // Animation events.
+    // Ends a chainsaw grab: the held enemy gets its release and the saw's blood is hidden.
     void ReleaseChaisawTarget();
+    engine::Transform* ChaisawView();
+    engine::Transform* ChaisawPos();
     // The Swat's grenade spawn and the Doctor's enchant shot; other players do nothing.
     virtual void OnGrenadeThrowEvent() {}
     virtual void OnEnchantTrigerEvent() {}

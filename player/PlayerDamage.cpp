@@ -225,5 +225,17 @@ void PlayerController::ResetWeaponsComboRate() {
 // Animation events --------------------------------------------------------------------------
 
 void PlayerController::ReleaseChaisawTarget() {
+    chaisaw_target_released = true;
     if (chaisaw_target_enemy) chaisaw_target_enemy->OnChaisawInjuredResease(this);
+    if (cur_weapon_) cur_weapon_->EnableChaisawBlood(false);
+}
+
+engine::Transform* PlayerController::ChaisawView() {
+    if (!chaisaw_view) chaisaw_view = transform->FindDeep("chaisaw_view");
+    return chaisaw_view.Get();
+}
+
+engine::Transform* PlayerController::ChaisawPos() {
+    if (!chaisaw_pos) chaisaw_pos = transform->FindDeep("chaisaw_pos");
+    return chaisaw_pos.Get();
 }

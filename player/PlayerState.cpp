@@ -3,7 +3,9 @@
 #include "audio/AnimationUtil.h"
 #include "data/AvatarData.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "player/PlayerController.h"
+#include "player/ShooterGameCamera.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
 
@@ -214,4 +216,42 @@ void PlayerDeadState::DoStateLogic(float deltaTime) {
         AnimationUtil::Stop(Body(*this));
         AnimationUtil::CrossAnimate(Body(*this), clip, WrapMode::ClampForever);
     }
+}
+
+// Chainsaw finishing move -------------------------------------------------------------------
+
+void PlayerChaisawSkillState::OnEnterState() {
+    m_player->chaisaw_target_released = false;
+    engine::GameObject* body = Body(*this);
+    AnimationUtil::Stop(body);
+    AnimationUtil::PlayAnimate(body, m_player->ANI_CHAISAW_SKILL, WrapMode::ClampForever);
+    engine::Transform* view = m_player->ChaisawView();
+    GameSceneController* scene = GameSceneController::Instance();
+    if (scene && scene->main_camera && view) {
+        engine::Transform* cam = scene->main_camera->transform;
+        if (cam->Parent() != view) camera_parent_ = cam->Parent();
+        cam->SetParent(view, false);
+        cam->SetLocalPosition({0, 0, 0});
+        cam->SetLocalRotation({1, 0, 0, 0});
+        scene->main_camera->camera_pause = true;
+    }
+    if (view) AnimationUtil::PlayAnimate(view->game_object, "OT_Saw_Camera00", WrapMode::Once);
+}
+
+void PlayerChaisawSkillState::DoStateLogic(float deltaTime) {
+    GameSceneController* scene = GameSceneController::Instance();
+    if (scene && scene->main_camera) scene->main_camera->ZoomChaisawSpecial(deltaTime);
+    if (AnimationUtil::IsAnimationPlayedPercentage(Body(*this), m_player->ANI_CHAISAW_SKILL, 1.0f))
+        m_player->CalculateSetFireState();
+}
+
+void PlayerChaisawSkillState::OnExitState() {
+    // Cut short (death, a boss show's lock, a skill): no enemy may stay held at no health.
+    if (!m_player->chaisaw_target_released) m_player->ReleaseChaisawTarget();
+    GameSceneController* scene = GameSceneController::Instance();
+    if (!scene || !scene->main_camera) return;
+    scene->main_camera->camera_pause = false;
+    engine::Transform* cam = scene->main_camera->transform;
+    if (engine::Transform* view = m_player->ChaisawView(); view && cam->Parent() == view)
+        cam->SetParent(camera_parent_.Get(), true);
 }

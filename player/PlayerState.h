@@ -6,9 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "player/ObjectState.h"
 
 class PlayerController;
+namespace engine {
+class Transform;
+}
 
 // The numbers are published to coop peers.
 enum class PlayerStateType : int32_t {
@@ -125,7 +129,18 @@ public:
 // States whose behaviour comes with the special weapons and the skills; until then they hold
 // their type and do nothing.
 class PlayerShieldBreakState : public PlayerState {};
-class PlayerChaisawSkillState : public PlayerState {};
+
+// The chainsaw's finishing move: the finishing clip with the camera seated on the avatar; the
+// clip's release frame ends the grab. Left before that frame, it releases the enemy itself.
+class PlayerChaisawSkillState : public PlayerState {
+public:
+    void OnEnterState() override;
+    void DoStateLogic(float deltaTime) override;
+    void OnExitState() override;
+
+private:
+    engine::Handle<engine::Transform> camera_parent_; // where the camera hung before
+};
 class PlayerWhirlwindState : public PlayerState {};
 class PlayerScarecrowState : public PlayerState {};
 class PlayerBaseballRobotState : public PlayerState {};

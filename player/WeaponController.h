@@ -97,6 +97,8 @@ public:
     virtual float GetAfterFireTime() const;
     virtual bool FinishFireAni(PlayerController* player);
     virtual void OnFireRelease(PlayerController* player) {}
+    // The chainsaw's blood while an enemy is held; nothing for other kinds.
+    virtual void EnableChaisawBlood(bool status) {}
 
     bool IsShown() const;
 

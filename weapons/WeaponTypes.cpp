@@ -1,18 +1,24 @@
 #include "weapons/WeaponTypes.h"
 
+#include "player/WeaponController.h"
 #include "weapons/AssaultRifleController.h"
+#include "weapons/ChaisawController.h"
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
+#include "weapons/FlameController.h"
 #include "weapons/GatlingController.h"
 #include "weapons/GrenadeProjectile.h"
 #include "weapons/HitEffectItems.h"
+#include "weapons/IceGunController.h"
+#include "weapons/LasergunController.h"
+#include "weapons/M32Controller.h"
 #include "weapons/MinesController.h"
 #include "weapons/PistolController.h"
 #include "weapons/ProjectileController.h"
 #include "weapons/RPGController.h"
+#include "weapons/ShieldController.h"
 #include "weapons/ShotGunController.h"
 #include "weapons/WeaponFactory.h"
-#include "player/WeaponController.h"
 
 void RegisterWeaponTypes() {
     (void)WeaponController::StaticType();
@@ -32,6 +38,13 @@ void RegisterWeaponTypes() {
     (void)FireLineScript::StaticType();
     (void)BoomFireLight::StaticType();
     (void)ExploreEffect::StaticType();
+    (void)LasergunController::StaticType();
+    (void)IceGunController::StaticType();
+    (void)FlameController::StaticType();
+    (void)ChaisawController::StaticType();
+    (void)ShieldController::StaticType();
+    (void)M32Controller::StaticType();
+    (void)M32Projectile::StaticType();
     (void)MinesController::StaticType();
     (void)MineProjectile::StaticType();
     (void)RPGController::StaticType();
