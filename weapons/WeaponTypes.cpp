@@ -3,6 +3,7 @@
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
 #include "weapons/HitEffectItems.h"
+#include "weapons/MedicineController.h"
 #include "weapons/ProjectileController.h"
 #include "weapons/WeaponFactory.h"
 #include "player/WeaponController.h"
@@ -23,5 +24,7 @@ void RegisterWeaponTypes() {
     (void)FireLineScript::StaticType();
     (void)BoomFireLight::StaticType();
     (void)ExploreEffect::StaticType();
+    (void)MedicineController::StaticType();
+    (void)MedicineProjectile::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }
