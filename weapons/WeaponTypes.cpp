@@ -4,7 +4,9 @@
 #include "weapons/FireLineScript.h"
 #include "weapons/HitEffectItems.h"
 #include "weapons/MedicineController.h"
+#include "weapons/MinesController.h"
 #include "weapons/ProjectileController.h"
+#include "weapons/RPGController.h"
 #include "weapons/WeaponFactory.h"
 #include "player/WeaponController.h"
 
@@ -26,5 +28,9 @@ void RegisterWeaponTypes() {
     (void)ExploreEffect::StaticType();
     (void)MedicineController::StaticType();
     (void)MedicineProjectile::StaticType();
+    (void)MinesController::StaticType();
+    (void)MineProjectile::StaticType();
+    (void)RPGController::StaticType();
+    (void)RPGProjectile::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }

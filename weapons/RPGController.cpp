@@ -1,0 +1,305 @@
+#include "weapons/RPGController.h"
+
+#include "audio/AnimationUtil.h"
+#include "audio/EffectScripts.h"
+#include "coop/ZNetConnection.h"
+#include "data/AvatarData.h"
+#include "data/GameData.h"
+#include "data/WeaponData.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "net/NetDataObject.h"
+#include "net/ZNetObject.h"
+#include "player/PhysicsLayer.h"
+#include "player/PlayerController.h"
+#include "player/ShooterGameCamera.h"
+#include "player/SightBeadScript.h"
+#include "scene/GameSceneController.h"
+#include "weapons/BlastReach.h"
+#include "weapons/MinesController.h"
+
+ENGINE_DEFINE_COMPONENT(RPGController) {
+    b.Field("explode_radius", &RPGController::explode_radius);
+}
+
+ENGINE_DEFINE_COMPONENT(RPGProjectile) {}
+
+const char* WeaponTypeName(WeaponType type) {
+    static constexpr const char* kNames[] = {
+        "NoGun", "AssaultRifle", "ShotGun", "RocketLauncher", "MachineGun", "Laser", "PGM",
+        "Gatling", "Saw", "Baseball", "M32", "NurseSaliva", "Sword", "Pistol",
+        "Mines", "Flame", "Medicine", "Shield", "IonCannon", "IceGun", "Gun_Count",
+    };
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < static_cast<int>(std::size(kNames)) ? kNames[i] : "Unknown";
+}
+
+namespace {
+
+void ParticlesOf(engine::GameObject* obj, bool play) {
+    if (!obj) return;
+    for (engine::ParticleSystem* p : obj->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        p->Stop();
+        if (play) p->Play();
+    }
+}
+
+} // namespace
+
+// The crosshair aim ------------------------------------------------------------------------------
+
+RPGController::Aim RPGController::CrosshairAim(const engine::Transform& muzzle) {
+    Aim aim;
+    const engine::Vector3 m = muzzle.Position();
+    const engine::Camera* cam = engine::Camera::Main();
+    GameSceneController* scene = GameSceneController::Instance();
+    if (!cam || !scene) {
+        // Nothing to aim through: straight out of the muzzle.
+        aim.dir = muzzle.Forward();
+        aim.point = m + aim.dir * kAimDistance;
+        return aim;
+    }
+    const engine::Vector3 screen = scene->GetSightScreenPos();
+    const engine::Vector3 far = cam->ScreenToWorldPoint({screen.x, screen.y, kAimDistance});
+    const engine::Vector3 eye = cam->transform->Position();
+    constexpr int mask = PhysicsLayer::Mask(PhysicsLayer::NPC, PhysicsLayer::ENEMY, PhysicsLayer::WALL,
+                                            PhysicsLayer::FLOOR, PhysicsLayer::DYNAMIC_SCENE,
+                                            PhysicsLayer::ANIMATION_SCENE, PhysicsLayer::WALL_METAL,
+                                            PhysicsLayer::WALL_WOOD, PhysicsLayer::WOOD_BOX);
+    engine::RaycastHit hit;
+    aim.point = engine::Physics::Raycast(eye, engine::Vec::Normalized(far - eye), hit, kAimDistance, mask) ? hit.point : far;
+    // The ray may stop on a wall between camera and avatar: then the shot leaves straight ahead.
+    if (muzzle.InverseTransformPoint(aim.point).z <= 0) aim.dir = muzzle.Forward();
+    else aim.dir = engine::Vec::Normalized(aim.point - m);
+    return aim;
+}
+
+// The launcher ----------------------------------------------------------------------------------
+
+void RPGController::Awake() {
+    WeaponController::Awake();
+    weapon_type = WeaponType::RocketLauncher;
+    if (engine::Transform* t = transform->Find("Projectile_RPG")) projectile = t->game_object;
+    else engine::Log::Error("weapon:", WeaponTypeName(weapon_type), " can't find Projectile_RPG!");
+}
+
+void RPGController::Start() {
+    WeaponController::Start();
+    engine::World* world = game_object->GetWorld();
+    if (engine::Transform* t = transform->Find("fire_ori")) fire_ori = t;
+    else engine::Log::Error("weapon:", WeaponTypeName(weapon_type), " can't find fire_ori!");
+    auto accessory = [&](size_t i) { return Accessory && Accessory->size() > i ? (*Accessory)[i] : std::string(); };
+    if (const std::string line = accessory(1); !line.empty() && fire_ori) {
+        if (engine::GameObject* obj = world->Instantiate(line, fire_ori.Get())) {
+            obj->transform->SetLocalPosition({0, 0, 0});
+            obj->transform->SetLocalRotation(engine::Quaternion{1, 0, 0, 0});
+            ParticlesOf(obj, false);
+            fire_line_obj = obj;
+        }
+    }
+    if (const std::string smoke = accessory(2); !smoke.empty()) {
+        if (engine::GameObject* obj = world->Instantiate(smoke)) {
+            ParticlesOf(obj, false);
+            fire_smoke_obj = obj;
+        }
+    }
+    if (weapon_data && weapon_data->config && weapon_data->config->Ex_conf)
+        explode_radius = weapon_data->config->Ex_conf->GetOr("explodeRange", 0);
+    if (GameData* profile = GameData::Instance(); profile && profile->cur_game_type == GamePlayType::Coop)
+        znetObj = ZNetConnection::Connection();
+}
+
+void RPGController::ShowRocketModel(bool shown) {
+    if (!projectile) return;
+    for (engine::Renderer* r : projectile->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(shown);
+}
+
+void RPGController::ResetFireInterval() {
+    WeaponController::ResetFireInterval();
+    ShowRocketModel(IsShown());
+}
+
+void RPGController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
+    if (weapon_data && weapon_data->weapon_name == "RPG") {
+        ANI_IDLE_RUN = "RPG_UpperBody_Run01";
+        ANI_IDLE_SHOOT = "RPG_UpperBody_Idle01";
+        ANI_SHOOT = "RPG_UpperBody_Shooting01";
+        ANI_RELOAD = "RPG_UpperBody_Reload01";
+        ANI_SHIFT_WEAPON = "RPG_UpperBody_Shiftweapon01";
+        ANI_IDLE_DOWN = "RPG_LowerBody_Idle01";
+        ANI_SHOOT_DOWN = "RPG_LowerBody_Shooting01";
+        ANI_RELOAD_DOWN = "RPG_LowerBody_Reload01";
+    }
+    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
+        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
+            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
+    }
+    ResetReloadAniSpeed(player);
+    ResetFireAniSpeed(player);
+    render_obj = game_object;
+    WeaponController::SetWeaponAni(player, spine);
+}
+
+void RPGController::SetShopWeaponAni(engine::GameObject*, engine::Transform*) { render_obj = game_object; }
+
+void RPGController::FireUpdate(PlayerController* player, float deltaTime) {
+    if (GameSceneController* scene = GameSceneController::Instance(); scene && scene->main_camera)
+        scene->main_camera->ZoomIn(deltaTime);
+    WeaponController::FireUpdate(player, deltaTime);
+}
+
+void RPGController::Fire(PlayerController* player, float deltaTime) {
+    if (!weapon_data || !weapon_data->EnableFire()) return;
+    WeaponController::Fire(player, deltaTime);
+    fireable = true;
+    if (!player) return;
+    const std::string clip = player->GetFireStateAnimation(player->MoveState(), player->FireState());
+    AnimationUtil::Stop(player->game_object, clip);
+    AnimationUtil::PlayAnimate(player->game_object, clip, engine::WrapMode::ClampForever);
+    if (player->avatar_data && player->avatar_data->avatar_type == AvatarType::Cowboy && player->cowboy_cap) {
+        AnimationUtil::Stop(player->cowboy_cap.Get());
+        AnimationUtil::PlayAnimate(player->cowboy_cap.Get(), "RPG_Shooting01", engine::WrapMode::Once);
+    }
+}
+
+void RPGController::GunOn() {
+    WeaponController::GunOn();
+    ShowRocketModel(HaveBullets());
+}
+
+void RPGController::GunOff() {
+    WeaponController::GunOff();
+    ShowRocketModel(false);
+}
+
+void RPGController::CheckHit(PlayerController* player) {
+    if (!fireable) return;
+    fireable = false;
+    if (weapon_data) weapon_data->OnFire();
+    ShowRocketModel(false);
+    ParticlesOf(fire_line_obj.Get(), false);
+    if (fire_smoke_obj) {
+        fire_smoke_obj->transform->SetPosition(transform->Position());
+        fire_smoke_obj->transform->SetRotation(transform->Rotation());
+        ParticlesOf(fire_smoke_obj.Get(), true);
+    }
+    GameSceneController* scene = GameSceneController::Instance();
+    if (scene && scene->SightBead && weapon_data && weapon_data->config)
+        scene->SightBead->Stretch(weapon_data->config->recoil);
+
+    const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
+    const Aim aim = CrosshairAim(muzzle);
+    const std::string rocket_template = Accessory && !Accessory->empty() ? (*Accessory)[0] : std::string();
+    engine::World* world = game_object->GetWorld();
+    engine::GameObject* obj = rocket_template.empty()
+                                  ? nullptr
+                                  : world->Instantiate(rocket_template, muzzle.Position(), engine::Quat::LookRotation(aim.dir));
+    auto* rocket = obj ? obj->GetComponent<ProjectileController>() : nullptr;
+    if (!rocket) {
+        engine::Log::Error("weapon:", WeaponTypeName(weapon_type), " has no rocket template carrying a projectile (",
+                           rocket_template, ")");
+        if (obj) world->Destroy(obj);
+        return;
+    }
+    rocket->launch_dir = aim.dir;
+    rocket->fly_speed = kRocketSpeed;
+    rocket->explode_radius = explode_radius;
+    rocket->life = kRocketLife;
+    rocket->damage = weapon_data ? weapon_data->damage_val : 0;
+    rocket->object_controller = player;
+    rocket->weapon_controller = this;
+    last_rocket_ = rocket;
+
+    GameData* profile = GameData::Instance();
+    if (znetObj && profile && profile->cur_game_type == GamePlayType::Coop) {
+        NetDataArray point;
+        point.AddFloat(aim.point.x);
+        point.AddFloat(aim.point.y);
+        point.AddFloat(aim.point.z);
+        NetDataObject data;
+        data.PutDataArray("rpgFire", std::move(point));
+        BroadcastMessageRequest request(std::move(data));
+        znetObj->Send(&request);
+    }
+}
+
+// The rocket and the explosion rule --------------------------------------------------------------
+
+void RPGProjectile::UpdateTransform(float dt) {
+    MoveStraight(dt);
+    transform->Rotate(engine::Vector3(0, 0, 1), kSpinDegrees * dt, engine::Space::Self);
+}
+
+engine::GameObject* RPGProjectile::BlastPool(const GameSceneController& scene) const { return scene.boom_l_pool.Get(); }
+
+void RPGProjectile::ContactReaction(engine::GameObject* obj, const engine::Vector3& point, ObjectController* shooter) {
+    if (!obj) return;
+    switch (obj->Layer()) {
+    case PhysicsLayer::PLAYER:
+        if (auto* actor = obj->GetComponent<ObjectController>())
+            actor->OnHit(0, nullptr, shooter, actor->centroid(), point - actor->centroid());
+        break;
+    case PhysicsLayer::DYNAMIC_SCENE: {
+        auto* body = obj->GetComponent<engine::Rigidbody>();
+        if (!body) body = obj->AddComponent<engine::Rigidbody>();
+        body->SetMass(5);
+        body->SetDrag(1.5f);
+        body->SetAngularDrag(1.5f);
+        const engine::Vector3 at = obj->transform->Position();
+        body->AddForceAtPosition(engine::Vec::Normalized(at - point) * kPropImpulse, at, engine::ForceMode::Impulse);
+        obj->SetLayer(PhysicsLayer::WALL);
+        RemoveTimerScript::AddTo(obj, kPropRemoveDelay);
+        break;
+    }
+    case PhysicsLayer::ANIMATION_SCENE: {
+        engine::Transform* parent = obj->transform->Parent();
+        auto* anim = parent ? parent->game_object->GetComponent<engine::Animation>() : nullptr;
+        if (engine::AnimationState* take = anim ? anim->GetState("Take 001") : nullptr) {
+            take->wrap_mode = engine::WrapMode::Once;
+            anim->Play("Take 001");
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void RPGProjectile::OnProjectileCollideEnter(engine::GameObject* obj) {
+    // One blast per projectile, however many contacts this step still reports.
+    if (IsSpent()) return;
+    Spend();
+    const engine::Vector3 p = centroid();
+    ObjectController* shooter = object_controller.Get();
+    MineProjectile::ChainBoom(p, explode_radius);
+    ContactReaction(obj, p, shooter);
+
+    bool hurt = false;
+    for (const auto& h : blast_reach::Enemies(p, explode_radius)) {
+        if (ObjectController* enemy = h.Get()) {
+            enemy->OnHit(damage, nullptr, shooter, enemy->centroid(), p - enemy->centroid());
+            hurt = true;
+        }
+    }
+    for (const auto& h : blast_reach::WoodBoxes(p, explode_radius)) {
+        if (ObjectController* box = h.Get()) {
+            box->OnHit(damage, nullptr, shooter, box->centroid(), p - box->centroid());
+            hurt = true;
+        }
+    }
+    WeaponController* weapon = weapon_controller.Get();
+    if (hurt && weapon) {
+        auto* player = dynamic_cast<PlayerController*>(shooter);
+        if (player && weapon->weapon_data && weapon->weapon_data->config)
+            player->AddComboValue(weapon->weapon_data->config->combo_base);
+    }
+    if (GameSceneController* scene = GameSceneController::Instance())
+        blast_reach::SpawnBlast(BlastPool(*scene), p);
+}
