@@ -3,8 +3,10 @@
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
 #include "weapons/HitEffectItems.h"
+#include "weapons/IonCannonController.h"
 #include "weapons/MedicineController.h"
 #include "weapons/MinesController.h"
+#include "weapons/PGMController.h"
 #include "weapons/ProjectileController.h"
 #include "weapons/RPGController.h"
 #include "weapons/WeaponFactory.h"
@@ -32,5 +34,10 @@ void RegisterWeaponTypes() {
     (void)MineProjectile::StaticType();
     (void)RPGController::StaticType();
     (void)RPGProjectile::StaticType();
+    (void)IonCannonController::StaticType();
+    (void)IonProjectile::StaticType();
+    (void)PGMController::StaticType();
+    (void)PGMProjectile::StaticType();
+    (void)PGMSightBeadScript::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }
