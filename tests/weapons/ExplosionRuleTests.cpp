@@ -24,6 +24,7 @@ struct BlastKind {
 // Every kind that explodes by the shared rule.
 const BlastKind kKinds[] = {
     {"rocket", "RPGProjectile", &GameSceneController::boom_l_pool, WeaponType::RocketLauncher, 3},
+    {"ion shell", "IonProjectile", &GameSceneController::boom_ion_pool, WeaponType::IonCannon, 3},
 };
 
 constexpr float kDamage = 30, kRadius = 5, kComboBase = 2;
