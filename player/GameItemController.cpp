@@ -53,7 +53,8 @@ const NetDataArray* TypedArray(const NetDataObject& message, const char* key,
 } // namespace
 
 void GameItemController::Start() {
-    if (!InCoop()) return;
+    // Taken in the physics step before its first frame: there is nothing left to announce.
+    if (!InCoop() || game_object->IsDestroyPending()) return;
     znetObj = ZNetConnection::Connection();
     if (!ZNetConnection::IsServer) return;
     GameSceneController* scene = GameSceneController::Instance();
