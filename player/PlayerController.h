@@ -25,6 +25,7 @@ class GameObject;
 class AvatarData;
 class WeaponController;
 class GameItemController;
+enum class ItemType : int32_t;
 class ZAudioController;
 class EnemyActor;
 namespace engine {
@@ -155,6 +156,8 @@ public:
     virtual bool FinishFireAni();
     virtual void OnFireRelease();
     virtual void OnGetItem(GameItemController* item);
+    // A teammate's pick-up, applied on this peer by its replica; the local player takes none.
+    virtual void OnRemoteGetItem(ItemType type) {}
     virtual void PlayBaseBallEff();
     virtual void StopBaseBallEff();
     virtual void PlayPlayerAudio(const std::string& name);

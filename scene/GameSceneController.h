@@ -30,6 +30,7 @@ class ObjectController;
 class NPCController;
 class GuardianForceController;
 class MineProjectile;
+class GameItemController;
 
 class GameSceneController : public engine::Component {
     ENGINE_COMPONENT(GameSceneController, engine::Component)
@@ -154,6 +155,12 @@ public:
     // motor and, a few frames later, sets up the skills.
     engine::Task StartUp();
     PlayerController* SpawnPlayer();
+
+    // Launchers and pick-ups: the HUD panel the lock markers hang on, the coop mission's
+    // pick-up items by coop id (the items enter and leave it themselves), the tutorial's hook.
+    engine::Handle<engine::GameObject> game_main_panel;
+    std::map<int, GameItemController*> game_item_set;
+    virtual void TriggerGuide(const std::string& /*type*/) {}
 
 protected:
     int enenmy_index = 0, npc_index = 0, guardian_index = 0, woodbox_index = 0, game_item_index = 0;

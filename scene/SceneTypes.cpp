@@ -1,5 +1,9 @@
 #include "scene/SceneTypes.h"
 
 #include "scene/GameSceneController.h"
+#include "scene/NPCController.h"
 
-void RegisterSceneTypes() { GameSceneController::StaticType(); }
+void RegisterSceneTypes() {
+    GameSceneController::StaticType();
+    NPCController::StaticType();
+}

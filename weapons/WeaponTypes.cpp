@@ -10,9 +10,12 @@
 #include "weapons/GrenadeProjectile.h"
 #include "weapons/HitEffectItems.h"
 #include "weapons/IceGunController.h"
+#include "weapons/IonCannonController.h"
 #include "weapons/LasergunController.h"
 #include "weapons/M32Controller.h"
+#include "weapons/MedicineController.h"
 #include "weapons/MinesController.h"
+#include "weapons/PGMController.h"
 #include "weapons/PistolController.h"
 #include "weapons/ProjectileController.h"
 #include "weapons/RPGController.h"
@@ -45,6 +48,8 @@ void RegisterWeaponTypes() {
     (void)ShieldController::StaticType();
     (void)M32Controller::StaticType();
     (void)M32Projectile::StaticType();
+    (void)MedicineController::StaticType();
+    (void)MedicineProjectile::StaticType();
     (void)MinesController::StaticType();
     (void)MineProjectile::StaticType();
     (void)RPGController::StaticType();
@@ -53,5 +58,10 @@ void RegisterWeaponTypes() {
     (void)ShotGunController::StaticType();
     (void)PistolController::StaticType();
     (void)GatlingController::StaticType();
+    (void)IonCannonController::StaticType();
+    (void)IonProjectile::StaticType();
+    (void)PGMController::StaticType();
+    (void)PGMProjectile::StaticType();
+    (void)PGMSightBeadScript::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }

@@ -28,6 +28,7 @@ const BlastKind kKinds[] = {
     {"rocket", "RPGProjectile", &GameSceneController::boom_l_pool, WeaponType::RocketLauncher, 3, true},
     {"grenade", "GrenadeProjectile", &GameSceneController::boom_l_pool, WeaponType::NoGun, 10, false},
     {"launched grenade", "M32Projectile", &GameSceneController::boom_m_pool, WeaponType::M32, 3, true},
+    {"ion shell", "IonProjectile", &GameSceneController::boom_ion_pool, WeaponType::IonCannon, 3, true},
 };
 
 constexpr float kDamage = 30, kRadius = 5, kComboBase = 2;

@@ -1,0 +1,183 @@
+#include "weapons/IonCannonController.h"
+
+#include <algorithm>
+
+#include "audio/AnimationUtil.h"
+#include "coop/ZNetConnection.h"
+#include "data/AvatarData.h"
+#include "data/GameData.h"
+#include "data/WeaponData.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "net/ZNetObject.h"
+#include "player/PlayerController.h"
+#include "player/ShooterGameCamera.h"
+#include "player/SightBeadScript.h"
+#include "scene/GameSceneController.h"
+
+ENGINE_DEFINE_COMPONENT(IonCannonController) {
+    b.Field("explode_radius", &IonCannonController::explode_radius);
+}
+
+ENGINE_DEFINE_COMPONENT(IonProjectile) {}
+
+namespace {
+
+void RestartParticles(engine::GameObject* obj, bool play) {
+    if (!obj) return;
+    for (engine::ParticleSystem* p : obj->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        p->Stop();
+        if (play) p->Play();
+    }
+}
+
+} // namespace
+
+void IonCannonController::Awake() {
+    WeaponController::Awake();
+    weapon_type = WeaponType::IonCannon;
+}
+
+void IonCannonController::Start() {
+    WeaponController::Start();
+    if (engine::Transform* t = transform->Find("fire_ori")) fire_ori = t;
+    else engine::Log::Error("weapon:", WeaponTypeName(weapon_type), " can't find fire_ori!");
+    const std::string smoke = Accessory && Accessory->size() > 1 ? (*Accessory)[1] : std::string();
+    if (!smoke.empty()) {
+        if (engine::GameObject* obj = game_object->GetWorld()->Instantiate(smoke, fire_ori ? fire_ori.Get() : transform)) {
+            obj->transform->SetLocalPosition({0, 0, 0});
+            obj->transform->SetLocalRotation(engine::Quaternion{1, 0, 0, 0});
+            RestartParticles(obj, false);
+            fire_smoke_obj = obj;
+        }
+    }
+    if (weapon_data && weapon_data->config && weapon_data->config->Ex_conf)
+        explode_radius = weapon_data->config->Ex_conf->GetOr("explodeRange", 0);
+    if (GameData* profile = GameData::Instance(); profile && profile->cur_game_type == GamePlayType::Coop)
+        znetObj = ZNetConnection::Connection();
+}
+
+void IonCannonController::Reset(engine::Transform* bone) {
+    WeaponController::Reset(bone);
+    if (bone) transform->SetLocalEulerAngles({90, 0, 0});
+}
+
+void IonCannonController::AddParts() {
+    for (const char* name : kParts) {
+        engine::Transform* t = transform->Find(name);
+        if (!t) continue;
+        engine::Handle<engine::GameObject> part(t->game_object);
+        if (std::find(rend_obj_list.begin(), rend_obj_list.end(), part) == rend_obj_list.end()) rend_obj_list.push_back(part);
+    }
+}
+
+void IonCannonController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
+    if (weapon_data && weapon_data->weapon_name == "IonCannon") {
+        ANI_IDLE_RUN = "RPG_UpperBody_Run01";
+        ANI_IDLE_SHOOT = "RPG_UpperBody_Idle01";
+        ANI_SHOOT = "IonCannon_UpperBody_Shooting01";
+        ANI_RELOAD = "IonCannon_UpperBody_Reload01";
+        ANI_SHIFT_WEAPON = "RPG_UpperBody_Shiftweapon01";
+        ANI_IDLE_DOWN = "RPG_LowerBody_Idle01";
+        ANI_SHOOT_DOWN = "RPG_LowerBody_Shooting01";
+        ANI_RELOAD_DOWN = "RPG_LowerBody_Reload01";
+    }
+    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
+        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
+            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
+    }
+    ResetReloadAniSpeed(player);
+    ResetFireAniSpeed(player);
+    WeaponController::SetWeaponAni(player, spine);
+    AddParts();
+}
+
+void IonCannonController::SetShopWeaponAni(engine::GameObject*, engine::Transform*) { AddParts(); }
+
+void IonCannonController::FireUpdate(PlayerController* player, float deltaTime) {
+    if (GameSceneController* scene = GameSceneController::Instance(); scene && scene->main_camera)
+        scene->main_camera->ZoomIn(deltaTime);
+    WeaponController::FireUpdate(player, deltaTime);
+}
+
+void IonCannonController::Fire(PlayerController* player, float deltaTime) {
+    if (!weapon_data || !weapon_data->EnableFire()) return;
+    WeaponController::Fire(player, deltaTime);
+    fireable = true;
+    if (player) {
+        const std::string clip = player->GetFireStateAnimation(player->MoveState(), player->FireState());
+        AnimationUtil::Stop(player->game_object, clip);
+        AnimationUtil::PlayAnimate(player->game_object, clip, engine::WrapMode::ClampForever);
+    }
+    RestartParticles(fire_smoke_obj.Get(), true);
+    if (player && player->avatar_data && player->avatar_data->avatar_type == AvatarType::Cowboy && player->cowboy_cap) {
+        AnimationUtil::Stop(player->cowboy_cap.Get());
+        AnimationUtil::PlayAnimate(player->cowboy_cap.Get(), "RPG_Shooting01", engine::WrapMode::Once);
+    }
+}
+
+void IonCannonController::ShowParts(bool shown) {
+    for (const auto& part : rend_obj_list) {
+        engine::GameObject* obj = part.Get();
+        if (!obj) continue;
+        for (engine::Renderer* r : obj->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(shown);
+    }
+}
+
+void IonCannonController::GunOn() {
+    ShowParts(true);
+    OnWeaponEquip();
+}
+
+void IonCannonController::GunOff() { ShowParts(false); }
+
+void IonCannonController::CheckHit(PlayerController* player) {
+    if (!fireable) return;
+    fireable = false;
+    if (weapon_data) weapon_data->OnFire();
+    GameSceneController* scene = GameSceneController::Instance();
+    if (scene && scene->SightBead && weapon_data && weapon_data->config)
+        scene->SightBead->Stretch(weapon_data->config->recoil);
+
+    const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
+    const RPGController::Aim aim = RPGController::CrosshairAim(muzzle);
+    const std::string shell_template = Accessory && !Accessory->empty() ? (*Accessory)[0] : std::string();
+    engine::World* world = game_object->GetWorld();
+    engine::GameObject* obj = shell_template.empty()
+                                  ? nullptr
+                                  : world->Instantiate(shell_template, muzzle.Position(), engine::Quat::LookRotation(aim.dir));
+    auto* shell = obj ? obj->GetComponent<ProjectileController>() : nullptr;
+    if (!shell) {
+        engine::Log::Error("weapon:", WeaponTypeName(weapon_type), " has no shell template carrying a projectile (",
+                           shell_template, ")");
+        if (obj) world->Destroy(obj);
+        return;
+    }
+    shell->launch_dir = aim.dir;
+    shell->fly_speed = kShellSpeed;
+    shell->explode_radius = explode_radius;
+    shell->life = kShellLife;
+    shell->damage = weapon_data ? weapon_data->damage_val : 0;
+    shell->object_controller = player;
+    shell->weapon_controller = this;
+    last_shell_ = shell;
+
+    GameData* profile = GameData::Instance();
+    if (znetObj && profile && profile->cur_game_type == GamePlayType::Coop) {
+        NetDataArray point;
+        point.AddFloat(aim.point.x);
+        point.AddFloat(aim.point.y);
+        point.AddFloat(aim.point.z);
+        NetDataObject data;
+        data.PutDataArray("ionFire", std::move(point));
+        BroadcastMessageRequest request(std::move(data));
+        znetObj->Send(&request);
+    }
+}
+
+engine::GameObject* IonProjectile::BlastPool(const GameSceneController& scene) const { return scene.boom_ion_pool.Get(); }
