@@ -1,5 +1,16 @@
 #include "scene/SceneTypes.h"
 
+#include "enemies/WoodBoxController.h"
 #include "scene/GameSceneController.h"
+#include "scene/SceneAwake.h"
+#include "scene/hud/GameMainPanelController.h"
+#include "scene/missions/MissionController.h"
 
-void RegisterSceneTypes() { GameSceneController::StaticType(); }
+void RegisterSceneTypes() {
+    GameSceneController::StaticType();
+    SceneAwake::StaticType();
+    MissionController::StaticType();
+    GameMainPanelController::StaticType();
+    // The arena's boxes are scene data.
+    WoodBoxController::StaticType();
+}

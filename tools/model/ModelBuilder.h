@@ -29,4 +29,9 @@ std::vector<OutputFile> BuildCameraRig(const nlohmann::json& description, std::s
 std::string RigModelPath(const std::string& rig);     // "Models/Camera/<name>"
 std::string RigTemplatePath(const std::string& rig);  // "Prefabs/Camera/<name>"
 
+// The mission arena: its models (under "resources/"), the mission scenes that reuse it (under
+// "scenes/") and the two scene bases, all paths below the content root. Empty with `error` set
+// when the description is broken.
+std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::string* error);
+
 } // namespace model_tool
