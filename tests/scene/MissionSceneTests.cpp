@@ -456,6 +456,42 @@ TEST_F(MissionScene, KillsAddUpPerTypeAndTheCutSceneLimitEnds) {
     EXPECT_FALSE(scene->is_play_cg);
 }
 
+// A kind that records what the driver forwards to it.
+class RecordingKind : public MissionController {
+public:
+    float spent = 0;
+    int spawn_starts = 0;
+    void SpendMissionLife(float exp) override { spent += exp; }
+    void StartSpawnEnemy() override { ++spawn_starts; }
+};
+
+TEST_F(MissionScene, SpawnBudgetAndStartCallsReachOnlyTheirKind) {
+    const struct {
+        MissionType type;
+        float spent;
+        int starts_convoy, starts_res;
+    } cases[] = {
+        {MissionType::Cleaner, 5, 0, 0},
+        {MissionType::Time_ALive, 0, 0, 0},
+        {MissionType::Npc_Convoy, 0, 1, 0},
+        {MissionType::Npc_Resources, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        Load({"Depot", c.type, MissionDayType::Side, false, 7});
+        RecordingKind* kind = scene->game_object->AddComponent<RecordingKind>();
+        kind->mission_type = c.type;
+        scene->mission_controller = kind;
+        scene->OnEnemySpawn(2);
+        scene->OnEnemySpawn(3);
+        EXPECT_FLOAT_EQ(kind->spent, c.spent);
+        scene->OnStartConvoyed();
+        EXPECT_EQ(kind->spawn_starts, c.starts_convoy);
+        kind->spawn_starts = 0;
+        scene->OnStartTakeRes();
+        EXPECT_EQ(kind->spawn_starts, c.starts_res);
+    }
+}
+
 // Auto-aim -------------------------------------------------------------------------------------------
 
 class AutoAim : public MissionScene {
