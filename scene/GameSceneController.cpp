@@ -218,6 +218,8 @@ engine::Task GameSceneController::StartUp() {
     co_await engine::NextFrame();
 
     is_inited = true;
+    engine::Log::Info("mission scene ready: ", engine::World::Current()->ActiveSceneName(), ", mission type ",
+                      static_cast<int>(mission_controller->mission_type));
     if (finished_loading_hook) finished_loading_hook();
     if (player_controller) player_controller->UpdateWeaponUIShow();
     if (main_camera) {

@@ -171,8 +171,9 @@ TEST_F(MissionScene, ACleanerSideQuestComesUpOneStepPerFrame) {
     EXPECT_EQ(scene->cur_game_info_panel, scene->game_main_panel->clean_panel);
     EXPECT_TRUE(Shown(scene->game_main_panel));
     EXPECT_FALSE(Shown(scene->game_pause_panel));
+    Tick(10); // 0.4 s after the kind was added
     EXPECT_EQ(scene->hud.mission_label, "");
-    Tick(static_cast<int>(0.5f / kFrame) + 2);
+    Tick(5); // 0.57 s
     EXPECT_EQ(scene->hud.mission_label, "DAY  7");
     EXPECT_EQ(scene->game_main_panel->mission_day_label->Text(), "DAY  7");
     EXPECT_EQ(scene->hud.icon, "Human_01_icon");
@@ -454,6 +455,21 @@ TEST_F(MissionScene, KillsAddUpPerTypeAndTheCutSceneLimitEnds) {
     EXPECT_TRUE(scene->is_play_cg);
     Tick(static_cast<int>(0.3f / kFrame));
     EXPECT_FALSE(scene->is_play_cg);
+}
+
+TEST_F(MissionScene, AOneShotSoundPlaysWhereAskedAndGoesAway) {
+    Load({});
+    const Vector3 at(3, 1, -4);
+    engine::GameObject* once = scene->CreateAudioOncePlayer("UI_click", 0.5f, at);
+    ASSERT_NE(once, nullptr);
+    EXPECT_EQ(once->name, "AudioOnce");
+    EXPECT_EQ(once->transform->Position(), at);
+    EXPECT_NE(once->transform->Find("Audio/UI_click"), nullptr) << "the event plays on it";
+    engine::Handle<engine::GameObject> handle(once);
+    Tick(static_cast<int>(0.4f / kFrame));
+    EXPECT_TRUE(handle);
+    Tick(static_cast<int>(0.2f / kFrame));
+    EXPECT_FALSE(handle);
 }
 
 // A kind that records what the driver forwards to it.
