@@ -13,6 +13,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/model/Model.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Graphics.h"
 #include "ui/UiTypes.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     RegisterEffectScriptTypes();
     RegisterWeaponTypes();
     engine::RegisterPhysicsTypes();
+    engine::RegisterNavTypes();
     RegisterPlayerTypes();
     RegisterSceneTypes();
     engine::World world;

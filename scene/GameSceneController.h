@@ -1,7 +1,8 @@
 #pragma once
-// The mission scene's driver, as far as the player needs it today: the instance, the player
-// registries, the playing state, the input and camera slots, the effect pools and the HUD
-// feeds. The mission's own logic grows on this class.
+// The mission scene's driver: brings the scene up one step per frame from the chosen quest, adds
+// the mission kind, checks the outcome once a second, and is the service point every actor
+// reaches through Instance(): registries, id counters, effect pools, line of sight, auto-aim,
+// loot and the HUD feeds.
 #include <map>
 #include <string>
 #include <vector>
@@ -9,10 +10,12 @@
 #include "coop/PlayerID.h"
 #include "data/GameEnums.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 #include "net/ZNetObject.h"
+#include "player/NearestTargetInfo.h"
 #include "player/PhysicsLayer.h"
 
 namespace engine {
@@ -23,6 +26,7 @@ class PlatformInputController;
 class ShooterGameCamera;
 class SightBeadScript;
 class ZUICamera;
+class ZUIControlImpl;
 class WeaponController;
 class SkillController;
 class EnemyActor;
@@ -31,6 +35,11 @@ class NPCController;
 class GuardianForceController;
 class MineProjectile;
 class GameItemController;
+class MissionController;
+class UIPanelController;
+class GameMainPanelController;
+class QuestInfo;
+
 
 class GameSceneController : public engine::Component {
     ENGINE_COMPONENT(GameSceneController, engine::Component)
@@ -40,22 +49,33 @@ public:
     // The running mission's driver; none outside a mission scene.
     static GameSceneController* Instance() { return instance_; }
 
+    // Icon frames of the three currencies.
+    static constexpr const char* frame_cash = "jinbi";
+    static constexpr const char* frame_voucher = "daibi";
+    static constexpr const char* frame_crystal = "shuijing";
+    // The profile's cash never leaves 0 .. this.
+    static constexpr int kMaxCash = 99999999;
+
+    // False in rooms for trying the player (scenes/PlayerTest.json, tests): the start-up only
+    // makes the player, with no camera wait, no pools and no mission kind.
+    bool run_mission = true;
+
+    PlayingState GamePlayingState = PlayingState::Gaming;
+    MissionController* mission_controller = nullptr;
+    ShooterGameCamera* main_camera = nullptr;
+    PlatformInputController* input_controller = nullptr;
     PlayerController* player_controller = nullptr;
+    // The HUD crosshair and the UI camera; none until the scene wires them.
+    SightBeadScript* SightBead = nullptr;
+    ZUICamera* zui_camera = nullptr;
     std::map<ZNetUser, PlayerController*> Player_Set;
     std::map<PlayerID, float> Player_damage_Set;
-    PlatformInputController* input_controller = nullptr;
-    ShooterGameCamera* main_camera = nullptr;
-    PlayingState GamePlayingState = PlayingState::Gaming;
     bool is_logic_paused = false;
 
     // The avatar the start-up makes ("Prefabs/AvatarModel/<name>" of the profile's current
     // avatar when empty) and where: the first child of "Scene_Config/PlayerSpawn".
     std::string player_template;
 
-    // Effect pools, by their objects' names; none until the pools exist.
-    engine::Handle<engine::GameObject> fire_line_pool, assault_cartridge_pool, shotgun_cartridge_pool, boom_s_pool,
-        boom_m_pool, boom_l_pool, boom_ion_pool, hp_add_ring_pool, add_item_pool, combo_get_pool1, combo_get_pool2,
-        combo_get_pool3, pgm_sight_pool;
     // The living enemies and bosses by id, walked in id order; a dying enemy stays until its
     // own removal.
     std::map<int, EnemyActor*> Enemy_Set;
@@ -73,6 +93,8 @@ public:
     std::vector<MineProjectile*> mine_area;
     // Set while a boss show plays: ordinary enemies skip their logic, boss waves hold.
     bool is_play_cg = false;
+    bool is_boss_dead = false;
+    bool is_inited = false;
 
     // Id counters: the getters hand out the current value and then advance.
     int EnemyIndex() { return enenmy_index++; }
@@ -93,14 +115,106 @@ public:
         return engine::Physics::Linecast(a, b, mask);
     }
 
-    // Shown on the HUD while the guided launcher is in hand.
+    // HUD and panels (scene base data); panel_set is filled at start-up in this order.
+    GameMainPanelController* game_main_panel = nullptr;
+    UIPanelController *game_reward_panel = nullptr, *game_failed_panel = nullptr, *game_pause_panel = nullptr,
+                      *cg_panel = nullptr, *unlock_panel = nullptr, *tutorial_panel = nullptr;
+    std::vector<UIPanelController*> panel_set;
+    UIPanelController* cur_game_info_panel = nullptr;
+
+    bool mission_controller_finished = false;
+    bool mission_check_finished = false;
+    float last_check_mission_finished = 0;
+    float check_mission_rate = 1;
+
+    // Effect pools, made at start-up; none until then.
+    engine::Handle<engine::GameObject> boom_l_pool, boom_m_pool, blood_pool, fire_line_pool, level_up_pool,
+        pgm_sight_pool, ground_stone_pool, assault_cartridge_pool, shotgun_cartridge_pool, add_item_pool,
+        stone_boom_pool, stone_boom_g_pool, hp_add_ring_pool, boom_s_pool, combo_get_pool1, combo_get_pool2,
+        combo_get_pool3, boom_blood_pool, blood_ground, boom_ion_pool;
+
+    // The screen rectangles of auto-aim and of the guided-missile lock.
+    ZUIControlImpl* Auto_Lock_Rect = nullptr;
     engine::Handle<engine::GameObject> PGM_Lock_Rect;
-    // Effect templates by index: 5 heal, 11 ammunition pick-up, 12 cash pick-up.
+    // Effect templates by index (23): 5 heal, 11 ammunition pick-up, 12 cash pick-up, 6 unused.
     std::vector<std::string> Eff_Accessory;
+    std::string pgm_sight;
+    std::string hp_bar_ref;
+    NearestTargetInfo auto_lock_target;
+    float cur_auto_lock_time = 0;
+    float auto_lock_time_interval = 0.5f;
+
+    float enemy_standard_hp = 0, enemy_standard_dps = 0, enemy_standard_reward = 0, enemy_standard_reward_total = 0;
+    bool enable_boss_spawn = false;
+    std::string enable_spawn_ani;
+    bool unlock_new_weapon = false, unlock_new_avatar = false;
+    std::string unlock_new_weapon_name, unlock_new_avatar_name;
+    bool is_skip_cg = false;
+    bool tutorial_ui_over = false;
+    int player_death_count = 0;
+    int cur_rebirth_cost = 0;
+    ObjectController* cur_rebirth_man = nullptr;
+    MissionDayType mission_day_type = MissionDayType::None;
+    std::string music_name;
+    int mission_total_cash = 0;
+    engine::Handle<engine::GameObject> _root_obj_conf;
+    std::vector<engine::Handle<engine::GameObject>> player_spawn_array;
+    // The opening show's order object (the child "CameraRoamOrder" of the roam path).
+    engine::Handle<engine::GameObject> roam_order;
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+    bool Inited() const { return is_inited; }
+    bool IsMissionFinished() const { return mission_controller_finished; }
+    bool IsSkipCg() const { return is_skip_cg; }
+    int DayLevel() const;
+    // The running quest: the profile's current one, which the driver makes sure exists.
+    QuestInfo* CurQuest() const;
+
+    // Scene set-up and the mission's course.
+    virtual void OnSceneColorReset();
+    // Tints the material set of a "MORBRIK_" or "Lab_" scene with the configured colour.
+    void ApplySceneColor(const std::string& scene_name);
+    // Adds the mission kind; none for a quest whose kind no scene has.
+    virtual void InitMissionController();
+    virtual void CheckMissionFinished();
+    virtual void OnGamePause();
+    virtual void OnGameResume();
+    virtual void MissionWin() { mission_check_finished = true; }
+    virtual void MissionFailed() { mission_check_finished = true; }
+    // Back to the shop through the loading screen.
+    virtual void GoShopScene();
+    // The kind reports that its spawning is over.
+    void MissionControllerFinished() { mission_controller_finished = true; }
+    void InitTagSceneObjects();
+    void CheckMissionDayType();
+    void StartCameraRoam();
+    void OnGameCgStart();
+    void OnGameCgEnd();
+    void StopCameraRoam();
+    void ShowMissionLabel();
+    // The caption of the day: what ShowMissionLabel puts on the HUD.
+    std::string MissionLabelText() const;
+
+    // Services for actors.
+    virtual void FatCookSummon();
+    virtual void HalloweenSummon();
+    virtual void ResetMissionDifficulty() {}
+    // The spawned enemy's reward value (its exp) comes off a Cleaner mission's budget.
+    virtual void OnEnemySpawn(float exp);
+    void OnStartConvoyed();
+    void OnStartTakeRes();
+    void LootCash(int cash);
+    void UpdateEnemyDeathInfo(EnemyType type, int count);
+    void StartCgLimit(float seconds);
+    void StopCgLimit() { is_play_cg = false; }
+    // A one-shot sound at a point, removed after `life` seconds.
+    engine::GameObject* CreateAudioOncePlayer(const std::string& event_name, float life, const engine::Vector3& position);
+    void OnAddBulletButton();
+    void SetSightBeadMaxStretch(float stretch);
 
     // False while there is no local player, else the player's own test.
     virtual bool EnableControll() const;
@@ -108,7 +222,7 @@ public:
     // HUD feeds; the HUD panel takes them over. The last values stay readable.
     virtual void SetHpBar(float fraction) { hud.hp = fraction; }
     virtual void SetExpBar(float fraction) { hud.exp = fraction; }
-    virtual void SetLevelLabel(int level) {}
+    virtual void SetLevelLabel(int /*level*/) {}
     virtual void SetComboBar(float fraction) { hud.combo = fraction; }
     virtual void SetComboLabel(const std::string& tier) { hud.combo_label = tier; }
     virtual void SetComboBarStar(int stars) { hud.combo_stars = stars; }
@@ -120,23 +234,21 @@ public:
     virtual void UpdateBulletLabel(const std::string& text) { hud.bullets = text; }
     virtual void UpdateAddBulletButton(bool enabled) { hud.add_bullet_button = enabled; }
     virtual void UpdateAddBulletLabel(bool shown) { hud.add_bullet_label = shown; }
-    virtual void UpdateWeaponFrame(const std::string& frame, bool status) { hud.weapon_frame = frame; }
+    virtual void UpdateWeaponFrame(const std::string& frame, bool /*status*/) { hud.weapon_frame = frame; }
+    virtual void UpdateSecondaryWeaponFrame(const std::string& /*frame*/) {}
     virtual void HideGameTipLabel() {}
-    virtual void HideSkillButton(int index) {}
-    virtual void InitSkillButton(int index, SkillController* skill) {}
+    virtual void HideSkillButton(int /*index*/) {}
+    virtual void InitSkillButton(int /*index*/, SkillController* /*skill*/) {}
     // Auto-aim, every frame the player holds a weapon.
-    virtual void DoAutoLock(float deltaTime, WeaponController* weapon) {}
-    virtual void ResetAutoLock() {}
+    virtual void DoAutoLock(float deltaTime, WeaponController* weapon);
+    virtual void ResetAutoLock();
     // The aiming camera's zoom-out step and pitch in degrees; nothing and 0 without a camera.
     virtual void CameraZoomOut(float deltaTime);
     virtual float CameraPitch() const;
-    // The panels' show and hide, for the end of a boss show; the panel code takes them over.
-    virtual void HidePanels() {}
-    virtual void ShowGameMainPanel() {}
+    // Hides every panel of panel_set, in list order.
+    virtual void HidePanels();
+    virtual void ShowGameMainPanel();
 
-    // The HUD crosshair and the UI camera; none until the scene wires them.
-    SightBeadScript* SightBead = nullptr;
-    ZUICamera* zui_camera = nullptr;
     // The crosshair's screen position in pixels (the screen's centre without a crosshair).
     engine::Vector3 GetSightScreenPos() const;
 
@@ -149,10 +261,11 @@ public:
         int screen_blood = 0, boss_screen_blood = 0, key_man_dead = 0;
         bool add_bullet_button = false, add_bullet_label = false;
         std::string weapon_frame;
+        std::string icon;          // the portrait frame
+        std::string mission_label; // the last caption shown
     } hud;
 
-    // The start-up: once the input has registered, makes the player, hands the input its
-    // motor and, a few frames later, sets up the skills.
+    // The start-up, one step per frame from the driver's first frame.
     engine::Task StartUp();
     PlayerController* SpawnPlayer();
 
@@ -162,9 +275,19 @@ public:
     std::map<int, GameItemController*> game_item_set;
     virtual void TriggerGuide(const std::string& /*type*/) {}
 
+    // Tells the loading screen that the scene is ready; the front end installs it.
+    static inline void (*finished_loading_hook)() = nullptr;
+
 protected:
     int enenmy_index = 0, npc_index = 0, guardian_index = 0, woodbox_index = 0, game_item_index = 0;
 
 private:
+    engine::Task PlayerRoomStartUp();
+    void CreateEffectPools();
+    // Projects a world point to UI units; false when it lies behind the main camera.
+    bool ProjectToUI(const engine::Vector3& world, engine::Vector2& ui) const;
+    // Whether a candidate point is in front, inside the lock rectangle and not blocked.
+    bool IsLockable(const engine::Vector3& point, engine::Vector2& ui) const;
+
     static inline GameSceneController* instance_ = nullptr;
 };

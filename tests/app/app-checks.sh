@@ -49,6 +49,12 @@ quit)
         [ -f "$work/save/$main_save" ] || fail "SIG$sig: no main save"
     done
     ;;
+mission-scene)
+    # A mission scene opened directly plays the day's first mission: the scene comes up and runs.
+    "$game" --headless --frames 60 --scene Depot --save-dir "$work/save" > "$work/out" 2> "$work/err" || fail "status $?"
+    grep -q "mission scene ready: Depot, mission type [1-7]" "$work/save/game.log" || fail "the scene did not come up"
+    ! grep -q "back to the shop" "$work/save/game.log" || fail "the quest was refused"
+    ;;
 log)
     # Each run's log starts with its marker, lines carry the time since start, the last run's
     # log is kept as game.log.1.

@@ -135,6 +135,7 @@ public:
         floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
 
         scene = world->CreateObject("GameScene")->AddComponent<GameSceneController>();
+        scene->run_mission = false; // a room for the player: no mission start-up
         input = world->CreateObject("Input")->AddComponent<PlatformInputController>();
     }
     ~PlayerWorld() {

@@ -38,4 +38,9 @@ std::string WeaponModelTemplatePath(const std::string& weapon); // "Prefabs/Weap
 std::string WeaponModelPath(const std::string& weapon);         // "Models/Weapon/<name>"
 std::string ProjectileTemplatePath(const std::string& projectile); // "Prefabs/Weapon/Projectile/<name>"
 
+// The mission arena: its models (under "resources/"), the mission scenes that reuse it (under
+// "scenes/") and the two scene bases, all paths below the content root. Empty with `error` set
+// when the description is broken.
+std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::string* error);
+
 } // namespace model_tool

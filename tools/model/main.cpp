@@ -1,4 +1,5 @@
 // Writes the avatars' (or the camera rig's, or the weapons') models and templates: model_build <description.json> <resources folder>
+// The arena's description writes below the content root instead: model_build Arena.json <assets folder>
 #include "tools/model/ModelBuilder.h"
 
 #include <filesystem>
@@ -20,9 +21,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    auto files = description.is_object() && description.contains("shakes") ? model_tool::BuildCameraRig(description, &error)
+    auto files = description.is_object() && description.contains("arena")    ? model_tool::BuildArena(description, &error)
+               : description.is_object() && description.contains("shakes")  ? model_tool::BuildCameraRig(description, &error)
                : description.is_object() && description.contains("weapons") ? model_tool::BuildWeapons(description, &error)
-                                                                               : model_tool::BuildAvatars(description, &error);
+                                                                              : model_tool::BuildAvatars(description, &error);
     if (files.empty()) {
         std::cerr << "model_build: " << error << "\n";
         return 1;

@@ -1,0 +1,165 @@
+// Every name the mission scene looks up exists in each mission scene: the scene config tree, the
+// boxes, the crow path, the friendly-character points, the trap with its doors and rails, the
+// roam paths, the scene base with its panels and rectangles, every effect template, the material
+// sets and the music; and the navigation surface covers the floor round the inner wall.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "audio/AudioTypes.h"
+#include "audio/EffectScripts.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/model/Model.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "enemies/WoodBoxController.h"
+#include "player/PhysicsLayer.h"
+#include "player/PlayerTypes.h"
+#include "scene/GameSceneController.h"
+#include "scene/SceneTypes.h"
+#include "scene/hud/GameMainPanelController.h"
+#include "tests/support/TestSupport.h"
+#include "ui/UiTypes.h"
+#include "weapons/WeaponTypes.h"
+
+namespace {
+
+class ArenaContent : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        testing_support::FreshSaveDir("arena_content");
+        engine::BuildSettings::Override("platform", "android");
+        RegisterUiTypes();
+        engine::RegisterModelTypes();
+        RegisterAudioTypes();
+        RegisterEffectScriptTypes();
+        RegisterWeaponTypes();
+        engine::RegisterPhysicsTypes();
+        engine::RegisterNavTypes();
+        RegisterPlayerTypes();
+        RegisterSceneTypes();
+        engine::Physics::ReloadLayerMatrix();
+        world = std::make_unique<engine::World>();
+        ASSERT_TRUE(world->LoadScene(GetParam()));
+        scene = GameSceneController::Instance();
+        ASSERT_NE(scene, nullptr);
+    }
+    void TearDown() override {
+        world.reset();
+        engine::BuildSettings::ClearOverrides();
+    }
+    engine::GameObject* Find(const std::string& path) const { return engine::GameObject::Find(path); }
+    std::unique_ptr<engine::World> world;
+    GameSceneController* scene = nullptr;
+};
+
+TEST_P(ArenaContent, EveryLookedUpObjectExistsOnItsLayer) {
+    const struct {
+        const char* path;
+        int layer;    // -1: any
+        int children; // at least this many; 0: none needed
+    } cases[] = {
+        {"Scene_Config/PlayerSpawn", -1, 4},  {"Scene_Config/Nest", -1, 1},     {"Scene_Config/Grave", -1, 1},
+        {"Scene_Config/Boss", -1, 1},         {"Scene_Config/CrowPath", -1, 2}, {"Scene_Config/NPC", -1, 6},
+        {"Scene_Config/NPC/NpcResSpawn", -1, 0}, {"Scene_Config/NPC/NpcResResource", -1, 0},
+        {"Scene_Config/NPC/NpcResHome", -1, 0},  {"Scene_Config/NPC/NpcConvoySpawn", -1, 0},
+        {"Scene_Config/NPC/NpcConvoyHome", -1, 0}, {"Scene_Config/NPC/NpcConvoyTriger", -1, 0},
+        {"Scene", -1, 1},
+        {"Floor", PhysicsLayer::FLOOR, 0},    {"OuterWalls/WallNorth", PhysicsLayer::WALL, 0},
+        {"InnerWall", PhysicsLayer::WALL_METAL, 0},
+        {"Trap01", PhysicsLayer::TRAP_TRIGER, 0},
+        {"Door_Enter/railing", PhysicsLayer::DYNAMIC_SCENE, 0}, {"Door_Enter/Rail", PhysicsLayer::ENEMY_RAIL, 0},
+        {"Door_Exit/railing", PhysicsLayer::DYNAMIC_SCENE, 0},  {"Door_Exit/Rail", PhysicsLayer::ENEMY_RAIL, 0},
+        {"SceneRoamPath/CameraRoamOrder", -1, 0}, {"SceneRoamPath_Boss/CameraRoamOrder", -1, 0},
+        {"SceneRoamPath_Res/CameraRoamOrder", -1, 0},
+        {"ZUI", -1, 1},
+    };
+    for (const auto& c : cases) {
+        engine::GameObject* o = Find(c.path);
+        ASSERT_NE(o, nullptr) << c.path;
+        if (c.layer >= 0) {
+            EXPECT_EQ(o->Layer(), c.layer) << c.path;
+        }
+        EXPECT_GE(o->transform->ChildCount(), c.children) << c.path;
+    }
+    // Names the driver filters by prefix, and a footprint on every grave.
+    for (int i = 0; i < Find("Scene_Config/CrowPath")->transform->ChildCount(); ++i) {
+        EXPECT_EQ(Find("Scene_Config/CrowPath")->transform->GetChild(i)->game_object->name.rfind("WayPoint", 0), 0u);
+    }
+    for (int i = 0; i < Find("Scene")->transform->ChildCount(); ++i) {
+        engine::GameObject* box = Find("Scene")->transform->GetChild(i)->game_object;
+        EXPECT_EQ(box->name.rfind("Wood_Box", 0), 0u) << box->name;
+        EXPECT_EQ(box->Layer(), PhysicsLayer::WOOD_BOX) << box->name;
+        EXPECT_NE(box->GetComponent<WoodBoxController>(), nullptr) << box->name;
+    }
+    engine::Transform* graves = Find("Scene_Config/Grave")->transform;
+    for (int i = 0; i < graves->ChildCount(); ++i) {
+        const engine::Vector3 s = graves->GetChild(i)->LocalScale();
+        EXPECT_GT(s.x, 1) << "grave " << i;
+        EXPECT_GT(s.z, 1) << "grave " << i;
+    }
+}
+
+TEST_P(ArenaContent, TheSceneBaseWiresTheDriver) {
+    // The base is made and its UI root stands at the scene root.
+    world->Tick(1.0f / 30);
+    EXPECT_EQ(Find("ZUI")->transform->Parent(), nullptr);
+    EXPECT_EQ(Find("SceneAwake"), nullptr) << "removes itself";
+    const void* wired[] = {scene->game_main_panel, scene->game_reward_panel, scene->game_failed_panel,
+                           scene->game_pause_panel, scene->cg_panel,         scene->unlock_panel,
+                           scene->tutorial_panel,   scene->SightBead,        scene->zui_camera,
+                           scene->Auto_Lock_Rect,   scene->PGM_Lock_Rect.Get()};
+    for (size_t i = 0; i < std::size(wired); ++i) EXPECT_NE(wired[i], nullptr) << "reference " << i;
+    GameMainPanelController* hud = scene->game_main_panel;
+    ASSERT_NE(hud, nullptr);
+    const void* panels[] = {hud->clean_panel, hud->time_alive_panel, hud->npc_res_panel, hud->npc_convoy_panel,
+                            hud->boss_panel,  hud->npc_hp_bar.Get(),  hud->avatar_icon,   hud->mission_day_label};
+    for (size_t i = 0; i < std::size(panels); ++i) EXPECT_NE(panels[i], nullptr) << "HUD reference " << i;
+}
+
+TEST_P(ArenaContent, EveryTemplateAndSoundTheDriverMakesExists) {
+    ASSERT_EQ(scene->Eff_Accessory.size(), 23u);
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < scene->Eff_Accessory.size(); ++i)
+        if (i != 6) paths.push_back(scene->Eff_Accessory[i]); // item 6 is not used
+    for (const char* p : {"Prefabs/ObjectPool", "Prefabs/ChannelMaterialSet", "Prefabs/LabMaterialSet",
+                          "SoundEvent/MusicMap01", "SoundEvent/MusicMap02", "SoundEvent/MusicMap03",
+                          "Prefabs/Scene/GameSceneCoopBase"})
+        paths.push_back(p);
+    paths.push_back(scene->pgm_sight);
+    paths.push_back(scene->hp_bar_ref);
+    for (const std::string& p : paths) {
+        ASSERT_FALSE(p.empty());
+        engine::GameObject* made = world->Instantiate(p);
+        EXPECT_NE(made, nullptr) << p;
+        if (made) world->Destroy(made);
+    }
+    engine::GameObject* stone = world->Instantiate(scene->Eff_Accessory[7]);
+    ASSERT_NE(stone, nullptr);
+    EXPECT_NE(stone->transform->Find("Groud_Cranny"), nullptr);
+    EXPECT_NE(stone->transform->Find("Groud_Stone"), nullptr);
+}
+
+TEST_P(ArenaContent, TheNavigationSurfaceLeadsRoundTheInnerWall) {
+    auto* surface = engine::GameObject::FindObjectOfType<engine::NavMeshSurface>();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(surface->Mesh(), nullptr);
+    engine::NavPath path;
+    ASSERT_TRUE(surface->Mesh()->FindPath({0, 0, 0}, {0, 0, 12}, path));
+    ASSERT_GE(path.corners.size(), 3u) << "a straight line would cross the wall";
+    float widest = 0;
+    for (const auto& c : path.corners) widest = std::max(widest, std::abs(c.position.x));
+    EXPECT_GT(widest, 7.5f) << "the path goes round an end of the wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(MissionScenes, ArenaContent, ::testing::Values("Depot", "Church", "Junkyard", "GameTutorial"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace

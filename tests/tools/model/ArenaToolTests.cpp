@@ -1,0 +1,51 @@
+// The committed mission arena, its scenes and the scene bases are what the arena description
+// builds, and a broken description is refused with a reason.
+#include "engine/core/Files.h"
+#include "tools/model/ModelBuilder.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+nlohmann::json ArenaDescription() {
+    std::string text;
+    EXPECT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/model-src/Arena.json", text));
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+TEST(ArenaToolTest, CommittedArenaMatchesItsDescription) {
+    std::string error;
+    auto files = model_tool::BuildArena(ArenaDescription(), &error);
+    ASSERT_FALSE(files.empty()) << error;
+    // Three models of two files each, four scenes, two scene bases.
+    EXPECT_EQ(files.size(), 12u);
+    for (const auto& f : files) {
+        std::string committed;
+        ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/" + f.path, committed)) << f.path;
+        EXPECT_TRUE(committed == f.content) << f.path << " drifted: run the arena_scenes target after changing "
+                                            << "assets/model-src/Arena.json or tools/model";
+    }
+}
+
+TEST(ArenaToolTest, BrokenDescriptionsAreRefusedWithAReason) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> edit;
+        const char* reason;
+    } cases[] = {
+        {"no floor size", [](nlohmann::json& d) { d["arena"].erase("half_size"); }, "half_size"},
+        {"short effect list", [](nlohmann::json& d) { d["arena"]["effects"].erase(0); }, "23 entries"},
+        {"bad vector", [](nlohmann::json& d) { d["arena"]["inner_wall"]["center"] = {1, 2}; }, "three numbers"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json d = ArenaDescription();
+        c.edit(d);
+        std::string error;
+        EXPECT_TRUE(model_tool::BuildArena(d, &error).empty()) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+} // namespace

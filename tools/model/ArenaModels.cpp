@@ -1,0 +1,402 @@
+// The mission arena: one walled yard reused under every mission scene name, with the spawn
+// points, nests, graves, boss points, crow path, friendly-character points, wood boxes, the trap
+// with its doors and rail, the roam paths and the navigation surface; and the two scene bases
+// (driver, cameras, HUD, panels, crosshair, lock rectangles). The models are flat-coloured boxes.
+#include "tools/model/ModelBuilder.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace model_tool {
+
+namespace {
+
+using nlohmann::json;
+using glm::vec3;
+using glm::vec4;
+
+struct ArenaFail {
+    std::string what;
+};
+
+vec3 V(const json& j) {
+    if (!j.is_array() || j.size() != 3) throw ArenaFail{"a vector needs three numbers: " + j.dump()};
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+json J(vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+// Static boxes of one model, one node and mesh per box, written as glTF with its own buffer.
+class BoxModel {
+public:
+    void Add(const std::string& name, vec3 center, vec3 size, vec4 color) {
+        const size_t first = positions_.size() / 3;
+        const size_t first_index = indices_.size();
+        const vec3 h = size * 0.5f;
+        const vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (vec3 n : faces) {
+            vec3 b = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+            vec3 a = glm::cross(n, b);
+            const uint16_t base = static_cast<uint16_t>(positions_.size() / 3 - first);
+            for (vec3 c : {n - a - b, n - a + b, n + a + b, n + a - b}) {
+                // glTF is right-handed: x is mirrored, which also turns the winding round.
+                const vec3 p = c * h;
+                positions_.insert(positions_.end(), {-p.x, p.y, p.z});
+                normals_.insert(normals_.end(), {-n.x, n.y, n.z});
+                colors_.insert(colors_.end(), {color.r, color.g, color.b, color.a});
+            }
+            indices_.insert(indices_.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                                             static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+        }
+        boxes_.push_back({name, center, first, positions_.size() / 3 - first, first_index, indices_.size() - first_index});
+    }
+
+    std::vector<OutputFile> Write(const std::string& dir, const std::string& name) const {
+        std::string bytes;
+        json views = json::array(), accessors = json::array(), meshes = json::array(), nodes = json::array();
+        auto add = [&](const void* p, size_t size, int component, size_t count, const char* type, const float* lo,
+                       const float* hi) {
+            while (bytes.size() % 4) bytes.push_back('\0');
+            views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}});
+            bytes.append(static_cast<const char*>(p), size);
+            json acc = {{"bufferView", views.size() - 1}, {"componentType", component}, {"count", count}, {"type", type}};
+            if (lo) {
+                acc["min"] = json::array({lo[0], lo[1], lo[2]});
+                acc["max"] = json::array({hi[0], hi[1], hi[2]});
+            }
+            accessors.push_back(acc);
+            return static_cast<int>(accessors.size() - 1);
+        };
+        json roots = json::array();
+        for (const Box& b : boxes_) {
+            float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+            for (size_t v = b.first; v < b.first + b.count; ++v)
+                for (int c = 0; c < 3; ++c) {
+                    lo[c] = std::min(lo[c], positions_[v * 3 + static_cast<size_t>(c)]);
+                    hi[c] = std::max(hi[c], positions_[v * 3 + static_cast<size_t>(c)]);
+                }
+            const int pos = add(&positions_[b.first * 3], b.count * 3 * sizeof(float), 5126, b.count, "VEC3", lo, hi);
+            const int nrm = add(&normals_[b.first * 3], b.count * 3 * sizeof(float), 5126, b.count, "VEC3", nullptr, nullptr);
+            const int col = add(&colors_[b.first * 4], b.count * 4 * sizeof(float), 5126, b.count, "VEC4", nullptr, nullptr);
+            const int idx = add(&indices_[b.first_index], b.index_count * sizeof(uint16_t), 5123, b.index_count, "SCALAR",
+                                nullptr, nullptr);
+            meshes.push_back({{"name", b.name},
+                              {"primitives", json::array({{{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}, {"COLOR_0", col}}},
+                                                           {"indices", idx}}})}});
+            roots.push_back(nodes.size());
+            nodes.push_back({{"name", b.name}, {"mesh", meshes.size() - 1}, {"translation", J({-b.center.x, b.center.y, b.center.z})}});
+        }
+        const std::string bin = name + ".bin";
+        json gltf = {{"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
+                     {"scene", 0},
+                     {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
+                     {"nodes", nodes},
+                     {"meshes", meshes},
+                     {"accessors", accessors},
+                     {"bufferViews", views},
+                     {"buffers", json::array({{{"uri", bin}, {"byteLength", bytes.size()}}})}};
+        return {{dir + name + ".gltf", gltf.dump() + "\n"}, {dir + bin, bytes}};
+    }
+
+private:
+    struct Box {
+        std::string name;
+        vec3 center;
+        size_t first, count, first_index, index_count;
+    };
+    std::vector<Box> boxes_;
+    std::vector<float> positions_, normals_, colors_;
+    std::vector<uint16_t> indices_;
+};
+
+vec4 Colour(const json& d, const char* key) {
+    const json& c = d.at("colours").at(key);
+    return {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), 1};
+}
+
+json Obj(const std::string& name, vec3 position = vec3(0)) {
+    json o = {{"name", name}};
+    if (position != vec3(0)) o["position"] = J(position);
+    return o;
+}
+json Comp(const std::string& type, json fields = nullptr) {
+    json c = {{"type", type}};
+    if (!fields.is_null()) c["fields"] = std::move(fields);
+    return c;
+}
+json Box(vec3 size, vec3 center = vec3(0), bool trigger = false) {
+    json f = {{"size", J(size)}};
+    if (center != vec3(0)) f["center"] = J(center);
+    if (trigger) f["is_trigger"] = true;
+    return Comp("BoxCollider", f);
+}
+
+// Children named <prefix>0, <prefix>1 ... at the listed points; a point may carry "rotation" and "scale".
+json Points(const std::string& name, const json& list, const std::string& prefix) {
+    json group = Obj(name);
+    group["children"] = json::array();
+    int i = 0;
+    for (const json& p : list) {
+        json c = Obj(p.value("name", prefix + std::to_string(i++)), V(p.at("at")));
+        if (p.contains("rotation")) c["rotation"] = p["rotation"];
+        if (p.contains("scale")) c["scale"] = p["scale"];
+        group["children"].push_back(c);
+    }
+    return group;
+}
+
+// The walkable floor as triangles: the yard inside the outer walls with the inner wall's
+// footprint cut out, as four rectangles round it.
+json NavSurface(float half, vec3 wall_center, vec3 wall_size) {
+    const float x0 = wall_center.x - wall_size.x / 2, x1 = wall_center.x + wall_size.x / 2;
+    const float z0 = wall_center.z - wall_size.z / 2, z1 = wall_center.z + wall_size.z / 2;
+    const float rects[4][4] = {{-half, -half, half, z0}, {-half, z1, half, half}, {-half, z0, x0, z1}, {x1, z0, half, z1}};
+    json vertices = json::array(), indices = json::array();
+    int n = 0;
+    for (const auto& r : rects) {
+        for (auto [x, z] : {std::pair{r[0], r[1]}, std::pair{r[0], r[3]}, std::pair{r[2], r[3]}, std::pair{r[2], r[1]}})
+            for (float v : {x, 0.0f, z}) vertices.push_back(v);
+        for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(n + k);
+        n += 4;
+    }
+    return Comp("NavMeshSurface", {{"vertices", vertices}, {"indices", indices}, {"collect_scene", false},
+                                   {"agent_radius", 0.4}, {"agent_height", 1.8}});
+}
+
+json ArenaScene(const json& d, const std::string& model_dir) {
+    const float half = d.at("half_size").get<float>();
+    const float wall_h = d.at("wall_height").get<float>();
+    const vec3 inner_c = V(d.at("inner_wall").at("center")), inner_s = V(d.at("inner_wall").at("size"));
+    json objects = json::array();
+
+    objects.push_back(Obj("Sun"));
+    objects.back()["rotation"] = json::array({50, -30, 0});
+    objects.back()["components"] = json::array({Comp("Light", {{"intensity", 0.9}})});
+
+    json level = Obj("Level");
+    level["components"] = json::array({Comp("Model", {{"path", model_dir + "Arena"}})});
+    objects.push_back(level);
+
+    json floor = Obj("Floor", {0, -0.5f, 0});
+    floor["layer"] = 10;
+    floor["components"] = json::array({Box({2 * half + 2, 1, 2 * half + 2})});
+    objects.push_back(floor);
+    const struct {
+        const char* name;
+        vec3 at, size;
+    } walls[] = {{"WallNorth", {0, wall_h / 2, half + 0.5f}, {2 * half + 2, wall_h, 1}},
+                 {"WallSouth", {0, wall_h / 2, -half - 0.5f}, {2 * half + 2, wall_h, 1}},
+                 {"WallEast", {half + 0.5f, wall_h / 2, 0}, {1, wall_h, 2 * half + 2}},
+                 {"WallWest", {-half - 0.5f, wall_h / 2, 0}, {1, wall_h, 2 * half + 2}}};
+    json outer = Obj("OuterWalls");
+    outer["children"] = json::array();
+    for (const auto& w : walls) {
+        json o = Obj(w.name, w.at);
+        o["layer"] = 11;
+        o["components"] = json::array({Box(w.size)});
+        outer["children"].push_back(o);
+    }
+    objects.push_back(outer);
+    json inner = Obj("InnerWall", inner_c);
+    inner["layer"] = 23;
+    inner["components"] = json::array({Box(inner_s)});
+    objects.push_back(inner);
+
+    json nav = Obj("NavMesh");
+    nav["components"] = json::array({NavSurface(half, inner_c, inner_s)});
+    objects.push_back(nav);
+
+    json conf = Obj("Scene_Config");
+    conf["children"] = json::array({Points("PlayerSpawn", d.at("player_spawns"), "Spawn"),
+                                    Points("Nest", d.at("nests"), "Nest"), Points("Grave", d.at("graves"), "Grave"),
+                                    Points("Boss", d.at("boss_points"), "Boss"),
+                                    Points("CrowPath", d.at("crow_path"), "WayPoint"), Points("NPC", d.at("npc_points"), "")});
+    objects.push_back(conf);
+
+    json boxes = Obj("Scene");
+    boxes["children"] = json::array();
+    int b = 1;
+    for (const json& p : d.at("wood_boxes")) {
+        const std::string name = std::string("Wood_Box") + (b < 10 ? "0" : "") + std::to_string(b);
+        ++b;
+        json o = Obj(name, V(p));
+        o["layer"] = 25;
+        o["components"] = json::array({Box({1, 1, 1}, {0, 0.5f, 0}), Comp("WoodBoxController"),
+                                       Comp("Model", {{"path", model_dir + "WoodBox"}})});
+        boxes["children"].push_back(o);
+    }
+    objects.push_back(boxes);
+
+    // The trap: a trigger volume between two doors, each with its barrier ("railing") raised
+    // out of the way and a rail trigger in front of it.
+    const json& t = d.at("trap");
+    json trap = Obj("Trap01", V(t.at("center")));
+    trap["layer"] = 21;
+    trap["components"] = json::array({Box(V(t.at("size")), {0, 1, 0}, true)});
+    objects.push_back(trap);
+    for (const char* key : {"enter_door", "exit_door"}) {
+        const json& door = t.at(key);
+        json o = Obj(door.at("name").get<std::string>(), V(door.at("at")));
+        json railing = Obj("railing", {0, wall_h + 1, 0});
+        railing["layer"] = 17;
+        railing["components"] = json::array({Box(V(door.at("size")), {0, V(door.at("size")).y / 2, 0}),
+                                             Comp("Model", {{"path", model_dir + "Door"}})});
+        json rail = Obj("Rail", {0, 0, door.at("rail_offset").get<float>()});
+        rail["layer"] = 22;
+        rail["components"] = json::array({Box({V(door.at("size")).x, 2, 1.5f}, {0, 1, 0}, true)});
+        o["children"] = json::array({railing, rail});
+        objects.push_back(o);
+    }
+
+    // The opening shows: a camera path, a focus path and the order that plays them.
+    for (const json& r : d.at("roams")) {
+        json roam = Obj(r.at("name").get<std::string>());
+        roam["children"] = json::array({Points("CameraPath", r.at("camera"), "Node"), Points("FocusPath", r.at("focus"), "Node"),
+                                        Obj("CameraRoamOrder")});
+        objects.push_back(roam);
+    }
+
+    json awake = Obj("SceneAwake");
+    awake["components"] = json::array({Comp("SceneAwake", {{"scene_base", "Prefabs/Scene/GameSceneBase"},
+                                                          {"scene_coop_base", "Prefabs/Scene/GameSceneCoopBase"}})});
+    objects.push_back(awake);
+    return {{"objects", objects}};
+}
+
+json Ui(const std::string& name, vec3 at = vec3(0), json components = json::array()) {
+    json o = Obj(name, at);
+    o["layer"] = 8;
+    if (!components.empty()) o["components"] = std::move(components);
+    return o;
+}
+json Panel(const std::string& name, const std::string& type = "UIPanelController") {
+    return Ui(name, vec3(0), json::array({Comp(type)}));
+}
+
+json SceneBase(const json& d, const std::string& name) {
+    const std::string hud = "ZUI/ZUIControls/GameMainPanel/";
+    json effects = json::array();
+    for (const json& e : d.at("effects")) effects.push_back(e);
+    if (effects.size() != 23) throw ArenaFail{"the effect list needs 23 entries"};
+
+    json driver = Obj("GameScene");
+    driver["components"] = json::array({Comp(
+        "GameSceneController",
+        {{"SightBead", {{"ref", hud + "SightBead"}}},
+         {"zui_camera", {{"ref", "ZUI/ZUICamera"}}},
+         {"game_main_panel", {{"ref", "ZUI/ZUIControls/GameMainPanel"}}},
+         {"game_reward_panel", {{"ref", "ZUI/ZUIControls/RewardPanel"}}},
+         {"game_failed_panel", {{"ref", "ZUI/ZUIControls/FailedPanel"}}},
+         {"game_pause_panel", {{"ref", "ZUI/ZUIControls/PausePanel"}}},
+         {"cg_panel", {{"ref", "ZUI/ZUIControls/CgPanel"}}},
+         {"unlock_panel", {{"ref", "ZUI/ZUIControls/UnlockPanel"}}},
+         {"tutorial_panel", {{"ref", "ZUI/ZUIControls/TutorialPanel"}}},
+         {"Auto_Lock_Rect", {{"ref", hud + "AutoLockRect"}}},
+         {"PGM_Lock_Rect", {{"ref", hud + "PGMLockRect"}}},
+         {"Eff_Accessory", effects},
+         {"pgm_sight", d.at("pgm_sight")},
+         {"hp_bar_ref", d.at("hp_bar")}})});
+
+    json camera = Obj("Main Camera", {0, 4, -6});
+    camera["tag"] = "MainCamera";
+    camera["rotation"] = json::array({25, 0, 0});
+    camera["components"] = json::array(
+        {Comp("Camera", {{"field_of_view", 70}, {"clear_flags", 2}, {"background_color", json::array({0.3, 0.32, 0.38, 1})}}),
+         Comp("ShooterGameCamera", {{"target", {{"ref", "CameraTarget"}}}, {"shake_obj", {{"ref", "CameraShake"}}}})});
+    json shake = Obj("CameraShake", {0, -50, 0});
+    shake["components"] = json::array({Comp("Animation", {{"play_automatically", false}}),
+                                       Comp("Model", {{"path", "Models/Camera/CameraShake"}})});
+    json input = Obj("Input");
+    input["components"] = json::array({Comp("PlatformInputController")});
+
+    json sight = Ui("SightBead", vec3(0), json::array({Comp("SightBeadScript", {{"m_lock_color", json::array({1, 0.2, 0.2, 1})},
+                                                                                  {"m_unlock_color", json::array({1, 1, 1, 1})}})}));
+    sight["children"] = json::array();
+    const struct {
+        const char* name;
+        vec3 at;
+    } arms[] = {{"Sight_Bead_Up", {0, 10, 0}}, {"Sight_Bead_Down", {0, -10, 0}}, {"Sight_Bead_Left", {-10, 0, 0}},
+                {"Sight_Bead_Right", {10, 0, 0}}};
+    for (const auto& a : arms)
+        sight["children"].push_back(Ui(a.name, a.at, json::array({Comp("ZUIMeshSprite", {{"m_texture", "white"}})})));
+
+    json label = Ui("DayLabel", {0, 60, -1},
+                    json::array({Comp("ZUILabel", {{"fontHD", {{"ref", "ZUI/Font"}}}, {"alignment", 1}, {"pivot", 4}})}));
+    label["active"] = false;
+    json bar = Ui("NpcHpBar", {0, 140, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "white"}})}));
+    bar["active"] = false;
+    json main = Ui("GameMainPanel", vec3(0),
+                   json::array({Comp("GameMainPanelController",
+                                     {{"clean_panel", {{"ref", hud + "CleanPanel"}}},
+                                      {"time_alive_panel", {{"ref", hud + "TimeAlivePanel"}}},
+                                      {"npc_res_panel", {{"ref", hud + "NpcResPanel"}}},
+                                      {"npc_convoy_panel", {{"ref", hud + "NpcConvoyPanel"}}},
+                                      {"boss_panel", {{"ref", hud + "BossPanel"}}},
+                                      {"npc_hp_bar", {{"ref", hud + "NpcHpBar"}}},
+                                      {"avatar_icon", {{"ref", hud + "Icon"}}},
+                                      {"mission_day_label", {{"ref", hud + "DayLabel"}}}})}));
+    main["children"] = json::array({Ui("Icon", {-210, 130, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "white"}})})),
+                                    label, bar, Panel("CleanPanel"), Panel("TimeAlivePanel"), Panel("NpcResPanel"),
+                                    Panel("NpcConvoyPanel"), Panel("BossPanel"), sight,
+                                    Ui("AutoLockRect", vec3(0), json::array({Comp("ZUIControlImpl", {{"size", d.at("auto_lock_rect")}})})),
+                                    Ui("PGMLockRect", vec3(0), json::array({Comp("ZUIControlImpl", {{"size", d.at("pgm_lock_rect")}})}))});
+
+    json controls = Ui("ZUIControls");
+    controls["children"] = json::array({main, Panel("RewardPanel"), Panel("FailedPanel"), Panel("PausePanel"),
+                                        Panel("CgPanel"), Panel("UnlockPanel"), Panel("TutorialPanel")});
+    json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
+    json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));
+    ui["children"] = json::array({Ui("ZUICamera", vec3(0), json::array({Comp("ZUICamera")})), font, controls});
+
+    json root = Obj(name);
+    root["children"] = json::array({driver, camera, Obj("CameraTarget"), shake, input, ui});
+    return {{"root", root}};
+}
+
+} // namespace
+
+std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::string* error) {
+    try {
+        const json& d = description.at("arena");
+        const std::string model_dir = "Models/Arena/";
+        const float half = d.at("half_size").get<float>();
+        const float wall_h = d.at("wall_height").get<float>();
+        std::vector<OutputFile> out;
+
+        BoxModel level;
+        level.Add("Mesh_Ground", {0, -0.05f, 0}, {2 * half, 0.1f, 2 * half}, Colour(d, "floor"));
+        level.Add("Mesh_WallNorth", {0, wall_h / 2, half + 0.5f}, {2 * half + 2, wall_h, 1}, Colour(d, "wall"));
+        level.Add("Mesh_WallSouth", {0, wall_h / 2, -half - 0.5f}, {2 * half + 2, wall_h, 1}, Colour(d, "wall"));
+        level.Add("Mesh_WallEast", {half + 0.5f, wall_h / 2, 0}, {1, wall_h, 2 * half + 2}, Colour(d, "wall"));
+        level.Add("Mesh_WallWest", {-half - 0.5f, wall_h / 2, 0}, {1, wall_h, 2 * half + 2}, Colour(d, "wall"));
+        level.Add("Mesh_InnerWall", V(d.at("inner_wall").at("center")), V(d.at("inner_wall").at("size")), Colour(d, "inner_wall"));
+        int g = 0;
+        for (const json& grave : d.at("graves")) {
+            const vec3 at = V(grave.at("at")), scale = V(grave.at("scale"));
+            level.Add("Mesh_Grave" + std::to_string(g++), {at.x, 0.05f, at.z}, {scale.x, 0.1f, scale.z}, Colour(d, "grave"));
+        }
+        for (auto& f : level.Write(model_dir, "Arena")) out.push_back({"resources/" + f.path, std::move(f.content)});
+        BoxModel box;
+        box.Add("Mesh_Box", {0, 0.5f, 0}, {1, 1, 1}, Colour(d, "wood_box"));
+        for (auto& f : box.Write(model_dir, "WoodBox")) out.push_back({"resources/" + f.path, std::move(f.content)});
+        BoxModel door;
+        const vec3 door_size = V(d.at("trap").at("enter_door").at("size"));
+        door.Add("Mesh_Barrier", {0, door_size.y / 2, 0}, door_size, Colour(d, "door"));
+        for (auto& f : door.Write(model_dir, "Door")) out.push_back({"resources/" + f.path, std::move(f.content)});
+
+        const std::string scene = ArenaScene(d, model_dir).dump(1) + "\n";
+        for (const json& name : d.at("scenes")) out.push_back({"scenes/" + name.get<std::string>() + ".json", scene});
+        out.push_back({"resources/Prefabs/Scene/GameSceneBase.json", SceneBase(d, "GameSceneBase").dump(1) + "\n"});
+        out.push_back({"resources/Prefabs/Scene/GameSceneCoopBase.json", SceneBase(d, "GameSceneCoopBase").dump(1) + "\n"});
+        return out;
+    } catch (const ArenaFail& f) {
+        if (error) *error = "arena: " + f.what;
+    } catch (const json::exception& e) {
+        if (error) *error = std::string("arena: ") + e.what();
+    }
+    return {};
+}
+
+} // namespace model_tool
