@@ -12,6 +12,8 @@ public:
     virtual void RemoveTargetFromHateSet(ObjectController* actor) = 0;
     // The end of a chainsaw grab.
     virtual void OnChaisawInjuredResease(ObjectController* player) = 0;
+    // The type of the state the actor runs (Dead, Show, a skill...).
+    virtual EnemyStateType CurrentStateType() const { return EnemyStateType::None; }
 
     // The actor as an enemy, or none.
     static EnemyActor* Of(ObjectController* c) {
