@@ -33,6 +33,13 @@ class ProbeEnemy : public EnemyController {
     ENGINE_COMPONENT(ProbeEnemy, EnemyController)
 public:
     int fires = 0, hits = 0, show_over = 0;
+    // Every state entered, with the game time it was entered at.
+    std::vector<std::pair<EnemyStateType, double>> entered;
+    void SetState(EnemyState* state) override {
+        EnemyState* before = enemyState;
+        EnemyController::SetState(state);
+        if (enemyState != before) entered.emplace_back(enemyState->GetStateType(), engine::Time::ScaledTime());
+    }
     void Fire() override {
         ++fires;
         AnimationUtil::PlayAnimate(game_object, ANI_ATTACK, engine::WrapMode::Once);
