@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "player/ShooterGameCamera.h"
 #include "scene/GameSceneController.h"
 
@@ -22,6 +23,16 @@ ENGINE_DEFINE_COMPONENT(EnemyAnimationEvent) {
     b.Method("OnAttack", &EnemyAnimationEvent::OnAttack);
     b.Method("OnAttackAfter", &EnemyAnimationEvent::OnAttackAfter);
     b.Method("CameraShake", &EnemyAnimationEvent::CameraShake);
+    b.Method("OnHaokeRush", &EnemyAnimationEvent::OnHaokeRush);
+    b.Method("OnHaokeTank", &EnemyAnimationEvent::OnHaokeTank);
+    b.Method("OnHaokeSummonStart", &EnemyAnimationEvent::OnHaokeSummonStart);
+    b.Method("OnHaokeSummon", &EnemyAnimationEvent::OnHaokeSummon);
+    b.Method("OnFatFocus", &EnemyAnimationEvent::OnFatFocus);
+    b.Method("OnFatComboEff1", &EnemyAnimationEvent::OnFatComboEff1);
+    b.Method("OnFatComboEff2", &EnemyAnimationEvent::OnFatComboEff2);
+    b.Method("OnFatThrowMiantuan", &EnemyAnimationEvent::OnFatThrowMiantuan);
+    b.Method("OnFatSummon", &EnemyAnimationEvent::OnFatSummon);
+    b.Method("OnSharkHideWeapon", &EnemyAnimationEvent::OnSharkHideWeapon);
 }
 
 void RegisterEnemyTypes() {
@@ -29,6 +40,7 @@ void RegisterEnemyTypes() {
     (void)EnemyMap::StaticType();
     (void)EnemyAnimationEvent::StaticType();
     RegisterNavPathTypes();
+    engine::RegisterNavTypes();
     enemy_target::RegisterTypes();
 }
 
@@ -274,4 +286,10 @@ void EnemyAnimationEvent::OnAttackAfter() {
 void EnemyAnimationEvent::CameraShake() {
     GameSceneController* scene = Scene();
     if (scene && scene->main_camera) scene->main_camera->StartCommonShake();
+}
+
+void EnemyAnimationEvent::Forward(const char* method) {
+    EnemyController* e = enemy.Get();
+    if (!e || !e->GetType().FindMethod(std::string_view(method))) return;
+    e->CallMethod(std::string_view(method));
 }

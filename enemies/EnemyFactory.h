@@ -76,8 +76,23 @@ public:
     void OnAttack();
     void OnAttackAfter();
     void CameraShake();
+    // The kinds' own events reach the kind's operation of the same purpose; an enemy of another
+    // kind has no such operation and they do nothing.
+    void OnHaokeRush() { Forward("OnHaokeRushReady"); }
+    void OnHaokeTank() { Forward("OnHaokeTankStart"); }
+    void OnHaokeSummonStart() { Forward("PlayEffSummonGround"); }
+    void OnHaokeSummon() { Forward("OnHaokeSummonReady"); }
+    void OnFatFocus() { Forward("PlayEffRing"); }
+    void OnFatComboEff1() { Forward("PlayEffCombo1"); }
+    void OnFatComboEff2() { Forward("PlayEffCombo2"); }
+    void OnFatThrowMiantuan() { Forward("ThrowMiantuan"); }
+    void OnFatSummon() { Forward("SummonTimerBoomer"); }
+    void OnSharkHideWeapon() { Forward("OnSharkHideWeapon"); }
 
     void Awake() override;
+
+private:
+    void Forward(const char* method);
 };
 
 void RegisterEnemyTypes();

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "audio/AnimationUtil.h"
+#include "audio/AudioTypes.h"
+#include "audio/EffectScripts.h"
 #include "data/GameConfig.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyFactory.h"
@@ -18,6 +20,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/model/Model.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
@@ -78,10 +82,28 @@ inline engine::NavGeometry ArenaWithInnerWall() {
     return g;
 }
 
+// The driver with the spawn report recorded: the kind, and how many enemies the table held then.
+class RecordingScene : public GameSceneController {
+public:
+    struct Report {
+        EnemyType type;
+        size_t registered;
+        uint64_t frame;
+    };
+    std::vector<Report> reports;
+    void OnEnemySpawn(const EnemyData& data) override {
+        reports.push_back({data.enemy_type, Enemy_Set.size(), engine::Time::FrameCount()});
+    }
+};
+
 class EnemyWorld : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::RegisterRenderTypes();
+        engine::RegisterModelTypes();
         engine::RegisterPhysicsTypes();
+        RegisterAudioTypes();
+        RegisterEffectScriptTypes();
         RegisterPlayerTypes();
         RegisterSceneTypes();
         RegisterEnemyTypes();
@@ -90,7 +112,7 @@ protected:
         engine::Random::InitState(5);
         world = std::make_unique<engine::World>();
         config = world->CreateObject("GameConfig")->AddComponent<GameConfig>();
-        scene = world->CreateObject("GameScene")->AddComponent<GameSceneController>();
+        scene = world->CreateObject("GameScene")->AddComponent<RecordingScene>();
     }
     void TearDown() override {
         engine::Time::SetTimeScale(1.0f);
@@ -144,7 +166,7 @@ protected:
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::NavMesh> mesh;
     GameConfig* config = nullptr;
-    GameSceneController* scene = nullptr;
+    RecordingScene* scene = nullptr;
 };
 
 } // namespace enemies_test

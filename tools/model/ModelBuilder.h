@@ -29,4 +29,10 @@ std::vector<OutputFile> BuildCameraRig(const nlohmann::json& description, std::s
 std::string RigModelPath(const std::string& rig);     // "Models/Camera/<name>"
 std::string RigTemplatePath(const std::string& rig);  // "Prefabs/Camera/<name>"
 
+// The enemies' models, model templates ("Prefabs/EnemyModel/<model>") and the holders
+// ("Prefabs/Enemy/<enemy name>") naming them. Empty with `error` set when the description is broken.
+std::vector<OutputFile> BuildEnemies(const nlohmann::json& description, std::string* error);
+std::string EnemyModelTemplatePath(const std::string& model);
+std::string EnemyHolderPath(const std::string& enemy);
+
 } // namespace model_tool

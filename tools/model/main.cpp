@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    auto files = description.is_object() && description.contains("shakes") ? model_tool::BuildCameraRig(description, &error)
-                                                                               : model_tool::BuildAvatars(description, &error);
+    auto files = description.is_object() && description.contains("shakes")   ? model_tool::BuildCameraRig(description, &error)
+                 : description.is_object() && description.contains("enemies") ? model_tool::BuildEnemies(description, &error)
+                                                                                 : model_tool::BuildAvatars(description, &error);
     if (files.empty()) {
         std::cerr << "model_build: " << error << "\n";
         return 1;
