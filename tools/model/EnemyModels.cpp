@@ -69,6 +69,10 @@ public:
         accessors.push_back(Raw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size(), "SCALAR"));
         return int(accessors.size() - 1);
     }
+    int AddJoints(const std::vector<uint16_t>& data) {
+        accessors.push_back(Raw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size() / 4, "VEC4"));
+        return int(accessors.size() - 1);
+    }
 
 private:
     json Raw(const void* p, size_t size, int component, size_t count, const char* type) {
@@ -79,10 +83,10 @@ private:
     }
 };
 
-// One box in its node's space.
-json BoxMesh(Buffer& buf, vec3 center, vec3 size, vec4 color) {
-    std::vector<float> positions, normals, colors;
-    std::vector<uint16_t> indices;
+// One box in model space, skinned wholly to one joint.
+json BoxMesh(Buffer& buf, vec3 center, vec3 size, vec4 color, int joint) {
+    std::vector<float> positions, normals, colors, weights;
+    std::vector<uint16_t> indices, joints;
     const vec3 h = size * 0.5f;
     const vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (vec3 n : faces) {
@@ -94,13 +98,17 @@ json BoxMesh(Buffer& buf, vec3 center, vec3 size, vec4 color) {
             positions.insert(positions.end(), {p.x, p.y, p.z});
             normals.insert(normals.end(), {m.x, m.y, m.z});
             colors.insert(colors.end(), {color.r, color.g, color.b, color.a});
+            joints.insert(joints.end(), {uint16_t(joint), 0, 0, 0});
+            weights.insert(weights.end(), {1, 0, 0, 0});
         }
         indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
                                        uint16_t(base + 3)});
     }
     json attributes = {{"POSITION", buf.Add(positions, "VEC3", 3, true)},
                        {"NORMAL", buf.Add(normals, "VEC3", 3)},
-                       {"COLOR_0", buf.Add(colors, "VEC4", 4)}};
+                       {"COLOR_0", buf.Add(colors, "VEC4", 4)},
+                       {"JOINTS_0", buf.AddJoints(joints)},
+                       {"WEIGHTS_0", buf.Add(weights, "VEC4", 4)}};
     return {{"primitives", json::array({{{"attributes", attributes}, {"indices", buf.AddIndices(indices)}, {"material", 0}}})}};
 }
 
@@ -108,7 +116,7 @@ struct Node {
     std::string name;
     int parent = -1;
     vec3 position{0};
-    int mesh = -1;
+    int mesh = -1;  // skinned to the bones when set
 };
 
 // A sampled pose: Euler degrees per bone name and the offset of the moving root.
@@ -245,22 +253,43 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
         return it->second;
     };
 
+    // The bones are the first nodes, so a bone's node index is its joint index.
+    const int bone_count = int(nodes.size());
+    auto world_of = [&](int b) {
+        vec3 w(0);
+        for (; b >= 0; b = nodes[size_t(b)].parent) w += nodes[size_t(b)].position;
+        return w;
+    };
     Buffer buf;
     json meshes = json::array();
     const json& colors = m.at("colors");
     for (const json& p : m.at("parts")) {
-        // [bone, part name, centre, size, colour]
-        const int parent = bone(p.at(0).get<std::string>());
+        // [bone, part name, centre, size, colour, under the bone]: a node of its own below the
+        // model's root (or below its bone when asked), as the code finds the parts, skinned
+        // rigidly to its bone.
+        const int joint = bone(p.at(0).get<std::string>());
+        if (joint < 0) throw Fail{name + ": part " + p.at(1).get<std::string>() + " on no bone"};
         const std::string color = p.at(4).get<std::string>();
         if (!colors.contains(color)) throw Fail{name + ": no colour " + color};
         const json& c = colors[color];
-        meshes.push_back(BoxMesh(buf, Vec(p.at(2), name) * scale, Vec(p.at(3), name) * scale,
-                                 vec4(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1)));
-        Node n{p.at(1).get<std::string>(), parent};
+        meshes.push_back(BoxMesh(buf, world_of(joint) + Vec(p.at(2), name) * scale, Vec(p.at(3), name) * scale,
+                                 vec4(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1), joint));
+        Node n{p.at(1).get<std::string>(), p.size() > 5 && p.at(5).get<bool>() ? joint : -1};
         n.mesh = int(meshes.size() - 1);
         nodes.push_back(n);
         by_name.emplace(n.name, int(nodes.size() - 1));
     }
+    std::vector<float> ibm;
+    for (int b = 0; b < bone_count; ++b) {
+        // Rest poses have no rotation: the inverse bind is a translation back, mirrored for glTF.
+        vec3 t = Mirror(-world_of(b));
+        const float mat[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, t.x, t.y, t.z, 1};
+        ibm.insert(ibm.end(), mat, mat + 16);
+    }
+    std::vector<int> joint_list(static_cast<size_t>(bone_count));
+    for (int b = 0; b < bone_count; ++b) joint_list[size_t(b)] = b;
+    json skins = json::array({{{"name", name}, {"joints", joint_list}, {"skeleton", 0},
+                               {"inverseBindMatrices", buf.Add(ibm, "MAT4", 16)}}});
     for (const json& c : m.value("children", json::array())) {
         // [bone or "" for the root, child name, position]
         Node n{c.at(1).get<std::string>(), bone(c.at(0).get<std::string>())};
@@ -344,7 +373,10 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
         for (size_t k = 0; k < nodes.size(); ++k)
             if (nodes[k].parent == int(i)) kids.push_back(k);
         if (!kids.empty()) n["children"] = kids;
-        if (nodes[i].mesh >= 0) n["mesh"] = nodes[i].mesh;
+        if (nodes[i].mesh >= 0) {
+            n["mesh"] = nodes[i].mesh;
+            n["skin"] = 0;
+        }
         if (nodes[i].parent < 0) roots.push_back(i);
         gnodes.push_back(n);
     }
@@ -356,6 +388,7 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
         {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
         {"nodes", gnodes},
         {"meshes", meshes},
+        {"skins", skins},
         {"materials", json::array({{{"name", "Enemy"},
                                     {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
                                     {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
