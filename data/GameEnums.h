@@ -73,6 +73,42 @@ enum class CoopBossType : int {
     E_SHARK     = 4,
 };
 
+// The enemy and boss state types; auto-aim, weapons and peers test them.
+enum class EnemyStateType : int {
+    None                  = 0,
+    Idle                  = 1,
+    Patrol                = 2,
+    Catching              = 3,
+    Shoot                 = 4,
+    Injured               = 5,
+    Show                  = 6,
+    AfterShoot            = 7,
+    Perceive              = 8,
+    Rail                  = 9,
+    NurseSkill            = 10,
+    Crow_Rush             = 11,
+    FatCook_Combo         = 12,
+    FatCook_Summon        = 13,
+    FatCook_Miantuan      = 14,
+    FatCook_AfterAttack   = 15,
+    Haoke_Rush            = 16,
+    Haoke_Summon          = 17,
+    Haoke_Tank            = 18,
+    ChaisawInjured        = 19,
+    Dead                  = 20,
+    HalfHp                = 21,
+    WrestlerWind          = 22,
+    WrestlerRush          = 23,
+    WrestlerBellow        = 24,
+    HalloweenReplication  = 25,
+    HalloweenWindSword    = 26,
+    HalloweenWindSwordSub = 27,
+    SharkRush             = 28,
+    SharkMissile          = 29,
+    SharkDive             = 30,
+    Frozen                = 31,
+};
+
 enum class EnemyAttackPriority : int { Player = 0, Hostage = 1 };
 
 enum class NpcType : int { N_NONE = -1, N_FOLLOWER = 0, N_WORKER = 1 };

@@ -1,20 +1,42 @@
 #include "enemies/EnemyController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AnimationUtil.h"
 #include "audio/ZAudioController.h"
 #include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "enemies/navigation/ControllerNavPath.h"
 #include "engine/core/Random.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "player/PlayerController.h"
+#include "player/PlayerState.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
+#include "ui/SceneZUIMeshSprite.h"
+#include "ui/ZUIRect.h"
 
 ENGINE_DEFINE_COMPONENT(EnemyController) {
     b.Field("is_boss", &EnemyController::is_boss);
+    b.Field("check_target_rate", &EnemyController::check_target_rate);
+    b.Field("head_broken_percent", &EnemyController::head_broken_percent);
+    b.Field("body_broken_percent", &EnemyController::body_broken_percent);
+    b.Field("hp_width", &EnemyController::hp_width);
+    b.Field("hp_lerp_speed", &EnemyController::hp_lerp_speed);
+    b.Method("CancelLimitMove", &EnemyController::CancelLimitMove);
+    b.Method("ShowNeckBloodEff", &EnemyController::ShowNeckBloodEff);
 }
 
 namespace {
-int next_enemy_id = 1;
+
+constexpr float kNoTargetSqrDistance = 9999;
+constexpr float kSearchReach = 9999;
 
 const char* HitSound(const WeaponController* weapon) {
     if (!weapon) return nullptr;
@@ -27,59 +49,324 @@ const char* HitSound(const WeaponController* weapon) {
     default: return nullptr;
     }
 }
+
+float Now() { return static_cast<float>(engine::Time::ScaledTime()); }
+
+bool PlayerIsDead(const PlayerController* p) { return !p || p->FireStateType() == PlayerStateType::Dead; }
+
 } // namespace
+
+engine::Vector3 EnemyController::centroid() const { return transform->Position() + engine::Vector3(0, 1, 0); }
 
 void EnemyController::Awake() { controller_type = ControllerType::Enemy; }
 
-void EnemyController::Start() { Register(); }
-
-void EnemyController::OnDestroy() { Unregister(); }
-
-void EnemyController::Register() {
+void EnemyController::Start() {
+    controller_type = ControllerType::Enemy;
+    nav_pather = GetComponent<ControllerNavPath>();
+    Init();
+    // An actor placed without the factory (a scene's dummy, a test's target) enters the table itself.
     GameSceneController* scene = GameSceneController::Instance();
-    if (!scene || is_enchant) return;
-    if (enemy_id == 0) enemy_id = next_enemy_id++;
-    scene->Enemy_Set[enemy_id] = this;
+    if (enemy_id < 0 && scene && !is_enchant) {
+        enemy_id = scene->EnemyIndex();
+        scene->Enemy_Set[enemy_id] = this;
+    }
 }
 
-void EnemyController::Unregister() {
+void EnemyController::Update() {
+    const float dt = engine::Time::DeltaTime();
+    if (dt != 0 && engine::Time::TimeScale() != 0) Dologic(dt);
+}
+
+void EnemyController::OnDestroy() {
     GameSceneController* scene = GameSceneController::Instance();
     if (!scene) return;
-    auto it = scene->Enemy_Set.find(enemy_id);
-    if (it != scene->Enemy_Set.end() && it->second == this) scene->Enemy_Set.erase(it);
+    for (auto* table : {&scene->Enemy_Set, &scene->Enemy_Enchant_Set}) {
+        auto it = table->find(enemy_id);
+        if (it != table->end() && it->second == this) table->erase(it);
+    }
 }
+
+EnemyState* EnemyController::AddState(EnemyStateType type) {
+    owned_states_.push_back(EnemyState::Create(type, this));
+    return owned_states_.back().get();
+}
+
+engine::GameObject* EnemyController::Find(const std::string& path) const {
+    engine::Transform* t = transform->Find(path);
+    return t ? t->game_object : nullptr;
+}
+
+void EnemyController::Init() {
+    SHOW_STATE = AddState(EnemyStateType::Show);
+    IDLE_STATE = AddState(EnemyStateType::Idle);
+    PATROL_STATE = AddState(EnemyStateType::Patrol);
+    CATCHING_STATE = AddState(EnemyStateType::Catching);
+    SHOOT_STATE = AddState(EnemyStateType::Shoot);
+    PERCEIVE_STATE = AddState(EnemyStateType::Perceive);
+    RAIL_STATE = AddState(EnemyStateType::Rail);
+    INJURED_STATE = AddState(EnemyStateType::Injured);
+    DEAD_STATE = AddState(EnemyStateType::Dead);
+    AFTER_SHOOT_STATE = AddState(EnemyStateType::AfterShoot);
+    CHAISAW_INJURED_STATE = AddState(EnemyStateType::ChaisawInjured);
+    HALF_HP_STATE = AddState(EnemyStateType::HalfHp);
+    FROZEN_STATE = AddState(EnemyStateType::Frozen);
+    enemyState = IDLE_STATE;
+    check_with_block = false;
+
+    auto hidden = [this](const char* path) {
+        engine::GameObject* g = Find(path);
+        if (g) g->SetActive(false);
+        return engine::Handle<engine::GameObject>(g);
+    };
+    neck_blood_obj = Find("Bip01/Bip01 Spine/Bip01 Spine1/Bip01 Neck/Dummy_Head/Bip01 Head/blood_baotou");
+    enchant_buff_obj = Find("love_gun_buff");
+    ice_skin_obj = hidden("Ice_Skin");
+    ice_skin_broken_obj = hidden("Ice_Skin_Broken");
+    ice_body_broken_obj = hidden("Ice_Body_Broken");
+    autio_controller = GetComponent<ZAudioController>();
+    StartCoroutine(WaitNavThenSetSpeed());
+    ShowEnchantBuff(false);
+}
+
+engine::Task EnemyController::WaitNavThenSetSpeed() {
+    while (!nav_pather) {
+        co_await engine::NextFrame();
+        if (!nav_pather) nav_pather = GetComponent<ControllerNavPath>();
+    }
+    nav_pather->SetSpeed(enemy_data.move_speed);
+}
+
+void EnemyController::Dologic(float deltaTime) {
+    GameSceneController* scene = GameSceneController::Instance();
+    if (scene && scene->is_play_cg && !IsBoss()) return;
+    UpdataHateSet(deltaTime);
+    if (enemyState) {
+        enemyState->DoStateLogic(deltaTime);
+        DetermineState();
+    }
+    if (is_hp_bar_inited) UpdateHpBar();
+}
+
+void EnemyController::DetermineState() {
+    if (!enemyState || !enemyState->IsOpen()) return;
+    if (is_railing) {
+        SetState(RAIL_STATE);
+        return;
+    }
+    DetermineNormalState();
+}
+
+void EnemyController::DetermineNormalState() {
+    CheckTargetPlayer();
+    if (!target_player) SetState(IDLE_STATE);
+    else if (CouldEnterAttackState()) SetState(SHOOT_STATE);
+    else SetState(CATCHING_STATE);
+}
+
+void EnemyController::SetState(EnemyState* state) {
+    if (!enemyState || !state || enemyState->GetStateType() == state->GetStateType()) return;
+    enemyState->OnExitState();
+    enemyState = state;
+    enemyState->OnEnterState();
+}
+
+void EnemyController::SetStateWithType(EnemyStateType type) {
+    switch (type) {
+    case EnemyStateType::Idle: SetState(IDLE_STATE); break;
+    case EnemyStateType::Patrol: SetState(PATROL_STATE); break;
+    case EnemyStateType::Catching: SetState(CATCHING_STATE); break;
+    case EnemyStateType::Shoot: SetState(SHOOT_STATE); break;
+    case EnemyStateType::Injured: SetState(INJURED_STATE); break;
+    case EnemyStateType::Dead: SetState(DEAD_STATE); break;
+    case EnemyStateType::Frozen: SetState(FROZEN_STATE); break;
+    default: break;
+    }
+}
+
+void EnemyController::SetEnemyData(const EnemyData& data) {
+    enemy_data = data;
+    if (GameData* profile = GameData::Instance(); profile && data.config)
+        profile->CheckEnemyFirstShow(data.config->enemy_name);
+}
+
+// --- target and hatred --------------------------------------------------------------------------
+
+void EnemyController::AddHateTarget(ObjectController* actor, float hate) {
+    if (!actor) return;
+    auto [it, fresh] = hate_set.try_emplace(actor, 0.0f);
+    if (fresh) hate_order.push_back(actor);
+    it->second += hate;
+}
+
+void EnemyController::RemoveTargetFromHateSet(ObjectController* actor) {
+    if (target_player == actor) target_player = nullptr;
+    hate_set.erase(actor);
+    hate_order.erase(std::remove(hate_order.begin(), hate_order.end(), actor), hate_order.end());
+}
+
+void EnemyController::UpdataHateSet(float deltaTime) {
+    if (hate_set.empty() || !target_player) return;
+    const GameConfig* config = GameConfig::Instance();
+    const float ratio = config ? config->monster_hatred_ratio : 0.0f;
+    if (ratio == 0) return;
+    for (auto& [actor, hate] : hate_set) {
+        if (!engine::Handle<ObjectController>(actor) || actor->GetControllerType() != ControllerType::Player) continue;
+        hate = std::max(0.0f, hate - enemy_data.hp_capacity * deltaTime * ratio);
+    }
+}
+
+void EnemyController::CheckTargetPlayer() {
+    const float now = Now();
+    if (now - check_target_time < check_target_rate) return;
+    check_target_time = now;
+    if (!target_player || hate_set.empty()) {
+        FindTargetPlayer();
+        return;
+    }
+    ObjectController* best = target_player;
+    for (ObjectController* entry : hate_order) {
+        if (!best) best = entry;
+        auto e = hate_set.find(entry), b = hate_set.find(best);
+        if (e == hate_set.end() || b == hate_set.end()) continue;
+        if (e->second > b->second) best = entry;
+    }
+    if (best != target_player) {
+        target_player = best;
+        SetTargetPlayer();
+    }
+}
+
+void EnemyController::FindTargetPlayer() {
+    GameSceneController* scene = GameSceneController::Instance();
+    if (!scene) return;
+    const engine::Vector3 here = transform->Position();
+    float best_distance = kSearchReach;
+    ObjectController* best = nullptr;
+    auto consider = [&](ObjectController* c) {
+        if (!c || c == this) return;
+        float d = glm::distance(here, c->transform->Position());
+        if (d < best_distance) {
+            best_distance = d;
+            best = c;
+        }
+    };
+    if (is_enchant) {
+        for (auto& [id, enemy] : scene->Enemy_Set) consider(enemy);
+    } else {
+        // The friendly characters join the search with their own actor.
+        for (auto& [user, player] : scene->Player_Set)
+            if (!PlayerIsDead(player)) consider(player);
+    }
+    if (best) target_player = best;
+    SetTargetPlayer();
+}
+
+void EnemyController::SetTargetPlayer() {
+    if (is_partol || !target_player || !nav_pather) return;
+    nav_pather->SetTarget(target_player->transform);
+    auto [it, fresh] = hate_set.try_emplace(target_player, 1.0f);
+    if (fresh) hate_order.push_back(target_player);
+}
+
+float EnemyController::SqrDistanceFromPlayer() const {
+    if (!target_player) return kNoTargetSqrDistance;
+    engine::Vector3 d = transform->Position() - target_player->transform->Position();
+    return glm::dot(d, d);
+}
+
+bool EnemyController::CouldEnterAttackState() {
+    return SqrDistanceFromPlayer() <= enemy_data.attack_range * enemy_data.attack_range;
+}
+
+bool EnemyController::CouldEnterCatchState() {
+    return SqrDistanceFromPlayer() < enemy_data.view_range * enemy_data.view_range;
+}
+
+// --- attack cycle -------------------------------------------------------------------------------
+
+void EnemyController::FireUpdate(float) {
+    if (target_player) transform->LookAt(target_player->transform->Position());
+    if (AnimationUtil::IsAnimationPlayedPercentage(game_object, ANI_ATTACK, 0.9f)) SetState(AFTER_SHOOT_STATE);
+}
+
+void EnemyController::AfterFireUpdate(float) {
+    if (target_player) transform->LookAt(target_player->transform->Position());
+    if (!AnimationUtil::IsPlayingAnimation(game_object, ANI_CUR_ATTACK)) SetState(IDLE_STATE);
+}
+
+bool EnemyController::FinishedInjuredCD() {
+    auto* anim = GetComponent<engine::Animation>();
+    const engine::AnimationState* clip = anim ? anim->GetState(ANI_INJURED) : nullptr;
+    const float length = clip ? clip->Length() : 0.0f;
+    return Now() - injured_time >= length;
+}
+
+bool EnemyController::FinishAttackAni() {
+    return AnimationUtil::IsPlayingAnimation(game_object, ANI_ATTACK) &&
+           AnimationUtil::IsAnimationPlayedPercentage(game_object, ANI_ATTACK, 0.85f);
+}
+
+void EnemyController::AlwaysLookAtTarget() {
+    if (!target_player) return;
+    engine::Vector3 c = target_player->centroid();
+    transform->LookAt(engine::Vector3(c.x, transform->Position().y, c.z));
+}
+
+// --- movement -----------------------------------------------------------------------------------
+
+void EnemyController::SetPathCatchState(bool status) {
+    if (nav_pather && status != nav_pather->GetCatchingState()) nav_pather->Catching(status);
+}
+
+void EnemyController::JustRushTo(bool status) {
+    if (nav_pather) nav_pather->just_rush_to = status;
+}
+
+void EnemyController::StartLimitMove(float limit_time) {
+    if (!nav_pather) return;
+    tem_speed = nav_pather->GetSpeed();
+    nav_pather->SetSpeed(0);
+    Invoke("CancelLimitMove", limit_time);
+}
+
+void EnemyController::CancelLimitMove() {
+    if (nav_pather) nav_pather->SetSpeed(tem_speed);
+}
+
+void EnemyController::StartRailing() {
+    is_railing = true;
+    SetState(RAIL_STATE);
+}
+
+void EnemyController::EndRailing() {
+    is_railing = false;
+    SetState(IDLE_STATE);
+}
+
+// --- hits and death -----------------------------------------------------------------------------
 
 void EnemyController::OnHit(float damage, WeaponController* weapon, ObjectController* controller,
                             const engine::Vector3& hit_point, const engine::Vector3& hit_normal) {
     if (dead_) return;
-    last_hit_time = static_cast<float>(engine::Time::ScaledTime());
-    if (controller) AddHateTarget(controller, damage);
+    injured_time = Now();
+    if (controller) {
+        auto [it, fresh] = hate_set.try_emplace(controller, 1.0f);
+        if (fresh) hate_order.push_back(controller);
+        it->second += damage;
+    }
     if (const char* sound = HitSound(weapon)) {
         auto* audio = GetComponent<ZAudioController>();
         if (!audio) audio = game_object->AddComponent<ZAudioController>();
         audio->PlayAudio(sound);
     }
-    enemy_data.cur_hp -= damage;
-    if (enemy_data.cur_hp <= 0) OnDead(damage, weapon, controller, hit_point, hit_normal);
+    if (enemy_data.OnInjured(damage)) OnDead(damage, weapon, controller, hit_point, hit_normal);
 }
 
 void EnemyController::OnDead(float, WeaponController*, ObjectController*, const engine::Vector3&,
                              const engine::Vector3&) {
     dead_ = true;
     target_player = nullptr;
-}
-
-void EnemyController::AddHateTarget(ObjectController* actor, float hate) {
-    if (!actor) return;
-    // A new attacker starts at 1, so even a contact without damage makes it a target.
-    auto [it, fresh] = hate_set.try_emplace(actor, 1.0f);
-    it->second += hate;
-    (void)fresh;
-}
-
-void EnemyController::RemoveTargetFromHateSet(ObjectController* actor) {
-    if (target_player == actor) target_player = nullptr;
-    hate_set.erase(actor);
+    SetState(DEAD_STATE);
 }
 
 void EnemyController::OnChaisawInjuredResease(ObjectController* player) {
@@ -101,4 +388,94 @@ bool EnemyController::OnChaisawSpecialHit(float damage, WeaponController*, Objec
     enemy_data.cur_hp -= damage;
     chaisaw_held_ = true;
     return true;
+}
+
+void EnemyController::SetEnemyBeCoopBoss(const CoopBossCfg& boss_cfg) {
+    if (boss_cfg.boss_type != enemy_data.enemy_type) {
+        engine::Log::Error("coop boss type error!");
+        return;
+    }
+    is_boss = true;
+    enemy_data.hp_capacity = enemy_data.cur_hp = boss_cfg.hp_capacity;
+    enemy_data.damage_val = boss_cfg.damage_base;
+}
+
+// --- model parts and sound ----------------------------------------------------------------------
+
+void EnemyController::OnShowUnderGround() {
+    if (autio_controller) autio_controller->PlayAudio("BrokenRock01");
+}
+
+void EnemyController::ShowNeckBloodEff() {
+    engine::GameObject* g = neck_blood_obj.Get();
+    if (!g) return;
+    g->SetActive(true);
+    for (auto* emitter : g->GetComponentsInChildren<engine::Component>(true))
+        emitter->CallMethod("Play");
+}
+
+void EnemyController::ShowEnchantBuff(bool show_state) {
+    if (engine::GameObject* g = enchant_buff_obj.Get()) g->SetActive(show_state);
+}
+
+void EnemyController::PlayPlayerAudio(const std::string& audio_name) {
+    if (!Zaudio_controller) Zaudio_controller = GetComponent<ZAudioController>();
+    if (Zaudio_controller) Zaudio_controller->PlayAudio(audio_name);
+}
+
+// --- health bar ---------------------------------------------------------------------------------
+
+void EnemyController::CreateHpBar(const engine::Vector3& pos) {
+    GameSceneController* scene = GameSceneController::Instance();
+    engine::World* world = game_object->GetWorld();
+    if (!scene || scene->hp_bar_ref.empty() || !world) return;
+    engine::GameObject* bar = world->Instantiate(scene->hp_bar_ref, transform);
+    if (!bar) {
+        engine::Log::Error("EnemyController: no health-bar template ", scene->hp_bar_ref);
+        return;
+    }
+    bar->transform->SetLocalPosition(pos);
+    hp_bar = bar->GetComponentInChildren<SceneZUIMeshSprite>(true);
+    engine::GameObject* clip = hp_bar ? hp_bar->m_showClipObj.Get() : nullptr;
+    hp_rect = clip ? clip->GetComponent<ZUIRect>() : bar->GetComponentInChildren<ZUIRect>(true);
+    if (!hp_bar || !hp_rect) {
+        engine::Log::Error("EnemyController: health-bar template ", scene->hp_bar_ref, " has no sprite and clip");
+        world->DestroyImmediate(bar);
+        hp_bar = nullptr;
+        hp_rect = nullptr;
+        return;
+    }
+    SetHpBar(1);
+    is_hp_bar_inited = true;
+}
+
+void EnemyController::SetHpBar(float percent) {
+    if (!hp_rect) return;
+    last_hp_update_time = Now();
+    is_hp_update = true;
+    hp_target_width = hp_width * percent;
+    hp_ori_width = hp_rect->Size().x;
+}
+
+void EnemyController::UpdateHpBar() {
+    if (!is_hp_update || !hp_rect) return;
+    const float elapsed = Now() - last_hp_update_time;
+    const float k = std::clamp(elapsed * hp_lerp_speed, 0.0f, 1.0f);
+    hp_rect->SetSize({hp_ori_width + (hp_target_width - hp_ori_width) * k, hp_rect->Size().y});
+    hp_rect->SetNeedUpdate(true);
+    if (hp_bar) hp_bar->SetNeedUpdate(true);
+    // The rate doubles as the time the bar keeps refreshing.
+    if (elapsed >= hp_lerp_speed) is_hp_update = false;
+}
+
+void EnemyController::UpdateCurHpBar() {
+    if (is_hp_bar_inited && enemy_data.hp_capacity > 0) SetHpBar(enemy_data.cur_hp / enemy_data.hp_capacity);
+}
+
+void EnemyController::ShowHpbar() {
+    if (is_hp_bar_inited && hp_bar) hp_bar->game_object->SetActive(true);
+}
+
+void EnemyController::HideHpbar() {
+    if (is_hp_bar_inited && hp_bar) hp_bar->game_object->SetActive(false);
 }

@@ -1,35 +1,100 @@
 #pragma once
-// The enemy actor as the player's weapons, skills and guardians see it: its damage intake, its
-// hatred table and its place in the scene's enemy registry. The enemy kinds grow on this class.
+// The base of every enemy and boss: its data, its state machine stepped once per frame, its
+// target and hatred, its damage intake and the navigation switches over its ControllerNavPath.
+// The kinds override the virtual operations they need.
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "data/GameEnums.h"
+#include "coop/CoopBossCfg.h"
+#include "enemies/EnemyData.h"
+#include "enemies/EnemyState.h"
+#include "engine/core/Task.h"
 #include "player/EnemyActor.h"
+
+class ControllerNavPath;
+class ZAudioController;
+class SceneZUIMeshSprite;
+class ZUIRect;
+namespace engine {
+class GameObject;
+}
 
 class EnemyController : public EnemyActor {
     ENGINE_COMPONENT(EnemyController, EnemyActor)
 public:
-    struct EnemyData {
-        EnemyType enemy_type = EnemyType::E_ZOMBIE;
-        float hp_capacity = 100;
-        float cur_hp = 100;
-    };
+    std::string ANI_SHOW = "Show01";
+    std::string ANI_IDLE = "Idle01";
+    std::string ANI_RUN = "Run";
+    std::string ANI_ATTACK = "Attack01";
+    std::string ANI_INJURED = "Damage01";
+    std::string ANI_DEAD = "Death01";
+    std::string ANI_RAIL;
+    std::string ANI_PERCEIVE;
+    std::string ANI_CHAISAW_INJURED = "Damage_OT01";
+    std::string ANI_CUR_ATTACK = "Attack01";  // the attack clip in use; AfterShoot waits for it to stop
+    std::string ANI_HALF_HP;
+
+    // The thirteen base states, made by Init; the object owns them.
+    EnemyState *SHOW_STATE = nullptr, *IDLE_STATE = nullptr, *PATROL_STATE = nullptr, *PERCEIVE_STATE = nullptr,
+               *RAIL_STATE = nullptr, *CATCHING_STATE = nullptr, *SHOOT_STATE = nullptr,
+               *AFTER_SHOOT_STATE = nullptr, *INJURED_STATE = nullptr, *DEAD_STATE = nullptr,
+               *CHAISAW_INJURED_STATE = nullptr, *HALF_HP_STATE = nullptr, *FROZEN_STATE = nullptr;
+    EnemyState* enemyState = nullptr;
 
     EnemyData enemy_data;
-    int enemy_id = 0;          // the key in the scene's registry; given on registration when 0
+    ObjectController* target_player = nullptr;
+    ControllerNavPath* nav_pather = nullptr;
+    float injured_time = 0;       // game time of the last accepted hit
+    float check_target_rate = 2;  // least time between two target checks
+    float check_target_time = 0;
+    int enemy_id = -1;            // key in the scene's enemy tables; -1 until the factory gives one
+    bool check_with_block = false;
+    std::vector<std::string> m_accessory;
+    bool is_partol = false;
+    bool is_railing = false;
+    bool is_rail_enable = false;
+    engine::Component* cur_rail = nullptr;
+    bool is_traped = false;
+    engine::Component* trap_controller = nullptr;
+    // Hatred per actor, kept in the order the actors were first entered.
+    std::map<ObjectController*, float> hate_set;
+    std::vector<ObjectController*> hate_order;
+    ZAudioController* autio_controller = nullptr;
+    int head_broken_percent = 50, body_broken_percent = 50;
     bool is_boss = false;
     bool is_enchant = false;
-    float last_hit_time = -1;  // game time of the last hit that counted
-    ObjectController* target_player = nullptr;
-    std::map<ObjectController*, float> hate_set;
+    engine::Handle<engine::GameObject> neck_blood_obj, enchant_buff_obj, ice_skin_obj, ice_skin_broken_obj,
+        ice_body_broken_obj;
+    float frozenTime = 0;
+    bool is_ice_dead = false;
+    float tem_speed = 0;
+    bool is_hp_bar_inited = false;
+    SceneZUIMeshSprite* hp_bar = nullptr;
+    ZUIRect* hp_rect = nullptr;
+    float hp_width = 49;
+    float last_hp_update_time = 0;
+    bool is_hp_update = false;
+    float hp_target_width = 0, hp_ori_width = 0;
+    float hp_lerp_speed = 2;
+    ZAudioController* Zaudio_controller = nullptr;
 
+    // EnemyActor
     bool IsBoss() const override { return is_boss; }
     EnemyType GetEnemyType() const override { return enemy_data.enemy_type; }
-    bool IsEnchant() const { return is_enchant; }
-    virtual bool IsDead() const { return dead_; }
+    EnemyStateType CurrentStateType() const override {
+        return enemyState ? enemyState->GetStateType() : EnemyStateType::None;
+    }
+    void RemoveTargetFromHateSet(ObjectController* actor) override;
+    // The end of a chainsaw grab: an enemy out of health dies, any other goes on.
+    void OnChaisawInjuredResease(ObjectController* player) override;
 
+    engine::Vector3 centroid() const override;
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Ignored once dead; otherwise records the hit, credits the attacker's hatred, plays the hit
@@ -38,7 +103,48 @@ public:
                const engine::Vector3& hit_normal) override;
     void OnDead(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
                 const engine::Vector3& hit_normal) override;
+    virtual bool IsDead() const { return dead_; }
 
+    virtual void Init();
+    virtual void Dologic(float deltaTime);
+    virtual void DetermineState();
+    virtual void DetermineNormalState();
+    virtual void FindTargetPlayer();
+    virtual void CheckTargetPlayer();
+    virtual void SetTargetPlayer();
+    virtual void JustRushTo(bool status);
+    virtual void SetState(EnemyState* state);
+    virtual void SetEnemyData(const EnemyData& data);
+    virtual bool CouldEnterAttackState();
+    virtual bool CouldEnterCatchState();
+    virtual void FireUpdate(float deltaTime);
+    virtual void AfterFireUpdate(float deltaTime);
+    virtual void Fire() {}
+    virtual void CheckHit() {}
+    virtual void CheckHitAfter() {}
+    virtual bool FinishedInjuredCD();
+    virtual void EnterAttack() { Fire(); }
+    virtual void SetPathCatchState(bool status);
+    virtual void DoSpecialCatching(float deltaTime) {}
+    virtual void OnAttackInterval() {}
+    virtual bool FinishAttackAni();
+    virtual void StartRailing();
+    virtual void EndRailing();
+    virtual void DoPatrol(float deltaTime) {}
+    virtual void EnterPatrol() {}
+    virtual void OnShowUnderGround();
+    virtual void AlwaysLookAtTarget();
+    virtual void OnBossDead() {}
+    virtual void OnBossDeadHalf() {}
+    virtual void OnBossDeadEnd() {}
+    void ShowNeckBloodEff();
+    virtual void ShowEnchantBuff(bool show_state);
+    virtual void OnEnterFrozenState() {}
+    virtual void OnExitFrozenState() {}
+    virtual void OnShowOver() {}
+    virtual void PlayPlayerAudio(const std::string& audio_name);
+
+    // Hatred: a missing entry starts at 0 here (a taunt), at 1 for hits and applied targets.
     virtual void AddHateTarget(ObjectController* actor, float hate);
     void RemoveTargetFromHateSet(ObjectController* actor) override;
     // The end of a chainsaw grab: an enemy out of health dies, counted as a kill; any other
@@ -51,11 +157,59 @@ public:
     float HpCapacity() const override { return enemy_data.hp_capacity; }
     bool IsChaisawHeld() const { return chaisaw_held_; }
 
+    // Lowers the players' hatred over time while there is a target.
+    void UpdataHateSet(float deltaTime);
+
+    EnemyState* Enemy_State() const { return enemyState; }
+    int EnemyID() const { return enemy_id; }
+    void EnemyID(int id) { enemy_id = id; }
+    void SetBoss(bool boss) { is_boss = boss; }
+    bool IsEnchant() const { return is_enchant; }
+    const std::vector<std::string>& Accessory() const { return m_accessory; }
+    void Accessory(std::vector<std::string> list) { m_accessory = std::move(list); }
+    bool IsRail() const { return is_railing; }
+    void IsRail(bool on) { is_railing = on; }
+    bool RailEnable() const { return is_rail_enable; }
+    bool IsPartol() const { return is_partol; }
+    void IsPartol(bool on) { is_partol = on; }
+    bool WithoutBlockCheck() const { return check_with_block; }
+    void WithoutBlockCheck(bool on) { check_with_block = on; }
+    float LastInjuredTime() const { return injured_time; }
+    float LastCheckTargetTime() const { return check_target_time; }
+    bool AutioController() const { return autio_controller != nullptr; }
+    // 9999 without a target.
+    float SqrDistanceFromPlayer() const;
+    // Idle, Patrol, Catching, Shoot, Injured, Dead or Frozen; any other type does nothing.
+    void SetStateWithType(EnemyStateType type);
+    // Holds the agent still for a while and gives it back its speed after.
+    void StartLimitMove(float limit_time);
+    void CancelLimitMove();
+
+    // The health bar: a copy of the scene's bar template over the enemy.
+    void CreateHpBar(const engine::Vector3& pos);
+    void SetHpBar(float percent);
+    void UpdateCurHpBar();
+    void ShowHpbar();
+    void HideHpbar();
+    // One step of the bar animation; the logic step runs it while a bar exists.
+    void UpdateHpBar();
+
+    // A coop boss's health and damage come from its row; a row of another kind changes nothing.
+    void SetEnemyBeCoopBoss(const CoopBossCfg& boss_cfg);
+
 protected:
     // 0..99.
     virtual int ChaisawDraw() const;
     void Register();
     void Unregister();
-    bool dead_ = false;
     bool chaisaw_held_ = false;
+    // A state of the type made by EnemyState::Create and kept for the enemy's life.
+    EnemyState* AddState(EnemyStateType type);
+    engine::Task WaitNavThenSetSpeed();
+    // A descendant by path, or none.
+    engine::GameObject* Find(const std::string& path) const;
+    bool dead_ = false;
+
+private:
+    std::vector<std::unique_ptr<EnemyState>> owned_states_;
 };

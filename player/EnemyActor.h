@@ -25,6 +25,8 @@ public:
 
     // A grab draw of 0..99 succeeds at or below the percentage, so 21 in 100 at 20.
     static bool ChaisawGrabAccepts(int draw, int percent) { return draw <= percent; }
+    // The type of the state the actor runs (Dead, Show, a skill...).
+    virtual EnemyStateType CurrentStateType() const { return EnemyStateType::None; }
 
     // The actor as an enemy, or none.
     static EnemyActor* Of(ObjectController* c) {

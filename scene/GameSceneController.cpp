@@ -8,6 +8,7 @@
 #include "audio/ZAudioManager.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "enemies/EnemyData.h"
 #include "data/WeaponData.h"
 #include "enemies/EnemyController.h"
 #include "enemies/WoodBoxController.h"
@@ -445,9 +446,9 @@ void GameSceneController::HalloweenSummon() {
         engine::Log::Warning("halloween summon disenable.");
 }
 
-void GameSceneController::OnEnemySpawn(float exp) {
+void GameSceneController::OnEnemySpawn(const EnemyData& data) {
     if (mission_controller && mission_controller->mission_type == MissionType::Cleaner)
-        mission_controller->SpendMissionLife(exp);
+        mission_controller->SpendMissionLife(static_cast<float>(data.exp));
 }
 
 void GameSceneController::OnStartConvoyed() {

@@ -39,6 +39,8 @@ class MissionController;
 class UIPanelController;
 class GameMainPanelController;
 class QuestInfo;
+class EnemyMap;
+class EnemyData;
 
 
 class GameSceneController : public engine::Component {
@@ -204,7 +206,7 @@ public:
     virtual void HalloweenSummon();
     virtual void ResetMissionDifficulty() {}
     // The spawned enemy's reward value (its exp) comes off a Cleaner mission's budget.
-    virtual void OnEnemySpawn(float exp);
+    virtual void OnEnemySpawn(const EnemyData& data);
     void OnStartConvoyed();
     void OnStartTakeRes();
     void LootCash(int cash);
@@ -271,12 +273,14 @@ public:
 
     // Launchers and pick-ups: the HUD panel the lock markers hang on, the coop mission's
     // pick-up items by coop id (the items enter and leave it themselves), the tutorial's hook.
-    engine::Handle<engine::GameObject> game_main_panel;
     std::map<int, GameItemController*> game_item_set;
     virtual void TriggerGuide(const std::string& /*type*/) {}
 
     // Tells the loading screen that the scene is ready; the front end installs it.
     static inline void (*finished_loading_hook)() = nullptr;
+
+    // The enemies' templates by type.
+    EnemyMap* enemy_ref_map = nullptr;
 
 protected:
     int enenmy_index = 0, npc_index = 0, guardian_index = 0, woodbox_index = 0, game_item_index = 0;

@@ -32,6 +32,7 @@
 #include "player/PlayerTypes.h"
 #include "player/SightBeadScript.h"
 #include "player/WeaponController.h"
+#include "enemies/EnemyData.h"
 #include "scene/GameSceneController.h"
 #include "scene/QuestInfo.h"
 #include "scene/SceneTypes.h"
@@ -497,8 +498,11 @@ TEST_F(MissionScene, SpawnBudgetAndStartCallsReachOnlyTheirKind) {
         RecordingKind* kind = scene->game_object->AddComponent<RecordingKind>();
         kind->mission_type = c.type;
         scene->mission_controller = kind;
-        scene->OnEnemySpawn(2);
-        scene->OnEnemySpawn(3);
+        EnemyData spawned;
+        spawned.exp = 2;
+        scene->OnEnemySpawn(spawned);
+        spawned.exp = 3;
+        scene->OnEnemySpawn(spawned);
         EXPECT_FLOAT_EQ(kind->spent, c.spent);
         scene->OnStartConvoyed();
         EXPECT_EQ(kind->spawn_starts, c.starts_convoy);

@@ -43,4 +43,10 @@ std::string ProjectileTemplatePath(const std::string& projectile); // "Prefabs/W
 // when the description is broken.
 std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::string* error);
 
+// The enemies' models, model templates ("Prefabs/EnemyModel/<model>") and the holders
+// ("Prefabs/Enemy/<enemy name>") naming them. Empty with `error` set when the description is broken.
+std::vector<OutputFile> BuildEnemies(const nlohmann::json& description, std::string* error);
+std::string EnemyModelTemplatePath(const std::string& model);
+std::string EnemyHolderPath(const std::string& enemy);
+
 } // namespace model_tool

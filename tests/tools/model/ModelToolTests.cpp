@@ -143,3 +143,38 @@ TEST(ModelToolTest, BrokenWeaponDescriptionsAreRefusedWithAReason) {
 }
 
 } // namespace
+
+TEST(ModelToolTest, CommittedEnemyModelsMatchTheirDescription) {
+    std::string error;
+    const nlohmann::json d = Description("Enemies.json");
+    auto files = model_tool::BuildEnemies(d, &error);
+    ASSERT_FALSE(files.empty()) << error;
+    EXPECT_EQ(files.size(), 3 * d["models"].size() + d["enemies"].size());  // model, buffer, template; holders
+    for (const auto& f : files) {
+        std::string committed;
+        ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/resources/" + f.path, committed)) << f.path;
+        EXPECT_TRUE(committed == f.content) << f.path << " drifted: run the enemy_models target after changing "
+                                            << "assets/model-src/Enemies.json or tools/model";
+    }
+}
+
+TEST(ModelToolTest, BrokenEnemyDescriptionsAreRefusedWithAReason) {
+    struct Case { const char* what; std::function<void(nlohmann::json&)> edit; const char* reason; };
+    const Case cases[] = {
+        {"unknown skeleton", [](nlohmann::json& d) { d["models"][0]["skeleton"] = "blob"; }, "unknown skeleton blob"},
+        {"part on no bone", [](nlohmann::json& d) { d["models"][0]["parts"][0][0] = "Tail"; }, "names no bone Tail"},
+        {"missing colour", [](nlohmann::json& d) { d["models"][0]["parts"][0][4] = "plaid"; }, "no colour plaid"},
+        {"clip twice", [](nlohmann::json& d) { d["models"][0]["clips"].push_back(d["models"][0]["clips"][0]); }, "twice"},
+        {"clip without length", [](nlohmann::json& d) { d["models"][0]["clips"][0][1] = 0; }, "has no length"},
+        {"unknown motion", [](nlohmann::json& d) { d["models"][0]["clips"][0][2] = {{"motion", "moonwalk"}}; }, "moonwalk"},
+        {"holder of no model", [](nlohmann::json& d) { d["enemies"][0][1] = "Nobody"; }, "no model Nobody"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json d = Description("Enemies.json");
+        c.edit(d);
+        std::string error;
+        EXPECT_TRUE(model_tool::BuildEnemies(d, &error).empty());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
