@@ -88,7 +88,8 @@ public:
         return enemyState ? enemyState->GetStateType() : EnemyStateType::None;
     }
     void RemoveTargetFromHateSet(ObjectController* actor) override;
-    // The end of a chainsaw grab: an enemy out of health dies, any other goes on.
+    // The end of a chainsaw grab: an enemy out of health dies, counted as a kill; any other
+    // goes on.
     void OnChaisawInjuredResease(ObjectController* player) override;
 
     engine::Vector3 centroid() const override;
@@ -146,10 +147,6 @@ public:
 
     // Hatred: a missing entry starts at 0 here (a taunt), at 1 for hits and applied targets.
     virtual void AddHateTarget(ObjectController* actor, float hate);
-    void RemoveTargetFromHateSet(ObjectController* actor) override;
-    // The end of a chainsaw grab: an enemy out of health dies, counted as a kill; any other
-    // goes on.
-    void OnChaisawInjuredResease(ObjectController* player) override;
     // The grab: the dead, bosses and the timed boomer refuse; others accept a draw at or below
     // the configured percentage, lose the damage without a death test and are held.
     bool OnChaisawSpecialHit(float damage, WeaponController* weapon, ObjectController* player,
@@ -200,8 +197,6 @@ public:
 protected:
     // 0..99.
     virtual int ChaisawDraw() const;
-    void Register();
-    void Unregister();
     bool chaisaw_held_ = false;
     // A state of the type made by EnemyState::Create and kept for the enemy's life.
     EnemyState* AddState(EnemyStateType type);

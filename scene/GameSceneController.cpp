@@ -598,6 +598,10 @@ void GameSceneController::DoAutoLock(float deltaTime, WeaponController* weapon) 
 
 // Player and camera -----------------------------------------------------------------------------------
 
+engine::GameObject* GameSceneController::MainPanelObject() const {
+    return game_main_panel ? game_main_panel->game_object : nullptr;
+}
+
 bool GameSceneController::EnableControll() const { return player_controller && player_controller->EnableControll(); }
 
 PlayerController* GameSceneController::SpawnPlayer() {

@@ -119,6 +119,8 @@ public:
 
     // HUD and panels (scene base data); panel_set is filled at start-up in this order.
     GameMainPanelController* game_main_panel = nullptr;
+    // The HUD panel's object (the lock markers hang on it); none without a panel.
+    virtual engine::GameObject* MainPanelObject() const;
     UIPanelController *game_reward_panel = nullptr, *game_failed_panel = nullptr, *game_pause_panel = nullptr,
                       *cg_panel = nullptr, *unlock_panel = nullptr, *tutorial_panel = nullptr;
     std::vector<UIPanelController*> panel_set;

@@ -259,7 +259,7 @@ void PGMController::AddLock(ObjectController* target, NearestTargetType type, co
     if (ObjectPool* pool = MarkerPool()) {
         if (engine::GameObject* marker = pool->CreateObject()) {
             GameSceneController* scene = GameSceneController::Instance();
-            if (engine::GameObject* panel = scene ? scene->game_main_panel.Get() : nullptr)
+            if (engine::GameObject* panel = scene ? scene->MainPanelObject() : nullptr)
                 marker->transform->SetParent(panel->transform, false);
             lock.marker = marker;
         }
