@@ -17,6 +17,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 class PlayerController;
 class PlatformInputController;
@@ -156,9 +157,10 @@ public:
     engine::Task StartUp();
     PlayerController* SpawnPlayer();
 
-    // Launchers and pick-ups: the HUD panel the lock markers hang on, the coop mission's
-    // pick-up items by coop id (the items enter and leave it themselves), the tutorial's hook.
-    engine::Handle<engine::GameObject> game_main_panel;
+    // Launchers and pick-ups: where the lock markers hang (the HUD panel's transform, set with
+    // the panel), the coop mission's pick-up items by coop id (the items enter and leave it
+    // themselves), the tutorial's hook.
+    engine::Handle<engine::Transform> lock_marker_parent;
     std::map<int, GameItemController*> game_item_set;
     virtual void TriggerGuide(const std::string& /*type*/) {}
 

@@ -259,8 +259,8 @@ void PGMController::AddLock(ObjectController* target, NearestTargetType type, co
     if (ObjectPool* pool = MarkerPool()) {
         if (engine::GameObject* marker = pool->CreateObject()) {
             GameSceneController* scene = GameSceneController::Instance();
-            if (engine::GameObject* panel = scene ? scene->game_main_panel.Get() : nullptr)
-                marker->transform->SetParent(panel->transform, false);
+            if (engine::Transform* panel = scene ? scene->lock_marker_parent.Get() : nullptr)
+                marker->transform->SetParent(panel, false);
             lock.marker = marker;
         }
     }

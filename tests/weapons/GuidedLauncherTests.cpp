@@ -45,7 +45,7 @@ protected:
                                                 R"({"root": {"name": "PgmSight", "components": [{"type": "PGMSightBeadScript"}]}})",
                                                 &why)) << why;
         scene->pgm_sight_pool = ObjectPool::CreatePool("PgmSightPool", "Prefabs/Fixture/PgmSight", 3, 0)->game_object;
-        scene->game_main_panel = world->CreateObject("GameMainPanel");
+        scene->lock_marker_parent = world->CreateObject("GameMainPanel")->transform;
 
         // The camera at (0, 2, -10) looking down +z; the lock rectangle the middle of the screen.
         engine::GameObject* cam = world->CreateObject("Main Camera");
@@ -132,7 +132,7 @@ TEST_F(GuidedLauncherTest, HoldingFireLocksOneEnemyATickWithItsSoundAndMarker) {
     EXPECT_EQ(LockedNames(), (std::vector<std::string>{"z-3", "z-1", "z1", "z3"})) << "registry order";
     for (const auto& l : launcher->auto_lock_target_dir) {
         ASSERT_TRUE(l.marker);
-        EXPECT_EQ(l.marker->transform->Parent(), scene->game_main_panel->transform);
+        EXPECT_EQ(l.marker->transform->Parent(), scene->lock_marker_parent.Get());
         EXPECT_EQ(l.marker->transform->LocalPosition(), Vector3(l.info.screenPos.x, l.info.screenPos.y, 0));
     }
     // The HUD point follows the target between ticks.
