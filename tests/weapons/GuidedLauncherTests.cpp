@@ -359,6 +359,19 @@ TEST_F(GuidedFlightTest, AWallOnTheWayTakesTheBlastFromTheMediumPool) {
     EXPECT_TRUE(log.DamageTo("far").empty()) << "far beyond the wall";
 }
 
+TEST_F(GuidedLauncherTest, TheMissilesOfOneReleaseLeaveTogetherWithoutTouchingEachOther) {
+    for (int i = 0; i < 3; ++i) Target("far" + std::to_string(i), -6.0f + 6.0f * static_cast<float>(i), 60);
+    Hold(6);
+    ASSERT_EQ(Locks(), 3u);
+    Release();
+    std::vector<engine::Handle<PGMProjectile>> missiles;
+    for (PGMProjectile* m : Missiles()) missiles.emplace_back(m);
+    ASSERT_EQ(missiles.size(), 3u);
+    Tick(10);
+    for (const auto& m : missiles) EXPECT_TRUE(m.IsAlive());
+    EXPECT_EQ(BlastsIn(&GameSceneController::boom_m_pool), 0);
+}
+
 TEST(GuidedMarkerTest, TheArmsTakeTheLockColour) {
     RegisterWeaponTypes();
     engine::World world;
