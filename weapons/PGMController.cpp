@@ -359,6 +359,13 @@ void PGMController::CleanLockTargets() {
 
 engine::GameObject* PGMProjectile::BlastPool(const GameSceneController& scene) const { return scene.boom_m_pool.Get(); }
 
+void PGMProjectile::OnProjectileCollideEnter(engine::GameObject* obj) {
+    const ObjectController* shooter = object_controller.Get();
+    for (const engine::Transform* t = obj ? obj->transform : nullptr; shooter && t; t = t->Parent())
+        if (t == shooter->transform) return;
+    RPGProjectile::OnProjectileCollideEnter(obj);
+}
+
 void PGMProjectile::UpdateTransform(float dt) {
     if (!target_info || !target_trans) {
         Spend();

@@ -372,6 +372,21 @@ TEST_F(GuidedLauncherTest, TheMissilesOfOneReleaseLeaveTogetherWithoutTouchingEa
     EXPECT_EQ(BlastsIn(&GameSceneController::boom_m_pool), 0);
 }
 
+TEST_F(GuidedFlightTest, LeavingTheShootersOwnBodyIsNoHit) {
+    // The launcher in the player's hand: its missiles are made inside the player's capsule.
+    engine::Transform* hand = player->transform->Find(PlayerController::WeaponBonePath(WeaponType::PGM));
+    ASSERT_NE(hand, nullptr);
+    launcher->transform->SetPosition(hand->Position());
+    ProbeEnemy* target = Target("far", 0, 60);
+    engine::Handle<PGMProjectile> missile(LaunchAt(target));
+    ASSERT_TRUE(missile.IsAlive());
+    log.hits.clear();
+    Tick(10);
+    EXPECT_TRUE(missile.IsAlive());
+    EXPECT_EQ(BlastsIn(&GameSceneController::boom_m_pool), 0);
+    EXPECT_TRUE(log.hits.empty());
+}
+
 TEST(GuidedMarkerTest, TheArmsTakeTheLockColour) {
     RegisterWeaponTypes();
     engine::World world;
