@@ -198,6 +198,8 @@ engine::Task GameSceneController::StartUp() {
     CreateEffectPools();
     panel_set = {game_main_panel, game_reward_panel, game_failed_panel, game_pause_panel, cg_panel, unlock_panel,
                  tutorial_panel};
+    // The guided launcher's lock markers hang on the HUD panel.
+    if (game_main_panel && !lock_marker_parent) lock_marker_parent = game_main_panel->transform;
     HidePanels();
     ShowGameMainPanel();
     co_await engine::NextFrame();
@@ -597,10 +599,6 @@ void GameSceneController::DoAutoLock(float deltaTime, WeaponController* weapon) 
 }
 
 // Player and camera -----------------------------------------------------------------------------------
-
-engine::GameObject* GameSceneController::MainPanelObject() const {
-    return game_main_panel ? game_main_panel->game_object : nullptr;
-}
 
 bool GameSceneController::EnableControll() const { return player_controller && player_controller->EnableControll(); }
 

@@ -20,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 class PlayerController;
 class PlatformInputController;
@@ -119,8 +120,6 @@ public:
 
     // HUD and panels (scene base data); panel_set is filled at start-up in this order.
     GameMainPanelController* game_main_panel = nullptr;
-    // The HUD panel's object (the lock markers hang on it); none without a panel.
-    virtual engine::GameObject* MainPanelObject() const;
     UIPanelController *game_reward_panel = nullptr, *game_failed_panel = nullptr, *game_pause_panel = nullptr,
                       *cg_panel = nullptr, *unlock_panel = nullptr, *tutorial_panel = nullptr;
     std::vector<UIPanelController*> panel_set;
@@ -273,8 +272,10 @@ public:
     engine::Task StartUp();
     PlayerController* SpawnPlayer();
 
-    // Launchers and pick-ups: the HUD panel the lock markers hang on, the coop mission's
-    // pick-up items by coop id (the items enter and leave it themselves), the tutorial's hook.
+    // Launchers and pick-ups: where the lock markers hang (the HUD panel's transform, set with
+    // the panel), the coop mission's pick-up items by coop id (the items enter and leave it
+    // themselves), the tutorial's hook.
+    engine::Handle<engine::Transform> lock_marker_parent;
     std::map<int, GameItemController*> game_item_set;
     virtual void TriggerGuide(const std::string& /*type*/) {}
 

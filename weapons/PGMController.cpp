@@ -259,8 +259,8 @@ void PGMController::AddLock(ObjectController* target, NearestTargetType type, co
     if (ObjectPool* pool = MarkerPool()) {
         if (engine::GameObject* marker = pool->CreateObject()) {
             GameSceneController* scene = GameSceneController::Instance();
-            if (engine::GameObject* panel = scene ? scene->MainPanelObject() : nullptr)
-                marker->transform->SetParent(panel->transform, false);
+            if (engine::Transform* panel = scene ? scene->lock_marker_parent.Get() : nullptr)
+                marker->transform->SetParent(panel, false);
             lock.marker = marker;
         }
     }
@@ -358,6 +358,13 @@ void PGMController::CleanLockTargets() {
 // The missile -------------------------------------------------------------------------------------
 
 engine::GameObject* PGMProjectile::BlastPool(const GameSceneController& scene) const { return scene.boom_m_pool.Get(); }
+
+void PGMProjectile::OnProjectileCollideEnter(engine::GameObject* obj) {
+    const ObjectController* shooter = object_controller.Get();
+    for (const engine::Transform* t = obj ? obj->transform : nullptr; shooter && t; t = t->Parent())
+        if (t == shooter->transform) return;
+    RPGProjectile::OnProjectileCollideEnter(obj);
+}
 
 void PGMProjectile::UpdateTransform(float dt) {
     if (!target_info || !target_trans) {

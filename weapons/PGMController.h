@@ -79,6 +79,9 @@ public:
     engine::Vector3 targetPos{0};
     float initAngel = kInitialPitch;
 
+    // Made at the weapon in the shooter's hand, inside the shooter's own body: that contact is
+    // not a hit. Anything else explodes it by the launchers' rule.
+    void OnProjectileCollideEnter(engine::GameObject* obj) override;
     void UpdateTransform(float dt) override;
     engine::GameObject* BlastPool(const GameSceneController& scene) const override;
 };

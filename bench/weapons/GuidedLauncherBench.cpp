@@ -13,7 +13,6 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include "audio/EffectScripts.h"
 #include "audio/ObjectPool.h"
@@ -49,13 +48,7 @@ struct Setup {
         fs::remove_all(root);
         fs::create_directories(root / "resources" / "Bench");
         for (const auto& e : fs::directory_iterator(real))
-            if (e.path().filename() != "resources" && e.path().filename() != "physics")
-                fs::create_directory_symlink(e.path(), root / e.path().filename());
-        // One release makes every missile at the same spot; here they do not touch one another.
-        fs::create_directories(root / "physics");
-        nlohmann::json layers = nlohmann::json::parse(std::ifstream(real / "physics" / "layers.json"));
-        layers["ignore"].push_back({"PLAYER_PROJECTILE", "PLAYER_PROJECTILE"});
-        std::ofstream(root / "physics" / "layers.json") << layers.dump(2);
+            if (e.path().filename() != "resources") fs::create_directory_symlink(e.path(), root / e.path().filename());
         for (const auto& e : fs::directory_iterator(real / "resources")) fs::create_symlink(e.path(), root / "resources" / e.path().filename());
         std::ofstream(root / "resources" / "Bench" / "Missile.json")
             << R"({"root": {"name": "Missile", "layer": 16, "components": [

@@ -45,7 +45,7 @@ protected:
                                                 R"({"root": {"name": "PgmSight", "components": [{"type": "PGMSightBeadScript"}]}})",
                                                 &why)) << why;
         scene->pgm_sight_pool = ObjectPool::CreatePool("PgmSightPool", "Prefabs/Fixture/PgmSight", 3, 0)->game_object;
-        scene->game_main_panel = world->CreateObject("GameMainPanel");
+        scene->lock_marker_parent = world->CreateObject("GameMainPanel")->transform;
 
         // The camera at (0, 2, -10) looking down +z; the lock rectangle the middle of the screen.
         engine::GameObject* cam = world->CreateObject("Main Camera");
@@ -132,7 +132,7 @@ TEST_F(GuidedLauncherTest, HoldingFireLocksOneEnemyATickWithItsSoundAndMarker) {
     EXPECT_EQ(LockedNames(), (std::vector<std::string>{"z-3", "z-1", "z1", "z3"})) << "registry order";
     for (const auto& l : launcher->auto_lock_target_dir) {
         ASSERT_TRUE(l.marker);
-        EXPECT_EQ(l.marker->transform->Parent(), scene->game_main_panel->transform);
+        EXPECT_EQ(l.marker->transform->Parent(), scene->lock_marker_parent.Get());
         EXPECT_EQ(l.marker->transform->LocalPosition(), Vector3(l.info.screenPos.x, l.info.screenPos.y, 0));
     }
     // The HUD point follows the target between ticks.
@@ -357,6 +357,34 @@ TEST_F(GuidedFlightTest, AWallOnTheWayTakesTheBlastFromTheMediumPool) {
     EXPECT_EQ(BlastsIn(&GameSceneController::boom_m_pool), 1);
     EXPECT_EQ(BlastsIn(&GameSceneController::boom_l_pool), 0);
     EXPECT_TRUE(log.DamageTo("far").empty()) << "far beyond the wall";
+}
+
+TEST_F(GuidedLauncherTest, TheMissilesOfOneReleaseLeaveTogetherWithoutTouchingEachOther) {
+    for (int i = 0; i < 3; ++i) Target("far" + std::to_string(i), -6.0f + 6.0f * static_cast<float>(i), 60);
+    Hold(6);
+    ASSERT_EQ(Locks(), 3u);
+    Release();
+    std::vector<engine::Handle<PGMProjectile>> missiles;
+    for (PGMProjectile* m : Missiles()) missiles.emplace_back(m);
+    ASSERT_EQ(missiles.size(), 3u);
+    Tick(10);
+    for (const auto& m : missiles) EXPECT_TRUE(m.IsAlive());
+    EXPECT_EQ(BlastsIn(&GameSceneController::boom_m_pool), 0);
+}
+
+TEST_F(GuidedFlightTest, LeavingTheShootersOwnBodyIsNoHit) {
+    // The launcher in the player's hand: its missiles are made inside the player's capsule.
+    engine::Transform* hand = player->transform->Find(PlayerController::WeaponBonePath(WeaponType::PGM));
+    ASSERT_NE(hand, nullptr);
+    launcher->transform->SetPosition(hand->Position());
+    ProbeEnemy* target = Target("far", 0, 60);
+    engine::Handle<PGMProjectile> missile(LaunchAt(target));
+    ASSERT_TRUE(missile.IsAlive());
+    log.hits.clear();
+    Tick(10);
+    EXPECT_TRUE(missile.IsAlive());
+    EXPECT_EQ(BlastsIn(&GameSceneController::boom_m_pool), 0);
+    EXPECT_TRUE(log.hits.empty());
 }
 
 TEST(GuidedMarkerTest, TheArmsTakeTheLockColour) {

@@ -118,6 +118,8 @@ TEST_F(PickUpItemTest, TheLocalPlayerTakesWhatTheItemHolds) {
         SCOPED_TRACE(ItemTypeName(c.type));
         Start();
         engine::Handle<GameItemController> item(Drop(c.type));
+        EXPECT_EQ(item->coop_id, -1);
+        EXPECT_EQ(item->znetObj, nullptr);
         EXPECT_EQ(Effects(), 0);
         WalkInto(item.Get());
         EXPECT_FALSE(item.IsAlive());

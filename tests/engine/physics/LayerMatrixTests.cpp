@@ -22,6 +22,8 @@ TEST(LayerMatrixTest, ShippedFileNamesTheGameLayers) {
     }
     // The player's projectiles do strike the player (explosions report to their own shooter).
     EXPECT_TRUE(m.Collides(PLAYER, PLAYER_PROJECTILE));
+    // A guided release makes all its missiles at one spot: they must not blow each other up.
+    EXPECT_FALSE(m.Collides(PLAYER_PROJECTILE, PLAYER_PROJECTILE));
     EXPECT_TRUE(m.Collides(ENEMY, FLOOR));
     EXPECT_FALSE(m.Collides(UI_OBJECT, PLAYER));
     EXPECT_FALSE(m.Collides(UI_OBJECT, UI_OBJECT));
