@@ -147,6 +147,90 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     std::vector<RaycastHit> hits;
 };
 
+// The segment against one box in its own frame (slab test): the entry fraction and the world
+// normal of the face entered. A segment starting inside reports nothing, as Bullet's does.
+bool RayBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+    const btTransform inv = pose.inverse();
+    const btVector3 f = inv * from;
+    const btVector3 d = inv * to - f;
+    btScalar t_in = -BT_LARGE_FLOAT, t_out = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (f[i] < -half[i] || f[i] > half[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - f[i]) / d[i], t1 = (half[i] - f[i]) / d[i];
+        btScalar face = -1; // entering through the negative face
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            face = 1;
+        }
+        if (t0 > t_in) {
+            t_in = t0;
+            axis = i;
+            sign = face;
+        }
+        t_out = std::min(t_out, t1);
+    }
+    if (axis < 0 || t_in > t_out || t_in < 0 || t_in > 1) return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = sign;
+    fraction = t_in;
+    normal = pose.getBasis() * local;
+    return true;
+}
+
+// Bullet's ray walk over the broadphase, with boxes (nearly every collider in a level) met by
+// the slab test instead of the GJK cast, which costs several times more per box.
+struct BoxFastRay final : btBroadphaseRayCallback {
+    BoxFastRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& cb)
+        : from(f), to(t), result(cb) {
+        from_pose.setIdentity();
+        from_pose.setOrigin(from);
+        to_pose.setIdentity();
+        to_pose.setOrigin(to);
+        const btVector3 dir = (to - from).normalized();
+        m_rayDirectionInverse[0] = dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[0];
+        m_rayDirectionInverse[1] = dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[1];
+        m_rayDirectionInverse[2] = dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[2];
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            btCollisionWorld::rayTestSingle(from_pose, to_pose, object, shape, object->getWorldTransform(), result);
+            return true;
+        }
+        btScalar fraction = 1;
+        btVector3 normal;
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        if (RayBox(object->getWorldTransform(), half, from, to, fraction, normal) &&
+            fraction < result.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult r(object, nullptr, normal, fraction);
+            result.addSingleResult(r, true);
+        }
+        return true;
+    }
+    btVector3 from, to;
+    btTransform from_pose, to_pose;
+    btCollisionWorld::RayResultCallback& result;
+};
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& cb) {
+    BoxFastRay walk(from, to, cb);
+    world.getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
+}
+
 // Turns a direction and a length into a Bullet segment; false for a cast that cannot hit.
 bool CastSegment(const Vector3& origin, const Vector3& direction, float max_distance, btVector3& from, btVector3& to,
                  float& length) {
@@ -690,7 +774,7 @@ bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     if (!CastSegment(origin, direction, max_distance, from, to, length)) return false;
     SyncIfStale();
     ClosestRay cb(from, to, length, static_cast<uint32_t>(mask), triggers);
-    world_->rayTest(from, to, cb);
+    RayTest(*world_, from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit) *hit = cb.hit;
     return true;
@@ -703,7 +787,7 @@ std::vector<RaycastHit> PhysicsScene::RaycastAll(const Vector3& origin, const Ve
     if (!CastSegment(origin, direction, max_distance, from, to, length)) return {};
     SyncIfStale();
     AllRays cb(from, to, length, static_cast<uint32_t>(mask), triggers);
-    world_->rayTest(from, to, cb);
+    RayTest(*world_, from, to, cb);
     return std::move(cb.hits);
 }
 
