@@ -285,6 +285,46 @@ TEST_F(MissionScene, BossAndResourceQuestsAlwaysOpenWithTheCameraShow) {
     }
 }
 
+TEST_F(MissionScene, EachKindGetsItsInfoPanelAndNpcBar) {
+    using Panel = UIPanelController* GameMainPanelController::*;
+    const struct {
+        MissionType type;
+        Panel panel; // none: no info panel
+        bool npc_bar;
+    } cases[] = {
+        {MissionType::Cleaner, &GameMainPanelController::clean_panel, false},
+        {MissionType::Time_ALive, &GameMainPanelController::time_alive_panel, false},
+        {MissionType::Npc_Resources, &GameMainPanelController::npc_res_panel, true},
+        {MissionType::Npc_Convoy, &GameMainPanelController::npc_convoy_panel, true},
+        {MissionType::Boss, &GameMainPanelController::boss_panel, false},
+        {MissionType::Tutorial, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        Load({"Depot", c.type, MissionDayType::Side, false, 7});
+        StartUp();
+        const std::string what = std::to_string(static_cast<int>(c.type));
+        GameMainPanelController* hud = scene->game_main_panel;
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(scene->cur_game_info_panel, c.panel ? hud->*c.panel : nullptr) << what;
+        EXPECT_EQ(hud->npc_hp_bar->ActiveSelf(), c.npc_bar) << what;
+        EXPECT_EQ(scene->mission_controller->mission_type, c.type) << what;
+    }
+}
+
+TEST_F(MissionScene, TheGameTypePicksTheSceneBase) {
+    const struct {
+        GamePlayType type;
+        const char* base;
+    } cases[] = {{GamePlayType::Normal, "GameSceneBase(Clone)"}, {GamePlayType::Coop, "GameSceneCoopBase(Clone)"}};
+    for (const auto& c : cases) {
+        profile->cur_game_type = c.type;
+        Load({});
+        EXPECT_NE(engine::GameObject::Find(c.base), nullptr) << c.base;
+        EXPECT_EQ(scene->game_object->transform->Parent()->game_object->name, c.base);
+    }
+    profile->cur_game_type = GamePlayType::Normal;
+}
+
 TEST_F(MissionScene, EditorModeReplacesTheKindAndTheShow) {
     const struct {
         bool enabled;
