@@ -438,14 +438,19 @@ void GameSceneController::ShowGameMainPanel() {
 
 // Services --------------------------------------------------------------------------------------------
 
+// The Boss kind registers its summon routines by name; they run on the kind's component.
 void GameSceneController::FatCookSummon() {
     if (!mission_controller || mission_controller->mission_type != MissionType::Boss)
         engine::Log::Warning("fatcook summon disenable.");
+    else
+        mission_controller->StartCoroutine("FatcookSummon");
 }
 
 void GameSceneController::HalloweenSummon() {
     if (!mission_controller || mission_controller->mission_type != MissionType::Boss)
         engine::Log::Warning("halloween summon disenable.");
+    else
+        mission_controller->StartCoroutine("HalloweenSummon");
 }
 
 void GameSceneController::OnEnemySpawn(const EnemyData& data) {

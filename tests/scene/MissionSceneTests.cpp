@@ -286,6 +286,46 @@ TEST_F(MissionScene, BossAndResourceQuestsAlwaysOpenWithTheCameraShow) {
     }
 }
 
+TEST_F(MissionScene, EachKindGetsItsInfoPanelAndNpcBar) {
+    using Panel = UIPanelController* GameMainPanelController::*;
+    const struct {
+        MissionType type;
+        Panel panel; // none: no info panel
+        bool npc_bar;
+    } cases[] = {
+        {MissionType::Cleaner, &GameMainPanelController::clean_panel, false},
+        {MissionType::Time_ALive, &GameMainPanelController::time_alive_panel, false},
+        {MissionType::Npc_Resources, &GameMainPanelController::npc_res_panel, true},
+        {MissionType::Npc_Convoy, &GameMainPanelController::npc_convoy_panel, true},
+        {MissionType::Boss, &GameMainPanelController::boss_panel, false},
+        {MissionType::Tutorial, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        Load({"Depot", c.type, MissionDayType::Side, false, 7});
+        StartUp();
+        const std::string what = std::to_string(static_cast<int>(c.type));
+        GameMainPanelController* hud = scene->game_main_panel;
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(scene->cur_game_info_panel, c.panel ? hud->*c.panel : nullptr) << what;
+        EXPECT_EQ(hud->npc_hp_bar->ActiveSelf(), c.npc_bar) << what;
+        EXPECT_EQ(scene->mission_controller->mission_type, c.type) << what;
+    }
+}
+
+TEST_F(MissionScene, TheGameTypePicksTheSceneBase) {
+    const struct {
+        GamePlayType type;
+        const char* base;
+    } cases[] = {{GamePlayType::Normal, "GameSceneBase(Clone)"}, {GamePlayType::Coop, "GameSceneCoopBase(Clone)"}};
+    for (const auto& c : cases) {
+        profile->cur_game_type = c.type;
+        Load({});
+        EXPECT_NE(engine::GameObject::Find(c.base), nullptr) << c.base;
+        EXPECT_EQ(scene->game_object->transform->Parent()->game_object->name, c.base);
+    }
+    profile->cur_game_type = GamePlayType::Normal;
+}
+
 TEST_F(MissionScene, EditorModeReplacesTheKindAndTheShow) {
     const struct {
         bool enabled;
@@ -312,9 +352,19 @@ TEST_F(MissionScene, AQuestOfNoSceneKindReturnsToTheShop) {
     const MissionType cases[] = {MissionType::None, MissionType::Coop, MissionType::MainMission,
                                  static_cast<MissionType>(42)};
     for (MissionType type : cases) {
+        int errors = 0, loads = 0;
+        const int hook = engine::Log::AddHook([&](engine::LogLevel level, std::string_view text) {
+            if (level != engine::LogLevel::Error) return;
+            if (text.find("has no mission kind") != std::string_view::npos) ++errors;
+            // This build has no loading screen scene, so asking for it is logged.
+            if (text == "no scene named Loading") ++loads;
+        });
         Load({"Depot", type, MissionDayType::Side, false, 7});
-        for (int i = 0; i < 20 && !world->HasPendingSceneLoad(); ++i) world->Tick(kFrame);
+        Tick(20);
+        engine::Log::RemoveHook(hook);
         const std::string what = std::to_string(static_cast<int>(type));
+        EXPECT_EQ(errors, 1) << what;
+        EXPECT_EQ(loads, 1) << what << ": the loading screen is asked for";
         EXPECT_EQ(profile->loading_to_scene, SceneName::MAIN_SHOP) << what;
         EXPECT_EQ(scene->mission_controller, nullptr) << what;
         EXPECT_FALSE(scene->Inited()) << what;
@@ -346,11 +396,18 @@ TEST_F(MissionScene, ACleanerMissionIsWonAtTheFirstCheckAfterItsLastEnemyLeft) {
     Tick(static_cast<int>(2.0f / kFrame));
     EXPECT_FALSE(scene->mission_check_finished) << "an enemy is still there";
     scene->Enemy_Set.clear();
-    Tick(static_cast<int>(0.3f / kFrame));
-    const bool early = scene->mission_check_finished;
-    Tick(static_cast<int>(1.0f / kFrame) + 1);
-    EXPECT_TRUE(scene->mission_check_finished);
-    (void)early; // may fall either side of a check; the second must have won
+    const float cleared = static_cast<float>(engine::Time::ScaledTime());
+    const float check_before = scene->last_check_mission_finished;
+    for (int i = 0; i < 60 && !scene->mission_check_finished; ++i) {
+        Tick();
+        // Won only by a check: the frame it turns true is a frame the check ran.
+        if (scene->mission_check_finished) {
+            EXPECT_EQ(scene->last_check_mission_finished, static_cast<float>(engine::Time::ScaledTime()));
+        }
+    }
+    ASSERT_TRUE(scene->mission_check_finished);
+    EXPECT_GT(scene->last_check_mission_finished, check_before);
+    EXPECT_LE(scene->last_check_mission_finished - cleared, scene->check_mission_rate + kFrame);
 
     // While paused no check runs.
     Load({});
@@ -509,6 +566,57 @@ TEST_F(MissionScene, SpawnBudgetAndStartCallsReachOnlyTheirKind) {
         kind->spawn_starts = 0;
         scene->OnStartTakeRes();
         EXPECT_EQ(kind->spawn_starts, c.starts_res);
+    }
+}
+
+// A boss kind whose summon routines count their runs.
+class SummonKind : public MissionController {
+    ENGINE_COMPONENT(SummonKind, MissionController)
+public:
+    int fatcook = 0, halloween = 0;
+    engine::Task FatcookSummon() {
+        ++fatcook;
+        co_return;
+    }
+    engine::Task HalloweenSummon() {
+        ++halloween;
+        co_return;
+    }
+};
+
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(SummonKind) {
+    b.Method("FatcookSummon", &SummonKind::FatcookSummon);
+    b.Method("HalloweenSummon", &SummonKind::HalloweenSummon);
+}
+
+namespace {
+
+TEST_F(MissionScene, SummonsRunOnlyInABossMission) {
+    const struct {
+        MissionType type;
+        int runs;
+        int warnings;
+    } cases[] = {{MissionType::Boss, 1, 0}, {MissionType::Cleaner, 0, 2}, {MissionType::Time_ALive, 0, 2}};
+    for (const auto& c : cases) {
+        Load({"Depot", c.type, MissionDayType::Side, false, 7});
+        SummonKind* kind = scene->game_object->AddComponent<SummonKind>();
+        kind->mission_type = c.type;
+        scene->mission_controller = kind;
+        int warnings = 0;
+        const int hook = engine::Log::AddHook([&](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Warning &&
+                (text == "fatcook summon disenable." || text == "halloween summon disenable."))
+                ++warnings;
+        });
+        scene->FatCookSummon();
+        scene->HalloweenSummon();
+        Tick();
+        engine::Log::RemoveHook(hook);
+        EXPECT_EQ(kind->fatcook, c.runs);
+        EXPECT_EQ(kind->halloween, c.runs);
+        EXPECT_EQ(warnings, c.warnings);
     }
 }
 
