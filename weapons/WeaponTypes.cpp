@@ -10,6 +10,7 @@
 #include "weapons/ProjectileController.h"
 #include "weapons/RPGController.h"
 #include "weapons/ShotGunController.h"
+#include "weapons/SkillGrenadeController.h"
 #include "weapons/WeaponFactory.h"
 #include "player/WeaponController.h"
 
@@ -37,5 +38,6 @@ void RegisterWeaponTypes() {
     (void)ShotGunController::StaticType();
     (void)PistolController::StaticType();
     (void)GatlingController::StaticType();
+    SkillGrenadeController::RegisterSkill();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }
