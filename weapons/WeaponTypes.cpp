@@ -21,6 +21,7 @@
 #include "weapons/RPGController.h"
 #include "weapons/ShieldController.h"
 #include "weapons/ShotGunController.h"
+#include "weapons/SkillGrenadeController.h"
 #include "weapons/WeaponFactory.h"
 
 void RegisterWeaponTypes() {
@@ -63,5 +64,6 @@ void RegisterWeaponTypes() {
     (void)PGMController::StaticType();
     (void)PGMProjectile::StaticType();
     (void)PGMSightBeadScript::StaticType();
+    SkillGrenadeController::RegisterSkill();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }

@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Time.h"
 #include "weapons/GrenadeProjectile.h"
+#include "weapons/SkillGrenadeController.h"
 
 using namespace explosives_test;
 
@@ -35,6 +36,26 @@ TEST_F(GrenadeSkillTest, TheThrowStateHidesTheWeaponUntilEightyFivePercentOfItsC
     EXPECT_LT(held, 0.85 + player_test::kFrame + 1e-6);
     EXPECT_NE(player->FireState(), state.get());
     EXPECT_TRUE(weapon->IsShown());
+}
+
+TEST_F(GrenadeSkillTest, ACastStartsOneThrow) {
+    pw->GiveWeapon();
+    Tick(3);
+    std::unique_ptr<SkillController> skill = SkillController::CreateSkillController("Grenade");
+    ASSERT_NE(skill, nullptr);
+    skill->Init(nullptr, player);
+    EXPECT_TRUE(skill->ConjureSkill());
+    ASSERT_NE(player->FireState(), nullptr);
+    EXPECT_EQ(player->FireState()->GetStateType(), PlayerStateType::Grenade);
+    PlayerState* throwing = player->FireState();
+    EXPECT_FALSE(skill->ConjureSkill()); // already throwing
+    EXPECT_EQ(player->FireState(), throwing);
+    // The throw ends by its own clip; the state object is kept for the next cast.
+    for (int i = 0; i < 120 && player->FireState() == throwing; ++i) Tick();
+    EXPECT_NE(player->FireState(), throwing);
+    EXPECT_TRUE(skill->ConjureSkill());
+    EXPECT_EQ(player->FireState(), throwing);
+    player->ResetFireIdle(false); // the player leaves it before the skill goes
 }
 
 TEST_F(GrenadeSkillTest, AThrownGrenadeArcsAndBlowsUpOnItsFirstContact) {

@@ -75,6 +75,19 @@ TEST_F(MineTest, ChainRuleGoesTwoLevelsDeepInListOrder) {
     }
 }
 
+TEST_F(MineTest, TwoEnemiesSteppingOnItAtOnceSetItOffOnce) {
+    ArmedMine("M1", {10, 0, 0}, 40);
+    Tick();
+    Enemy("left", {10, 0, 0.3f});
+    Enemy("right", {10, 0, -0.3f});
+    Tick();
+    Tick();
+    EXPECT_EQ(log.DamageTo("left"), std::vector<float>{40});
+    EXPECT_EQ(log.DamageTo("right"), std::vector<float>{40});
+    EXPECT_EQ(BlastsIn(&GameSceneController::boom_m_pool), 1);
+    EXPECT_TRUE(scene->mine_area.empty());
+}
+
 TEST_F(MineTest, ABlastThatReachesNoMineChangesNothing) {
     ArmedMine("M1", {10, 0, 0});
     ArmedMine("M2", {14, 0, 0});
