@@ -84,8 +84,9 @@ public:
     bool is_rebirth_buff = false;
     // The renderers that take the see-through shader and flash during rebirth protection.
     std::vector<engine::Handle<engine::Renderer>> avatar_render_set;
-    // The enemy held by the chainsaw's grab; left set after the release.
-    EnemyActor* chaisaw_target_enemy = nullptr;
+    // The enemy held by the chainsaw's grab; left set after the release. A handle: the enemy
+    // may be gone by the time the finishing move releases it.
+    engine::Handle<EnemyActor> chaisaw_target_enemy;
     // Avatar nodes of the chainsaw's finishing move: the camera's seat (carrying the camera
     // clip "OT_Saw_Camera00") and where the held enemy stands; found by name when unset.
     engine::Handle<engine::Transform> chaisaw_view, chaisaw_pos;

@@ -226,7 +226,7 @@ void PlayerController::ResetWeaponsComboRate() {
 
 void PlayerController::ReleaseChaisawTarget() {
     chaisaw_target_released = true;
-    if (chaisaw_target_enemy) chaisaw_target_enemy->OnChaisawInjuredResease(this);
+    if (EnemyActor* held = chaisaw_target_enemy.Get()) held->OnChaisawInjuredResease(this);
     if (cur_weapon_) cur_weapon_->EnableChaisawBlood(false);
 }
 

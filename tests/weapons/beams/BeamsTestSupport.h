@@ -74,7 +74,7 @@ public:
         record.weapon_type = type;
         record.exist_state = WeaponExistState::Owned;
         record.damage_val = 10;
-        record.frequency_val = 0.1f;
+        record.frequency_val = frequency;
         record.clip_capacity = 30;
         record.clip_bullet_count = 30;
         record.total_bullet_count = 100;
@@ -143,6 +143,7 @@ public:
     float Damage(WeaponController* w) const { return w->GetDamageValWithAvatar(player->ComboDamageRatio(), avatar); }
 
     WeaponData record;
+    float frequency = 0.1f; // seconds between shots of the next weapon armed
     std::shared_ptr<WeaponConfig> row = std::make_shared<WeaponConfig>();
     // Runs on the model before the weapon class is added (children its creation step finds).
     std::function<void(engine::GameObject*)> before_add = [](engine::GameObject*) {};

@@ -28,6 +28,8 @@ protected:
             engine::GameObject* blood = engine::World::Current()->CreateObject("ChainsawBlood");
             blood->transform->SetParent(g->transform, false);
         };
+        // An interval far longer than a swing, so the swings keep their own speed.
+        w.frequency = 5;
         saw = w.Arm<ChaisawController>("Chainsaw", WeaponType::Saw);
     }
     // An enemy the saw overlaps, `x` to the side.
@@ -129,7 +131,7 @@ TEST_F(ChaisawTest, TheSecondOfThreeGrabsTheFirstIsCutAndTheThirdIsSpared) {
     EXPECT_FLOAT_EQ(box->hp, 1000 - damage) << "boxes are still cut";
     EXPECT_EQ(w.record.clip_bullet_count, clip - 1);
     EXPECT_FLOAT_EQ(w.player->cur_combo_val - combo, w.row->combo_base);
-    EXPECT_EQ(w.player->chaisaw_target_enemy, second);
+    EXPECT_EQ(w.player->chaisaw_target_enemy.Get(), second);
     EXPECT_EQ(w.Fire(), PlayerStateType::ChaisawSkill);
     EXPECT_TRUE(Bleeding());
     const Vector3 seat = w.player->ChaisawPos()->Position();
@@ -150,7 +152,7 @@ TEST_F(ChaisawTest, ABossIsAlwaysCutAndASwingIntoTheAirCostsNothing) {
     EXPECT_FALSE(boss->IsChaisawHeld());
     EXPECT_EQ(w.record.clip_bullet_count, clip - 1);
     EXPECT_NE(w.Fire(), PlayerStateType::ChaisawSkill);
-    EXPECT_EQ(w.player->chaisaw_target_enemy, nullptr);
+    EXPECT_EQ(w.player->chaisaw_target_enemy.Get(), nullptr);
 }
 
 TEST_F(ChaisawTest, TheFinishingMoveSeatsTheCameraReleasesAtItsFrameAndGivesTheCameraBack) {
@@ -175,7 +177,7 @@ TEST_F(ChaisawTest, TheFinishingMoveSeatsTheCameraReleasesAtItsFrameAndGivesTheC
     EXPECT_FALSE(Bleeding());
     EXPECT_EQ(camera->transform->Parent(), nullptr);
     EXPECT_FALSE(camera->camera_pause);
-    EXPECT_EQ(w.player->chaisaw_target_enemy, e) << "kept until the next attack frame";
+    EXPECT_EQ(w.player->chaisaw_target_enemy.Get(), e) << "kept until the next attack frame";
 }
 
 TEST_F(ChaisawTest, LeavingTheFinishingMoveEarlyStillReleasesTheEnemy) {
@@ -216,6 +218,28 @@ TEST_F(ChaisawTest, LeavingTheFinishingMoveEarlyStillReleasesTheEnemy) {
         EXPECT_FALSE(camera->camera_pause);
         b.world->DestroyImmediate(e->game_object);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChaisawTest, HoldingFireSwingsBackToBackPacedByTheClipsAlone) {
+    RecordingEnemy* e = Touching(0, 99);
+    w.Settle();
+    const int clip = w.record.clip_bullet_count;
+    w.HoldFire(true);
+    std::vector<std::string> swings{saw->ANI_SHOOT}; // as bound
+    for (int i = 0; i < 40; ++i) { // 1.33 s: two swings of 0.6 s and the start of a third
+        w.Tick();
+        if (swings.back() != saw->ANI_SHOOT) swings.push_back(saw->ANI_SHOOT);
+    }
+    w.HoldFire(false);
+    const std::vector<std::string> expected = {"Electric_saw_UpperBody_Attack02", "Electric_saw_UpperBody_Attack01",
+                                               "Electric_saw_UpperBody_Attack02", "Electric_saw_UpperBody_Attack01"};
+    EXPECT_EQ(swings, expected);
+    EXPECT_EQ(e->hits, 2) << "each swing cuts at its attack frame";
+    EXPECT_EQ(w.record.clip_bullet_count, clip - 2);
 }
 
 } // namespace

@@ -13,6 +13,7 @@ namespace {
 class IceGunTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        w.frequency = 1; // one shot per held second
         gun = w.Arm<IceGunController>("IceGun", WeaponType::IceGun);
         gun->ready_fire = WeaponController::FireReady::Finished;
     }
@@ -139,6 +140,26 @@ TEST_F(IceGunTest, TheConeTestUsesTheHorizontalPlaneOnly) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(IceGunController::InCone(c.local), c.inside) << c.local.x << "," << c.local.y << "," << c.local.z;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IceGunTest, HoldingFireSpraysAtTheShootingClipsAttackFrameAfterTheReadyPose) {
+    gun->ResetWeaponFireReadyState();
+    RecordingEnemy* e = w.Enemy(Around(0, 4));
+    w.Settle();
+    w.HoldFire(true);
+    // 0.25 s: still raising the gun.
+    for (int i = 0; i < 7; ++i) w.Tick();
+    EXPECT_EQ(e->hits, 0);
+    EXPECT_FALSE(gun->fireable);
+    // The ready pose ends at 0.3 s; the clip's attack frame comes 0.16 s into the shot.
+    for (int i = 0; i < 12; ++i) w.Tick();
+    w.HoldFire(false);
+    EXPECT_EQ(e->hits, 1);
+    EXPECT_EQ(e->last_weapon, gun);
 }
 
 } // namespace
