@@ -5,6 +5,7 @@
 
 #include "audio/AnimationUtil.h"
 #include "audio/ZAudioController.h"
+#include "coop/ZNetConnection.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "enemies/navigation/ControllerNavPath.h"
@@ -63,6 +64,8 @@ void EnemyController::Start() {
     controller_type = ControllerType::Enemy;
     nav_pather = GetComponent<ControllerNavPath>();
     Init();
+    if (GameData* profile = GameData::Instance(); profile && profile->cur_game_type == GamePlayType::Coop)
+        znetObj = ZNetConnection::Connection();
     // An actor placed without the factory (a scene's dummy, a test's target) enters the table itself.
     GameSceneController* scene = GameSceneController::Instance();
     if (enemy_id < 0 && scene && !is_enchant) {
@@ -214,7 +217,13 @@ void EnemyController::UpdataHateSet(float deltaTime) {
     }
 }
 
+bool EnemyController::CoopFollower() const {
+    const GameData* profile = GameData::Instance();
+    return profile && profile->cur_game_type == GamePlayType::Coop && !ZNetConnection::IsServer;
+}
+
 void EnemyController::CheckTargetPlayer() {
+    if (CoopFollower()) return;
     const float now = Now();
     if (now - check_target_time < check_target_rate) return;
     check_target_time = now;
@@ -261,7 +270,7 @@ void EnemyController::FindTargetPlayer() {
 }
 
 void EnemyController::SetTargetPlayer() {
-    if (is_partol || !target_player || !nav_pather) return;
+    if (CoopFollower() || is_partol || !target_player || !nav_pather) return;
     nav_pather->SetTarget(target_player->transform);
     auto [it, fresh] = hate_set.try_emplace(target_player, 1.0f);
     if (fresh) hate_order.push_back(target_player);

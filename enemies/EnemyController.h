@@ -15,6 +15,7 @@
 #include "player/EnemyActor.h"
 
 class ControllerNavPath;
+class ZNetObject;
 class ZAudioController;
 class SceneZUIMeshSprite;
 class ZUIRect;
@@ -68,6 +69,7 @@ public:
     bool is_enchant = false;
     engine::Handle<engine::GameObject> neck_blood_obj, enchant_buff_obj, ice_skin_obj, ice_skin_broken_obj,
         ice_body_broken_obj;
+    ZNetObject* znetObj = nullptr;  // the room connection in coop play, none in single play
     float frozenTime = 0;
     bool is_ice_dead = false;
     float tem_speed = 0;
@@ -187,6 +189,8 @@ public:
     void SetEnemyBeCoopBoss(const CoopBossCfg& boss_cfg);
 
 protected:
+    // In coop play only the room master chooses targets.
+    bool CoopFollower() const;
     // A state of the type made by EnemyState::Create and kept for the enemy's life.
     EnemyState* AddState(EnemyStateType type);
     engine::Task WaitNavThenSetSpeed();
