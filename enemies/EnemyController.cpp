@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerState.h"
 #include "player/WeaponController.h"
@@ -80,6 +81,11 @@ void EnemyController::Update() {
 }
 
 void EnemyController::OnDestroy() {
+    // The detached head and the burst body live outside the enemy's object.
+    if (engine::World* world = game_object->GetWorld()) {
+        if (engine::GameObject* g = body_eff.Get()) world->Destroy(g);
+        if (engine::GameObject* g = head_broken.Get()) world->Destroy(g);
+    }
     GameSceneController* scene = GameSceneController::Instance();
     if (!scene) return;
     for (auto* table : {&scene->Enemy_Set, &scene->Enemy_Enchant_Set}) {
@@ -401,8 +407,7 @@ void EnemyController::ShowNeckBloodEff() {
     engine::GameObject* g = neck_blood_obj.Get();
     if (!g) return;
     g->SetActive(true);
-    for (auto* emitter : g->GetComponentsInChildren<engine::Component>(true))
-        emitter->CallMethod("Play");
+    for (auto* particles : g->GetComponentsInChildren<engine::ParticleSystem>(true)) particles->Play();
 }
 
 void EnemyController::ShowEnchantBuff(bool show_state) {

@@ -64,6 +64,9 @@ public:
     std::map<ObjectController*, float> hate_set;
     std::vector<ObjectController*> hate_order;
     ZAudioController* autio_controller = nullptr;
+    // Model parts and effects of the body breaks; the break rules fill them.
+    engine::Handle<engine::GameObject> head_ori, neck_ori, body_ori, head_broken, body_eff, head_broken_eff;
+    std::string body_eff_template, head_broken_eff_template;
     int head_broken_percent = 50, body_broken_percent = 50;
     bool is_boss = false;
     bool is_enchant = false;

@@ -31,7 +31,6 @@ class NPCController;
 class GuardianForceController;
 class MineProjectile;
 class EnemyMap;
-class EnemyData;
 
 class GameSceneController : public engine::Component {
     ENGINE_COMPONENT(GameSceneController, engine::Component)
@@ -158,12 +157,12 @@ public:
     PlayerController* SpawnPlayer();
 
     // Enemy services: the day's standard values, the mission's day kind, the enemies' templates,
-    // the boss health-bar template and the spawn report (the mission logic counts spawns).
-    float enemy_standard_hp = 100, enemy_standard_dps = 10, enemy_standard_reward = 10;
+    // the boss health-bar template and the spawn report with the enemy's reward value (exp).
+    float enemy_standard_hp = 0, enemy_standard_dps = 0, enemy_standard_reward = 0;
     MissionDayType mission_day_type = MissionDayType::None;
     EnemyMap* enemy_ref_map = nullptr;
     std::string hp_bar_ref;
-    virtual void OnEnemySpawn(const EnemyData& /*data*/) {}
+    virtual void OnEnemySpawn(float /*exp*/) {}
 
 protected:
     int enenmy_index = 0, npc_index = 0, guardian_index = 0, woodbox_index = 0, game_item_index = 0;
