@@ -5,6 +5,7 @@
 
 #include "audio/AnimationUtil.h"
 #include "audio/ZAudioController.h"
+#include "coop/ZNetConnection.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "enemies/navigation/ControllerNavPath.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerState.h"
 #include "player/WeaponController.h"
@@ -64,6 +66,8 @@ void EnemyController::Start() {
     controller_type = ControllerType::Enemy;
     nav_pather = GetComponent<ControllerNavPath>();
     Init();
+    if (GameData* profile = GameData::Instance(); profile && profile->cur_game_type == GamePlayType::Coop)
+        znetObj = ZNetConnection::Connection();
     // An actor placed without the factory (a scene's dummy, a test's target) enters the table itself.
     GameSceneController* scene = GameSceneController::Instance();
     if (enemy_id < 0 && scene && !is_enchant) {
@@ -78,6 +82,11 @@ void EnemyController::Update() {
 }
 
 void EnemyController::OnDestroy() {
+    // The detached head and the burst body live outside the enemy's object.
+    if (engine::World* world = game_object->GetWorld()) {
+        if (engine::GameObject* g = body_eff.Get()) world->Destroy(g);
+        if (engine::GameObject* g = head_broken.Get()) world->Destroy(g);
+    }
     GameSceneController* scene = GameSceneController::Instance();
     if (!scene) return;
     for (auto* table : {&scene->Enemy_Set, &scene->Enemy_Enchant_Set}) {
@@ -215,7 +224,13 @@ void EnemyController::UpdataHateSet(float deltaTime) {
     }
 }
 
+bool EnemyController::CoopFollower() const {
+    const GameData* profile = GameData::Instance();
+    return profile && profile->cur_game_type == GamePlayType::Coop && !ZNetConnection::IsServer;
+}
+
 void EnemyController::CheckTargetPlayer() {
+    if (CoopFollower()) return;
     const float now = Now();
     if (now - check_target_time < check_target_rate) return;
     check_target_time = now;
@@ -262,7 +277,7 @@ void EnemyController::FindTargetPlayer() {
 }
 
 void EnemyController::SetTargetPlayer() {
-    if (is_partol || !target_player || !nav_pather) return;
+    if (CoopFollower() || is_partol || !target_player || !nav_pather) return;
     nav_pather->SetTarget(target_player->transform);
     auto [it, fresh] = hate_set.try_emplace(target_player, 1.0f);
     if (fresh) hate_order.push_back(target_player);
@@ -410,8 +425,7 @@ void EnemyController::ShowNeckBloodEff() {
     engine::GameObject* g = neck_blood_obj.Get();
     if (!g) return;
     g->SetActive(true);
-    for (auto* emitter : g->GetComponentsInChildren<engine::Component>(true))
-        emitter->CallMethod("Play");
+    for (auto* particles : g->GetComponentsInChildren<engine::ParticleSystem>(true)) particles->Play();
 }
 
 void EnemyController::ShowEnchantBuff(bool show_state) {

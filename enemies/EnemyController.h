@@ -15,6 +15,7 @@
 #include "player/EnemyActor.h"
 
 class ControllerNavPath;
+class ZNetObject;
 class ZAudioController;
 class SceneZUIMeshSprite;
 class ZUIRect;
@@ -63,11 +64,15 @@ public:
     std::map<ObjectController*, float> hate_set;
     std::vector<ObjectController*> hate_order;
     ZAudioController* autio_controller = nullptr;
+    // Model parts and effects of the body breaks; the break rules fill them.
+    engine::Handle<engine::GameObject> head_ori, neck_ori, body_ori, head_broken, body_eff, head_broken_eff;
+    std::string body_eff_template, head_broken_eff_template;
     int head_broken_percent = 50, body_broken_percent = 50;
     bool is_boss = false;
     bool is_enchant = false;
     engine::Handle<engine::GameObject> neck_blood_obj, enchant_buff_obj, ice_skin_obj, ice_skin_broken_obj,
         ice_body_broken_obj;
+    ZNetObject* znetObj = nullptr;  // the room connection in coop play, none in single play
     float frozenTime = 0;
     bool is_ice_dead = false;
     float tem_speed = 0;
@@ -198,6 +203,8 @@ protected:
     // 0..99.
     virtual int ChaisawDraw() const;
     bool chaisaw_held_ = false;
+    // In coop play only the room master chooses targets.
+    bool CoopFollower() const;
     // A state of the type made by EnemyState::Create and kept for the enemy's life.
     EnemyState* AddState(EnemyStateType type);
     engine::Task WaitNavThenSetSpeed();

@@ -229,7 +229,7 @@ engine::Task EnemyFactory::CreateEnemy(EnemyType type, engine::Vector3 position,
     if (!scene || !model) co_return;
     engine::Handle<EnemyController> enemy = Dress(type, model.Get(), -1, false);
     if (!enemy) co_return;
-    scene->OnEnemySpawn(enemy->enemy_data);
+    scene->OnEnemySpawn(float(enemy->enemy_data.exp));
     co_await engine::NextFrame();
     scene = Scene();
     if (scene && enemy) scene->Enemy_Set[enemy->EnemyID()] = enemy.Get();
@@ -242,9 +242,9 @@ EnemyController* EnemyFactory::SpawnNow(EnemyType type, const engine::Vector3& p
     engine::GameObject* model = CopyModel(type, position, rotation);
     EnemyController* enemy = model ? Dress(type, model, enemy_id, trap) : nullptr;
     if (!enemy) return nullptr;
-    if (report == Report::Before) scene->OnEnemySpawn(enemy->enemy_data);
+    if (report == Report::Before) scene->OnEnemySpawn(float(enemy->enemy_data.exp));
     scene->Enemy_Set[enemy->EnemyID()] = enemy;
-    if (report == Report::After) scene->OnEnemySpawn(enemy->enemy_data);
+    if (report == Report::After) scene->OnEnemySpawn(float(enemy->enemy_data.exp));
     return enemy;
 }
 

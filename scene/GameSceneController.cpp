@@ -8,7 +8,6 @@
 #include "audio/ZAudioManager.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "enemies/EnemyData.h"
 #include "data/WeaponData.h"
 #include "enemies/EnemyController.h"
 #include "enemies/WoodBoxController.h"
@@ -453,9 +452,9 @@ void GameSceneController::HalloweenSummon() {
         mission_controller->StartCoroutine("HalloweenSummon");
 }
 
-void GameSceneController::OnEnemySpawn(const EnemyData& data) {
+void GameSceneController::OnEnemySpawn(float exp) {
     if (mission_controller && mission_controller->mission_type == MissionType::Cleaner)
-        mission_controller->SpendMissionLife(static_cast<float>(data.exp));
+        mission_controller->SpendMissionLife(exp);
 }
 
 void GameSceneController::OnStartConvoyed() {

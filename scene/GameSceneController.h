@@ -41,8 +41,6 @@ class UIPanelController;
 class GameMainPanelController;
 class QuestInfo;
 class EnemyMap;
-class EnemyData;
-
 
 class GameSceneController : public engine::Component {
     ENGINE_COMPONENT(GameSceneController, engine::Component)
@@ -207,7 +205,7 @@ public:
     virtual void HalloweenSummon();
     virtual void ResetMissionDifficulty() {}
     // The spawned enemy's reward value (its exp) comes off a Cleaner mission's budget.
-    virtual void OnEnemySpawn(const EnemyData& data);
+    virtual void OnEnemySpawn(float exp);
     void OnStartConvoyed();
     void OnStartTakeRes();
     void LootCash(int cash);

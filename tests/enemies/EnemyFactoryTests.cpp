@@ -16,6 +16,8 @@ protected:
     void SetUp() override {
         EnemyWorld::SetUp();
         map = scene->game_object->AddComponent<EnemyMap>();
+        scene->enemy_standard_hp = 100;
+        scene->enemy_standard_reward = 10;
         Row(EnemyType::E_ZOMBIE, "Zombie");
         Row(EnemyType::E_NURSE, "Nurse");
         Row(EnemyType::E_FATCOOK, "FatCook");
@@ -92,6 +94,7 @@ TEST_F(EnemyFactoryTest, SpawningAtOnceForBossesTrapsAndPeers) {
         ASSERT_EQ(scene->reports.size(), c.reported ? 1u : 0u);
         if (c.reported) {
             EXPECT_EQ(scene->reports[0].registered, before + (c.reported_after_registering ? 1 : 0));
+            EXPECT_FLOAT_EQ(scene->reports[0].exp, 10);  // the enemy's reward value
         }
         EXPECT_EQ(scene->GetCurEnemyIndex(), c.next_id);
     }

@@ -82,18 +82,17 @@ inline engine::NavGeometry ArenaWithInnerWall() {
     return g;
 }
 
-// The driver with the spawn report recorded: the kind, and how many enemies the table held then.
+// The driver with the spawn report recorded: the reward value, and how many enemies the table
+// held then.
 class RecordingScene : public GameSceneController {
 public:
     struct Report {
-        EnemyType type;
+        float exp;
         size_t registered;
         uint64_t frame;
     };
     std::vector<Report> reports;
-    void OnEnemySpawn(const EnemyData& data) override {
-        reports.push_back({data.enemy_type, Enemy_Set.size(), engine::Time::FrameCount()});
-    }
+    void OnEnemySpawn(float exp) override { reports.push_back({exp, Enemy_Set.size(), engine::Time::FrameCount()}); }
 };
 
 class EnemyWorld : public ::testing::Test {

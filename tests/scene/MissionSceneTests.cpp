@@ -32,7 +32,6 @@
 #include "player/PlayerTypes.h"
 #include "player/SightBeadScript.h"
 #include "player/WeaponController.h"
-#include "enemies/EnemyData.h"
 #include "scene/GameSceneController.h"
 #include "scene/QuestInfo.h"
 #include "scene/SceneTypes.h"
@@ -555,11 +554,8 @@ TEST_F(MissionScene, SpawnBudgetAndStartCallsReachOnlyTheirKind) {
         RecordingKind* kind = scene->game_object->AddComponent<RecordingKind>();
         kind->mission_type = c.type;
         scene->mission_controller = kind;
-        EnemyData spawned;
-        spawned.exp = 2;
-        scene->OnEnemySpawn(spawned);
-        spawned.exp = 3;
-        scene->OnEnemySpawn(spawned);
+        scene->OnEnemySpawn(2);
+        scene->OnEnemySpawn(3);
         EXPECT_FLOAT_EQ(kind->spent, c.spent);
         scene->OnStartConvoyed();
         EXPECT_EQ(kind->spawn_starts, c.starts_convoy);
