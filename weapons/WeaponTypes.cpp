@@ -1,5 +1,7 @@
 #include "weapons/WeaponTypes.h"
 
+#include "weapons/BaseballController.h"
+#include "weapons/BaseballProjectile.h"
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
 #include "weapons/HitEffectItems.h"
@@ -23,5 +25,7 @@ void RegisterWeaponTypes() {
     (void)FireLineScript::StaticType();
     (void)BoomFireLight::StaticType();
     (void)ExploreEffect::StaticType();
+    (void)BaseballController::StaticType();
+    (void)BaseballProjectile::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }
