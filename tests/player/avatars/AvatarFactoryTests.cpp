@@ -130,6 +130,15 @@ TEST(AvatarSetupTest, PropsAreMadeOnTheirBonesAndHidden) {
     }
     {
         AvatarOptions o;
+        o.type = AvatarType::Swat;
+        AvatarWorld w(o);
+        auto* swat = dynamic_cast<SwatController*>(w.player);
+        ASSERT_NE(swat, nullptr);
+        EXPECT_EQ(swat->right_hand.Get(), swat->transform->Find(avatar_paths::kRightHand));
+        EXPECT_NE(swat->right_hand.Get(), nullptr);
+    }
+    {
+        AvatarOptions o;
         o.type = AvatarType::Cowboy;
         AvatarWorld w(o);
         ASSERT_NE(w.player->CowboyCap(), nullptr);

@@ -241,3 +241,63 @@ TEST(EnchantTest, OnlyAnEnemyBehindTheDoctorIsNeverCharmedAndNoLineWhenTheAimIsA
 }
 
 } // namespace
+
+namespace {
+
+// A skill state left by any other switch (here the avatar's death) still runs its exit.
+TEST(SkillStateTest, LeavingASkillStateAnyWayUndoesItsLockAndProps) {
+    struct Case { AvatarType type; PlayerStateType state; };
+    const Case cases[] = {{AvatarType::Human, PlayerStateType::Whirlwind},
+                          {AvatarType::Doctor, PlayerStateType::Enchant},
+                          {AvatarType::Mike, PlayerStateType::BaseballRobot},
+                          {AvatarType::Cowboy, PlayerStateType::Scarecrow}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AvatarName(c.type));
+        AvatarOptions o;
+        o.type = c.type;
+        AvatarWorld w(o);
+        w.player->ConjureSkill(0);
+        w.Tick(3);
+        ASSERT_EQ(w.player->FireStateType(), c.state);
+        w.player->SetFireState(w.player->DEAD_STATE);
+        EXPECT_FALSE(w.player->is_limit_move);
+        if (auto* doctor = dynamic_cast<DoctorController*>(w.player)) {
+            EXPECT_FALSE(doctor->enchant_gun_obj->ActiveSelf());
+        }
+        if (auto* human = dynamic_cast<HumanController*>(w.player)) {
+            EXPECT_FALSE(human->whirlwind_obj->ActiveSelf());
+        }
+        if (auto* mike = dynamic_cast<MikeController*>(w.player)) {
+            ASSERT_TRUE(mike->cur_guardian_obj);
+            EXPECT_TRUE(mike->cur_guardian_obj->GetComponent<BaseballRobotController>()->is_active);
+        }
+        if (c.type == AvatarType::Cowboy) {
+            ASSERT_TRUE(w.player->cur_guardian_obj);
+            EXPECT_EQ(w.player->cur_guardian_obj->transform->Parent(), nullptr);
+        }
+    }
+}
+
+// The charm and the summons end at their share of the clip; the whirlwind after its life.
+TEST(SkillStateTest, EachSkillStateEndsByItsOwnRule) {
+    struct Case { AvatarType type; float still_at, over_at; };
+    const Case cases[] = {{AvatarType::Doctor, 1.05f, 1.25f},  // 95 % of 1.2 s
+                          {AvatarType::Mike, 1.2f, 1.35f},     // 85 % of 1.5 s
+                          {AvatarType::Cowboy, 1.2f, 1.35f},
+                          {AvatarType::Human, 4.9f, 5.1f}};    // life time 5 s
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AvatarName(c.type));
+        AvatarOptions o;
+        o.type = c.type;
+        AvatarWorld w(o);
+        w.player->ConjureSkill(0);
+        const PlayerStateType state = w.player->FireStateType();
+        ASSERT_NE(state, PlayerStateType::IdleShoot);
+        w.Run(c.still_at);
+        EXPECT_EQ(w.player->FireStateType(), state);
+        w.Run(c.over_at - c.still_at);
+        EXPECT_NE(w.player->FireStateType(), state);
+    }
+}
+
+} // namespace
