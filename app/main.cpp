@@ -20,6 +20,7 @@
 #include "frontend/FrontendTypes.h"
 #include "weapons/WeaponTypes.h"
 #include "player/PlayerTypes.h"
+#include "player/avatars/AvatarFactory.h"
 #include "scene/SceneTypes.h"
 
 #include <SDL.h>
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     engine::RegisterNavTypes();
     RegisterPlayerTypes();
     RegisterSceneTypes();
+    RegisterAvatarTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {
         engine::Log::Error("cannot start: no first scene ", options->scene);

@@ -41,6 +41,7 @@ class UIPanelController;
 class GameMainPanelController;
 class QuestInfo;
 class EnemyMap;
+class SkillUIController;
 
 class GameSceneController : public engine::Component {
     ENGINE_COMPONENT(GameSceneController, engine::Component)
@@ -73,8 +74,8 @@ public:
     std::map<PlayerID, float> Player_damage_Set;
     bool is_logic_paused = false;
 
-    // The avatar the start-up makes ("Prefabs/AvatarModel/<name>" of the profile's current
-    // avatar when empty) and where: the first child of "Scene_Config/PlayerSpawn".
+    // Where the start-up makes the avatar: the first child of "Scene_Config/PlayerSpawn"; by the
+    // avatar factory from the profile's current avatar, or, when set, this bare model template.
     std::string player_template;
 
     // The living enemies and bosses by id, walked in id order; a dying enemy stays until its
@@ -282,6 +283,12 @@ public:
 
     // The enemies' templates by type.
     EnemyMap* enemy_ref_map = nullptr;
+
+    // Avatar skills: the HUD's skill buttons in order (filled by the main panel), none past the end.
+    std::vector<SkillUIController*> skill_button_list;
+    virtual SkillUIController* SkillButton(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < skill_button_list.size() ? skill_button_list[index] : nullptr;
+    }
 
 protected:
     int enenmy_index = 0, npc_index = 0, guardian_index = 0, woodbox_index = 0, game_item_index = 0;

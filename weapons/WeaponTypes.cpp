@@ -2,6 +2,8 @@
 
 #include "player/WeaponController.h"
 #include "weapons/AssaultRifleController.h"
+#include "weapons/BaseballController.h"
+#include "weapons/BaseballProjectile.h"
 #include "weapons/ChaisawController.h"
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
@@ -65,5 +67,7 @@ void RegisterWeaponTypes() {
     (void)PGMProjectile::StaticType();
     (void)PGMSightBeadScript::StaticType();
     SkillGrenadeController::RegisterSkill();
+    (void)BaseballController::StaticType();
+    (void)BaseballProjectile::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }

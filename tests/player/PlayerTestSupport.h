@@ -136,6 +136,8 @@ public:
 
         scene = world->CreateObject("GameScene")->AddComponent<GameSceneController>();
         scene->run_mission = false; // a room for the player: no mission start-up
+        // The base player on the bare model: the avatar classes have tests of their own.
+        scene->player_template = "Prefabs/AvatarModel/Human";
         input = world->CreateObject("Input")->AddComponent<PlatformInputController>();
     }
     ~PlayerWorld() {

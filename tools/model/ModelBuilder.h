@@ -49,4 +49,9 @@ std::vector<OutputFile> BuildEnemies(const nlohmann::json& description, std::str
 std::string EnemyModelTemplatePath(const std::string& model);
 std::string EnemyHolderPath(const std::string& enemy);
 
+// The guardians', skill props' and skill effects' models and templates (assets/model-src/
+// Guardians.json): rigid boxes on a node tree, one clip per named motion of one node, and the
+// template with the description's components. Empty with `error` set when it is broken.
+std::vector<OutputFile> BuildProps(const nlohmann::json& description, std::string* error);
+
 } // namespace model_tool

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     auto files = description.is_object() && description.contains("arena")    ? model_tool::BuildArena(description, &error)
                : description.is_object() && description.contains("shakes")  ? model_tool::BuildCameraRig(description, &error)
                : description.is_object() && description.contains("enemies") ? model_tool::BuildEnemies(description, &error)
+               : description.is_object() && description.contains("props")   ? model_tool::BuildProps(description, &error)
                : description.is_object() && description.contains("weapons") ? model_tool::BuildWeapons(description, &error)
                                                                               : model_tool::BuildAvatars(description, &error);
     if (files.empty()) {
