@@ -19,6 +19,7 @@
 #include "frontend/FrontendTypes.h"
 #include "weapons/WeaponTypes.h"
 #include "player/PlayerTypes.h"
+#include "player/avatars/AvatarFactory.h"
 #include "scene/SceneTypes.h"
 
 #include <SDL.h>
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     engine::RegisterPhysicsTypes();
     RegisterPlayerTypes();
     RegisterSceneTypes();
+    RegisterAvatarTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {
         engine::Log::Error("cannot start: no first scene ", options->scene);

@@ -13,6 +13,17 @@ public:
     // The end of a chainsaw grab.
     virtual void OnChaisawInjuredResease(ObjectController* player) = 0;
 
+    // What the avatars' skills, the bat and the guardians ask of an enemy; the enemy kinds
+    // answer them.
+    virtual bool IsDead() const { return false; }
+    virtual bool IsEnchant() const { return false; }
+    // Adds hate to the actor's entry of the hatred table.
+    virtual void AddHateTarget(ObjectController* actor, float hate) {}
+    // Turns the enemy to the players' side; false when it refuses.
+    virtual bool EnchantMonster() { return false; }
+    // A horizontal push.
+    virtual void OnRepel(const engine::Vector3& force) {}
+
     // The actor as an enemy, or none.
     static EnemyActor* Of(ObjectController* c) {
         return c && c->GetControllerType() == ControllerType::Enemy ? static_cast<EnemyActor*>(c) : nullptr;

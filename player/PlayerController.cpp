@@ -23,6 +23,7 @@
 #include "player/PlatformInputController.h"
 #include "player/PlayerAnimationEvent.h"
 #include "player/SightBeadScript.h"
+#include "player/SkillUIController.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
 
@@ -156,7 +157,7 @@ void PlayerController::Update() {
     if (character_motor && FireStateType() != PlayerStateType::Dead && !is_limit_move) character_motor->DoLogic();
     ComboDologic(dt);
     for (auto& [name, skill] : skill_set)
-        if (skill) skill->DoLogic(dt);
+        if (skill) skill->Dologic(dt);
 }
 
 PlayerStateType PlayerController::MoveStateType() const {
@@ -459,15 +460,17 @@ void PlayerController::InitSkill() {
             continue;
         }
         std::unique_ptr<SkillController> skill = SkillController::CreateSkillController(name);
-        if (!skill) {
-            engine::Log::Warning("InitSkill: no skill named ", name);
-            continue;
-        }
         SkillData* record = nullptr;
         if (profile) {
             if (auto* found = profile->Skill_Avatar_Set.Find(name)) record = found->get();
         }
         skill->Init(record, this);
+        SkillUIController* button = scene ? scene->SkillButton(static_cast<int>(i)) : nullptr;
+        if (button) {
+            button->Init(skill.get());
+            button->ResetSkillFrame(name);
+        }
+        skill->SetGameUIObj(button);
         if (scene) scene->InitSkillButton(static_cast<int>(i), skill.get());
         skill_set[name] = std::move(skill);
     }

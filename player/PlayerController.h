@@ -254,8 +254,10 @@ protected:
     WeaponController* cur_primary_weapon_ = nullptr;
     bool fire_light_on_ = false;
 
-private:
+    // Makes, keeps and lists the state object of a type.
     PlayerState* MakeState(PlayerStateType type);
+
+private:
     void EnterComboTier(ComboBuffType type, int level);
     void BroadcastHp(const char* key);
 };

@@ -1,5 +1,7 @@
 #include "player/PlayerState.h"
 
+#include <map>
+
 #include "audio/AnimationUtil.h"
 #include "data/AvatarData.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,11 @@ namespace {
 PlayerState::CoopFactory& CoopMaker() {
     static PlayerState::CoopFactory factory;
     return factory;
+}
+
+std::map<PlayerStateType, PlayerState::Maker>& Makers() {
+    static std::map<PlayerStateType, PlayerState::Maker> makers;
+    return makers;
 }
 
 const char* const kNames[] = {"None",         "Idle",       "Run",           "IdleShoot", "Shoot",     "AfterShoot",
@@ -33,11 +40,12 @@ std::unique_ptr<PlayerState> MakeLocal(PlayerStateType type) {
     case PlayerStateType::GotHit: return std::make_unique<PlayerGotHitState>();
     case PlayerStateType::ShieldBreak: return std::make_unique<PlayerShieldBreakState>();
     case PlayerStateType::ChaisawSkill: return std::make_unique<PlayerChaisawSkillState>();
-    case PlayerStateType::Whirlwind: return std::make_unique<PlayerWhirlwindState>();
-    case PlayerStateType::Scarecrow: return std::make_unique<PlayerScarecrowState>();
-    case PlayerStateType::BaseballRobot: return std::make_unique<PlayerBaseballRobotState>();
     case PlayerStateType::Grenade: return std::make_unique<PlayerGrenadeState>();
-    case PlayerStateType::Enchant: return std::make_unique<PlayerEnchantState>();
+    // Skill states whose avatar classes are not linked in hold their type and do nothing.
+    case PlayerStateType::Whirlwind:
+    case PlayerStateType::Scarecrow:
+    case PlayerStateType::BaseballRobot:
+    case PlayerStateType::Enchant: return std::make_unique<PlayerState>();
     case PlayerStateType::Dead: return std::make_unique<PlayerDeadState>();
     case PlayerStateType::IdleLock: return std::make_unique<PlayerIdleLockState>();
     case PlayerStateType::IdleShootLock: return std::make_unique<PlayerIdleShootLockState>();
@@ -63,10 +71,15 @@ std::string PlayerStateTypeName(PlayerStateType type) {
 }
 
 void PlayerState::SetCoopFactory(CoopFactory factory) { CoopMaker() = std::move(factory); }
+void PlayerState::RegisterMaker(PlayerStateType type, Maker maker) { Makers()[type] = std::move(maker); }
 
 std::unique_ptr<PlayerState> PlayerState::Create(PlayerStateType type, PlayerController* player, bool is_coop) {
     std::unique_ptr<PlayerState> state;
     if (is_coop && CoopMaker()) state = CoopMaker()(type);
+    if (!state) {
+        auto it = Makers().find(type);
+        if (it != Makers().end() && it->second) state = it->second();
+    }
     if (!state) state = MakeLocal(type);
     bool interrupt = Interruptible(type);
     if (!state) {

@@ -55,6 +55,9 @@ public:
     // local classes serve.
     using CoopFactory = std::function<std::unique_ptr<PlayerState>(PlayerStateType type)>;
     static void SetCoopFactory(CoopFactory factory);
+    // The avatars' skill states live above this library and register their local class here.
+    using Maker = std::function<std::unique_ptr<PlayerState>()>;
+    static void RegisterMaker(PlayerStateType type, Maker maker);
 
 protected:
     // The upper-body clip of the current move state and this state.
@@ -126,10 +129,6 @@ public:
 // their type and do nothing.
 class PlayerShieldBreakState : public PlayerState {};
 class PlayerChaisawSkillState : public PlayerState {};
-class PlayerWhirlwindState : public PlayerState {};
-class PlayerScarecrowState : public PlayerState {};
-class PlayerBaseballRobotState : public PlayerState {};
-class PlayerEnchantState : public PlayerState {};
 
 // The grenade throw: the weapon hidden while the throw clip plays; the clip's throw frame
 // releases the grenade, and at 85 % of it the regular fire state returns.

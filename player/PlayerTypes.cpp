@@ -8,6 +8,7 @@
 #include "player/ShaderColorFlash.h"
 #include "player/ShooterGameCamera.h"
 #include "player/SightBeadScript.h"
+#include "player/SkillUIController.h"
 #include "player/WeaponController.h"
 
 void RegisterPlayerTypes() {
@@ -20,4 +21,5 @@ void RegisterPlayerTypes() {
     SightBeadScript::StaticType();
     PlayerAnimationEvent::StaticType();
     ShaderColorFlash::StaticType();
+    SkillUIController::StaticType();
 }

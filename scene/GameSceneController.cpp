@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "player/SightBeadScript.h"
+#include "player/avatars/AvatarFactory.h"
 #include "ui/ZUICamera.h"
 
 ENGINE_DEFINE_COMPONENT(GameSceneController) {
@@ -41,40 +42,13 @@ bool GameSceneController::EnableControll() const { return player_controller && p
 
 PlayerController* GameSceneController::SpawnPlayer() {
     GameData* profile = GameData::Instance();
-    AvatarData* record = nullptr;
-    std::string path = player_template;
-    if (profile) {
-        if (auto* found = profile->AvatarData_Set.Find(profile->cur_avatar)) record = found->get();
-    }
-    if (path.empty() && record) path = "Prefabs/AvatarModel/" + record->avatar_name;
-    if (path.empty()) {
-        engine::Log::Error("GameSceneController: no avatar to create");
-        return nullptr;
-    }
-    engine::Vector3 position(0);
-    engine::Quaternion rotation(1, 0, 0, 0);
+    std::vector<engine::Transform*> spawns;
     if (engine::GameObject* spawn = engine::GameObject::Find("Scene_Config/PlayerSpawn"))
-        if (spawn->transform->ChildCount() > 0) {
-            position = spawn->transform->GetChild(0)->Position();
-            rotation = spawn->transform->GetChild(0)->Rotation();
-        }
-    engine::GameObject* avatar = engine::World::Current()->Instantiate(path, position, rotation);
-    if (!avatar) {
-        engine::Log::Error("GameSceneController: cannot create the avatar ", path);
-        return nullptr;
-    }
-    // The capsule stands on the model's feet.
-    auto* cc = avatar->GetComponent<engine::CharacterController>();
-    if (!cc) {
-        cc = avatar->AddComponent<engine::CharacterController>();
-        cc->SetRadius(0.35f);
-        cc->SetHeight(1.8f);
-        cc->SetCenter(engine::Vector3(0, 0.92f, 0));
-    }
-    if (!avatar->GetComponent<engine::SimpleCharacterMotor>()) avatar->AddComponent<engine::SimpleCharacterMotor>();
-    auto* player = avatar->GetComponent<PlayerController>();
-    if (!player) player = avatar->AddComponent<PlayerController>();
-    player->SetAvatarData(record);
+        for (int i = 0; i < spawn->transform->ChildCount(); ++i) spawns.push_back(spawn->transform->GetChild(i));
+    if (!player_template.empty()) return AvatarFactory::CreateFromModel(player_template, spawns);
+    PlayerController* player = AvatarFactory::CreateAvatar(profile ? profile->cur_avatar : AvatarType::None, spawns);
+    // The mission cannot start without its player; the scene stays up and says why.
+    if (!player) engine::Log::Error("GameSceneController: the mission cannot start: no avatar was created");
     return player;
 }
 

@@ -30,6 +30,7 @@ class ObjectController;
 class NPCController;
 class GuardianForceController;
 class MineProjectile;
+class SkillUIController;
 
 class GameSceneController : public engine::Component {
     ENGINE_COMPONENT(GameSceneController, engine::Component)
@@ -47,8 +48,8 @@ public:
     PlayingState GamePlayingState = PlayingState::Gaming;
     bool is_logic_paused = false;
 
-    // The avatar the start-up makes ("Prefabs/AvatarModel/<name>" of the profile's current
-    // avatar when empty) and where: the first child of "Scene_Config/PlayerSpawn".
+    // Where the start-up makes the avatar: the first child of "Scene_Config/PlayerSpawn"; by the
+    // avatar factory from the profile's current avatar, or, when set, this bare model template.
     std::string player_template;
 
     // Effect pools, by their objects' names; none until the pools exist.
@@ -154,6 +155,12 @@ public:
     // motor and, a few frames later, sets up the skills.
     engine::Task StartUp();
     PlayerController* SpawnPlayer();
+
+    // Avatar skills: the HUD's skill buttons in order (filled by the main panel), none past the end.
+    std::vector<SkillUIController*> skill_button_list;
+    virtual SkillUIController* SkillButton(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < skill_button_list.size() ? skill_button_list[index] : nullptr;
+    }
 
 protected:
     int enenmy_index = 0, npc_index = 0, guardian_index = 0, woodbox_index = 0, game_item_index = 0;

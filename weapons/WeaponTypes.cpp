@@ -1,5 +1,7 @@
 #include "weapons/WeaponTypes.h"
 
+#include "weapons/BaseballController.h"
+#include "weapons/BaseballProjectile.h"
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
 #include "weapons/GatlingController.h"
@@ -10,7 +12,6 @@
 #include "weapons/ProjectileController.h"
 #include "weapons/RPGController.h"
 #include "weapons/ShotGunController.h"
-#include "weapons/SkillGrenadeController.h"
 #include "weapons/WeaponFactory.h"
 #include "player/WeaponController.h"
 
@@ -30,6 +31,8 @@ void RegisterWeaponTypes() {
     (void)FireLineScript::StaticType();
     (void)BoomFireLight::StaticType();
     (void)ExploreEffect::StaticType();
+    (void)BaseballController::StaticType();
+    (void)BaseballProjectile::StaticType();
     (void)MinesController::StaticType();
     (void)MineProjectile::StaticType();
     (void)RPGController::StaticType();
@@ -38,6 +41,5 @@ void RegisterWeaponTypes() {
     (void)ShotGunController::StaticType();
     (void)PistolController::StaticType();
     (void)GatlingController::StaticType();
-    SkillGrenadeController::RegisterSkill();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;
 }

@@ -135,6 +135,8 @@ public:
         floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
 
         scene = world->CreateObject("GameScene")->AddComponent<GameSceneController>();
+        // The base player on the bare model: the avatar classes have tests of their own.
+        scene->player_template = "Prefabs/AvatarModel/Human";
         input = world->CreateObject("Input")->AddComponent<PlatformInputController>();
     }
     ~PlayerWorld() {

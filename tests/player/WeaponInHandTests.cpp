@@ -16,7 +16,12 @@ namespace {
 class WeaponInHandTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(w.StartPlayer()); }
-    PlayerWorld w;
+    // No skills: a skill name no kind answers to is an error line of its own.
+    PlayerWorld w{[] {
+        WorldOptions o;
+        o.skills = {"null", "null"};
+        return o;
+    }()};
 };
 
 } // namespace

@@ -529,6 +529,36 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
     out.push_back({model_path + ".gltf", gltf.dump() + "\n"});
     out.push_back({model_path.substr(0, model_path.size() - name.size()) + bin_name, buf.bytes});
     out.push_back({TemplatePath(name) + ".json", templ.dump(1) + "\n"});
+
+    // The playable avatar in each model state, local and for a teammate's replica: a holder
+    // naming the full template, which adds the capsule, the motor and the avatar's controller.
+    if (avatar.contains("controller")) {
+        const json& controller = avatar.at("controller");
+        json fields = controller.value("fields", json::object());
+        fields["eff_base_ball"] = {{"ref", "eff_base_ball"}};
+        const json capsule = {{"type", "CharacterController"},
+                              {"fields", {{"radius", 0.35}, {"height", 1.8}, {"center", {0, 0.92, 0}}}}};
+        for (int state = 1; state <= 3; ++state) {
+            const std::string variant = name + "_" + std::to_string(state);
+            for (bool coop : {false, true}) {
+                const std::string full = std::string(coop ? "Prefabs/AvatarCoopModel/" : "Prefabs/AvatarModel/") + variant;
+                json components = templ["root"]["components"];
+                components.push_back(capsule);
+                if (!coop) {
+                    components.push_back({{"type", "SimpleCharacterMotor"}});
+                    components.push_back({{"type", controller.at("type")}, {"fields", fields}});
+                }
+                json root = {{"name", variant}, {"layer", kPlayerLayer}, {"components", components}};
+                if (avatar.contains("template_children")) root["children"] = avatar["template_children"];
+                out.push_back({full + ".json", json({{"root", root}}).dump(1) + "\n"});
+                json holder = {{"root",
+                                {{"name", variant},
+                                 {"components", json::array({{{"type", "SingleTemplateReference"}, {"fields", {{"Instance", full}}}}})}}}};
+                out.push_back({std::string(coop ? "Prefabs/AvatarCoop/" : "Prefabs/Avatar/") + variant + ".json",
+                               holder.dump(1) + "\n"});
+            }
+        }
+    }
     return out;
 }
 

@@ -29,4 +29,9 @@ std::vector<OutputFile> BuildCameraRig(const nlohmann::json& description, std::s
 std::string RigModelPath(const std::string& rig);     // "Models/Camera/<name>"
 std::string RigTemplatePath(const std::string& rig);  // "Prefabs/Camera/<name>"
 
+// The guardians', skill props' and skill effects' models and templates (assets/model-src/
+// Guardians.json): rigid boxes on a node tree, one clip per named motion of one node, and the
+// template with the description's components. Empty with `error` set when it is broken.
+std::vector<OutputFile> BuildProps(const nlohmann::json& description, std::string* error);
+
 } // namespace model_tool

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     }
     std::string error;
     auto files = description.is_object() && description.contains("shakes") ? model_tool::BuildCameraRig(description, &error)
-                                                                               : model_tool::BuildAvatars(description, &error);
+                 : description.is_object() && description.contains("props") ? model_tool::BuildProps(description, &error)
+                                                                             : model_tool::BuildAvatars(description, &error);
     if (files.empty()) {
         std::cerr << "model_build: " << error << "\n";
         return 1;

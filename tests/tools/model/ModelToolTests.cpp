@@ -17,7 +17,9 @@ TEST(ModelToolTest, CommittedModelsMatchTheirDescription) {
     std::string error;
     auto files = model_tool::BuildAvatars(Description(), &error);
     ASSERT_FALSE(files.empty()) << error;
-    EXPECT_EQ(files.size(), 15u); // model, buffer and template of five avatars
+    // Model, buffer and template of five avatars, and each one's local and replica holder and
+    // template in three model states.
+    EXPECT_EQ(files.size(), 5u * (3 + 3 * 4));
     for (const auto& f : files) {
         std::string committed;
         ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/resources/" + f.path, committed)) << f.path;
@@ -43,6 +45,37 @@ TEST(ModelToolTest, BrokenDescriptionsAreRefusedWithAReason) {
         c.edit(d);
         std::string error;
         EXPECT_TRUE(model_tool::BuildAvatars(d, &error).empty());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(ModelToolTest, CommittedGuardianAndPropModelsMatchTheirDescription) {
+    std::string error;
+    auto files = model_tool::BuildProps(Description("Guardians.json"), &error);
+    ASSERT_FALSE(files.empty()) << error;
+    for (const auto& f : files) {
+        std::string committed;
+        ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/resources/" + f.path, committed)) << f.path;
+        EXPECT_TRUE(committed == f.content) << f.path << " drifted: run the guardian_models target after changing "
+                                            << "assets/model-src/Guardians.json or tools/model";
+    }
+}
+
+TEST(ModelToolTest, BrokenPropDescriptionsAreRefusedWithAReason) {
+    struct Case { const char* what; std::function<void(nlohmann::json&)> edit; const char* reason; };
+    const Case cases[] = {
+        {"box on no node", [](nlohmann::json& d) { d["props"][0]["boxes"][0][0] = "Tail"; }, "names no node"},
+        {"unknown parent", [](nlohmann::json& d) { d["props"][0]["nodes"][1][1] = "Nobody"; }, "unknown parent"},
+        {"unknown motion", [](nlohmann::json& d) { d["props"][0]["clips"][0][3] = "moonwalk"; }, "moonwalk"},
+        {"clip without length", [](nlohmann::json& d) { d["props"][0]["clips"][0][1] = 0; }, "no length"},
+        {"clip on no node", [](nlohmann::json& d) { d["props"][0]["clips"][0][2] = "Ghost"; }, "Ghost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json d = Description("Guardians.json");
+        c.edit(d);
+        std::string error;
+        EXPECT_TRUE(model_tool::BuildProps(d, &error).empty());
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }

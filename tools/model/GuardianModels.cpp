@@ -1,0 +1,246 @@
+// The guardians', skill props' and skill effects' models and templates: rigid boxes on a small
+// node tree, one glTF animation per clip keying one node, and the template that places the model
+// with its clips beside the components the description lists.
+#include "tools/model/ModelBuilder.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <map>
+
+namespace model_tool {
+
+namespace {
+
+using json = nlohmann::json;
+using glm::quat;
+using glm::vec3;
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kKeys = 9;
+
+struct Fail {
+    std::string what;
+};
+
+vec3 V3(const json& j) {
+    if (!j.is_array() || j.size() != 3) throw Fail{"expected [x, y, z], got " + j.dump()};
+    return vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+}
+
+// glTF is right-handed: x mirrored. Euler degrees apply z, then x, then y.
+vec3 Mirror(vec3 v) { return {-v.x, v.y, v.z}; }
+quat Mirror(quat q) { return quat(q.w, q.x, -q.y, -q.z); }
+quat Euler(vec3 deg) {
+    vec3 r = glm::radians(deg);
+    return glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) * glm::angleAxis(r.z, vec3(0, 0, 1));
+}
+
+struct Buffer {
+    json views = json::array(), accessors = json::array();
+    std::string bytes;
+
+    template <class T> int Add(const std::vector<T>& data, int component, const char* type, int comps, bool minmax) {
+        while (bytes.size() % 4) bytes.push_back('\0');
+        const size_t size = data.size() * sizeof(T);
+        views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}});
+        bytes.append(reinterpret_cast<const char*>(data.data()), size);
+        json acc = {{"bufferView", views.size() - 1}, {"componentType", component},
+                    {"count", data.size() / static_cast<size_t>(comps)}, {"type", type}};
+        if (minmax) {
+            std::vector<float> lo(static_cast<size_t>(comps), 1e30f), hi(static_cast<size_t>(comps), -1e30f);
+            for (size_t i = 0; i < data.size(); ++i) {
+                const size_t c = i % static_cast<size_t>(comps);
+                lo[c] = std::min(lo[c], static_cast<float>(data[i]));
+                hi[c] = std::max(hi[c], static_cast<float>(data[i]));
+            }
+            acc["min"] = lo;
+            acc["max"] = hi;
+        }
+        accessors.push_back(acc);
+        return static_cast<int>(accessors.size() - 1);
+    }
+};
+
+// The pose of a clip's node at u in 0..1 of the clip: offset, Euler degrees, scale.
+struct Key {
+    vec3 offset{0}, euler{0}, scale{1};
+};
+
+Key Sample(const std::string& motion, float u) {
+    Key k;
+    const float w = 2 * kPi * u;
+    if (motion == "bob") k.offset.y = 0.04f * std::sin(w);
+    else if (motion == "swing") k.euler.x = -100 * (u < 0.4f ? u / 0.4f : (1 - u) / 0.6f);
+    else if (motion == "rise") {
+        k.offset.y = -0.6f * (1 - u);
+        k.scale = vec3(0.2f + 0.8f * u);
+    } else if (motion == "shake") k.euler.z = 12 * std::sin(2 * w);
+    else if (motion == "fall") k.euler.x = 85 * u;
+    else if (motion == "spin") k.euler.y = 360 * u;
+    else if (motion == "pulse") k.scale = vec3(1 + 0.25f * std::sin(w));
+    else throw Fail{"unknown motion " + motion};
+    return k;
+}
+
+std::vector<OutputFile> BuildProp(const json& p) {
+    const std::string name = p.at("name").get<std::string>();
+    const std::string templ_path = p.at("template").get<std::string>();
+    json root = {{"name", name}, {"layer", p.value("layer", 0)}};
+    json components = json::array();
+    std::vector<OutputFile> out;
+
+    if (p.contains("boxes")) {
+        const std::string model_path = p.at("model").get<std::string>();
+        struct Node { std::string name; int parent; vec3 pos; };
+        std::vector<Node> nodes;
+        std::map<std::string, int> index;
+        for (const json& n : p.value("nodes", json::array())) {
+            const std::string node = n.at(0).get<std::string>(), parent = n.at(1).get<std::string>();
+            if (index.count(node)) throw Fail{name + ": node " + node + " twice"};
+            int pi = -1;
+            if (!parent.empty()) {
+                auto it = index.find(parent);
+                if (it == index.end()) throw Fail{name + ": node " + node + " names an unknown parent " + parent};
+                pi = it->second;
+            }
+            index[node] = static_cast<int>(nodes.size());
+            nodes.push_back({node, pi, V3(n.at(2))});
+        }
+        Buffer buf;
+        // One rigid mesh per node that carries boxes.
+        std::map<int, std::vector<const json*>> boxes_of;
+        for (const json& b : p.at("boxes")) {
+            auto it = index.find(b.at(0).get<std::string>());
+            if (it == index.end()) throw Fail{name + ": a box names no node: " + b.at(0).dump()};
+            boxes_of[it->second].push_back(&b);
+        }
+        json meshes = json::array();
+        std::map<int, int> node_mesh;
+        for (const auto& [node, boxes] : boxes_of) {
+            std::vector<float> pos, nor, col;
+            std::vector<uint16_t> idx;
+            for (const json* b : boxes) {
+                const vec3 c = V3(b->at(1)), h = V3(b->at(2)) * 0.5f, rgb = V3(b->at(3));
+                const vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+                for (vec3 n : faces) {
+                    const vec3 bb = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+                    const vec3 a = glm::cross(n, bb);
+                    const uint16_t base = static_cast<uint16_t>(pos.size() / 3);
+                    for (vec3 corner : {n - a - bb, n - a + bb, n + a + bb, n + a - bb}) {
+                        const vec3 v = Mirror(c + corner * h), m = Mirror(n);
+                        pos.insert(pos.end(), {v.x, v.y, v.z});
+                        nor.insert(nor.end(), {m.x, m.y, m.z});
+                        col.insert(col.end(), {rgb.r, rgb.g, rgb.b, 1});
+                    }
+                    idx.insert(idx.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                                           static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+                }
+            }
+            json attrs = {{"POSITION", buf.Add(pos, 5126, "VEC3", 3, true)},
+                          {"NORMAL", buf.Add(nor, 5126, "VEC3", 3, false)},
+                          {"COLOR_0", buf.Add(col, 5126, "VEC4", 4, false)}};
+            meshes.push_back({{"name", nodes[static_cast<size_t>(node)].name},
+                              {"primitives", json::array({{{"attributes", attrs},
+                                                           {"indices", buf.Add(idx, 5123, "SCALAR", 1, false)},
+                                                           {"material", 0}}})}});
+            node_mesh[node] = static_cast<int>(meshes.size() - 1);
+        }
+        // Clips, each keying one node.
+        json animations = json::array(), setups = json::array();
+        for (const json& c : p.value("clips", json::array())) {
+            const std::string clip = c.at(0).get<std::string>();
+            const float length = c.at(1).get<float>();
+            if (!(length > 0)) throw Fail{name + ": clip " + clip + " has no length"};
+            auto it = index.find(c.at(2).get<std::string>());
+            if (it == index.end()) throw Fail{name + ": clip " + clip + " keys no node " + c.at(2).dump()};
+            const int node = it->second;
+            const std::string motion = c.at(3).get<std::string>();
+            std::vector<float> times, t, r, s;
+            for (int k = 0; k < kKeys; ++k) {
+                const float u = static_cast<float>(k) / (kKeys - 1);
+                const Key key = Sample(motion, u);
+                times.push_back(length * u);
+                const vec3 tr = Mirror(nodes[static_cast<size_t>(node)].pos + key.offset);
+                const quat q = Mirror(Euler(key.euler));
+                t.insert(t.end(), {tr.x, tr.y, tr.z});
+                r.insert(r.end(), {q.x, q.y, q.z, q.w});
+                s.insert(s.end(), {key.scale.x, key.scale.y, key.scale.z});
+            }
+            const int input = buf.Add(times, 5126, "SCALAR", 1, true);
+            json samplers = json::array(), channels = json::array();
+            const std::pair<const char*, std::pair<const std::vector<float>*, const char*>> tracks[] = {
+                {"translation", {&t, "VEC3"}}, {"rotation", {&r, "VEC4"}}, {"scale", {&s, "VEC3"}}};
+            for (const auto& [path, data] : tracks) {
+                const int comps = std::string(data.second) == "VEC4" ? 4 : 3;
+                samplers.push_back({{"input", input}, {"output", buf.Add(*data.first, 5126, data.second, comps, false)},
+                                    {"interpolation", "LINEAR"}});
+                channels.push_back({{"sampler", samplers.size() - 1}, {"target", {{"node", node}, {"path", path}}}});
+            }
+            animations.push_back({{"name", clip}, {"channels", channels}, {"samplers", samplers}});
+            setups.push_back({{"name", clip}, {"wrap", c.size() > 4 ? c.at(4).get<int>() : 1}});
+        }
+        json gnodes = json::array(), roots = json::array();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            json n = {{"name", nodes[i].name}};
+            if (nodes[i].pos != vec3(0)) {
+                const vec3 tr = Mirror(nodes[i].pos);
+                n["translation"] = {tr.x, tr.y, tr.z};
+            }
+            json kids = json::array();
+            for (size_t k = 0; k < nodes.size(); ++k)
+                if (nodes[k].parent == static_cast<int>(i)) kids.push_back(k);
+            if (!kids.empty()) n["children"] = kids;
+            if (auto it = node_mesh.find(static_cast<int>(i)); it != node_mesh.end()) n["mesh"] = it->second;
+            if (nodes[i].parent < 0) roots.push_back(i);
+            gnodes.push_back(n);
+        }
+        const std::string bin = name + ".bin";
+        json gltf = {
+            {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
+            {"scene", 0},
+            {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
+            {"nodes", gnodes},
+            {"meshes", meshes},
+            {"materials", json::array({{{"name", "Prop"},
+                                        {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
+                                        {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
+            {"accessors", buf.accessors},
+            {"bufferViews", buf.views},
+            {"buffers", json::array({{{"uri", bin}, {"byteLength", buf.bytes.size()}}})},
+        };
+        if (!animations.empty()) gltf["animations"] = animations;
+        if (!setups.empty())
+            components.push_back({{"type", "Animation"},
+                                  {"fields", {{"clip", setups[0]["name"]}, {"play_automatically", false}, {"clips", setups}}}});
+        components.push_back({{"type", "Model"}, {"fields", {{"path", model_path}}}});
+        out.push_back({model_path + ".gltf", gltf.dump() + "\n"});
+        out.push_back({model_path.substr(0, model_path.rfind('/') + 1) + bin, buf.bytes});
+    }
+    for (const json& c : p.value("components", json::array())) components.push_back(c);
+    root["components"] = components;
+    if (p.contains("children")) root["children"] = p["children"];
+    out.push_back({templ_path + ".json", json({{"root", root}}).dump(1) + "\n"});
+    return out;
+}
+
+} // namespace
+
+std::vector<OutputFile> BuildProps(const nlohmann::json& description, std::string* error) {
+    try {
+        std::vector<OutputFile> all;
+        for (const json& p : description.at("props")) {
+            auto files = BuildProp(p);
+            all.insert(all.end(), files.begin(), files.end());
+        }
+        return all;
+    } catch (const Fail& f) {
+        if (error) *error = f.what;
+    } catch (const json::exception& e) {
+        if (error) *error = std::string("description: ") + e.what();
+    }
+    return {};
+}
+
+} // namespace model_tool
