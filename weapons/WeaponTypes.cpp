@@ -23,7 +23,6 @@
 #include "weapons/RPGController.h"
 #include "weapons/ShieldController.h"
 #include "weapons/ShotGunController.h"
-#include "weapons/SkillGrenadeController.h"
 #include "weapons/WeaponFactory.h"
 
 void RegisterWeaponTypes() {
@@ -66,7 +65,6 @@ void RegisterWeaponTypes() {
     (void)PGMController::StaticType();
     (void)PGMProjectile::StaticType();
     (void)PGMSightBeadScript::StaticType();
-    SkillGrenadeController::RegisterSkill();
     (void)BaseballController::StaticType();
     (void)BaseballProjectile::StaticType();
     WeaponController::create_weapon = &WeaponFactory::CreateWeapon;

@@ -12,6 +12,7 @@
 #include "player/ShooterGameCamera.h"
 #include "player/avatars/Avatars.h"
 #include "player/avatars/GuardianForceController.h"
+#include "player/avatars/SkillGrenadeController.h"
 #include "player/avatars/Skills.h"
 #include "scene/GameSceneController.h"
 
@@ -29,6 +30,7 @@ void RegisterAvatarTypes() {
     SkillController::Register("Enchant", [] { return std::make_unique<SkillEnchantController>(); });
     SkillController::Register("Scarecrow", [] { return std::make_unique<SkillScarecrowController>(); });
     SkillController::Register("BaseballRobot", [] { return std::make_unique<SkillBaseballRobotController>(); });
+    SkillController::Register("Grenade", [] { return std::make_unique<SkillGrenadeController>(); });
     PlayerState::RegisterMaker(PlayerStateType::Whirlwind, [] { return std::make_unique<PlayerWhirlwindState>(); });
     PlayerState::RegisterMaker(PlayerStateType::Scarecrow, [] { return std::make_unique<PlayerScarecrowState>(); });
     PlayerState::RegisterMaker(PlayerStateType::BaseballRobot,

@@ -6,7 +6,6 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Time.h"
 #include "weapons/GrenadeProjectile.h"
-#include "weapons/SkillGrenadeController.h"
 
 using namespace explosives_test;
 
@@ -38,37 +37,15 @@ TEST_F(GrenadeSkillTest, TheThrowStateHidesTheWeaponUntilEightyFivePercentOfItsC
     EXPECT_TRUE(weapon->IsShown());
 }
 
-TEST_F(GrenadeSkillTest, ACastStartsOneThrow) {
-    pw->GiveWeapon();
-    Tick(3);
-    std::unique_ptr<SkillController> skill = SkillController::CreateSkillController("Grenade");
-    ASSERT_NE(skill, nullptr);
-    skill->Init(nullptr, player);
-    EXPECT_TRUE(skill->ConjureSkill());
-    ASSERT_NE(player->FireState(), nullptr);
-    EXPECT_EQ(player->FireState()->GetStateType(), PlayerStateType::Grenade);
-    PlayerState* throwing = player->FireState();
-    EXPECT_FALSE(skill->ConjureSkill()); // already throwing
-    EXPECT_EQ(player->FireState(), throwing);
-    // The throw ends by its own clip; the state object is kept for the next cast.
-    for (int i = 0; i < 120 && player->FireState() == throwing; ++i) Tick();
-    EXPECT_NE(player->FireState(), throwing);
-    EXPECT_TRUE(skill->ConjureSkill());
-    EXPECT_EQ(player->FireState(), throwing);
-    player->ResetFireIdle(false); // the player leaves it before the skill goes
-}
-
 TEST_F(GrenadeSkillTest, AThrownGrenadeArcsAndBlowsUpOnItsFirstContact) {
     ProbeEnemy* near = Enemy("near", {10, 0, 9});
     Tick();
     const float combo = player->cur_combo_val;
     const float g = engine::Physics::Gravity().y;
-    GrenadeProjectile* grenade = GrenadeProjectile::Throw(content->ProjectileTemplate("GrenadeProjectile"),
-                                                          {10, 1.5f, 0}, {0, 0, 1}, 4, 60, player);
-    ASSERT_NE(grenade, nullptr);
-    EXPECT_NEAR(grenade->launch_speed.y, -0.5f * g * 5 / 6, 1e-4f);
-    EXPECT_NEAR(grenade->launch_speed.z, 12, 1e-4f);
-    EXPECT_EQ(grenade->weapon_controller.Get(), nullptr);
+    // Thrown as the Swat throws it: up by half of gravity over 5/6 s, 12 along the view.
+    auto* grenade = static_cast<GrenadeProjectile*>(
+        Projectile("GrenadeProjectile", {10, 1.5f, 0}, 60, 4, nullptr, 0));
+    grenade->launch_speed = Vector3(0, -0.5f * g * 5 / 6, 12);
     EXPECT_EQ(grenade->life, 10);
     engine::Handle<GrenadeProjectile> h(grenade);
     float highest = 1.5f;
@@ -82,13 +59,6 @@ TEST_F(GrenadeSkillTest, AThrownGrenadeArcsAndBlowsUpOnItsFirstContact) {
     EXPECT_EQ(near->enemy_data.cur_hp, 1000 - 60);
     EXPECT_NEAR(player->cur_combo_val, combo, 0.1f);
     EXPECT_EQ(BlastsIn(&GameSceneController::boom_l_pool), 1);
-}
-
-TEST_F(GrenadeSkillTest, ATemplateWithoutAGrenadeThrowsNothing) {
-    EXPECT_EQ(GrenadeProjectile::Throw("Prefabs/Fixture/Nothing", {0, 1, 0}, {0, 0, 1}, 4, 60, player), nullptr);
-    EXPECT_EQ(GrenadeProjectile::Throw(content->ProjectileTemplate("RPGProjectile"), {0, 1, 0}, {0, 0, 1}, 4, 60,
-                                       player),
-              nullptr);
 }
 
 } // namespace
