@@ -232,7 +232,10 @@ bool EnemyController::CoopFollower() const {
 void EnemyController::CheckTargetPlayer() {
     if (CoopFollower()) return;
     const float now = Now();
-    if (now - check_target_time < check_target_rate) return;
+    // Game time starts with the world here, not with the application: the first check may not
+    // wait for the rate to pass.
+    if (target_checked_ && now - check_target_time < check_target_rate) return;
+    target_checked_ = true;
     check_target_time = now;
     if (!target_player || hate_set.empty()) {
         FindTargetPlayer();

@@ -214,4 +214,5 @@ protected:
 
 private:
     std::vector<std::unique_ptr<EnemyState>> owned_states_;
+    bool target_checked_ = false;  // a new enemy checks at its first state choice
 };

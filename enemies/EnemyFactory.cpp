@@ -123,8 +123,18 @@ void EnemyMap::ResetEnemyMapInfo(const std::vector<EnemyType>& list) {
         if (type == EnemyType::E_HALLOWEEN) load(EnemyType::E_HALLOWEEN_SUB);
         if (type == EnemyType::E_FATCOOK) load(EnemyType::E_BOOMER_TIMER);
     }
+    // The copies wake under an inactive holder, so their agents never look for the mesh.
+    engine::GameObject* shelf = preload_shelf_.Get();
+    if (!shelf) {
+        shelf = world->CreateObject("EnemyPreloads");
+        shelf->SetActive(false);
+        shelf->transform->SetParent(transform);
+        preload_shelf_ = shelf;
+    }
     for (auto& [type, holder] : Enemy_Set) {
-        if (engine::GameObject* copy = EnemyFactory::CreateEnemyObj(type)) {
+        const std::string model = ModelTemplate(type);
+        if (model.empty()) continue;
+        if (engine::GameObject* copy = world->Instantiate(model, shelf->transform)) {
             copy->SetActive(false);
             preloads_.emplace_back(copy);
         }

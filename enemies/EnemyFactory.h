@@ -31,7 +31,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The inactive model copies loaded before play.
+    const std::vector<engine::Handle<engine::GameObject>>& Preloads() const { return preloads_; }
+
 private:
+    engine::Handle<engine::GameObject> preload_shelf_;
     std::vector<engine::Handle<engine::GameObject>> preloads_;
 };
 

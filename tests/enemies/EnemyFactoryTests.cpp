@@ -122,15 +122,21 @@ TEST_F(EnemyFactoryTest, WhatCannotBeSpawnedIsLoggedAndLeavesNothing) {
          },
          "no enemy row"},
     };
+    // The physics world's own object may come with the first collider.
+    auto count = [this] {
+        size_t n = 0;
+        for (auto& o : world->Objects()) n += o && o->name != "PhysicsScene";
+        return n;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
         engine::LogCapture log;
-        const size_t objects = world->ObjectCount();
+        const size_t objects = count();
         EXPECT_EQ(EnemyFactory::CreateEnemyGetEnemyController(c.type, {0, 0, 0}, Quaternion(1, 0, 0, 0)), nullptr);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged));
         Frame();
-        EXPECT_EQ(world->ObjectCount(), objects);
+        EXPECT_EQ(count(), objects);
         EXPECT_TRUE(scene->Enemy_Set.empty());
         EXPECT_TRUE(scene->reports.empty());
     }
@@ -205,14 +211,15 @@ TEST_F(EnemyFactoryTest, TheBossesBringTheirSummonsAndEveryModelIsLoadedInactive
         EXPECT_EQ(m->Enemy_Set.size(), 2u);
         EXPECT_FALSE(m->ModelTemplate(c.boss).empty());
         EXPECT_FALSE(m->ModelTemplate(c.summon).empty());
-        // One inactive copy of each model, with no kind on it.
-        int preloads = 0;
-        for (auto& o : world->Objects())
-            if (o && !o->ActiveSelf() && o->GetComponent<engine::Model>() && o->transform->Parent() == nullptr) {
-                ++preloads;
-                EXPECT_FALSE(o->GetComponent<EnemyController>());
-            }
-        EXPECT_GE(preloads, 2);
+        // One inactive copy of each model, with no kind on it, and no agent looking for a mesh.
+        ASSERT_EQ(m->Preloads().size(), 2u);
+        for (const auto& copy : m->Preloads()) {
+            ASSERT_TRUE(copy.Get());
+            EXPECT_FALSE(copy->ActiveSelf());
+            EXPECT_FALSE(copy->ActiveInHierarchy());
+            EXPECT_TRUE(copy->GetComponent<engine::Model>());
+            EXPECT_FALSE(copy->GetComponent<EnemyController>());
+        }
         world->Destroy(m->game_object);
         Frame();
     }
