@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Type.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/TestSupport.h"
 
@@ -207,6 +208,17 @@ TEST_F(WeaponContentTest, EveryWeaponOfTheTableHasItsTemplateModelAndEffects) {
             EXPECT_TRUE(Carries(holder, e.holds)) << "no " << e.holds;
             if (e.holds != "Collider") {
                 EXPECT_TRUE(Carries(holder, "ParticleSystem"));
+            } else {
+                // The beam is drawn along its root's forward, one unit per 0.25 of its y scale,
+                // starting hidden.
+                EXPECT_FALSE(effect->ActiveSelf());
+                auto* beam = holder->GetComponent<engine::MeshFilter>();
+                ASSERT_TRUE(beam && beam->mesh);
+                EXPECT_NEAR(beam->mesh->GetBounds().Min().y, 0, 1e-4f); // from its foot
+                EXPECT_NEAR(beam->mesh->GetBounds().Max().y, 4, 1e-4f);
+                holder->transform->SetLocalScale({1, 0.25f, 1});
+                const engine::Vector3 tip = holder->transform->TransformPoint({0, 4, 0});
+                EXPECT_NEAR(glm::distance(tip, engine::Vector3(0, 0, 1)), 0, 1e-4f);
             }
         }
         EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0);
