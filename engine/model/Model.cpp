@@ -82,7 +82,8 @@ bool Model::Load(const std::string& resource_path) {
             const ModelPrimitive& prim = prims[p];
             GameObject* host = made[i]->game_object;
             if (p > 0) {
-                host = world->CreateObject((host == game_object ? game_object->name : n.name) + "_" + std::to_string(p));
+                host =
+                    world->CreateObject((host == game_object ? game_object->name : n.name) + "_" + std::to_string(p));
                 host->transform->SetParent(made[i], false);
                 host->SetLayer(game_object->Layer());
             }
@@ -121,8 +122,10 @@ void Model::HandOutClips() {
             clip = std::make_shared<AnimationClip>(*file_clip);
             const std::string prefix = merged_root_ + "/";
             for (NodeTrack& t : clip->tracks) {
-                if (t.path == merged_root_) t.path.clear();
-                else if (t.path.rfind(prefix, 0) == 0) t.path = t.path.substr(prefix.size());
+                if (t.path == merged_root_)
+                    t.path.clear();
+                else if (t.path.rfind(prefix, 0) == 0)
+                    t.path = t.path.substr(prefix.size());
             }
         }
         auto owner = clip_owners.find(clip->name);

@@ -20,6 +20,12 @@ bool WaitFor(PlayerWorld& w, T state, float seconds) {
     return w.Fire() == state;
 }
 
+// The kinds whose own mounting turns them; on the weapon base they hang unturned.
+bool IsTurnedWhenMounted(WeaponType type) {
+    return type == WeaponType::Gatling || type == WeaponType::IceGun || type == WeaponType::IonCannon ||
+        type == WeaponType::Saw;
+}
+
 } // namespace
 
 TEST(WeaponCycleTest, EveryWeaponOfTheTableFiresReloadsAndSwitches) {
@@ -47,6 +53,7 @@ TEST(WeaponCycleTest, EveryWeaponOfTheTableFiresReloadsAndSwitches) {
         p->primary_weapon.push_back(weapon);
     }
     ASSERT_EQ(p->primary_weapon.size(), w.config->WeaponConfig_Set.size());
+    w.Tick(30); // the aiming pose fades in
 
     const size_t count = p->primary_weapon.size();
     for (size_t i = 0; i < count; ++i) {
@@ -61,6 +68,15 @@ TEST(WeaponCycleTest, EveryWeaponOfTheTableFiresReloadsAndSwitches) {
             if (other->render_obj && other->render_obj->GetComponent<engine::Renderer>()) {
                 EXPECT_EQ(other->IsShown(), other == weapon) << other->weapon_data->weapon_name;
             }
+        }
+
+        // Aiming, the muzzle of a weapon that hangs on the bone as it is lies ahead of the hand.
+        engine::Transform* muzzle = weapon->transform->Find("fire_ori");
+        if (muzzle && !IsTurnedWhenMounted(weapon->GetWeaponType())) {
+            const engine::Transform* hand = weapon->transform->Parent();
+            const float ahead = p->transform->InverseTransformPoint(muzzle->Position()).z -
+                p->transform->InverseTransformPoint(hand->Position()).z;
+            EXPECT_GT(ahead, 0.2f) << "the muzzle does not point forward";
         }
 
         const bool infinite = record->config->is_infinity_ammo;

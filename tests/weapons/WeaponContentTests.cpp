@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Type.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,13 +28,15 @@ using engine::GameObject;
 
 // What the kind of a weapon looks up on its model.
 struct Kind {
-    std::vector<std::string> children;   // paths below the model
-    std::vector<std::string> shown;      // the objects GunOn and GunOff switch ("" the model itself)
-    std::map<std::string, int> clips;    // the model's own clips and their wrap modes
-    bool turned = false;                 // mounted turned 90 degrees about x
+    std::vector<std::string> children; // paths below the model
+    std::vector<std::string> shown; // the objects GunOn and GunOff switch ("" the model itself)
+    std::map<std::string, int> clips; // the model's own clips and their wrap modes
+    bool turned = false; // mounted turned 90 degrees about x
     bool collider = false, trigger = false;
     // Per Accessory position: the component the entry's root (or its child) must carry.
-    struct Entry { std::string holds, child; };
+    struct Entry {
+        std::string holds, child;
+    };
     std::vector<Entry> accessory;
 };
 
@@ -49,16 +52,20 @@ Kind Gun(std::vector<std::string> children, std::vector<Kind::Entry> accessory) 
 
 std::map<WeaponType, Kind> Kinds() {
     std::map<WeaponType, Kind> k;
-    k[WeaponType::AssaultRifle] = Gun({"fire_ori", "bullet_eff_ori"}, {{"RifleSparkItem", ""}, kSparks[0], kSparks[1], kSparks[2]});
-    k[WeaponType::ShotGun] = Gun({"fire_ori", "bullet_eff_ori"}, {{"ParticleSystem", ""}, {"ParticleItem", ""}, {"ParticleSystem", ""}});
-    k[WeaponType::Pistol] = Gun({"fire_ori"}, {{"ParticleSystem", "PistolRifleSpark"}, kSparks[0], kSparks[1], kSparks[2]});
+    k[WeaponType::AssaultRifle] =
+        Gun({"fire_ori", "bullet_eff_ori"}, {{"RifleSparkItem", ""}, kSparks[0], kSparks[1], kSparks[2]});
+    k[WeaponType::ShotGun] =
+        Gun({"fire_ori", "bullet_eff_ori"}, {{"ParticleSystem", ""}, {"ParticleItem", ""}, {"ParticleSystem", ""}});
+    k[WeaponType::Pistol] =
+        Gun({"fire_ori"}, {{"ParticleSystem", "PistolRifleSpark"}, kSparks[0], kSparks[1], kSparks[2]});
     Kind& gatling = k[WeaponType::Gatling] = Gun({"Root/Rotate/fire_ori", "Rifle_Gatlin"},
                                                  {{"SunmachineSparkItem", ""}, kSparks[0], kSparks[1], kSparks[2]});
     gatling.shown = {"Rifle_Gatlin"};
     gatling.clips = {{"Attack01_a", 8}, {"Attack01_b", 2}, {"Attack01_c", 8}};
     gatling.turned = true;
     k[WeaponType::Laser] = Gun({"fire_ori"}, {{"Collider", "effect_lasergun_mod"}});
-    Kind& ice = k[WeaponType::IceGun] = Gun({"fire_ori", "Weapon_CryoGun_01", "Weapon_CryoGun_02"}, {{"EffectAudioBehaviour", ""}});
+    Kind& ice = k[WeaponType::IceGun] =
+        Gun({"fire_ori", "Weapon_CryoGun_01", "Weapon_CryoGun_02"}, {{"EffectAudioBehaviour", ""}});
     ice.shown = {"Weapon_CryoGun_01", "Weapon_CryoGun_02"};
     ice.turned = true;
     k[WeaponType::Flame] = Gun({"fire_ori"}, {});
@@ -72,12 +79,13 @@ std::map<WeaponType, Kind> Kinds() {
     bat.collider = bat.trigger = true;
     k[WeaponType::Shield] = Gun({}, {});
     k[WeaponType::Medicine] = Gun({}, {{"MedicineProjectile", ""}});
-    Kind& rpg = k[WeaponType::RocketLauncher] = Gun({"fire_ori", "Projectile_RPG"},
-                                                    {{"RPGProjectile", ""}, {"ParticleSystem", ""}, {"ParticleSystem", ""}});
+    Kind& rpg = k[WeaponType::RocketLauncher] =
+        Gun({"fire_ori", "Projectile_RPG"}, {{"RPGProjectile", ""}, {"ParticleSystem", ""}, {"ParticleSystem", ""}});
     rpg.shown = {"", "Projectile_RPG"};
     k[WeaponType::M32] = Gun({"fire_ori"}, {{"M32Projectile", ""}, {"ParticleSystem", ""}});
-    Kind& ion = k[WeaponType::IonCannon] = Gun({"fire_ori", "Weapon_IonCannon_01", "Weapon_IonCannon_02", "Weapon_IonCannon_03"},
-                                               {{"IonProjectile", ""}, {"ParticleSystem", ""}});
+    Kind& ion = k[WeaponType::IonCannon] =
+        Gun({"fire_ori", "Weapon_IonCannon_01", "Weapon_IonCannon_02", "Weapon_IonCannon_03"},
+            {{"IonProjectile", ""}, {"ParticleSystem", ""}});
     ion.shown = {"Weapon_IonCannon_01", "Weapon_IonCannon_02", "Weapon_IonCannon_03"};
     ion.turned = true;
     k[WeaponType::PGM] = Gun({"fire_ori"}, {{"PGMProjectile", ""}, {"ParticleSystem", ""}, {"ParticleSystem", ""}});
@@ -140,7 +148,8 @@ TEST_F(WeaponContentTest, EveryWeaponOfTheTableHasItsTemplateModelAndEffects) {
         for (const std::string& part : kind.shown) {
             engine::Transform* t = part.empty() ? model->transform : model->transform->Find(part);
             ASSERT_NE(t, nullptr) << part;
-            EXPECT_NE(t->game_object->GetComponent<engine::Renderer>(), nullptr) << "nothing to show on '" << part << "'";
+            EXPECT_NE(t->game_object->GetComponent<engine::Renderer>(), nullptr)
+                << "nothing to show on '" << part << "'";
         }
         // A part nobody switches would stay in sight while another weapon is in hand.
         for (engine::Renderer* r : model->GetComponentsInChildren<engine::Renderer>(true)) {
@@ -186,16 +195,30 @@ TEST_F(WeaponContentTest, EveryWeaponOfTheTableHasItsTemplateModelAndEffects) {
                 std::set<std::string> types;
                 for (const auto& c : doc["root"]["components"]) types.insert(c["type"].get<std::string>());
                 EXPECT_TRUE(types.count(e.holds)) << "names no " << e.holds;
-                EXPECT_TRUE(types.count("SphereCollider") || types.count("BoxCollider") || types.count("CapsuleCollider"));
+                EXPECT_TRUE(types.count("SphereCollider") || types.count("BoxCollider") ||
+                            types.count("CapsuleCollider"));
                 continue;
             }
             GameObject* effect = world_->Instantiate(path);
             ASSERT_NE(effect, nullptr);
-            GameObject* holder = e.child.empty() ? effect : effect->transform->Find(e.child) ? effect->transform->Find(e.child)->game_object : nullptr;
+            GameObject* holder = e.child.empty()   ? effect
+                : effect->transform->Find(e.child) ? effect->transform->Find(e.child)->game_object
+                                                   : nullptr;
             ASSERT_NE(holder, nullptr) << e.child;
             EXPECT_TRUE(Carries(holder, e.holds)) << "no " << e.holds;
             if (e.holds != "Collider") {
                 EXPECT_TRUE(Carries(holder, "ParticleSystem"));
+            } else {
+                // The beam is drawn along its root's forward, one unit per 0.25 of its y scale,
+                // starting hidden.
+                EXPECT_FALSE(effect->ActiveSelf());
+                auto* beam = holder->GetComponent<engine::MeshFilter>();
+                ASSERT_TRUE(beam && beam->mesh);
+                EXPECT_NEAR(beam->mesh->GetBounds().Min().y, 0, 1e-4f); // from its foot
+                EXPECT_NEAR(beam->mesh->GetBounds().Max().y, 4, 1e-4f);
+                holder->transform->SetLocalScale({1, 0.25f, 1});
+                const engine::Vector3 tip = holder->transform->TransformPoint({0, 4, 0});
+                EXPECT_NEAR(glm::distance(tip, engine::Vector3(0, 0, 1)), 0, 1e-4f);
             }
         }
         EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0);

@@ -67,8 +67,10 @@ public:
         while (bytes.size() % 4) bytes.push_back('\0');
         views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", data.size() * sizeof(float)}});
         bytes.append(reinterpret_cast<const char*>(data.data()), data.size() * sizeof(float));
-        json acc = {{"bufferView", views.size() - 1}, {"componentType", 5126},
-                    {"count", data.size() / static_cast<size_t>(components)}, {"type", type}};
+        json acc = {{"bufferView", views.size() - 1},
+                    {"componentType", 5126},
+                    {"count", data.size() / static_cast<size_t>(components)},
+                    {"type", type}};
         if (minmax && !data.empty()) {
             std::vector<float> lo(static_cast<size_t>(components), 1e30f), hi(static_cast<size_t>(components), -1e30f);
             for (size_t i = 0; i < data.size(); ++i) {
@@ -86,8 +88,10 @@ public:
         while (bytes.size() % 4) bytes.push_back('\0');
         views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", data.size() * sizeof(uint16_t)}});
         bytes.append(reinterpret_cast<const char*>(data.data()), data.size() * sizeof(uint16_t));
-        accessors.push_back({{"bufferView", views.size() - 1}, {"componentType", 5123},
-                             {"count", data.size() / static_cast<size_t>(components)}, {"type", type}});
+        accessors.push_back({{"bufferView", views.size() - 1},
+                             {"componentType", 5123},
+                             {"count", data.size() / static_cast<size_t>(components)},
+                             {"type", type}});
         return static_cast<int>(accessors.size() - 1);
     }
 };
@@ -116,8 +120,9 @@ struct Geometry {
                     weights.insert(weights.end(), {1, 0, 0, 0});
                 }
             }
-            indices.insert(indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                                           static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+            indices.insert(indices.end(),
+                           {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                            static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
         }
     }
 };
@@ -126,14 +131,14 @@ struct Node {
     std::string name;
     int parent = -1;
     vec3 position{0}; // relative to the parent, in the output frame
-    vec3 model{0};    // in the model's frame
+    vec3 model{0}; // in the model's frame
 };
 
 float Curve(const std::string& curve, float u, const std::string& clip) {
     if (curve == "linear") return u;
-    if (curve == "in") return u * u;                   // speeds up
+    if (curve == "in") return u * u; // speeds up
     if (curve == "out") return 1 - (1 - u) * (1 - u); // slows down
-    if (curve == "bump") return std::sin(kPi * u);     // there and back
+    if (curve == "bump") return std::sin(kPi * u); // there and back
     if (curve == "wave") return std::sin(2 * kPi * u); // there, through and back
     throw Fail{"clip " + clip + ": no curve named " + curve};
 }
@@ -145,7 +150,8 @@ struct Built {
 };
 
 // One model: nodes, parts and node clips. `name` is the file's root node.
-Built BuildModel(const std::string& name, const json& spec, const json& palette, Frame frame, const std::string& bin_name) {
+Built BuildModel(const std::string& name, const json& spec, const json& palette, Frame frame,
+                 const std::string& bin_name) {
     std::vector<Node> nodes{{name, -1, vec3(0), vec3(0)}};
     std::map<std::string, int> index{{"", 0}};
     if (spec.contains("nodes"))
@@ -177,13 +183,15 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
     if (spec.contains("parts"))
         for (const json& part : spec["parts"]) {
             const int host = node_of(part.at("node"), "a part");
-            if (plain.count(host) || skinned.count(host)) throw Fail{name + ": two parts on node " + nodes[static_cast<size_t>(host)].name};
+            if (plain.count(host) || skinned.count(host))
+                throw Fail{name + ": two parts on node " + nodes[static_cast<size_t>(host)].name};
             bool rigid = true;
             for (const json& piece : part.at("pieces")) rigid = rigid && node_of(piece.at(0), "a piece") == host;
             // A part whose boxes all sit on its own node is a plain mesh in that node's space;
             // otherwise its boxes follow their nodes, and the part's node must be at the origin.
             if (!rigid && nodes[static_cast<size_t>(host)].model != vec3(0))
-                throw Fail{name + ": part " + nodes[static_cast<size_t>(host)].name + " moves with other nodes, so it must sit at the origin"};
+                throw Fail{name + ": part " + nodes[static_cast<size_t>(host)].name +
+                           " moves with other nodes, so it must sit at the origin"};
             Geometry g;
             for (const json& piece : part.at("pieces")) {
                 const int joint = node_of(piece.at(0), "a piece");
@@ -191,7 +199,8 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
                 if (rigid) center -= nodes[static_cast<size_t>(host)].model;
                 g.Box(frame.Point(center), frame.Size(Vec(piece.at(2))), colour(piece.at(3)), rigid ? -1 : joint);
             }
-            if (g.positions.empty()) throw Fail{name + ": part " + nodes[static_cast<size_t>(host)].name + " has no boxes"};
+            if (g.positions.empty())
+                throw Fail{name + ": part " + nodes[static_cast<size_t>(host)].name + " has no boxes"};
             json attrs = {{"POSITION", buf.Add(g.positions, "VEC3", 3, true)},
                           {"NORMAL", buf.Add(g.normals, "VEC3", 3)},
                           {"COLOR_0", buf.Add(g.colors, "VEC4", 4)}};
@@ -201,7 +210,10 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
                 any_skin = true;
             }
             meshes.push_back({{"name", nodes[static_cast<size_t>(host)].name},
-                              {"primitives", json::array({{{"attributes", attrs}, {"indices", buf.AddShorts(g.indices, "SCALAR", 1)}, {"material", 0}}})}});
+                              {"primitives",
+                               json::array({{{"attributes", attrs},
+                                             {"indices", buf.AddShorts(g.indices, "SCALAR", 1)},
+                                             {"material", 0}}})}});
             (rigid ? plain : skinned)[host] = static_cast<int>(meshes.size() - 1);
         }
 
@@ -216,7 +228,8 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
             ibm.insert(ibm.end(), m, m + 16);
             joints.push_back(static_cast<int>(b));
         }
-        skins.push_back({{"name", name}, {"joints", joints}, {"skeleton", 0}, {"inverseBindMatrices", buf.Add(ibm, "MAT4", 16)}});
+        skins.push_back(
+            {{"name", name}, {"joints", joints}, {"skeleton", 0}, {"inverseBindMatrices", buf.Add(ibm, "MAT4", 16)}});
     }
 
     Built out;
@@ -246,8 +259,9 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
                 r_values.insert(r_values.end(), {q.x, q.y, q.z, q.w});
             }
             const int input = buf.Add(times, "SCALAR", 1, true);
-            json samplers = json::array({{{"input", input}, {"output", buf.Add(t_values, "VEC3", 3)}, {"interpolation", "LINEAR"}},
-                                         {{"input", input}, {"output", buf.Add(r_values, "VEC4", 4)}, {"interpolation", "LINEAR"}}});
+            json samplers = json::array(
+                {{{"input", input}, {"output", buf.Add(t_values, "VEC3", 3)}, {"interpolation", "LINEAR"}},
+                 {{"input", input}, {"output", buf.Add(r_values, "VEC4", 4)}, {"interpolation", "LINEAR"}}});
             json channels = json::array({{{"sampler", 0}, {"target", {{"node", node}, {"path", "translation"}}}},
                                          {{"sampler", 1}, {"target", {{"node", node}, {"path", "rotation"}}}}});
             animations.push_back({{"name", clip}, {"channels", channels}, {"samplers", samplers}});
@@ -277,9 +291,11 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
         {"scene", 0},
         {"scenes", json::array({{{"name", name}, {"nodes", json::array({0})}}})},
         {"nodes", gnodes},
-        {"materials", json::array({{{"name", "Weapon"},
-                                    {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
-                                    {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
+        {"materials",
+         json::array({{{"name", "Weapon"},
+                       {"pbrMetallicRoughness",
+                        {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
+                       {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
         {"accessors", buf.accessors},
         {"bufferViews", buf.views},
         {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
@@ -299,10 +315,12 @@ void Emit(std::vector<OutputFile>& out, const std::string& model_path, const Bui
 
 // The template of a model: the model merged into its root, clip set-ups, and the entry's own
 // layer, components and children.
-json ModelTemplate(const std::string& name, const json& entry, const std::string& model_path, const Built& b, int layer) {
+json ModelTemplate(const std::string& name, const json& entry, const std::string& model_path, const Built& b,
+                   int layer) {
     json components = json::array();
     if (!b.clip_setups.empty())
-        components.push_back({{"type", "Animation"}, {"fields", {{"play_automatically", false}, {"clips", b.clip_setups}}}});
+        components.push_back(
+            {{"type", "Animation"}, {"fields", {{"play_automatically", false}, {"clips", b.clip_setups}}}});
     components.push_back({{"type", "Model"}, {"fields", {{"path", model_path}, {"merge_root", true}}}});
     if (entry.contains("components"))
         for (const json& c : entry["components"]) components.push_back(c);
@@ -313,7 +331,8 @@ json ModelTemplate(const std::string& name, const json& entry, const std::string
 
 std::string Name(const json& entry, std::set<std::string>& seen, const char* kind) {
     const std::string name = entry.at("name").get<std::string>();
-    if (name.empty() || name.find_first_of("/\\.") != std::string::npos) throw Fail{std::string(kind) + " name \"" + name + "\" is not a plain name"};
+    if (name.empty() || name.find_first_of("/\\.") != std::string::npos)
+        throw Fail{std::string(kind) + " name \"" + name + "\" is not a plain name"};
     if (!seen.insert(name).second) throw Fail{std::string(kind) + " " + name + " twice"};
     return name;
 }
@@ -328,12 +347,15 @@ std::vector<OutputFile> Build(const json& d) {
         if (mount != "bone" && mount != "turned") throw Fail{name + ": mount is \"bone\" or \"turned\", not " + mount};
         const Built b = BuildModel(name, w, palette, Frame{mount == "bone"}, name + ".bin");
         Emit(out, WeaponModelPath(name), b);
-        out.push_back({WeaponModelTemplatePath(name) + ".json", ModelTemplate(name, w, WeaponModelPath(name), b, kPlayerLayer).dump(1) + "\n"});
+        out.push_back({WeaponModelTemplatePath(name) + ".json",
+                       ModelTemplate(name, w, WeaponModelPath(name), b, kPlayerLayer).dump(1) + "\n"});
         json accessory = w.value("accessory", json::array());
-        json reference = {{"root",
-                           {{"name", name},
-                            {"components", json::array({{{"type", "SingleTemplateReference"},
-                                                         {"fields", {{"Instance", WeaponModelTemplatePath(name)}, {"Accessory", accessory}}}}})}}}};
+        json reference = {
+            {"root",
+             {{"name", name},
+              {"components",
+               json::array({{{"type", "SingleTemplateReference"},
+                             {"fields", {{"Instance", WeaponModelTemplatePath(name)}, {"Accessory", accessory}}}}})}}}};
         out.push_back({WeaponTemplatePath(name) + ".json", reference.dump(1) + "\n"});
     }
     for (const json& p : d.value("projectiles", json::array())) {

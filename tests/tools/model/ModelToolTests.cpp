@@ -1,5 +1,5 @@
-// The committed avatar models, the camera's shake rig, the weapons and their templates are what their
-// descriptions build, and a broken description is refused with a reason.
+// The committed avatar models, the camera's shake rig, the weapons and their templates are what
+// their descriptions build, and a broken description is refused with a reason.
 #include "engine/core/Files.h"
 #include "tools/model/ModelBuilder.h"
 
