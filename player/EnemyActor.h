@@ -8,8 +8,6 @@ class EnemyActor : public ObjectController {
 public:
     virtual bool IsBoss() const = 0;
     virtual EnemyType GetEnemyType() const = 0;
-    // Dying or dead: locks and homing missiles let go of it.
-    virtual bool IsDead() const = 0;
     // Clears the current target when it is the actor and drops the actor's hatred.
     virtual void RemoveTargetFromHateSet(ObjectController* actor) = 0;
     // The end of a chainsaw grab.
@@ -30,6 +28,7 @@ public:
 
     // What the avatars' skills, the bat and the guardians ask of an enemy; the enemy kinds
     // answer them.
+    // Dying or dead: locks and homing missiles let go of it.
     virtual bool IsDead() const { return false; }
     virtual bool IsEnchant() const { return false; }
     // Adds hate to the actor's entry of the hatred table.

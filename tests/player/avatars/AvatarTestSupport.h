@@ -60,9 +60,11 @@ public:
     // Charmed enemies leave the registry for the charmed one.
     bool EnchantMonster() override {
         ++charms;
-        Unregister();
         is_enchant = true;
-        if (GameSceneController* scene = GameSceneController::Instance()) scene->Enemy_Enchant_Set[enemy_id] = this;
+        if (GameSceneController* scene = GameSceneController::Instance()) {
+            scene->Enemy_Set.erase(enemy_id);
+            scene->Enemy_Enchant_Set[enemy_id] = this;
+        }
         return true;
     }
     void OnRepel(const Vector3& force) override { pushes.push_back(force); }
