@@ -674,6 +674,8 @@ TEST_F(AutoAim, ChoosesTheNearestVisibleEnemyOrBox) {
 }
 
 TEST_F(AutoAim, KeepsItsTargetHalfASecondThenDropsItBehindAWall) {
+    // The player's own aiming ran while the room came up; the clock starts here.
+    scene->ResetAutoLock();
     EnemyController* first = Enemy(1, {0, 0, -8});
     EnemyController* second = Enemy(2, {-3, 0, -2});
     Aim(0.5f);

@@ -19,6 +19,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/TestSupport.h"
+#include "weapons/ProjectileController.h"
 
 using namespace weapons_test;
 
@@ -206,7 +207,10 @@ TEST_F(WeaponContentTest, EveryWeaponOfTheTableHasItsTemplateModelAndEffects) {
                                                    : nullptr;
             ASSERT_NE(holder, nullptr) << e.child;
             EXPECT_TRUE(Carries(holder, e.holds)) << "no " << e.holds;
-            if (e.holds != "Collider") {
+            if (type->IsA(ProjectileController::StaticType())) {
+                // A projectile is met through its collider.
+                EXPECT_TRUE(Carries(holder, "Collider"));
+            } else if (e.holds != "Collider") {
                 EXPECT_TRUE(Carries(holder, "ParticleSystem"));
             } else {
                 // The beam is drawn along its root's forward, one unit per 0.25 of its y scale,

@@ -225,7 +225,7 @@ TEST(ScarecrowTest, EachTauntAddsAThousandToTheHatredOfEveryEnemyInRange) {
     c.w.Run(1.6f); // placing clip ends: the first taunt
     ASSERT_EQ(near->hate_set.count(crow), 1u);
     const float first = near->hate_set[crow];
-    EXPECT_NEAR(first, 1001, 1e-3); // an attacker starts at 1
+    EXPECT_NEAR(first, 1000, 1e-3); // a taunt creates the entry at 0
     c.w.Run(4.05f); // two more taunts, one every 2 s
     EXPECT_NEAR(near->hate_set[crow], first + 2000, 1e-3);
     EXPECT_EQ(far->hate_set.count(crow), 0u);

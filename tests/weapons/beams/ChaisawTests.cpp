@@ -35,6 +35,7 @@ protected:
     // An enemy the saw overlaps, `x` to the side.
     RecordingEnemy* Touching(float x, int draw) {
         RecordingEnemy* e = w.Enemy({x, 1, 1.2f});
+        e->enemy_data.enemy_type = EnemyType::E_ZOMBIE; // the kill counts by type
         e->draw = draw;
         return e;
     }
