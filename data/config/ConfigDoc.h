@@ -47,7 +47,7 @@ struct ConfigElement {
 class ConfigAttr {
 public:
     ConfigAttr() = default;
-    ConfigAttr(const ConfigAttrSpan& a) : a_(&a) {} // NOLINT: lets loops over attributes read naturally
+    ConfigAttr(const ConfigAttrSpan& a) : a_(&a) {} // implicit, so loops over attributes read naturally
     explicit ConfigAttr(const ConfigAttrSpan* a) : a_(a) {}
     bool empty() const { return a_ == nullptr; }
     explicit operator bool() const { return a_ != nullptr; }
