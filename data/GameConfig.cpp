@@ -403,23 +403,23 @@ EnemyType GameConfig::GetEnemyTypeFromBossType(CoopBossType type) {
 
 // Row readers ---------------------------------------------------------------------------------------
 
-UpgradeConfig GameConfig::GetUpgradeCfg(const ConfigXmlReader& reader, pugi::xml_node element) {
+UpgradeConfig GameConfig::GetUpgradeCfg(const ConfigXmlReader& reader, ConfigNode element) {
     return reader.ReadUpgrade(element);
 }
 
-AIUpgradeConfig GameConfig::GetAIUpgradeCfg(const ConfigXmlReader& reader, pugi::xml_node element) {
+AIUpgradeConfig GameConfig::GetAIUpgradeCfg(const ConfigXmlReader& reader, ConfigNode element) {
     return reader.ReadAIUpgrade(element);
 }
 
-NamedNumbers GameConfig::GetExCfg(const ConfigXmlReader& reader, pugi::xml_node element) {
+NamedNumbers GameConfig::GetExCfg(const ConfigXmlReader& reader, ConfigNode element) {
     return reader.ReadNamedNumbers(element);
 }
 
-NamedNumbers GameConfig::GetEnemyExCfg(const ConfigXmlReader& reader, pugi::xml_node element, EnemyType) {
+NamedNumbers GameConfig::GetEnemyExCfg(const ConfigXmlReader& reader, ConfigNode element, EnemyType) {
     return reader.ReadNamedNumbers(element);
 }
 
-NamedNumbers GameConfig::GetWeaponExCfg(const ConfigXmlReader& reader, pugi::xml_node element, WeaponType type,
+NamedNumbers GameConfig::GetWeaponExCfg(const ConfigXmlReader& reader, ConfigNode element, WeaponType type,
                                         int& chaisaw_percent) {
     NamedNumbers table = reader.ReadNamedNumbers(element);
     if (type == WeaponType::Saw) reader.OptionalInt(element, "skillPara", chaisaw_percent);

@@ -33,7 +33,7 @@
 #include "scene/QuestInfo.h"
 
 class ConfigXmlReader;
-namespace pugi { class xml_node; }
+class ConfigNode;
 
 // Rows are shared and never changed once loaded.
 template <class T> using ConfigRow = std::shared_ptr<const T>;
@@ -100,12 +100,12 @@ public:
     static EnemyType           GetEnemyTypeFromBossType(CoopBossType type);
 
     // Row readers used by the loaders; errors stop the table's load.
-    static UpgradeConfig   GetUpgradeCfg(const ConfigXmlReader& reader, pugi::xml_node element);
-    static AIUpgradeConfig GetAIUpgradeCfg(const ConfigXmlReader& reader, pugi::xml_node element);
-    static NamedNumbers    GetExCfg(const ConfigXmlReader& reader, pugi::xml_node element);
-    static NamedNumbers    GetEnemyExCfg(const ConfigXmlReader& reader, pugi::xml_node element, EnemyType type);
+    static UpgradeConfig   GetUpgradeCfg(const ConfigXmlReader& reader, ConfigNode element);
+    static AIUpgradeConfig GetAIUpgradeCfg(const ConfigXmlReader& reader, ConfigNode element);
+    static NamedNumbers    GetExCfg(const ConfigXmlReader& reader, ConfigNode element);
+    static NamedNumbers    GetEnemyExCfg(const ConfigXmlReader& reader, ConfigNode element, EnemyType type);
     // For a Saw with "skillPara", also writes that integer to `chaisaw_percent`.
-    static NamedNumbers    GetWeaponExCfg(const ConfigXmlReader& reader, pugi::xml_node element, WeaponType type,
+    static NamedNumbers    GetWeaponExCfg(const ConfigXmlReader& reader, ConfigNode element, WeaponType type,
                                           int& chaisaw_percent);
 
     // Queries. The two level-range queries log an error and give none for a level with no row.

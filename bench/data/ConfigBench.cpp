@@ -12,6 +12,7 @@
 #include "bench/data/Reference.h"
 #include "bench/data/SideBySide.h"
 #include "data/GameConfig.h"
+#include "data/config/ConfigDoc.h"
 #include "engine/core/Files.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
@@ -175,5 +176,93 @@ void BM_ConfigLoadOneTable(benchmark::State& state) {
     engine::BuildSettings::ClearOverrides();
 }
 BENCHMARK(BM_ConfigLoadOneTable)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The tables' reader alone next to pugixml parsing the same 21 texts from memory (both in place,
+// so each run parses fresh copies): the reader must not cost more than the parse it replaced.
+bool SameElements(const pugi::xml_node& root, const ConfigDocument& doc, std::string& why) {
+    size_t i = 0;
+    const auto& elements = doc.Elements();
+    bool same = true;
+    auto visit = [&](const pugi::xml_node& node, auto&& self) -> void {
+        if (!same) return;
+        if (node.type() == pugi::node_element) {
+            if (i >= elements.size() || elements[i].name != node.name()) {
+                same = false;
+                why = std::string("element ") + node.name() + " differs";
+                return;
+            }
+            ConfigNode ours(&elements[i]);
+            size_t k = 0;
+            const ConfigAttrSpan* attrs = ours.attributes().begin();
+            for (pugi::xml_attribute a : node.attributes()) {
+                if (k >= elements[i].attr_count || attrs[k].name != a.name() || attrs[k].value != a.value()) {
+                    same = false;
+                    why = std::string("attribute ") + a.name() + " of " + node.name() + " differs";
+                    return;
+                }
+                ++k;
+            }
+            if (k != elements[i].attr_count) {
+                same = false;
+                why = std::string("element ") + node.name() + " has another attribute count";
+                return;
+            }
+            ++i;
+        }
+        for (pugi::xml_node child : node.children()) self(child, self);
+    };
+    visit(root, visit);
+    if (same && i != elements.size()) {
+        why = "the reader finds more elements than pugixml";
+        same = false;
+    }
+    return same;
+}
+
+void BM_ConfigReaderVsPugixmlParse(benchmark::State& state) {
+    std::vector<std::string> texts;
+    for (const std::string& name : GameConfig::TableNames()) texts.push_back(reference::ReadFile(ShippedPath(name)));
+    std::string why;
+    for (size_t t = 0; t < texts.size() && why.empty(); ++t) {
+        std::string ours_text = texts[t];
+        ConfigDocument doc;
+        pugi::xml_document ref;
+        try {
+            doc.Parse(ours_text);
+        } catch (const ConfigXmlSyntaxError& e) {
+            why = GameConfig::TableNames()[t] + ": " + e.what();
+            break;
+        }
+        if (!ref.load_buffer(texts[t].data(), texts[t].size()) || !SameElements(ref.document_element(), doc, why))
+            why = GameConfig::TableNames()[t] + ": " + (why.empty() ? "pugixml refuses it" : why);
+    }
+    if (!why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    std::vector<std::string> copies = texts;
+    SideBySide(
+        state, 1.0,
+        [&] {
+            for (size_t t = 0; t < texts.size(); ++t) {
+                copies[t] = texts[t];
+                ConfigDocument doc;
+                doc.Parse(copies[t]);
+                benchmark::DoNotOptimize(doc.Elements().data());
+            }
+        },
+        [&] {
+            for (size_t t = 0; t < texts.size(); ++t) {
+                copies[t] = texts[t];
+                pugi::xml_document doc;
+                benchmark::DoNotOptimize(doc.load_buffer_inplace(copies[t].data(), copies[t].size()));
+            }
+        });
+}
+BENCHMARK(BM_ConfigReaderVsPugixmlParse)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
 
 #include "data/GameDefine.h"
+#include "data/config/ConfigDoc.h"
 #include "data/config/UpgradeConfig.h"
 
 class ConfigLoadError : public std::runtime_error {
@@ -33,6 +33,58 @@ private:
 std::optional<int>   ParseConfigInt(std::string_view text);
 std::optional<float> ParseConfigFloat(std::string_view text);
 
+// The shapes nearly every cell has, read inline; anything else goes the long way above.
+namespace config_number {
+
+// Digits with an optional '-', short enough not to overflow.
+inline bool QuickInt(std::string_view s, int& out) {
+    size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (i == s.size() || s.size() - i > 9) return false;
+    int value = 0;
+    for (; i < s.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(s[i]) - unsigned('0');
+        if (digit > 9) return false;
+        value = value * 10 + static_cast<int>(digit);
+    }
+    out = s[0] == '-' ? -value : value;
+    return true;
+}
+
+// Plain decimals ("-12.5", "0.25", "3") with at most seven significant digits and ten decimals:
+// both the digits and the power of ten are exact floats, so one IEEE division gives the correctly
+// rounded value, the same one from_chars gives, without its locale work. None for anything else.
+inline std::optional<float> FastDecimal(std::string_view s) {
+    size_t i = 0;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (negative) ++i;
+    std::uint32_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false, any = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            any = true;
+            if (digits == 0 && c == '0') {
+                if (point) ++decimals; // leading zeros after the point only shift
+                continue;
+            }
+            if (++count > 7) return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+            if (point) ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!any || decimals > 10) return std::nullopt;
+    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const float value = static_cast<float>(digits) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
+} // namespace config_number
+
 class ConfigXmlReader {
 public:
     // Parses the text; a document that is not well-formed is an error.
@@ -42,66 +94,73 @@ public:
     ConfigXmlReader& operator=(const ConfigXmlReader&) = delete;
 
     const std::string& Table() const { return table_; }
-    pugi::xml_node Root() const { return root_; }
+    ConfigNode Root() const { return root_; }
 
     // Every element with the tag anywhere below `under` (the document element by default), in
     // document order.
-    const std::vector<pugi::xml_node>& Rows(const char* tag) const;
-    std::vector<pugi::xml_node> Rows(pugi::xml_node under, const char* tag) const;
+    const std::vector<ConfigNode>& Rows(std::string_view tag) const;
+    std::vector<ConfigNode> Rows(ConfigNode under, std::string_view tag) const;
     // Visits the same elements without collecting them.
     template <class Visit>
-    void ForEach(pugi::xml_node under, const char* tag, Visit visit) const {
-        for (pugi::xml_node node = under.first_child(); node && node != under;) {
-            if (node.type() == pugi::node_element && std::strcmp(node.name(), tag) == 0) visit(node);
-            if (node.first_child()) {
-                node = node.first_child();
-                continue;
-            }
-            while (node != under && !node.next_sibling()) node = node.parent();
-            if (node != under) node = node.next_sibling();
-        }
+    void ForEach(ConfigNode under, std::string_view tag, Visit visit) const {
+        for (const ConfigElement *e = under.below_begin(), *end = under.below_end(); e != end; ++e)
+            if (ConfigSameName(e->name, tag)) visit(ConfigNode(e));
     }
     // The first such element, or an empty node.
-    pugi::xml_node Single(const char* tag) const;
-    pugi::xml_node RequireSingle(const char* tag) const;
-    pugi::xml_node First(pugi::xml_node under, const char* tag) const;
-    pugi::xml_node RequireChild(pugi::xml_node row, const char* tag) const;
+    ConfigNode Single(std::string_view tag) const;
+    ConfigNode RequireSingle(std::string_view tag) const;
+    ConfigNode First(ConfigNode under, std::string_view tag) const {
+        for (const ConfigElement *e = under.below_begin(), *end = under.below_end(); e != end; ++e)
+            if (ConfigSameName(e->name, tag)) return ConfigNode(e);
+        return {};
+    }
+    ConfigNode RequireChild(ConfigNode row, std::string_view tag) const;
 
     // Attributes. A missing attribute reads as empty text; a required number that is missing,
     // empty or malformed is an error.
-    static bool Has(pugi::xml_node node, const char* attr) { return !node.attribute(attr).empty(); }
-    static std::string Text(pugi::xml_node node, const char* attr) { return node.attribute(attr).value(); }
-    int   Int(pugi::xml_node node, const char* attr) const { return Int(node, node.attribute(attr), attr); }
-    float Float(pugi::xml_node node, const char* attr) const { return Float(node, node.attribute(attr), attr); }
+    static bool Has(ConfigNode node, std::string_view attr) { return !node.attribute(attr).empty(); }
+    static std::string Text(ConfigNode node, std::string_view attr) { return std::string(node.attribute(attr).value()); }
+    int   Int(ConfigNode node, std::string_view attr) const { return Int(node, node.attribute(attr), attr); }
+    float Float(ConfigNode node, std::string_view attr) const { return Float(node, node.attribute(attr), attr); }
     // The same for an attribute already found (empty when the element has none by that name).
-    int   Int(pugi::xml_node node, pugi::xml_attribute found, const char* attr) const;
-    float Float(pugi::xml_node node, pugi::xml_attribute found, const char* attr) const;
+    int Int(ConfigNode node, ConfigAttr found, std::string_view attr) const {
+        int quick;
+        if (config_number::QuickInt(found.value(), quick)) return quick;
+        if (auto v = ParseConfigInt(found.value())) return *v;
+        NumberFault(node, found, attr, "an integer");
+    }
+    float Float(ConfigNode node, ConfigAttr found, std::string_view attr) const {
+        if (auto quick = config_number::FastDecimal(found.value())) return *quick;
+        if (auto v = ParseConfigFloat(found.value())) return *v;
+        NumberFault(node, found, attr, "a number");
+    }
     // 1 is true, every other number false.
-    bool  Flag(pugi::xml_node node, const char* attr) const { return Int(node, attr) == 1; }
+    bool  Flag(ConfigNode node, std::string_view attr) const { return Int(node, attr) == 1; }
 
     // Optional attributes keep the record's default when absent.
-    void OptionalText(pugi::xml_node node, const char* attr, std::string& out) const;
-    void OptionalInt(pugi::xml_node node, const char* attr, int& out) const;
+    void OptionalText(ConfigNode node, std::string_view attr, std::string& out) const;
+    void OptionalInt(ConfigNode node, std::string_view attr, int& out) const;
 
-    UpgradeConfig ReadUpgrade(pugi::xml_node node) const;
-    AIUpgradeConfig ReadAIUpgrade(pugi::xml_node node) const;
-    NamedNumbers ReadNamedNumbers(pugi::xml_node node) const;
+    UpgradeConfig ReadUpgrade(ConfigNode node) const;
+    AIUpgradeConfig ReadAIUpgrade(ConfigNode node) const;
+    NamedNumbers ReadNamedNumbers(ConfigNode node) const;
 
     // Stops the load with the table's name, the element and its line.
-    [[noreturn]] void Fail(pugi::xml_node node, const std::string& message) const;
-    std::string Describe(pugi::xml_node node) const;
+    [[noreturn]] void Fail(ConfigNode node, const std::string& message) const;
+    std::string Describe(ConfigNode node) const;
 
 private:
+    [[noreturn]] void NumberFault(ConfigNode node, ConfigAttr found, std::string_view attr, const char* kind) const;
+
     std::string table_;
-    std::string text_; // the document's own buffer, parsed in place
-    std::vector<std::uint32_t> line_breaks_;
-    pugi::xml_document doc_;
-    pugi::xml_node root_;
+    std::string text_; // the document's own buffer, read in place
+    ConfigDocument doc_;
+    ConfigNode root_;
     // The elements of each tag below the document element, in document order, filed by one walk
     // on the first ask. A table has a few dozen tags at most, so a short list beats hashing.
     struct Tagged {
-        const char* tag; // the name in the document
-        std::vector<pugi::xml_node> nodes;
+        std::string_view tag; // the name in the document
+        std::vector<ConfigNode> nodes;
     };
     mutable std::deque<Tagged> by_tag_; // stable, so the lists handed out stay valid
     mutable bool indexed_ = false;

@@ -8,7 +8,7 @@
 
 namespace {
 
-AvatarUpPriceInfo ReadPriceCurve(const ConfigXmlReader& r, pugi::xml_node node) {
+AvatarUpPriceInfo ReadPriceCurve(const ConfigXmlReader& r, ConfigNode node) {
     AvatarUpPriceInfo info;
     info.ParaA = r.Float(node, "ParaA");
     info.ParaB = r.Float(node, "ParaB");
@@ -57,8 +57,8 @@ const RowSchema<AvatarConfig>& AvatarRow() {
             .Upgrade("Damage", &A::damage_conf)
             .Upgrade("Armor", &A::armor_conf)
             .Upgrade("Ex", &A::extension_conf)
-            .Then([](const ConfigXmlReader& r, pugi::xml_node row, A& a) {
-                r.ForEach(row, "SecondWeapon", [&](pugi::xml_node second) {
+            .Then([](const ConfigXmlReader& r, ConfigNode row, A& a) {
+                r.ForEach(row, "SecondWeapon", [&](ConfigNode second) {
                     a.Second_Weapon_Cfg.Set(r.Int(second, "level"), r.Text(second, "weapon"));
                 });
                 table_rules::RequireTopLevel(r, row, a.max_level);
@@ -145,7 +145,7 @@ const RowSchema<SkillConfig>& SkillRow() {
                                            .Upgrade("Frequency", &S::frequency_cfg)
                                            .Upgrade("Damage", &S::damage_cfg)
                                            .Upgrade("Range", &S::range_cfg)
-                                           .Child("Ex", [](const ConfigXmlReader& r, pugi::xml_node, pugi::xml_node ex, S& s) {
+                                           .Child("Ex", [](const ConfigXmlReader& r, ConfigNode, ConfigNode ex, S& s) {
                                                if (ex) s.Ex_conf = GameConfig::GetExCfg(r, ex);
                                            });
     return schema;
@@ -159,12 +159,12 @@ void GameConfig::LoadAvatarConfig() {
         auto exp = ReadRowsByNumber(r, "AvatarExp", "levelRange", AvatarExpRow());
         auto combo = ReadRowsByNumber(r, "AvatarCombo", "level", ComboRow());
 
-        pugi::xml_node money = r.RequireSingle("GameInitMoney");
+        ConfigNode money = r.RequireSingle("GameInitMoney");
         int cash = r.Int(money, "cash");
         int crystal = r.Int(money, "crystal");
         int voucher = r.Int(money, "voucher");
         float god_time = r.Float(r.RequireSingle("RebirthGod"), "time");
-        pugi::xml_node hp = r.RequireSingle("AvatarHpCfg");
+        ConfigNode hp = r.RequireSingle("AvatarHpCfg");
         AvatarHpUpInfo hp_info;
         hp_info.ParaA = r.Float(hp, "ParaA");
         hp_info.ParaB = r.Float(hp, "ParaB");
@@ -173,14 +173,14 @@ void GameConfig::LoadAvatarConfig() {
         AvatarUpPriceInfo hp_price = ReadPriceCurve(r, r.RequireSingle("AvatarHpUpPriceCfg"));
         AvatarUpPriceInfo damage_price = ReadPriceCurve(r, r.RequireSingle("AvatarDamagePriceCfg"));
         AvatarUpPriceInfo armor_price = ReadPriceCurve(r, r.RequireSingle("AvatarArmorPriceCfg"));
-        pugi::xml_node exchange = r.RequireSingle("ExchgCurrcyCfg");
+        ConfigNode exchange = r.RequireSingle("ExchgCurrcyCfg");
         float to_cash = r.Float(exchange, "toCash");
         float to_voucher = r.Float(exchange, "toVoucher");
         // The shop divides a shortfall by these rates.
         if (!(to_cash > 0) || !(to_voucher > 0)) r.Fail(exchange, "exchange rates must be above 0");
 
         OrderedMap<std::string, engine::Color32> colors;
-        for (pugi::xml_node row : r.Rows("ChannelSceneColor")) {
+        for (ConfigNode row : r.Rows("ChannelSceneColor")) {
             engine::Color32 c;
             std::string name = r.Text(row, "name");
             c.r = static_cast<uint8_t>(r.Int(row, "color_r") & 0xFF);
@@ -217,9 +217,9 @@ void GameConfig::LoadWeaponConfig() {
         const auto& rows = r.Rows("Weapon");
         weapons.Reserve(rows.size());
         RowBlock<WeaponConfig> block(rows.size());
-        for (pugi::xml_node row : rows) {
+        for (ConfigNode row : rows) {
             auto w = block.Make(WeaponRow(), r, row, &cursor);
-            if (pugi::xml_node ex = r.First(row, "Ex")) w->Ex_conf = GetWeaponExCfg(r, ex, w->wType, chaisaw_percent);
+            if (ConfigNode ex = r.First(row, "Ex")) w->Ex_conf = GetWeaponExCfg(r, ex, w->wType, chaisaw_percent);
             table_rules::RequireTopLevel(r, row, w->max_level);
             auto key = w->weapon_name;
             weapons.Set(key, std::move(w));
@@ -245,7 +245,7 @@ void GameConfig::LoadSkillConfig() {
         RowSchema<SkillConfig>::Cursor cursor;
         const auto& rows = r.Rows("Skill");
         RowBlock<SkillConfig> block(rows.size());
-        for (pugi::xml_node row : rows) {
+        for (ConfigNode row : rows) {
             auto s = block.Make(SkillRow(), r, row, &cursor);
             std::string owner_type = r.Text(row, "ownerType");
             if (owner_type == "Avatar") {
@@ -307,7 +307,7 @@ void GameConfig::LoadEditorConfig() {
     LoadTable("EditorModeCfg", [this](const ConfigXmlReader& r) {
         EditorMode mode;
         if (IsEditorMode()) {
-            pugi::xml_node node = r.RequireSingle("EditorMode");
+            ConfigNode node = r.RequireSingle("EditorMode");
             mode.is_enable = r.Flag(node, "editorMode");
             mode.editor_mission_type = r.Int(node, "missionType");
             mode.editor_camera_roam = r.Flag(node, "cameraRoam");

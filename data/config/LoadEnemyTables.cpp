@@ -22,7 +22,7 @@ const RowSchema<EnemyConfig>& EnemyRow() {
             .Float("rewardRatio", &E::reward_ratio)
             .Named("priority", &E::attack_priority, &GameConfig::GetEnemyPriorityFromCfg)
             .Text("loadContent", &E::load_content)
-            .Child("Ex", [](const ConfigXmlReader& r, pugi::xml_node, pugi::xml_node ex, E& e) {
+            .Child("Ex", [](const ConfigXmlReader& r, ConfigNode, ConfigNode ex, E& e) {
                 if (ex) e.Ex_conf = GameConfig::GetEnemyExCfg(r, ex, e.enemy_type);
             });
     return schema;
@@ -48,13 +48,13 @@ const RowSchema<EnemySpawnInfo>& SpawnRow() {
     using S = EnemySpawnInfo;
     static const RowSchema<S> schema =
         RowSchema<S>()
-            .Column("type", [](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, S& spawn) {
+            .Column("type", [](const ConfigXmlReader&, ConfigNode, ConfigAttr a, S& spawn) {
                 spawn.EType(GameConfig::GetEnemyTypeFromCfg(a.value()));
             })
-            .Column("count", [](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, S& spawn) {
+            .Column("count", [](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, S& spawn) {
                 spawn.Count(r.Int(n, a, "count"));
             })
-            .Column("spawn", [](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, S& spawn) {
+            .Column("spawn", [](const ConfigXmlReader&, ConfigNode, ConfigAttr a, S& spawn) {
                 spawn.From(GameConfig::GetSpawnTypeFromCfg(a.value()));
             });
     return schema;
@@ -67,21 +67,21 @@ void GameConfig::LoadEnemyConfig() {
         auto enemies = ReadRowsBy(r, "Monster", EnemyRow(), &EnemyConfig::enemy_type);
         auto counts = ReadRowsByNumber(r, "StandardMonsterCount", "levelRange", EnemyCountRow());
 
-        pugi::xml_node standard = r.RequireSingle("StandardMonster");
+        ConfigNode standard = r.RequireSingle("StandardMonster");
         StandaryEnemyInfo standard_info;
         standard_info.ParaA = r.Float(standard, "paraA");
         standard_info.ParaB = r.Float(standard, "paraB");
         standard_info.ParaC = r.Float(standard, "paraC");
         standard_info.ParaK = r.Float(standard, "paraK");
 
-        pugi::xml_node enemy_reward = r.RequireSingle("MissionMonsterReward");
+        ConfigNode enemy_reward = r.RequireSingle("MissionMonsterReward");
         MissionEnemyRewardInfo enemy_reward_info;
         enemy_reward_info.main_ratio = r.Float(enemy_reward, "ratioMain");
         enemy_reward_info.side_ratio = r.Float(enemy_reward, "ratioSide");
         enemy_reward_info.daily_ratio_a = r.Float(enemy_reward, "ratioDailyA");
         enemy_reward_info.daily_ratio_b = r.Float(enemy_reward, "ratioDailyB");
 
-        pugi::xml_node finish = r.RequireSingle("MissionFinishReward");
+        ConfigNode finish = r.RequireSingle("MissionFinishReward");
         MissionFinishRewardInfo finish_info;
         finish_info.side_ratio = r.Float(finish, "ratioSide");
         finish_info.daily_ratio_a = r.Float(finish, "ratioDailyA");
@@ -93,7 +93,7 @@ void GameConfig::LoadEnemyConfig() {
         float hatred = r.Float(r.RequireSingle("MonsterHatred"), "ratio");
 
         OrderedMap<int, std::string> loading;
-        for (pugi::xml_node row : r.Rows("MonsterLoadShow")) {
+        for (ConfigNode row : r.Rows("MonsterLoadShow")) {
             int key = r.Int(row, "index");
             loading.Set(key, r.Text(row, "monster"));
         }
@@ -150,17 +150,17 @@ void GameConfig::LoadWaveTable(const std::string& name, const char* row_tag,
         // Waves of one level are appended in file order; levels keep the order of their first row.
         OrderedMap<int, EnemyWaveInfoList> waves;
         RowSchema<EnemySpawnInfo>::Cursor cursor;
-        for (pugi::xml_node row : r.Rows(row_tag)) {
+        for (ConfigNode row : r.Rows(row_tag)) {
             int level = r.Int(row, "level");
             EnemyWaveInfo wave;
-            r.ForEach(row, "enemy", [&](pugi::xml_node enemy) {
+            r.ForEach(row, "enemy", [&](ConfigNode enemy) {
                 EnemySpawnInfo spawn;
                 SpawnRow().Read(r, enemy, spawn, &cursor);
                 wave.spawn_info_list.push_back(spawn);
             });
             waves.GetOrAdd(level).wave_info_list.push_back(std::move(wave));
         }
-        pugi::xml_node node = r.RequireSingle("IntervalCfg");
+        ConfigNode node = r.RequireSingle("IntervalCfg");
         EnemyWaveIntervalInfo info;
         info.wave_interval = r.Float(node, "wave");
         info.line_interval = r.Float(node, "line");

@@ -76,7 +76,7 @@ const RowSchema<MainQuestDifficultyInfo>& MainDifficultyRow() {
                                            .Float("comboVal", &D::comboVal)
                                            .Float("reward", &D::reward)
                                            .Float("finishReward", &D::finish_reward)
-                                           .Then([](const ConfigXmlReader& r, pugi::xml_node row, D& d) {
+                                           .Then([](const ConfigXmlReader& r, ConfigNode row, D& d) {
                                                // The standard enemy's damage per second is playerHp / deathTime.
                                                if (!(d.deathTime > 0)) r.Fail(row, "deathTime must be above 0");
                                            });
@@ -122,9 +122,9 @@ const RowSchema<CoopBossCfg>& CoopBossRow() {
             .Int("rewardCrystal", &B::reward_crystal)
             .Text("rewardsWeapon", &B::reward_weapon)
             .Column("rewardsWeaponFragments",
-                    [](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, B& b) {
+                    [](const ConfigXmlReader&, ConfigNode, ConfigAttr a, B& b) {
                         // Every piece is kept, empty ones included.
-                        const std::string fragments = a.value();
+                        const std::string fragments(a.value());
                         size_t start = 0;
                         while (true) {
                             size_t bar = fragments.find('|', start);
@@ -133,8 +133,8 @@ const RowSchema<CoopBossCfg>& CoopBossRow() {
                             start = bar + 1;
                         }
                     })
-            .Then([](const ConfigXmlReader& r, pugi::xml_node row, B& b) {
-                r.ForEach(row, "scene", [&](pugi::xml_node scene) { b.scene_list.push_back(r.Text(scene, "val")); });
+            .Then([](const ConfigXmlReader& r, ConfigNode row, B& b) {
+                r.ForEach(row, "scene", [&](ConfigNode scene) { b.scene_list.push_back(r.Text(scene, "val")); });
             });
     return schema;
 }
@@ -147,7 +147,7 @@ void GameConfig::LoadProbsConfig() {
         RowSchema<GameStoryProbsCfg>::Cursor story_cursor;
         const auto& story_rows = r.Rows("GameStory");
         RowBlock<GameStoryProbsCfg> story_block(story_rows.size());
-        for (pugi::xml_node row : story_rows) {
+        for (ConfigNode row : story_rows) {
             auto p = story_block.Make(StoryRow(), r, row, &story_cursor);
             auto key = p->prob_name;
             probs.Set(key, std::move(p));
@@ -155,7 +155,7 @@ void GameConfig::LoadProbsConfig() {
         RowSchema<WeaponFragmentProbsCfg>::Cursor fragment_cursor;
         const auto& fragment_rows = r.Rows("WeaponFragment");
         RowBlock<WeaponFragmentProbsCfg> fragment_block(fragment_rows.size());
-        for (pugi::xml_node row : fragment_rows) {
+        for (ConfigNode row : fragment_rows) {
             auto p = fragment_block.Make(FragmentRow(), r, row, &fragment_cursor);
             // The lottery and the coop reward look the fragment's weapon up in the profile.
             if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
@@ -165,7 +165,7 @@ void GameConfig::LoadProbsConfig() {
         RowSchema<WeaponIntensifierProbsCfg>::Cursor intensifier_cursor;
         const auto& intensifier_rows = r.Rows("WeaponIntensifier");
         RowBlock<WeaponIntensifierProbsCfg> intensifier_block(intensifier_rows.size());
-        for (pugi::xml_node row : intensifier_rows) {
+        for (ConfigNode row : intensifier_rows) {
             auto p = intensifier_block.Make(IntensifierRow(), r, row, &intensifier_cursor);
             if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
             auto key = p->prob_name;
@@ -186,7 +186,7 @@ void GameConfig::LoadMainQuestConfig() {
     LoadTable("MainQuestCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<int, ConfigRow<QuestInfo>> quests;
         RowSchema<QuestInfo>::Cursor cursor;
-        for (pugi::xml_node row : r.Rows("MainQuest")) {
+        for (ConfigNode row : r.Rows("MainQuest")) {
             int level = r.Int(row, "level");
             auto q = std::make_shared<QuestInfo>();
             q->mission_day_type = MissionDayType::Main;
@@ -203,7 +203,7 @@ void GameConfig::LoadMainQuestConfig() {
 OrderedMap<int, ConfigRow<QuestInfo>> GameConfig::ReadSideQuestRows(const ConfigXmlReader& r) const {
     OrderedMap<int, ConfigRow<QuestInfo>> quests;
     RowSchema<QuestInfo>::Cursor cursor;
-    for (pugi::xml_node row : r.Rows("SideQuestOrder")) {
+    for (ConfigNode row : r.Rows("SideQuestOrder")) {
         int level = r.Int(row, "level");
         auto q = std::make_shared<QuestInfo>();
         q->mission_day_type = MissionDayType::Side;
@@ -286,7 +286,7 @@ void GameConfig::LoadDailyQuestDifficultyConfig() {
     LoadTable("DailyQuestDifficultyCfg", [this](const ConfigXmlReader& r) {
         auto hp = ReadHpRows(r, "DailyQuestHpDifficulty");
         auto dmg = ReadDmgRows(r, "DailyQuestDmgDifficulty");
-        pugi::xml_node price = r.RequireSingle("DailyQuestPrice");
+        ConfigNode price = r.RequireSingle("DailyQuestPrice");
         int easy1 = r.Int(price, "easyPrice1");
         int easy2 = r.Int(price, "easyPrice2");
         int hard1 = r.Int(price, "hardPrice1");
@@ -307,20 +307,20 @@ void GameConfig::LoadLotteryConfig() {
     LoadTable("LotteryCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<int, int> seat_counts;
         OrderedMap<int, int> seat_weights;
-        for (pugi::xml_node row : r.Rows("LotterySeat")) {
+        for (ConfigNode row : r.Rows("LotterySeat")) {
             int level = r.Int(row, "level");
             int count = r.Int(row, "seatCount");
             int weight = r.Int(row, "weight");
             if (!seat_counts.Add(level, count) || !seat_weights.Add(level, weight))
                 r.Fail(row, "level " + std::to_string(level) + " is listed twice");
         }
-        pugi::xml_node percent = r.RequireSingle("LotterySeatFrashPercent");
+        ConfigNode percent = r.RequireSingle("LotterySeatFrashPercent");
         int free_percent = r.Int(percent, "free_val");
         int crystal_percent = r.Int(percent, "crystal_val");
 
         std::optional<GameDataInt> award_count;
         std::optional<GameDataInt> count_award;
-        if (pugi::xml_node award = r.Single("LotteryAward")) {
+        if (ConfigNode award = r.Single("LotteryAward")) {
             award_count = GameDataInt(r.Int(award, "count"));
             count_award = GameDataInt(r.Int(award, "crystal"));
         }
@@ -330,7 +330,7 @@ void GameConfig::LoadLotteryConfig() {
         const auto& award_rows = r.Rows("AwardItem");
         items.Reserve(award_rows.size());
         RowBlock<GameAwardItem> award_block(award_rows.size());
-        for (pugi::xml_node row : award_rows) {
+        for (ConfigNode row : award_rows) {
             auto item = award_block.Make(AwardRow(), r, row, &award_cursor);
             // The wheel hands these over through the profile's records.
             if (item->award_type == AwardType::Weapon && !WeaponConfig_Set.Contains(item->award_name))
@@ -341,7 +341,7 @@ void GameConfig::LoadLotteryConfig() {
             if (!items.Add(name, std::move(item))) r.Fail(row, "award \"" + name + "\" is listed twice");
         }
 
-        pugi::xml_node price = r.RequireSingle("LotteryPrice");
+        ConfigNode price = r.RequireSingle("LotteryPrice");
         GameDataInt reset_price(r.Int(price, "resetPrice"));
         GameDataInt draw_price(r.Int(price, "lotteryPrice"));
 
@@ -389,7 +389,7 @@ void GameConfig::LoadCoopBossConfig() {
     LoadTable("CoopBossCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<EnemyType, ConfigRow<CoopBossCfg>> bosses;
         RowSchema<CoopBossCfg>::Cursor boss_cursor;
-        for (pugi::xml_node row : r.Rows("Boss")) {
+        for (ConfigNode row : r.Rows("Boss")) {
             auto b = CoopBossRow().Make(r, row, &boss_cursor);
 
             // The room master picks a scene at random from the list.

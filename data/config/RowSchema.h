@@ -24,82 +24,82 @@
 template <class Row>
 class RowSchema {
 public:
-    using Step = std::function<void(const ConfigXmlReader&, pugi::xml_node row, pugi::xml_node found, Row&)>;
+    using Step = std::function<void(const ConfigXmlReader&, ConfigNode row, ConfigNode found, Row&)>;
 
     // Text; a missing attribute reads as empty text.
     RowSchema& Text(const char* attr, std::string Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [attr, field](const ConfigXmlReader&, ConfigNode, ConfigAttr a, Row& row) {
             row.*field = a.value();
         });
     }
     // Text that keeps the row's default when the attribute is absent.
     RowSchema& OptionalText(const char* attr, std::string Row::*field) {
-        return Attr(attr, [field](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [field](const ConfigXmlReader&, ConfigNode, ConfigAttr a, Row& row) {
             if (!a.empty()) row.*field = a.value();
         });
     }
     RowSchema& Int(const char* attr, int Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
             row.*field = r.Int(n, a, attr);
         });
     }
     RowSchema& OptionalInt(const char* attr, int Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
             if (!a.empty()) row.*field = r.Int(n, a, attr);
         });
     }
     RowSchema& Float(const char* attr, float Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
             row.*field = r.Float(n, a, attr);
         });
     }
     // 1 is true, every other number false.
     RowSchema& Flag(const char* attr, bool Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
             row.*field = r.Int(n, a, attr) == 1;
         });
     }
     // An amount held masked.
     RowSchema& Amount(const char* attr, GameDataInt Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
             row.*field = GameDataInt(r.Int(n, a, attr));
         });
     }
     template <class T>
     RowSchema& OptionalAmount(const char* attr, T Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
             if (!a.empty()) row.*field = GameDataInt(r.Int(n, a, attr));
         });
     }
     // An enumeration written as its number.
     template <class E>
     RowSchema& Enum(const char* attr, E Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
             row.*field = static_cast<E>(r.Int(n, a, attr));
         });
     }
     template <class E>
     RowSchema& OptionalEnum(const char* attr, E Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
             if (!a.empty()) row.*field = static_cast<E>(r.Int(n, a, attr));
         });
     }
     // An enumeration written as a name; a missing attribute is looked up as empty text.
     template <class E>
     RowSchema& Named(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
-        return Attr(attr, [field, from_text](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [field, from_text](const ConfigXmlReader&, ConfigNode, ConfigAttr a, Row& row) {
             row.*field = from_text(a.value());
         });
     }
     template <class E>
     RowSchema& OptionalNamed(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
-        return Attr(attr, [field, from_text](const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute a, Row& row) {
+        return Attr(attr, [field, from_text](const ConfigXmlReader&, ConfigNode, ConfigAttr a, Row& row) {
             if (!a.empty()) row.*field = from_text(a.value());
         });
     }
     // A required child element with "base" and "max".
     RowSchema& Upgrade(const char* child, UpgradeConfig Row::*field) {
-        return Child(child, [child, field](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_node c, Row& row) {
+        return Child(child, [child, field](const ConfigXmlReader& r, ConfigNode n, ConfigNode c, Row& row) {
             if (!c) r.Fail(n, std::string("missing child \"") + child + "\"");
             row.*field = r.ReadUpgrade(c);
         });
@@ -110,11 +110,11 @@ public:
         return *this;
     }
     // One attribute through a step of its own (for rows filled through setters).
-    using ColumnStep = std::function<void(const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute, Row&)>;
+    using ColumnStep = std::function<void(const ConfigXmlReader&, ConfigNode, ConfigAttr, Row&)>;
     RowSchema& Column(const char* attr, ColumnStep step) { return Attr(attr, std::move(step)); }
     // Whatever the row needs beyond single fields, at this point of the order.
-    RowSchema& Then(std::function<void(const ConfigXmlReader&, pugi::xml_node, Row&)> step) {
-        return Attr(nullptr, [step = std::move(step)](const ConfigXmlReader& r, pugi::xml_node n, pugi::xml_attribute,
+    RowSchema& Then(std::function<void(const ConfigXmlReader&, ConfigNode, Row&)> step) {
+        return Attr(nullptr, [step = std::move(step)](const ConfigXmlReader& r, ConfigNode n, ConfigAttr,
                                                         Row& row) { step(r, n, row); });
     }
 
@@ -122,13 +122,13 @@ public:
 
     // Rows of a table list their attributes in the same order: remembering the names of the last
     // row lets the next one match each attribute with one comparison instead of a hash lookup.
-    // Valid for the rows of one document.
     struct Cursor {
-        std::array<const char*, kMaxSlots> names{};
+        std::array<std::string_view, kMaxSlots> names{};
         std::array<std::uint8_t, kMaxSlots> slots{};
+        size_t known = 0; // names filled so far
     };
 
-    void Read(const ConfigXmlReader& r, pugi::xml_node node, Row& row, Cursor* cursor = nullptr) const {
+    void Read(const ConfigXmlReader& r, ConfigNode node, Row& row, Cursor* cursor = nullptr) const {
         if (!cursor) {
             // Cleared only when asked for: a row read with a cursor must not pay for a spare one.
             Cursor local;
@@ -137,39 +137,38 @@ public:
         }
         Cursor& c = *cursor;
         // Only the first attribute or child of a name counts, as with a lookup by name.
-        // Raw handles: pugixml's wrappers have out-of-line constructors, too dear per slot per row.
-        std::array<pugi::xml_attribute_struct*, kMaxSlots> attrs;
+        std::array<const ConfigAttrSpan*, kMaxSlots> attrs;
         std::fill_n(attrs.begin(), attr_names_.size(), nullptr);
         size_t k = 0;
-        for (pugi::xml_attribute a : node.attributes()) {
-            const char* name = a.name();
+        for (const ConfigAttrSpan& a : node.attributes()) {
             std::uint8_t slot;
-            if (k < kMaxSlots && c.names[k] && std::strcmp(c.names[k], name) == 0) {
+            if (k < c.known && ConfigSameName(c.names[k], a.name)) {
                 slot = c.slots[k];
             } else {
-                auto it = attr_slots_.find(name);
+                auto it = attr_slots_.find(a.name);
                 slot = it == attr_slots_.end() ? kUnread : static_cast<std::uint8_t>(it->second);
                 if (k < kMaxSlots) {
-                    c.names[k] = name;
+                    c.names[k] = a.name;
                     c.slots[k] = slot;
+                    if (c.known <= k) c.known = k + 1;
                 }
             }
-            if (slot != kUnread && !attrs[slot]) attrs[slot] = a.internal_object();
+            if (slot != kUnread && !attrs[slot]) attrs[slot] = &a;
             ++k;
         }
-        std::array<pugi::xml_node_struct*, kMaxSlots> children;
+        std::array<const ConfigElement*, kMaxSlots> children;
         if (!child_slots_.empty()) {
             std::fill_n(children.begin(), child_slots_.size(), nullptr);
             FindChildren(node, children);
         }
         for (const Field& f : fields_) {
-            if (f.child) f.child_step(r, node, pugi::xml_node(children[f.slot]), row);
-            else f.attr_step(r, node, pugi::xml_attribute(f.slot < kMaxSlots ? attrs[f.slot] : nullptr), row);
+            if (f.child) f.child_step(r, node, ConfigNode(children[f.slot]), row);
+            else f.attr_step(r, node, ConfigAttr(f.slot < kMaxSlots ? attrs[f.slot] : nullptr), row);
         }
     }
 
     // A new row read from the element.
-    std::shared_ptr<Row> Make(const ConfigXmlReader& r, pugi::xml_node node, Cursor* cursor = nullptr) const {
+    std::shared_ptr<Row> Make(const ConfigXmlReader& r, ConfigNode node, Cursor* cursor = nullptr) const {
         auto row = std::make_shared<Row>();
         Read(r, node, *row, cursor);
         return row;
@@ -178,7 +177,7 @@ public:
 private:
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     static constexpr std::uint8_t kUnread = 0xFF; // an attribute no field reads
-    using AttrStep = std::function<void(const ConfigXmlReader&, pugi::xml_node, pugi::xml_attribute, Row&)>;
+    using AttrStep = std::function<void(const ConfigXmlReader&, ConfigNode, ConfigAttr, Row&)>;
     struct Field {
         size_t slot;
         bool child;
@@ -203,19 +202,10 @@ private:
         return it->second;
     }
     // Depth-first in document order below the row, the first element of each wanted tag.
-    void FindChildren(pugi::xml_node under, std::array<pugi::xml_node_struct*, kMaxSlots>& out) const {
-        pugi::xml_node node = under.first_child();
-        while (node && node != under) {
-            if (node.type() == pugi::node_element) {
-                auto it = child_slots_.find(node.name());
-                if (it != child_slots_.end() && !out[it->second]) out[it->second] = node.internal_object();
-            }
-            if (node.first_child()) {
-                node = node.first_child();
-                continue;
-            }
-            while (node != under && !node.next_sibling()) node = node.parent();
-            if (node != under) node = node.next_sibling();
+    void FindChildren(ConfigNode under, std::array<const ConfigElement*, kMaxSlots>& out) const {
+        for (const ConfigElement *e = under.below_begin(), *end = under.below_end(); e != end; ++e) {
+            auto it = child_slots_.find(e->name);
+            if (it != child_slots_.end() && !out[it->second]) out[it->second] = e;
         }
     }
 
@@ -234,7 +224,7 @@ public:
     explicit RowBlock(size_t count) : rows_(std::make_shared<std::vector<Row>>(count)) {}
 
     // The next row of the block, read from the element; one of its own past the block's end.
-    std::shared_ptr<Row> Make(const RowSchema<Row>& schema, const ConfigXmlReader& r, pugi::xml_node node,
+    std::shared_ptr<Row> Make(const RowSchema<Row>& schema, const ConfigXmlReader& r, ConfigNode node,
                               typename RowSchema<Row>::Cursor* cursor) {
         if (next_ == rows_->size()) return schema.Make(r, node, cursor);
         Row& row = (*rows_)[next_++];
@@ -250,14 +240,14 @@ private:
 // Every row with the tag, read by the schema, keyed by one of its fields. A repeated key keeps
 // its first place and the last row.
 template <class Key, class Row, class Stored = Row>
-OrderedMap<Key, std::shared_ptr<const Stored>> ReadRowsBy(const ConfigXmlReader& r, const char* tag,
+OrderedMap<Key, std::shared_ptr<const Stored>> ReadRowsBy(const ConfigXmlReader& r, std::string_view tag,
                                                           const RowSchema<Row>& schema, Key Row::*key) {
     OrderedMap<Key, std::shared_ptr<const Stored>> rows;
     typename RowSchema<Row>::Cursor cursor;
     const auto& nodes = r.Rows(tag);
     rows.Reserve(nodes.size());
     RowBlock<Row> block(nodes.size());
-    for (pugi::xml_node node : nodes) {
+    for (ConfigNode node : nodes) {
         auto row = block.Make(schema, r, node, &cursor);
         Key k = (*row).*key;
         rows.Set(k, std::move(row));
@@ -268,14 +258,14 @@ OrderedMap<Key, std::shared_ptr<const Stored>> ReadRowsBy(const ConfigXmlReader&
 // The same keyed by a number attribute that is not a field of the row (a level or level range),
 // read before the row's fields.
 template <class Row>
-OrderedMap<int, std::shared_ptr<const Row>> ReadRowsByNumber(const ConfigXmlReader& r, const char* tag,
+OrderedMap<int, std::shared_ptr<const Row>> ReadRowsByNumber(const ConfigXmlReader& r, std::string_view tag,
                                                              const char* key_attr, const RowSchema<Row>& schema) {
     OrderedMap<int, std::shared_ptr<const Row>> rows;
     typename RowSchema<Row>::Cursor cursor;
     const auto& nodes = r.Rows(tag);
     rows.Reserve(nodes.size());
     RowBlock<Row> block(nodes.size());
-    for (pugi::xml_node node : nodes) {
+    for (ConfigNode node : nodes) {
         int k = r.Int(node, key_attr);
         rows.Set(k, block.Make(schema, r, node, &cursor));
     }

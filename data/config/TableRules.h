@@ -9,7 +9,7 @@
 namespace table_rules {
 
 // Level curves divide by (top level - 1).
-inline void RequireTopLevel(const ConfigXmlReader& r, pugi::xml_node row, int max_level) {
+inline void RequireTopLevel(const ConfigXmlReader& r, ConfigNode row, int max_level) {
     if (max_level < 2) r.Fail(row, "maxLevel must be at least 2, not " + std::to_string(max_level));
 }
 

@@ -151,7 +151,7 @@ TEST(ConfigReader, RowsAreFoundAtAnyDepthInDocumentOrder) {
     ConfigXmlReader r("TestCfg", kDoc);
     std::vector<int> ids;
     std::vector<bool> flags;
-    for (pugi::xml_node row : r.Rows("Row")) {
+    for (ConfigNode row : r.Rows("Row")) {
         ids.push_back(r.Int(row, "id"));
         flags.push_back(r.Flag(row, "flag"));
     }
@@ -263,7 +263,7 @@ TEST(ConfigReader, ErrorsNameTheLineOfTheElement) {
     for (const Case& c : cases) {
         ConfigXmlReader r("TestCfg", c.text);
         try {
-            for (pugi::xml_node row : r.Rows("Row")) r.Int(row, "id");
+            for (ConfigNode row : r.Rows("Row")) r.Int(row, "id");
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const ConfigLoadError& e) {
             EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << c.what << ": " << e.what();
