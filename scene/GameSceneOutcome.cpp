@@ -205,6 +205,8 @@ void GameSceneController::ShowUnlockAvatarPanel() {
 
 void GameSceneController::OnKeyManDead(ObjectController* actor) {
     ++hud.key_man_dead;
+    // The room for trying the player has no mission to lose.
+    if (!run_mission) return;
     // A decided win stays a win.
     if (mission_won) {
         engine::Log::Info("key actor died after the win; ignored");
@@ -232,10 +234,11 @@ void GameSceneController::SetLoseState() {
     const bool tutorial = quest && quest->mission_type == MissionType::Tutorial;
     const GameData* profile = GameData::Instance();
     GameRebirthPanelController* offer = game_main_panel ? game_main_panel->rebirth_panel : nullptr;
-    if (!tutorial && profile && profile->total_crystal.GetIntVal() >= cur_rebirth_cost && offer) {
+    const bool can_pay = !tutorial && profile && profile->total_crystal.GetIntVal() >= cur_rebirth_cost;
+    if (can_pay && offer) {
         offer->Show();
     } else {
-        if (!offer && !tutorial) engine::Log::Error("mission: no revival panel; the mission ends");
+        if (can_pay) engine::Log::Error("mission: the HUD has no revival panel; the mission ends");
         Invoke("MissionFinished", 4);
     }
 }

@@ -17,7 +17,9 @@
 #include "player/PlayerController.h"
 #include "player/PlayerTypes.h"
 #include "scene/GameSceneController.h"
+#include "scene/QuestInfo.h"
 #include "scene/SceneTypes.h"
+#include "scene/hud/GameFailedPanelController.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/hud/GameMsgBoxController.h"
 #include "scene/hud/GameRebirthPanelController.h"
@@ -225,6 +227,49 @@ TEST_F(Hud, RewardRowsShowCurrencyAmountsRaisedAndItemsPlain) {
         EXPECT_EQ(row->reward_frame->m_texture, c.frame);
         EXPECT_EQ(row->reward_frame->transform->LocalPosition().y, c.y);
         EXPECT_EQ(row->reward_count->text, c.text);
+    }
+}
+
+TEST_F(Hud, RewardRowsLineUpLeftToRightAndEarlierRowsStay) {
+    auto* panel = Widget<GameRewardPanelController>("RewardPanel");
+    panel->reward_item = "ZUI/RewardItem";
+    panel->reward_scoller_root = engine::GameObject::Create("Rows");
+    panel->ResetGameReward({{GameRewardType::CASH, "jinbi", 120},
+                            {GameRewardType::CRYSTAL, "shuijing", 1},
+                            {GameRewardType::AVATAR, "Doctor_01_icon", 1}});
+    ASSERT_EQ(panel->rows.size(), 3u);
+    const float xs[] = {-90, -45, 0};
+    const char* texts[] = {"120", "1", ""};
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* row = panel->rows[i].Get();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->transform->Parent(), panel->reward_scoller_root->transform);
+        EXPECT_EQ(row->transform->LocalPosition(), engine::Vector3(xs[i], -8, -1));
+        EXPECT_EQ(row->GetComponent<GameRewardItem>()->reward_count->text, texts[i]);
+    }
+    panel->ResetGameReward({{GameRewardType::VOUCHER, "daibi", 2}});
+    EXPECT_EQ(panel->rows.size(), 4u);
+}
+
+TEST_F(Hud, OnlyTheTutorialsFailedPanelOffersARetry) {
+    auto* driver = Widget<GameSceneController>("GameScene");
+    driver->run_mission = false;
+    auto* panel = Widget<GameFailedPanelController>("FailedPanel");
+    panel->retry_button = Widget<ZUIButtonClick>("Retry", panel->game_object);
+    panel->quit_button = Widget<ZUIButtonClick>("Quit", panel->game_object);
+    const struct {
+        MissionType type;
+        bool retry;
+    } cases[] = {{MissionType::Cleaner, false}, {MissionType::Tutorial, true}, {MissionType::Boss, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        auto quest = std::make_shared<QuestInfo>();
+        quest->mission_type = c.type;
+        GameData::Instance()->cur_quest_info = quest;
+        panel->Show();
+        EXPECT_EQ(panel->retry_button->game_object->ActiveSelf(), c.retry);
+        EXPECT_FALSE(panel->quit_button->game_object->ActiveSelf());
+        if (c.retry) { EXPECT_EQ(panel->retry_button->transform->LocalPosition(), engine::Vector3(0, -40, -2)); }
     }
 }
 
