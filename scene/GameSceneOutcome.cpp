@@ -23,6 +23,7 @@
 #include "scene/hud/GameRebirthPanelController.h"
 #include "scene/hud/GameRewardPanelController.h"
 #include "scene/hud/GameUnlockPanelController.h"
+#include "scene/hud/MissionInfoPanels.h"
 #include "scene/missions/MissionController.h"
 #include "ui/UIPanelController.h"
 
@@ -353,6 +354,8 @@ void GameSceneController::OnGameQuit() {
 
 void GameSceneController::OnBossMissionOver() {
     is_boss_dead = true;
+    if (auto* panel = game_main_panel ? dynamic_cast<MissionBossPanelController*>(game_main_panel->boss_panel) : nullptr)
+        panel->SetContent("1 / 1");
     CleanSceneEnemy();
     HidePanels();
     if (cg_panel) cg_panel->Show();

@@ -84,8 +84,11 @@ engine::Task CleanerMissionController::MissionStart() {
 
 void CleanerMissionController::Update() {
     MissionController::Update();
-    if (is_mission_finished || mission_life == last_mission_life) return;
-    last_mission_life = std::max(mission_life, 0.0f);
+    // Compared as shown (never below 0): a spent budget would otherwise restart the bar's move
+    // every frame and never let it reach full.
+    const float shown = std::max(mission_life, 0.0f);
+    if (is_mission_finished || shown == last_mission_life) return;
+    last_mission_life = shown;
     GameSceneController* scene = GameSceneController::Instance();
     GameMainPanelController* hud = scene ? scene->game_main_panel : nullptr;
     if (auto* panel = hud ? dynamic_cast<MissionCleanPanelController*>(hud->clean_panel) : nullptr)

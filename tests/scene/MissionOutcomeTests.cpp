@@ -33,10 +33,13 @@
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/hud/GameRebirthPanelController.h"
 #include "scene/hud/GameRewardPanelController.h"
+#include "scene/hud/MissionInfoPanels.h"
 #include "scene/missions/CleanerMissionController.h"
 #include "tests/data/StatisticsRecorder.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UiTypes.h"
+#include "ui/ZUILabel.h"
+#include "ui/ZUIRect.h"
 #include "weapons/WeaponTypes.h"
 
 namespace {
@@ -266,6 +269,44 @@ TEST_F(MissionOutcome, AnEmptyBudgetEndsTheCleanerAfterTheOpeningWaitAndTheMissi
     EXPECT_TRUE(scene->IsMissionFinished());
     Seconds(1.1f);
     EXPECT_TRUE(scene->mission_won);
+}
+
+TEST_F(MissionOutcome, TheArenaHudFollowsTheBudgetAndTheResultPanelListsTheRewards) {
+    Play(MissionType::Cleaner, MissionDayType::Side, 7);
+    auto* kind = dynamic_cast<CleanerMissionController*>(scene->mission_controller);
+    auto* clean = dynamic_cast<MissionCleanPanelController*>(scene->game_main_panel->clean_panel);
+    ASSERT_NE(kind, nullptr);
+    ASSERT_NE(clean, nullptr);
+    ASSERT_NE(clean->mission_rect, nullptr);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(clean->mission_rect->Size().x, 0) << "nothing spent yet";
+    scene->OnEnemySpawn(kind->mission_life_total / 2);
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(clean->mission_rect->Size().x, 89);
+    scene->OnEnemySpawn(kind->mission_life_total); // pushed below 0: the bar shows full
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(clean->mission_rect->Size().x, 178);
+
+    scene->MissionWin();
+    auto* reward = dynamic_cast<GameRewardPanelController*>(scene->game_reward_panel);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->rows.size(), scene->reward_list.size());
+    Seconds(4.1f);
+    EXPECT_TRUE(Shown(reward));
+    EXPECT_FALSE(Shown(scene->game_main_panel));
+}
+
+TEST_F(MissionOutcome, TheArenaRevivalPanelOffersThePrice) {
+    Play(MissionType::Cleaner, MissionDayType::Side, 7);
+    GameRebirthPanelController* offer = scene->game_main_panel->rebirth_panel;
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(Shown(offer));
+    profile->total_crystal = GameDataInt(3);
+    scene->OnKeyManDead(scene->player_controller);
+    Seconds(1.1f);
+    EXPECT_TRUE(Shown(offer));
+    ASSERT_NE(offer->crystal_label, nullptr);
+    EXPECT_EQ(offer->crystal_label->text, "x2");
 }
 
 TEST_F(MissionOutcome, WaveRowsAreTheFirstKeyNotBelowTheDay) {
