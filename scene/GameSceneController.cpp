@@ -63,6 +63,14 @@ ENGINE_DEFINE_COMPONENT(GameSceneController) {
     b.Method("OnGamePause", &GameSceneController::OnGamePause);
     b.Method("OnGameResume", &GameSceneController::OnGameResume);
     b.Method("OnAddBulletButton", &GameSceneController::OnAddBulletButton);
+    b.Method("SetWinState", &GameSceneController::SetWinState);
+    b.Method("SetLoseState", &GameSceneController::SetLoseState);
+    b.Method("MissionFinished", &GameSceneController::MissionFinished);
+    b.Method("GoShopScene", &GameSceneController::GoShopScene);
+    b.Method("KeyManRebirth", &GameSceneController::KeyManRebirth);
+    b.Method("OnRewardOkButton", &GameSceneController::OnRewardOkButton);
+    b.Method("RetryMission", &GameSceneController::RetryMission);
+    b.Method("OnGameQuit", &GameSceneController::OnGameQuit);
 }
 
 namespace {
@@ -321,11 +329,6 @@ void GameSceneController::InitMissionController() {
 
 void GameSceneController::CheckMissionDayType() {
     if (QuestInfo* quest = CurQuest()) mission_day_type = quest->mission_day_type;
-}
-
-void GameSceneController::GoShopScene() {
-    if (GameData* profile = GameData::Instance()) profile->loading_to_scene = SceneName::MAIN_SHOP;
-    if (engine::World* world = engine::World::Current()) world->LoadScene(SceneName::LOADING);
 }
 
 // Opening show --------------------------------------------------------------------------------------
@@ -641,4 +644,55 @@ engine::Vector3 GameSceneController::GetSightScreenPos() const {
     if (!SightBead || !cam)
         return {static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.5f, 0};
     return cam->WorldToScreenPoint(SightBead->transform->Position());
+}
+
+// HUD feeds ---------------------------------------------------------------------------------------------
+
+void GameSceneController::SetHpBar(float fraction) {
+    hud.hp = fraction;
+    if (game_main_panel) game_main_panel->SetHpBar(fraction);
+}
+
+void GameSceneController::SetExpBar(float fraction) {
+    hud.exp = fraction;
+    if (game_main_panel) game_main_panel->SetExpBar(fraction);
+}
+
+void GameSceneController::SetComboBar(float fraction) {
+    hud.combo = fraction;
+    if (game_main_panel) game_main_panel->SetComboBar(fraction);
+}
+
+void GameSceneController::SetComboLabel(const std::string& tier) {
+    hud.combo_label = tier;
+    if (game_main_panel) game_main_panel->SetComboLabel(tier);
+}
+
+void GameSceneController::SetComboBarStar(int stars) {
+    hud.combo_stars = stars;
+    if (game_main_panel) game_main_panel->SetComboBarStar(stars);
+}
+
+void GameSceneController::UpdateBulletLabel(const std::string& text) {
+    hud.bullets = text;
+    if (game_main_panel) game_main_panel->UpdateBulletLabel(text);
+}
+
+void GameSceneController::UpdateAddBulletButton(bool enabled) {
+    hud.add_bullet_button = enabled;
+    if (game_main_panel) game_main_panel->ShowAddBulletButton(enabled);
+}
+
+void GameSceneController::UpdateAddBulletLabel(bool shown) {
+    hud.add_bullet_label = shown;
+    if (game_main_panel) game_main_panel->ShowAddBulletLabel(shown);
+}
+
+void GameSceneController::UpdateWeaponFrame(const std::string& frame, bool status) {
+    hud.weapon_frame = frame;
+    if (game_main_panel) game_main_panel->UpdateWeaponFrame(frame, status);
+}
+
+void GameSceneController::HideGameTipLabel() {
+    if (game_main_panel) game_main_panel->HideGameTipLabel();
 }

@@ -17,6 +17,7 @@
 #include "net/ZNetObject.h"
 #include "player/NearestTargetInfo.h"
 #include "player/PhysicsLayer.h"
+#include "scene/GameReward.h"
 
 namespace engine {
 class GameObject;
@@ -159,6 +160,14 @@ public:
     MissionDayType mission_day_type = MissionDayType::None;
     std::string music_name;
     int mission_total_cash = 0;
+    // The rows of the reward panel, in the order cash, crystal, voucher, avatar.
+    std::vector<GameReward> reward_list;
+    // Set by MissionWin: from then on deaths are ignored and no loss can follow.
+    bool mission_won = false;
+    // MissionFinished has run; it runs once.
+    bool mission_finished_done = false;
+    // The day level the mission was played on, kept for the statistics after the advance.
+    int mission_day_level = 0;
     engine::Handle<engine::GameObject> _root_obj_conf;
     std::vector<engine::Handle<engine::GameObject>> player_spawn_array;
     // The opening show's order object (the child "CameraRoamOrder" of the roam path).
@@ -185,12 +194,28 @@ public:
     virtual void CheckMissionFinished();
     virtual void OnGamePause();
     virtual void OnGameResume();
-    virtual void MissionWin() { mission_check_finished = true; }
-    virtual void MissionFailed() { mission_check_finished = true; }
+    // Outcome: a win pays at once and ends 4 s later; a loss may be revived for crystals.
+    virtual void MissionWin();
+    virtual void MissionFailed();
+    virtual void SetWinState();
+    virtual void SetLoseState();
+    virtual void MissionFinished();
+    virtual void MissionReward();
+    virtual void KeyManRebirth();
+    virtual void OnCancelRebirth();
+    virtual void OnRewardOkButton();
+    virtual void ShowUnlockWeaponPanel();
+    virtual void ShowUnlockAvatarPanel();
+    void RetryMission();
+    virtual void OnGameQuit();
+    virtual void OnBossMissionOver();
+    virtual void OnBossDeadOver();
+    void CleanSceneEnemy();
+    void MissionStatistics();
     // Back to the shop through the loading screen.
     virtual void GoShopScene();
     // The kind reports that its spawning is over.
-    void MissionControllerFinished() { mission_controller_finished = true; }
+    void MissionControllerFinished();
     void InitTagSceneObjects();
     void CheckMissionDayType();
     void StartCameraRoam();
@@ -204,7 +229,7 @@ public:
     // Services for actors.
     virtual void FatCookSummon();
     virtual void HalloweenSummon();
-    virtual void ResetMissionDifficulty() {}
+    virtual void ResetMissionDifficulty();
     // The spawned enemy's reward value (its exp) comes off a Cleaner mission's budget.
     virtual void OnEnemySpawn(float exp);
     void OnStartConvoyed();
@@ -222,23 +247,23 @@ public:
     virtual bool EnableControll() const;
 
     // HUD feeds; the HUD panel takes them over. The last values stay readable.
-    virtual void SetHpBar(float fraction) { hud.hp = fraction; }
-    virtual void SetExpBar(float fraction) { hud.exp = fraction; }
+    virtual void SetHpBar(float fraction);
+    virtual void SetExpBar(float fraction);
     virtual void SetLevelLabel(int /*level*/) {}
-    virtual void SetComboBar(float fraction) { hud.combo = fraction; }
-    virtual void SetComboLabel(const std::string& tier) { hud.combo_label = tier; }
-    virtual void SetComboBarStar(int stars) { hud.combo_stars = stars; }
+    virtual void SetComboBar(float fraction);
+    virtual void SetComboLabel(const std::string& tier);
+    virtual void SetComboBarStar(int stars);
     // The screen-blood overlays: the common one and the boss one, turned at random on request.
     virtual void ShowScreenBlood(bool /*random_rot*/) { ++hud.screen_blood; }
     virtual void ShowBossScreenBlood(bool /*random_rot*/) { ++hud.boss_screen_blood; }
     // A key actor died: the mission logic counts it, keeps it for revival and fails the mission.
-    virtual void OnKeyManDead(ObjectController* /*actor*/) { ++hud.key_man_dead; }
-    virtual void UpdateBulletLabel(const std::string& text) { hud.bullets = text; }
-    virtual void UpdateAddBulletButton(bool enabled) { hud.add_bullet_button = enabled; }
-    virtual void UpdateAddBulletLabel(bool shown) { hud.add_bullet_label = shown; }
-    virtual void UpdateWeaponFrame(const std::string& frame, bool /*status*/) { hud.weapon_frame = frame; }
+    virtual void OnKeyManDead(ObjectController* actor);
+    virtual void UpdateBulletLabel(const std::string& text);
+    virtual void UpdateAddBulletButton(bool enabled);
+    virtual void UpdateAddBulletLabel(bool shown);
+    virtual void UpdateWeaponFrame(const std::string& frame, bool status);
     virtual void UpdateSecondaryWeaponFrame(const std::string& /*frame*/) {}
-    virtual void HideGameTipLabel() {}
+    virtual void HideGameTipLabel();
     virtual void HideSkillButton(int /*index*/) {}
     virtual void InitSkillButton(int /*index*/, SkillController* /*skill*/) {}
     // Auto-aim, every frame the player holds a weapon.

@@ -4,7 +4,15 @@
 #include "scene/GameSceneController.h"
 #include "scene/NPCController.h"
 #include "scene/SceneAwake.h"
+#include "scene/hud/GameFailedPanelController.h"
 #include "scene/hud/GameMainPanelController.h"
+#include "scene/hud/GameMsgBoxController.h"
+#include "scene/hud/GameRebirthPanelController.h"
+#include "scene/hud/GameRewardPanelController.h"
+#include "scene/hud/GameUnlockPanelController.h"
+#include "scene/hud/GameZUIEvent.h"
+#include "scene/hud/MissionInfoPanels.h"
+#include "scene/missions/CleanerMissionController.h"
 #include "scene/missions/MissionController.h"
 
 void RegisterSceneTypes() {
@@ -13,6 +21,23 @@ void RegisterSceneTypes() {
     SceneAwake::StaticType();
     MissionController::StaticType();
     GameMainPanelController::StaticType();
+    GameZUIEvent::StaticType();
+    GameMsgBoxController::StaticType();
+    GameRewardPanelController::StaticType();
+    GameRewardItem::StaticType();
+    GameRebirthPanelController::StaticType();
+    GameFailedPanelController::StaticType();
+    GameUnlockPanelController::StaticType();
+    MissionInfoPanelController::StaticType();
+    MissionCleanPanelController::StaticType();
+    MissionIconPanelController::StaticType();
+    MissionBossPanelController::StaticType();
+    MissionNpcConvoyPanelController::StaticType();
+    MissionNpcResPanelController::StaticType();
+    MissionTimeAlivePanelController::StaticType();
+    MissionTimeKillPanelController::StaticType();
+    CleanerMissionController::StaticType();
+    CleanerMissionController::Register();
     // The arena's boxes are scene data.
     WoodBoxController::StaticType();
 }

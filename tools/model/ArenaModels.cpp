@@ -4,6 +4,7 @@
 // (driver, cameras, HUD, panels, crosshair, lock rectangles). The models are flat-coloured boxes.
 #include "tools/model/ModelBuilder.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -327,6 +328,55 @@ json SceneBase(const json& d, const std::string& name) {
     label["active"] = false;
     json bar = Ui("NpcHpBar", {0, 140, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "white"}})}));
     bar["active"] = false;
+    // A bar: its sprite cut by a clip rectangle of the bar's full width, over a dark back.
+    const auto hud_bar = [&](const std::string& name, vec3 at, float width, float height) {
+        json back = Ui(name + "Back", at + vec3(0, 0, 1),
+                       json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_back"}, {"m_color", json::array({1, 1, 1, 1})}})}));
+        json rect = Ui(name + "Rect", at, json::array({Comp("ZUIRect", {{"size", json::array({width, height})}})}));
+        json bar = Ui(name + "Bar", at,
+                      json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_fill"}, {"m_showClipObj", {{"ref", hud + name + "Rect"}}}})}));
+        return std::array<json, 3>{back, rect, bar};
+    };
+    const auto hud_label = [&](const std::string& name, vec3 at, bool active = true) {
+        json l = Ui(name, at, json::array({Comp("ZUILabel", {{"fontHD", {{"ref", "ZUI/Font"}}}, {"alignment", 1}, {"pivot", 4}})}));
+        if (!active) l["active"] = false;
+        return l;
+    };
+    // A click button whose click reaches the named handler of the mission's event script.
+    const auto hud_button = [&](const std::string& name, vec3 at, const std::string& handler) {
+        json b = Ui(name, at,
+                    json::array({Comp("ZUIButtonClick", {{"size", json::array({96, 32})},
+                                                         {"invokeOnEvent", true},
+                                                         {"invokeObject", {{"ref", "ZUI/ZUIControls"}}},
+                                                         {"componentName", "GameZUIEvent"},
+                                                         {"invokeFunctionName", handler}}),
+                                 Comp("ZUIMeshSprite", {{"m_texture", "button_normal"}})}));
+        return b;
+    };
+    const std::string rebirth = hud + "RebirthPanel/";
+    json rebirth_panel = Ui("RebirthPanel", {0, 0, -5},
+                            json::array({Comp("GameRebirthPanelController",
+                                              {{"time_bar", {{"ref", rebirth + "TimeBar"}}},
+                                               {"time_rect", {{"ref", rebirth + "TimeRect"}}},
+                                               {"crystal_label", {{"ref", rebirth + "Price"}}}})}));
+    rebirth_panel["active"] = false;
+    rebirth_panel["children"] = json::array(
+        {Ui("TimeRect", {0, 20, 0}, json::array({Comp("ZUIRect", {{"size", json::array({162, 12})}})})),
+         Ui("TimeBar", {0, 20, 0},
+            json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_fill"}, {"m_showClipObj", {{"ref", rebirth + "TimeRect"}}}})})),
+         Ui("Price", {0, 45, -1}, json::array({Comp("ZUILabel", {{"fontHD", {{"ref", "ZUI/Font"}}}, {"alignment", 1}, {"pivot", 4}})})),
+         hud_button("Revive", {-60, -20, -1}, "OnRebirthButton"), hud_button("Decline", {60, -20, -1}, "OnRebirthSkipButton")});
+    json clean = Ui("CleanPanel", vec3(0),
+                    json::array({Comp("MissionCleanPanelController",
+                                      {{"mission_rect", {{"ref", hud + "CleanPanel/MissionRect"}}},
+                                       {"mission_bar", {{"ref", hud + "CleanPanel/MissionBar"}}}})}));
+    clean["children"] = json::array(
+        {Ui("MissionRect", {0, 170, 0}, json::array({Comp("ZUIRect", {{"size", json::array({178, 10})}})})),
+         Ui("MissionBar", {0, 170, 0},
+            json::array({Comp("ZUIMeshSprite",
+                              {{"m_texture", "bar_fill"}, {"m_showClipObj", {{"ref", hud + "CleanPanel/MissionRect"}}}})}))});
+    const auto hp = hud_bar("Hp", {-150, 140, 0}, 162, 12), exp = hud_bar("Exp", {-150, 124, 0}, 151, 8),
+               combo = hud_bar("Combo", {150, 140, 0}, 160, 8);
     json main = Ui("GameMainPanel", vec3(0),
                    json::array({Comp("GameMainPanelController",
                                      {{"clean_panel", {{"ref", hud + "CleanPanel"}}},
@@ -334,18 +384,46 @@ json SceneBase(const json& d, const std::string& name) {
                                       {"npc_res_panel", {{"ref", hud + "NpcResPanel"}}},
                                       {"npc_convoy_panel", {{"ref", hud + "NpcConvoyPanel"}}},
                                       {"boss_panel", {{"ref", hud + "BossPanel"}}},
+                                      {"rebirth_panel", {{"ref", hud + "RebirthPanel"}}},
                                       {"npc_hp_bar", {{"ref", hud + "NpcHpBar"}}},
                                       {"avatar_icon", {{"ref", hud + "Icon"}}},
+                                      {"Hp_bar", {{"ref", hud + "HpBar"}}},
+                                      {"Hp_rect", {{"ref", hud + "HpRect"}}},
+                                      {"Exp_bar", {{"ref", hud + "ExpBar"}}},
+                                      {"Exp_rect", {{"ref", hud + "ExpRect"}}},
+                                      {"Combo_bar", {{"ref", hud + "ComboBar"}}},
+                                      {"Combo_rect", {{"ref", hud + "ComboRect"}}},
+                                      {"bullet_label", {{"ref", hud + "BulletLabel"}}},
+                                      {"combo_label", {{"ref", hud + "ComboLabel"}}},
                                       {"mission_day_label", {{"ref", hud + "DayLabel"}}}})}));
     main["children"] = json::array({Ui("Icon", {-210, 130, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "white"}})})),
-                                    label, bar, Panel("CleanPanel"), Panel("TimeAlivePanel"), Panel("NpcResPanel"),
-                                    Panel("NpcConvoyPanel"), Panel("BossPanel"), sight,
+                                    label, bar, clean, Panel("TimeAlivePanel", "MissionTimeAlivePanelController"),
+                                    Panel("NpcResPanel", "MissionNpcResPanelController"),
+                                    Panel("NpcConvoyPanel", "MissionNpcConvoyPanelController"),
+                                    Panel("BossPanel", "MissionBossPanelController"), sight,
                                     Ui("AutoLockRect", vec3(0), json::array({Comp("ZUIControlImpl", {{"size", d.at("auto_lock_rect")}})})),
                                     Ui("PGMLockRect", vec3(0), json::array({Comp("ZUIControlImpl", {{"size", d.at("pgm_lock_rect")}})}))});
+    for (const auto* b : {&hp, &exp, &combo})
+        for (const json& part : *b) main["children"].push_back(part);
+    main["children"].push_back(hud_label("BulletLabel", {170, -130, -1}));
+    main["children"].push_back(hud_label("ComboLabel", {150, 156, -1}));
+    main["children"].push_back(hud_button("PauseButton", {215, 140, -1}, "OnPauseButton"));
+    main["children"].push_back(rebirth_panel);
 
-    json controls = Ui("ZUIControls");
-    controls["children"] = json::array({main, Panel("RewardPanel"), Panel("FailedPanel"), Panel("PausePanel"),
-                                        Panel("CgPanel"), Panel("UnlockPanel"), Panel("TutorialPanel")});
+    json reward = Ui("RewardPanel", vec3(0),
+                     json::array({Comp("GameRewardPanelController",
+                                       {{"reward_item", "ZUI/RewardItem"},
+                                        {"reward_scoller_root", {{"ref", "ZUI/ZUIControls/RewardPanel/Rows"}}}})}));
+    reward["children"] = json::array({Ui("Rows", {0, 10, -1}), hud_button("RewardOk", {0, -60, -1}, "OnRewardOK")});
+    json failed = Ui("FailedPanel", vec3(0),
+                     json::array({Comp("GameFailedPanelController",
+                                       {{"retry_button", {{"ref", "ZUI/ZUIControls/FailedPanel/Retry"}}},
+                                        {"quit_button", {{"ref", "ZUI/ZUIControls/FailedPanel/Quit"}}}})}));
+    failed["children"] = json::array({hud_button("Retry", {0, -40, -2}, "OnRetryButton"),
+                                      hud_button("Quit", {60, -40, -2}, "OnRetryQuitButton")});
+    json controls = Ui("ZUIControls", vec3(0), json::array({Comp("GameZUIEvent")}));
+    controls["children"] = json::array({main, reward, failed, Panel("PausePanel"), Panel("CgPanel"),
+                                        Panel("UnlockPanel", "GameUnlockPanelController"), Panel("TutorialPanel")});
     json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
     json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));
     ui["children"] = json::array({Ui("ZUICamera", vec3(0), json::array({Comp("ZUICamera")})), font, controls});
