@@ -51,7 +51,7 @@ TEST(AvatarSceneTest, EveryAvatarInEveryModelStateCastsItsSkillTwiceAndReachesAn
             case AvatarType::Doctor: EXPECT_TRUE(enemy->IsEnchant()); break;
             case AvatarType::Mike: EXPECT_FALSE(enemy->hits.empty()); break;
             case AvatarType::Cowboy: EXPECT_GE(enemy->hate_set.size(), 1u); break;
-            default: break; // the grenade skill comes with the explosives
+            default: break; // the grenade has its own scene
             }
             if (type == AvatarType::Mike || type == AvatarType::Cowboy) {
                 // The second summon replaced the first.
