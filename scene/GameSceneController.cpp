@@ -10,6 +10,7 @@
 #include "data/GameData.h"
 #include "data/WeaponData.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyFactory.h"
 #include "enemies/WoodBoxController.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -101,6 +102,8 @@ void GameSceneController::Awake() {
     if (!GameConfig::Instance()) GameConfig::CheckGameConfig();
     if (!GameData::Instance()) GameData::CheckGameData();
     if (!run_mission) return;
+    enemy_ref_map = GetComponent<EnemyMap>();
+    if (!enemy_ref_map) enemy_ref_map = game_object->AddComponent<EnemyMap>();
     GameData* profile = GameData::Instance();
     if (profile) {
         profile->scene_state = GameData::GameSceneState::Gaming;
@@ -313,8 +316,8 @@ void GameSceneController::InitMissionController() {
     default: break;
     }
     if (hud_panel) hud_panel->ShowNpcHpBar(npc_bar);
-    // The enemy templates of the kind load with the enemy map once the enemy factory exists.
-    (void)mission_controller->GetMissionEnemyTypeList();
+    // The enemy templates the kind can spawn load before play.
+    if (enemy_ref_map) enemy_ref_map->ResetEnemyMapInfo(mission_controller->GetMissionEnemyTypeList());
     ResetMissionDifficulty();
     CheckMissionDayType();
     if (quest->camera_roam_enable) {
@@ -454,6 +457,11 @@ void GameSceneController::HalloweenSummon() {
         engine::Log::Warning("halloween summon disenable.");
     else
         mission_controller->StartCoroutine("HalloweenSummon");
+}
+
+const EnemyData* GameSceneController::GetBossData() const {
+    return mission_controller && mission_controller->mission_type == MissionType::Boss ? mission_controller->MissionBossData()
+                                                                                       : nullptr;
 }
 
 void GameSceneController::OnEnemySpawn(float exp) {

@@ -42,6 +42,7 @@ class UIPanelController;
 class GameMainPanelController;
 class QuestInfo;
 class EnemyMap;
+class EnemyData;
 class SkillUIController;
 
 class GameSceneController : public engine::Component {
@@ -229,6 +230,8 @@ public:
     // Services for actors.
     virtual void FatCookSummon();
     virtual void HalloweenSummon();
+    // In a Boss mission the mission boss's data (the sub-bosses read it); none in any other kind.
+    virtual const EnemyData* GetBossData() const;
     virtual void ResetMissionDifficulty();
     // The spawned enemy's reward value (its exp) comes off a Cleaner mission's budget.
     virtual void OnEnemySpawn(float exp);

@@ -14,6 +14,8 @@
 struct EnemyWaveInfoList;
 struct EnemyWaveIntervalInfo;
 
+class EnemyData;
+
 class MissionController : public engine::Component {
     ENGINE_COMPONENT(MissionController, engine::Component)
 public:
@@ -52,6 +54,8 @@ public:
     virtual engine::Task RunWaveLoop(WaveLoop loop);
     // The Cleaner kind's spawn budget: each enemy set up takes its reward value off.
     virtual void SpendMissionLife(float /*exp*/) {}
+    // The mission boss's data; only the boss kind has one.
+    virtual const EnemyData* MissionBossData() const { return nullptr; }
 
     // The component a kind is built from, by mission type. A kind not registered yet gets this
     // base under its type, so a scene still comes up; types that no scene kind exists for

@@ -101,7 +101,8 @@ TEST_F(EnemyContentTest, EveryKindOfTheShippedTableSpawnsFromItsTemplateWithWhat
     config->LoadEnemyConfig();
     ASSERT_EQ(config->EnemyConfig_Set.size(), 19u);
     ASSERT_EQ(Kinds().size(), 19u);
-    EnemyMap* map = scene->game_object->AddComponent<EnemyMap>();
+    EnemyMap* map = scene->game_object->GetComponent<EnemyMap>(); // the driver brings its own
+    if (!map) map = scene->game_object->AddComponent<EnemyMap>();
     std::vector<EnemyType> all;
     for (const auto& [type, row] : config->EnemyConfig_Set) {
         all.push_back(type);

@@ -15,7 +15,9 @@ class EnemyFactoryTest : public EnemyWorld {
 protected:
     void SetUp() override {
         EnemyWorld::SetUp();
-        map = scene->game_object->AddComponent<EnemyMap>();
+        // The driver brings its own map.
+        map = scene->game_object->GetComponent<EnemyMap>();
+        if (!map) map = scene->game_object->AddComponent<EnemyMap>();
         scene->enemy_standard_hp = 100;
         scene->enemy_standard_reward = 10;
         Row(EnemyType::E_ZOMBIE, "Zombie");

@@ -14,6 +14,7 @@
 #include "data/GameData.h"
 #include "data/WeaponData.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyData.h"
 #include "enemies/EnemyTarget.h"
 #include "enemies/WoodBoxController.h"
 #include "engine/core/GameObject.h"
@@ -534,6 +535,8 @@ class RecordingKind : public MissionController {
 public:
     float spent = 0;
     int spawn_starts = 0;
+    EnemyData boss;
+    const EnemyData* MissionBossData() const override { return &boss; }
     void SpendMissionLife(float exp) override { spent += exp; }
     void StartSpawnEnemy() override { ++spawn_starts; }
 };
@@ -548,6 +551,7 @@ TEST_F(MissionScene, SpawnBudgetAndStartCallsReachOnlyTheirKind) {
         {MissionType::Time_ALive, 0, 0, 0},
         {MissionType::Npc_Convoy, 0, 1, 0},
         {MissionType::Npc_Resources, 0, 0, 1},
+        {MissionType::Boss, 0, 0, 0},
     };
     for (const auto& c : cases) {
         Load({"Depot", c.type, MissionDayType::Side, false, 7});
@@ -562,6 +566,8 @@ TEST_F(MissionScene, SpawnBudgetAndStartCallsReachOnlyTheirKind) {
         kind->spawn_starts = 0;
         scene->OnStartTakeRes();
         EXPECT_EQ(kind->spawn_starts, c.starts_res);
+        // Only a boss mission has a boss to read.
+        EXPECT_EQ(scene->GetBossData(), c.type == MissionType::Boss ? &kind->boss : nullptr);
     }
 }
 
