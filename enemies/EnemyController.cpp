@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/AnimationUtil.h"
+#include "audio/ObjectPool.h"
 #include "audio/ZAudioController.h"
 #include "coop/ZNetConnection.h"
 #include "data/GameConfig.h"
@@ -16,6 +17,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/anim/Animation.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerState.h"
@@ -23,6 +26,7 @@
 #include "scene/GameSceneController.h"
 #include "ui/SceneZUIMeshSprite.h"
 #include "ui/ZUIRect.h"
+#include "weapons/IceGunController.h"
 
 ENGINE_DEFINE_COMPONENT(EnemyController) {
     b.Field("is_boss", &EnemyController::is_boss);
@@ -32,6 +36,7 @@ ENGINE_DEFINE_COMPONENT(EnemyController) {
     b.Field("hp_width", &EnemyController::hp_width);
     b.Field("hp_lerp_speed", &EnemyController::hp_lerp_speed);
     b.Method("CancelLimitMove", &EnemyController::CancelLimitMove);
+    b.Method("RepelOver", &EnemyController::RepelOver);
     b.Method("ShowNeckBloodEff", &EnemyController::ShowNeckBloodEff);
 }
 
@@ -363,27 +368,159 @@ void EnemyController::EndRailing() {
 
 // --- hits and death -----------------------------------------------------------------------------
 
+namespace {
+
+bool IsIceGun(const WeaponController* weapon) { return weapon && weapon->GetWeaponType() == WeaponType::IceGun; }
+
+float FreezeLength(WeaponController* weapon) {
+    auto* gun = dynamic_cast<IceGunController*>(weapon);
+    return gun ? gun->frozenTime : 0;
+}
+
+// Peers send plain floats; anything a real weapon cannot deal is refused.
+bool AcceptablePeerDamage(float damage, const char* what) {
+    if (std::isfinite(damage) && damage >= 0) return true;
+    engine::Log::Error("enemy: dropped a peer's ", what, " with damage ", damage);
+    return false;
+}
+
+void CountKill(EnemyType type) {
+    if (GameSceneController* scene = GameSceneController::Instance()) ++scene->enemy_death_info_set[type];
+}
+
+// A hit's hatred: a new attacker starts at 1, then the damage is added.
+void HitHatred(EnemyController& enemy, ObjectController* attacker, float damage) {
+    if (!attacker) return;
+    auto [it, fresh] = enemy.hate_set.try_emplace(attacker, 1.0f);
+    if (fresh) enemy.hate_order.push_back(attacker);
+    it->second += damage;
+}
+
+void StopClips(engine::GameObject* g) {
+    if (auto* anim = g->GetComponent<engine::Animation>()) anim->Stop();
+}
+
+} // namespace
+
 void EnemyController::OnHit(float damage, WeaponController* weapon, ObjectController* controller,
                             const engine::Vector3& hit_point, const engine::Vector3& hit_normal) {
-    if (dead_) return;
+    const EnemyStateType state = CurrentStateType();
+    if (dead_ || state == EnemyStateType::Show || state == EnemyStateType::Dead) return;
     injured_time = Now();
-    if (controller) {
-        auto [it, fresh] = hate_set.try_emplace(controller, 1.0f);
-        if (fresh) hate_order.push_back(controller);
-        it->second += damage;
+    HitHatred(*this, controller, damage);
+    OnHitSound(weapon);
+    const bool ice = IsIceGun(weapon);
+    if (enemy_data.OnInjured(damage)) {
+        if (ice) {
+            is_ice_dead = true;
+            PlayPlayerAudio("FreezeBurst");
+        }
+        CountKill(enemy_data.enemy_type);
+        OnDead(damage, weapon, controller, hit_point, hit_normal);
+        SetState(DEAD_STATE);
+    } else if (ice) {
+        frozenTime = FreezeLength(weapon);
+        StopClips(game_object);
+        SetState(FROZEN_STATE);
+    } else {
+        StopClips(game_object);
+        AnimationUtil::PlayAnimate(game_object, ANI_INJURED, engine::WrapMode::ClampForever);
+        SetState(INJURED_STATE);
+        CreateInjuredBloodEff(hit_point, hit_normal);
     }
+    UpdateCurHpBar();
+}
+
+void EnemyController::OnHitSound(WeaponController* weapon) {
     if (const char* sound = HitSound(weapon)) {
         auto* audio = GetComponent<ZAudioController>();
         if (!audio) audio = game_object->AddComponent<ZAudioController>();
         audio->PlayAudio(sound);
     }
-    if (enemy_data.OnInjured(damage)) OnDead(damage, weapon, controller, hit_point, hit_normal);
+}
+
+void EnemyController::CreateInjuredBloodEff(const engine::Vector3& point, const engine::Vector3& normal) {
+    GameSceneController* scene = GameSceneController::Instance();
+    engine::GameObject* pool_obj = scene ? scene->blood_pool.Get() : nullptr;
+    if (auto* pool = pool_obj ? pool_obj->GetComponent<ObjectPool>() : nullptr) pool->CreateObject(point, normal);
+}
+
+void EnemyController::OnHitRemote(float damage, ObjectController* player, bool is_frozen, float ice_time) {
+    if (dead_ || CurrentStateType() == EnemyStateType::Dead) return;
+    if (!AcceptablePeerDamage(damage, "hit") || (is_frozen && !AcceptablePeerDamage(ice_time, "freeze"))) return;
+    HitHatred(*this, player, damage);
+    if (is_frozen) {
+        frozenTime = ice_time;
+        StopClips(game_object);
+        SetState(FROZEN_STATE);
+    }
+    enemy_data.cur_hp -= damage;
+    UpdateCurHpBar();
+}
+
+void EnemyController::OnDeadRemote(float damage, ObjectController* player) {
+    if (dead_ || CurrentStateType() == EnemyStateType::Dead) return;
+    if (!AcceptablePeerDamage(damage, "kill")) return;
+    HitHatred(*this, player, damage);
+    enemy_data.cur_hp -= damage;
+    CountKill(enemy_data.enemy_type);
+    OnDead(damage, nullptr, player, transform->Position(), {0, 1, 0});
+    SetState(DEAD_STATE);
+}
+
+void EnemyController::OnMissionOverDead(ObjectController* player, const engine::Vector3& hit_point,
+                                        const engine::Vector3& hit_normal) {
+    if (dead_ || CurrentStateType() == EnemyStateType::Dead) return;
+    OnDead(enemy_data.hp_capacity, nullptr, player, hit_point, hit_normal);
+    SetState(DEAD_STATE);
+}
+
+engine::Task EnemyController::RemoveOnTime(float time) {
+    co_await engine::NextFrame();
+    if (GameSceneController* scene = GameSceneController::Instance()) {
+        for (auto* table : {&scene->Enemy_Set, &scene->Enemy_Enchant_Set}) {
+            auto it = table->find(enemy_id);
+            if (it != table->end() && it->second == this) table->erase(it);
+        }
+    }
+    co_await engine::WaitSeconds(time);
+    if (engine::World* world = game_object->GetWorld()) world->Destroy(game_object);
+}
+
+void EnemyController::OnRepel(const engine::Vector3& dir) {
+    CancelInvoke("RepelOver");
+    is_repel = true;
+    repel_dir = dir;
+    if (auto* body = GetComponent<engine::Rigidbody>()) {
+        body->SetUseGravity(true);
+        body->SetIsKinematic(false);
+    }
+    Invoke("RepelOver", total_repel_time);
+}
+
+void EnemyController::RepelOver() {
+    is_repel = false;
+    if (auto* body = GetComponent<engine::Rigidbody>()) {
+        body->SetUseGravity(false);
+        body->SetIsKinematic(true);
+    }
+}
+
+void EnemyController::FixedUpdate() {
+    if (!is_repel) return;
+    auto* body = GetComponent<engine::Rigidbody>();
+    if (body && body->IsKinematic()) return;
+    transform->SetPosition(transform->Position() + repel_dir * engine::Time::FixedDeltaTime());
 }
 
 void EnemyController::OnDead(float, WeaponController*, ObjectController*, const engine::Vector3&,
                              const engine::Vector3&) {
     dead_ = true;
     target_player = nullptr;
+    if (GameSceneController* scene = GameSceneController::Instance(); scene && enemy_data.loot_cash != 0)
+        scene->LootEnemyCash(enemy_data.loot_cash);
+    CancelInvoke("RepelOver");
+    if (is_repel) RepelOver();
     SetState(DEAD_STATE);
 }
 

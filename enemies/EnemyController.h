@@ -110,6 +110,24 @@ public:
     void OnDead(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
                 const engine::Vector3& hit_normal) override;
     virtual bool IsDead() const { return dead_; }
+    // A peer's hit: no sound, reaction or message; hp is taken without a death test. Damage that
+    // is not finite or below 0 is logged and dropped.
+    virtual void OnHitRemote(float damage, ObjectController* player, bool is_frozen, float ice_time);
+    virtual void OnDeadRemote(float damage, ObjectController* player);
+    // The mission or the boss fight is over: the enemy dies with its loot paid but not counted.
+    virtual void OnMissionOverDead(ObjectController* player, const engine::Vector3& hit_point,
+                                   const engine::Vector3& hit_normal);
+    // Leaves the scene's tables a frame later, then the object goes after `time` seconds.
+    engine::Task RemoveOnTime(float time);
+    virtual void OnHitSound(WeaponController* weapon);
+    void CreateInjuredBloodEff(const engine::Vector3& point, const engine::Vector3& normal);
+    // The bat's push: the body slides along `dir` for total_repel_time under gravity.
+    void OnRepel(const engine::Vector3& dir) override;
+    virtual void RepelOver();
+    void FixedUpdate() override;
+    bool is_repel = false;
+    engine::Vector3 repel_dir;
+    float total_repel_time = 0.2f;
 
     virtual void Init();
     virtual void Dologic(float deltaTime);

@@ -318,6 +318,9 @@ public:
         return index >= 0 && static_cast<size_t>(index) < skill_button_list.size() ? skill_button_list[index] : nullptr;
     }
 
+    // A dead enemy's loot, reached by the enemies through the vtable.
+    virtual void LootEnemyCash(int cash) { LootCash(cash); }
+
 protected:
     int enenmy_index = 0, npc_index = 0, guardian_index = 0, woodbox_index = 0, game_item_index = 0;
 

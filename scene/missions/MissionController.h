@@ -6,7 +6,9 @@
 #include <map>
 #include <vector>
 
+#include "data/GameConfig.h"
 #include "data/GameEnums.h"
+#include "enemies/EnemyWaveInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
@@ -56,6 +58,37 @@ public:
     virtual void SpendMissionLife(float /*exp*/) {}
     // The mission boss's data; only the boss kind has one.
     virtual const EnemyData* MissionBossData() const { return nullptr; }
+
+    // Registered enemies at which spawning waits.
+    static constexpr int MISSION_ENEMY_LIMIT = 32;
+    using WaveTable = OrderedMap<int, ConfigRow<EnemyWaveInfoList>>;
+
+    // One enemy at a random spot of the grave's footprint (its local scale x and z); a crow goes
+    // to the first crow way point instead. Returns the type's mission weight.
+    virtual float SpwanZombiesFromGrave(EnemyType type, engine::GameObject* grave);
+    // One enemy at the nest's pose. Returns the type's mission weight.
+    virtual float SpwanZombiesFromNest(EnemyType type, engine::GameObject* nest);
+    // The nearest grave closer than about 100 units (squared distance below 9999); ties keep the
+    // earlier one.
+    engine::GameObject* FindClosedGrave(const engine::Vector3& position) const;
+
+    // The waves of the smallest key not below the day level; above every key, the last key's.
+    static const EnemyWaveInfoList* ChooseWaveList(const WaveTable& table, int day_level);
+    // The distinct enemy types of every line of every wave, in order of first appearance.
+    static std::vector<EnemyType> WaveEnemyTypes(const EnemyWaveInfoList* list);
+
+    // What a wave kind gives the shared wave loop.
+    struct WaveLoop {
+        const EnemyWaveInfoList* waves = nullptr;
+        EnemyWaveIntervalInfo interval;
+        std::function<bool()> stop;
+        // Called when the stop test ends a line or a wave early (the Cleaner kind zeroes its budget).
+        std::function<void()> on_stop_in_wave;
+    };
+    // Runs waves until the stop test holds at the top of a pass, then returns.
+    engine::Task RunWaves(WaveLoop loop);
+    // A kind's own hold before each spawn (the Boss kind waits out its cut-scenes).
+    virtual bool HoldSpawning() const { return false; }
 
     // The component a kind is built from, by mission type. A kind not registered yet gets this
     // base under its type, so a scene still comes up; types that no scene kind exists for
