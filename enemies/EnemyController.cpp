@@ -442,7 +442,10 @@ void EnemyController::OnHitSound(WeaponController* weapon) {
 void EnemyController::CreateInjuredBloodEff(const engine::Vector3& point, const engine::Vector3& normal) {
     GameSceneController* scene = GameSceneController::Instance();
     engine::GameObject* pool_obj = scene ? scene->blood_pool.Get() : nullptr;
-    if (auto* pool = pool_obj ? pool_obj->GetComponent<ObjectPool>() : nullptr) pool->CreateObject(point, normal);
+    // Placed and turned, then switched on: the blood's own task needs an active copy.
+    const engine::Quaternion turn =
+        glm::dot(normal, normal) > 1e-12f ? engine::Quat::LookRotation(glm::normalize(normal)) : engine::Quaternion(1, 0, 0, 0);
+    if (auto* pool = pool_obj ? pool_obj->GetComponent<ObjectPool>() : nullptr) pool->CreateObject(point, turn);
 }
 
 void EnemyController::OnHitRemote(float damage, ObjectController* player, bool is_frozen, float ice_time) {

@@ -16,12 +16,7 @@ ENGINE_DEFINE_COMPONENT(CleanerMissionController) {
 }
 
 const EnemyWaveInfoList* WaveRowOfDay(const OrderedMap<int, std::shared_ptr<const EnemyWaveInfoList>>& table, int day) {
-    for (const auto& [key, row] : table)
-        if (key >= day && row) return row.get();
-    if (table.empty()) return nullptr;
-    const auto& last = *(table.end() - 1);
-    engine::Log::Error("waves: no wave row for day ", day, "; using the last, key ", last.first);
-    return last.second.get();
+    return MissionController::ChooseWaveList(table, day);
 }
 
 void CleanerMissionController::Register() {
@@ -75,10 +70,10 @@ engine::Task CleanerMissionController::MissionStart() {
 
     WaveLoop loop;
     loop.waves = wave_list;
-    loop.interval = cfg ? &cfg->EnemyWave_Interval_Normal : nullptr;
+    if (cfg) loop.interval = cfg->EnemyWave_Interval_Normal;
     loop.stop = [this] { return BudgetSpent(); };
-    loop.on_stop = [this] { mission_life = 0; };
-    if (!BudgetSpent()) co_await RunWaveLoop(std::move(loop));
+    loop.on_stop_in_wave = [this] { mission_life = 0; };
+    if (!BudgetSpent()) co_await RunWaves(std::move(loop));
     MissionFinished();
 }
 

@@ -55,10 +55,6 @@ void MissionController::Update() { mission_total_time += engine::Time::DeltaTime
 
 engine::Task MissionController::MissionStart() { co_await engine::NextFrame(); }
 
-engine::Task MissionController::RunWaveLoop(WaveLoop loop) {
-    while (loop.stop && !loop.stop()) co_await engine::NextFrame();
-}
-
 void MissionController::InitMissionController() {
     const struct {
         const char* path;

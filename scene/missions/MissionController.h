@@ -44,16 +44,6 @@ public:
     virtual std::vector<EnemyType> GetMissionEnemyTypeList() { return {}; }
     // The kinds that wait for a friendly character before their waves begin.
     virtual void StartSpawnEnemy() {}
-    // The shared wave loop of the kinds that fight waves: spawns the waves of `waves` with the
-    // waits of `interval` until `stop` holds; `on_stop` runs where the stop test cuts a wave or
-    // a line short. Until the waves are filled in it only waits for the stop test.
-    struct WaveLoop {
-        const EnemyWaveInfoList* waves = nullptr;
-        const EnemyWaveIntervalInfo* interval = nullptr;
-        std::function<bool()> stop;
-        std::function<void()> on_stop;
-    };
-    virtual engine::Task RunWaveLoop(WaveLoop loop);
     // The Cleaner kind's spawn budget: each enemy set up takes its reward value off.
     virtual void SpendMissionLife(float /*exp*/) {}
     // The mission boss's data; only the boss kind has one.

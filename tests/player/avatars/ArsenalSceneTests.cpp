@@ -112,10 +112,12 @@ TEST(ArsenalSceneTest, EveryAvatarFiresEveryWeaponAtTargetsWithNothingLoggedAsWr
         EXPECT_GE(hit_by, p->primary_weapon.size() / 2);
         for (RecordingEnemy* e : enemies) EXPECT_FALSE(e->IsDead());
 
-        // The test world has no statistics address, which the profile notes; nothing else may complain.
+        // The test room has no statistics address and no spawn points for the day's waves, which
+        // the profile and the mission note; nothing else may complain.
         for (const auto& line : log.Lines())
             if ((line.level == engine::LogLevel::Error || line.level == engine::LogLevel::Warning) &&
-                line.text.rfind("UploadStatistics: no statistics address", 0) != 0)
+                line.text.rfind("UploadStatistics: no statistics address", 0) != 0 &&
+                line.text.rfind("wave line skipped: the scene has no ", 0) != 0)
                 ADD_FAILURE() << line.text;
     }
 }
