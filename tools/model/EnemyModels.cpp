@@ -3,6 +3,7 @@
 // agent, kinematic body and collider on the ENEMY layer, and one holder per enemy kind naming its
 // model template.
 #include "tools/model/ModelBuilder.h"
+#include "tools/model/ModelParts.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,64 +25,12 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kKeys = 9;
 constexpr int kEnemyLayer = 12;
 
-struct Fail {
-    std::string what;
-};
-
-vec3 Vec(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 3) throw Fail{where + ": expected [x, y, z], got " + j.dump()};
-    return vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-}
-
-quat Euler(vec3 deg) {
-    vec3 r = glm::radians(deg);
-    return glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) * glm::angleAxis(r.z, vec3(0, 0, 1));
-}
-
-// glTF is right-handed: x mirrored.
-vec3 Mirror(vec3 v) { return {-v.x, v.y, v.z}; }
-quat Mirror(quat q) { return quat(q.w, q.x, -q.y, -q.z); }
-
-bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
-class Buffer {
-public:
-    json views = json::array();
-    json accessors = json::array();
-    std::string bytes;
-
-    int Add(const std::vector<float>& data, const char* type, int components, bool minmax = false) {
-        json acc = Raw(data.data(), data.size() * sizeof(float), 5126, data.size() / size_t(components), type);
-        if (minmax && !data.empty()) {
-            std::vector<float> lo(size_t(components), 1e30f), hi(size_t(components), -1e30f);
-            for (size_t i = 0; i < data.size(); ++i) {
-                size_t c = i % size_t(components);
-                lo[c] = std::min(lo[c], data[i]);
-                hi[c] = std::max(hi[c], data[i]);
-            }
-            acc["min"] = lo;
-            acc["max"] = hi;
-        }
-        accessors.push_back(acc);
-        return int(accessors.size() - 1);
-    }
-    int AddIndices(const std::vector<uint16_t>& data) {
-        accessors.push_back(Raw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size(), "SCALAR"));
-        return int(accessors.size() - 1);
-    }
-    int AddJoints(const std::vector<uint16_t>& data) {
-        accessors.push_back(Raw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size() / 4, "VEC4"));
-        return int(accessors.size() - 1);
-    }
-
-private:
-    json Raw(const void* p, size_t size, int component, size_t count, const char* type) {
-        while (bytes.size() % 4) bytes.push_back('\0');
-        views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}});
-        bytes.append(static_cast<const char*>(p), size);
-        return {{"bufferView", views.size() - 1}, {"componentType", component}, {"count", count}, {"type", type}};
-    }
-};
+using parts::Buffer;
+using parts::Euler;
+using parts::Fail;
+using parts::Has;
+using parts::Mirror;
+using parts::Vec;
 
 // One box in model space, skinned wholly to one joint.
 json BoxMesh(Buffer& buf, vec3 center, vec3 size, vec4 color, int joint) {
@@ -383,15 +332,13 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     const std::string model_path = ModelPathOf(name);
     const std::string bin_name = name + ".bin";
     json gltf = {
-        {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
+        {"asset", parts::Asset()},
         {"scene", 0},
         {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
         {"nodes", gnodes},
         {"meshes", meshes},
         {"skins", skins},
-        {"materials", json::array({{{"name", "Enemy"},
-                                    {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
-                                    {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
+        {"materials", parts::FlatMaterials("Enemy")},
         {"animations", animations},
         {"accessors", buf.accessors},
         {"bufferViews", buf.views},
@@ -436,7 +383,7 @@ std::string EnemyModelTemplatePath(const std::string& model) { return ModelTempl
 std::string EnemyHolderPath(const std::string& enemy) { return "Prefabs/Enemy/" + enemy; }
 
 std::vector<OutputFile> BuildEnemies(const nlohmann::json& d, std::string* error) {
-    try {
+    return parts::Guarded(error, [&] {
         std::vector<OutputFile> out;
         std::set<std::string> models;
         for (const json& m : d.at("models")) {
@@ -456,12 +403,7 @@ std::vector<OutputFile> BuildEnemies(const nlohmann::json& d, std::string* error
             out.push_back({EnemyHolderPath(enemy) + ".json", holder.dump(1) + "\n"});
         }
         return out;
-    } catch (const Fail& f) {
-        if (error) *error = f.what;
-    } catch (const nlohmann::json::exception& e) {
-        if (error) *error = e.what();
-    }
-    return {};
+    }, "", "");
 }
 
 } // namespace model_tool

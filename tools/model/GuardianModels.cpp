@@ -2,6 +2,7 @@
 // node tree, one glTF animation per clip keying one node, and the template that places the model
 // with its clips beside the components the description lists.
 #include "tools/model/ModelBuilder.h"
+#include "tools/model/ModelParts.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,22 +21,10 @@ using glm::vec3;
 constexpr float kPi = 3.14159265358979f;
 constexpr int kKeys = 9;
 
-struct Fail {
-    std::string what;
-};
-
-vec3 V3(const json& j) {
-    if (!j.is_array() || j.size() != 3) throw Fail{"expected [x, y, z], got " + j.dump()};
-    return vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-}
-
-// glTF is right-handed: x mirrored. Euler degrees apply z, then x, then y.
-vec3 Mirror(vec3 v) { return {-v.x, v.y, v.z}; }
-quat Mirror(quat q) { return quat(q.w, q.x, -q.y, -q.z); }
-quat Euler(vec3 deg) {
-    vec3 r = glm::radians(deg);
-    return glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) * glm::angleAxis(r.z, vec3(0, 0, 1));
-}
+using parts::Euler;
+using parts::Fail;
+using parts::Mirror;
+using parts::Vec;
 
 struct Buffer {
     json views = json::array(), accessors = json::array();
@@ -106,7 +95,7 @@ std::vector<OutputFile> BuildProp(const json& p) {
                 pi = it->second;
             }
             index[node] = static_cast<int>(nodes.size());
-            nodes.push_back({node, pi, V3(n.at(2))});
+            nodes.push_back({node, pi, Vec(n.at(2))});
         }
         Buffer buf;
         // One rigid mesh per node that carries boxes.
@@ -122,7 +111,7 @@ std::vector<OutputFile> BuildProp(const json& p) {
             std::vector<float> pos, nor, col;
             std::vector<uint16_t> idx;
             for (const json* b : boxes) {
-                const vec3 c = V3(b->at(1)), h = V3(b->at(2)) * 0.5f, rgb = V3(b->at(3));
+                const vec3 c = Vec(b->at(1)), h = Vec(b->at(2)) * 0.5f, rgb = Vec(b->at(3));
                 const vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
                 for (vec3 n : faces) {
                     const vec3 bb = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
@@ -198,14 +187,12 @@ std::vector<OutputFile> BuildProp(const json& p) {
         }
         const std::string bin = name + ".bin";
         json gltf = {
-            {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
+            {"asset", parts::Asset()},
             {"scene", 0},
             {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
             {"nodes", gnodes},
             {"meshes", meshes},
-            {"materials", json::array({{{"name", "Prop"},
-                                        {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
-                                        {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
+            {"materials", parts::FlatMaterials("Prop")},
             {"accessors", buf.accessors},
             {"bufferViews", buf.views},
             {"buffers", json::array({{{"uri", bin}, {"byteLength", buf.bytes.size()}}})},
@@ -228,19 +215,14 @@ std::vector<OutputFile> BuildProp(const json& p) {
 } // namespace
 
 std::vector<OutputFile> BuildProps(const nlohmann::json& description, std::string* error) {
-    try {
+    return parts::Guarded(error, [&] {
         std::vector<OutputFile> all;
         for (const json& p : description.at("props")) {
             auto files = BuildProp(p);
             all.insert(all.end(), files.begin(), files.end());
         }
         return all;
-    } catch (const Fail& f) {
-        if (error) *error = f.what;
-    } catch (const json::exception& e) {
-        if (error) *error = std::string("description: ") + e.what();
-    }
-    return {};
+    });
 }
 
 } // namespace model_tool

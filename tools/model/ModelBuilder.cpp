@@ -1,4 +1,5 @@
 #include "tools/model/ModelBuilder.h"
+#include "tools/model/ModelParts.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -27,67 +28,12 @@ const char* const kLower[] = {"Bip01", "Bip01 Pelvis", "Bip01 L Thigh", "Bip01 L
 const char* const kUpper[] = {"Bip01 L Clavicle", "Bip01 L UpperArm", "Bip01 L Forearm", "Bip01 L Hand",
                               "Bip01 R Clavicle", "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand"};
 
-struct Fail {
-    std::string what;
-};
-
-vec3 Vec(const json& j) {
-    if (!j.is_array() || j.size() != 3) throw Fail{"expected [x, y, z], got " + j.dump()};
-    return vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-}
-
-// Euler degrees applied z, then x, then y, as the engine reads them.
-quat Euler(vec3 deg) {
-    vec3 r = glm::radians(deg);
-    return glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) * glm::angleAxis(r.z, vec3(0, 0, 1));
-}
-
-// glTF is right-handed: x mirrored.
-vec3 Mirror(vec3 v) { return {-v.x, v.y, v.z}; }
-quat Mirror(quat q) { return quat(q.w, q.x, -q.y, -q.z); }
-
-bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
-// The binary buffer with its views and accessors.
-class Buffer {
-public:
-    json views = json::array();
-    json accessors = json::array();
-    std::string bytes;
-
-    int Add(const std::vector<float>& data, const char* type, int components, bool minmax = false) {
-        return AddRaw(data.data(), data.size() * sizeof(float), 5126, data.size() / static_cast<size_t>(components), type,
-                      minmax ? &data : nullptr, components);
-    }
-    int AddIndices(const std::vector<uint16_t>& data) {
-        return AddRaw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size(), "SCALAR", nullptr, 1);
-    }
-    int AddJoints(const std::vector<uint16_t>& data) {
-        return AddRaw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size() / 4, "VEC4", nullptr, 4);
-    }
-
-private:
-    int AddRaw(const void* p, size_t size, int component, size_t count, const char* type, const std::vector<float>* minmax,
-               int components) {
-        while (bytes.size() % 4) bytes.push_back('\0');
-        json view = {{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}};
-        bytes.append(static_cast<const char*>(p), size);
-        views.push_back(view);
-        json acc = {{"bufferView", views.size() - 1}, {"componentType", component}, {"count", count}, {"type", type}};
-        if (minmax && !minmax->empty()) {
-            std::vector<float> lo(static_cast<size_t>(components), 1e30f), hi(static_cast<size_t>(components), -1e30f);
-            for (size_t i = 0; i < minmax->size(); ++i) {
-                size_t c = i % static_cast<size_t>(components);
-                lo[c] = std::min(lo[c], (*minmax)[i]);
-                hi[c] = std::max(hi[c], (*minmax)[i]);
-            }
-            acc["min"] = lo;
-            acc["max"] = hi;
-        }
-        accessors.push_back(acc);
-        return static_cast<int>(accessors.size() - 1);
-    }
-};
+using parts::Buffer;
+using parts::Euler;
+using parts::Fail;
+using parts::Has;
+using parts::Mirror;
+using parts::Vec;
 
 struct Geometry {
     std::vector<float> positions, normals, colors;
@@ -503,15 +449,13 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
     const std::string model_path = ModelPath(name);
     const std::string bin_name = name + ".bin";
     json gltf = {
-        {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
+        {"asset", parts::Asset()},
         {"scene", 0},
         {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
         {"nodes", gnodes},
         {"meshes", meshes},
         {"skins", skins},
-        {"materials", json::array({{{"name", "Character"},
-                                    {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
-                                    {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
+        {"materials", parts::FlatMaterials("Character")},
         {"animations", animations},
         {"accessors", buf.accessors},
         {"bufferViews", buf.views},
@@ -641,7 +585,7 @@ std::vector<OutputFile> BuildRig(const json& d) {
     const std::string model_path = RigModelPath(name);
     const std::string bin_name = name + ".bin";
     json gltf = {
-        {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
+        {"asset", parts::Asset()},
         {"scene", 0},
         {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
         {"nodes", gnodes},
@@ -670,30 +614,20 @@ std::string RigModelPath(const std::string& rig) { return "Models/Camera/" + rig
 std::string RigTemplatePath(const std::string& rig) { return "Prefabs/Camera/" + rig; }
 
 std::vector<OutputFile> BuildCameraRig(const nlohmann::json& description, std::string* error) {
-    try {
+    return parts::Guarded(error, [&] {
         return BuildRig(description);
-    } catch (const Fail& f) {
-        if (error) *error = f.what;
-    } catch (const json::exception& e) {
-        if (error) *error = std::string("description: ") + e.what();
-    }
-    return {};
+    });
 }
 
 std::vector<OutputFile> BuildAvatars(const nlohmann::json& description, std::string* error) {
-    try {
+    return parts::Guarded(error, [&] {
         std::vector<OutputFile> all;
         for (const json& avatar : description.at("avatars")) {
             auto files = BuildOne(description, avatar);
             all.insert(all.end(), files.begin(), files.end());
         }
         return all;
-    } catch (const Fail& f) {
-        if (error) *error = f.what;
-    } catch (const json::exception& e) {
-        if (error) *error = std::string("description: ") + e.what();
-    }
-    return {};
+    });
 }
 
 } // namespace model_tool

@@ -3,6 +3,7 @@
 // one mesh of flat-coloured boxes, every box fixed to a node, so one renderer shows or hides the
 // whole part while its nodes turn (the gatling's barrels, the saw's chain).
 #include "tools/model/ModelBuilder.h"
+#include "tools/model/ModelParts.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -23,24 +24,10 @@ using glm::vec4;
 constexpr float kPi = 3.14159265358979f;
 constexpr int kPlayerLayer = 9;
 
-struct Fail {
-    std::string what;
-};
-
-vec3 Vec(const json& j) {
-    if (!j.is_array() || j.size() != 3) throw Fail{"expected [x, y, z], got " + j.dump()};
-    return vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-}
-
-// Euler degrees applied z, then x, then y, as the engine reads them.
-quat Euler(vec3 deg) {
-    vec3 r = glm::radians(deg);
-    return glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) * glm::angleAxis(r.z, vec3(0, 0, 1));
-}
-
-// glTF is right-handed: x mirrored.
-vec3 Mirror(vec3 v) { return {-v.x, v.y, v.z}; }
-quat Mirror(quat q) { return quat(q.w, q.x, -q.y, -q.z); }
+using parts::Euler;
+using parts::Fail;
+using parts::Mirror;
+using parts::Vec;
 
 // Descriptions are drawn with y up and z forward. A weapon mounted on the hand bone as it is
 // (no turn of its own) meets a bone whose -y runs along the forearm and whose z is up, so its
@@ -57,44 +44,7 @@ struct Frame {
     }
 };
 
-class Buffer {
-public:
-    json views = json::array();
-    json accessors = json::array();
-    std::string bytes;
-
-    int Add(const std::vector<float>& data, const char* type, int components, bool minmax = false) {
-        while (bytes.size() % 4) bytes.push_back('\0');
-        views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", data.size() * sizeof(float)}});
-        bytes.append(reinterpret_cast<const char*>(data.data()), data.size() * sizeof(float));
-        json acc = {{"bufferView", views.size() - 1},
-                    {"componentType", 5126},
-                    {"count", data.size() / static_cast<size_t>(components)},
-                    {"type", type}};
-        if (minmax && !data.empty()) {
-            std::vector<float> lo(static_cast<size_t>(components), 1e30f), hi(static_cast<size_t>(components), -1e30f);
-            for (size_t i = 0; i < data.size(); ++i) {
-                size_t c = i % static_cast<size_t>(components);
-                lo[c] = std::min(lo[c], data[i]);
-                hi[c] = std::max(hi[c], data[i]);
-            }
-            acc["min"] = lo;
-            acc["max"] = hi;
-        }
-        accessors.push_back(acc);
-        return static_cast<int>(accessors.size() - 1);
-    }
-    int AddShorts(const std::vector<uint16_t>& data, const char* type, int components) {
-        while (bytes.size() % 4) bytes.push_back('\0');
-        views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", data.size() * sizeof(uint16_t)}});
-        bytes.append(reinterpret_cast<const char*>(data.data()), data.size() * sizeof(uint16_t));
-        accessors.push_back({{"bufferView", views.size() - 1},
-                             {"componentType", 5123},
-                             {"count", data.size() / static_cast<size_t>(components)},
-                             {"type", type}});
-        return static_cast<int>(accessors.size() - 1);
-    }
-};
+using parts::Buffer;
 
 struct Geometry {
     std::vector<float> positions, normals, colors, weights;
@@ -287,15 +237,11 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
         gnodes.push_back(n);
     }
     json gltf = {
-        {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
+        {"asset", parts::Asset()},
         {"scene", 0},
         {"scenes", json::array({{{"name", name}, {"nodes", json::array({0})}}})},
         {"nodes", gnodes},
-        {"materials",
-         json::array({{{"name", "Weapon"},
-                       {"pbrMetallicRoughness",
-                        {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
-                       {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
+        {"materials", parts::FlatMaterials("Weapon")},
         {"accessors", buf.accessors},
         {"bufferViews", buf.views},
         {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
@@ -387,14 +333,9 @@ std::string WeaponModelPath(const std::string& weapon) { return "Models/Weapon/"
 std::string ProjectileTemplatePath(const std::string& projectile) { return "Prefabs/Weapon/Projectile/" + projectile; }
 
 std::vector<OutputFile> BuildWeapons(const nlohmann::json& description, std::string* error) {
-    try {
+    return parts::Guarded(error, [&] {
         return Build(description);
-    } catch (const Fail& f) {
-        if (error) *error = f.what;
-    } catch (const json::exception& e) {
-        if (error) *error = std::string("description: ") + e.what();
-    }
-    return {};
+    });
 }
 
 } // namespace model_tool

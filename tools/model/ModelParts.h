@@ -1,0 +1,112 @@
+#pragma once
+// What every model builder writes the same way: the description's vectors and turns, the
+// mirroring into glTF's right-handed space, the binary buffer with its views and accessors, the
+// flat-coloured material and the way a broken description becomes an error text.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "tools/model/ModelBuilder.h"
+
+namespace model_tool::parts {
+
+struct Fail {
+    std::string what;
+};
+
+inline glm::vec3 Vec(const nlohmann::json& j) {
+    if (!j.is_array() || j.size() != 3) throw Fail{"expected [x, y, z], got " + j.dump()};
+    return glm::vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+}
+
+// As above, with the place named in the error.
+inline glm::vec3 Vec(const nlohmann::json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 3) throw Fail{where + ": expected [x, y, z], got " + j.dump()};
+    return glm::vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+}
+
+// Euler degrees applied z, then x, then y, as the engine reads them.
+inline glm::quat Euler(glm::vec3 deg) {
+    const glm::vec3 r = glm::radians(deg);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+// glTF is right-handed: x mirrored.
+inline glm::vec3 Mirror(glm::vec3 v) { return {-v.x, v.y, v.z}; }
+inline glm::quat Mirror(glm::quat q) { return glm::quat(q.w, q.x, -q.y, -q.z); }
+
+inline bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// The binary buffer with its views and accessors; each view starts on a 4-byte boundary.
+class Buffer {
+public:
+    nlohmann::json views = nlohmann::json::array();
+    nlohmann::json accessors = nlohmann::json::array();
+    std::string bytes;
+
+    // Floats; `minmax` adds the bounds per component (positions, key times).
+    int Add(const std::vector<float>& data, const char* type, int components, bool minmax = false) {
+        nlohmann::json acc = View(data.data(), data.size() * sizeof(float), 5126,
+                                  data.size() / static_cast<size_t>(components), type);
+        if (minmax && !data.empty()) {
+            std::vector<float> lo(static_cast<size_t>(components), 1e30f), hi(static_cast<size_t>(components), -1e30f);
+            for (size_t i = 0; i < data.size(); ++i) {
+                const size_t c = i % static_cast<size_t>(components);
+                lo[c] = std::min(lo[c], data[i]);
+                hi[c] = std::max(hi[c], data[i]);
+            }
+            acc["min"] = lo;
+            acc["max"] = hi;
+        }
+        accessors.push_back(acc);
+        return static_cast<int>(accessors.size() - 1);
+    }
+    int AddShorts(const std::vector<uint16_t>& data, const char* type, int components) {
+        accessors.push_back(View(data.data(), data.size() * sizeof(uint16_t), 5123,
+                                 data.size() / static_cast<size_t>(components), type));
+        return static_cast<int>(accessors.size() - 1);
+    }
+    int AddIndices(const std::vector<uint16_t>& data) { return AddShorts(data, "SCALAR", 1); }
+    int AddJoints(const std::vector<uint16_t>& data) { return AddShorts(data, "VEC4", 4); }
+
+private:
+    nlohmann::json View(const void* p, size_t size, int component, size_t count, const char* type) {
+        while (bytes.size() % 4) bytes.push_back('\0');
+        views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}});
+        bytes.append(static_cast<const char*>(p), size);
+        return {{"bufferView", views.size() - 1}, {"componentType", component}, {"count", count}, {"type", type}};
+    }
+};
+
+inline nlohmann::json Asset() { return {{"version", "2.0"}, {"generator", "morbrik model tool"}}; }
+
+// The one white, unlit-looking material the vertex colours sit on.
+inline nlohmann::json FlatMaterials(const char* name) {
+    return nlohmann::json::array({{{"name", name},
+                                   {"pbrMetallicRoughness",
+                                    {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
+                                   {"extras", {{"shader", "Mobile/Diffuse"}}}}});
+}
+
+// Runs `build`; a broken description leaves no files and its reason, behind the given prefixes,
+// in `error`.
+template <class Build>
+std::vector<OutputFile> Guarded(std::string* error, Build&& build, const std::string& fail_prefix = "",
+                                const std::string& json_prefix = "description: ") {
+    try {
+        return build();
+    } catch (const Fail& f) {
+        if (error) *error = fail_prefix + f.what;
+    } catch (const nlohmann::json::exception& e) {
+        if (error) *error = json_prefix + e.what();
+    }
+    return {};
+}
+
+} // namespace model_tool::parts
