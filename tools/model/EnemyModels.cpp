@@ -311,24 +311,13 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     if (seen.empty()) throw Fail{name + ": no clips"};
     if (idle.empty()) idle = m.at("clips").at(0).at(0).get<std::string>();
 
-    json gnodes = json::array(), roots = json::array();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        json n = {{"name", nodes[i].name}};
-        if (nodes[i].position != vec3(0)) {
-            vec3 v = Mirror(nodes[i].position);
-            n["translation"] = {v.x, v.y, v.z};
-        }
-        json kids = json::array();
-        for (size_t k = 0; k < nodes.size(); ++k)
-            if (nodes[k].parent == int(i)) kids.push_back(k);
-        if (!kids.empty()) n["children"] = kids;
-        if (nodes[i].mesh >= 0) {
-            n["mesh"] = nodes[i].mesh;
+    json roots = json::array();
+    const json gnodes = parts::NodeTree(nodes, &Node::position, &roots, [&](int i, json& n) {
+        if (nodes[size_t(i)].mesh >= 0) {
+            n["mesh"] = nodes[size_t(i)].mesh;
             n["skin"] = 0;
         }
-        if (nodes[i].parent < 0) roots.push_back(i);
-        gnodes.push_back(n);
-    }
+    });
     const std::string model_path = ModelPathOf(name);
     const std::string bin_name = name + ".bin";
     json gltf = {
@@ -342,7 +331,7 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
         {"animations", animations},
         {"accessors", buf.accessors},
         {"bufferViews", buf.views},
-        {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
+        {"buffers", parts::Buffers(bin_name, buf)},
     };
 
     const json body = m.at("body");

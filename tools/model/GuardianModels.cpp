@@ -21,36 +21,11 @@ using glm::vec3;
 constexpr float kPi = 3.14159265358979f;
 constexpr int kKeys = 9;
 
+using parts::Buffer;
 using parts::Euler;
 using parts::Fail;
 using parts::Mirror;
 using parts::Vec;
-
-struct Buffer {
-    json views = json::array(), accessors = json::array();
-    std::string bytes;
-
-    template <class T> int Add(const std::vector<T>& data, int component, const char* type, int comps, bool minmax) {
-        while (bytes.size() % 4) bytes.push_back('\0');
-        const size_t size = data.size() * sizeof(T);
-        views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}});
-        bytes.append(reinterpret_cast<const char*>(data.data()), size);
-        json acc = {{"bufferView", views.size() - 1}, {"componentType", component},
-                    {"count", data.size() / static_cast<size_t>(comps)}, {"type", type}};
-        if (minmax) {
-            std::vector<float> lo(static_cast<size_t>(comps), 1e30f), hi(static_cast<size_t>(comps), -1e30f);
-            for (size_t i = 0; i < data.size(); ++i) {
-                const size_t c = i % static_cast<size_t>(comps);
-                lo[c] = std::min(lo[c], static_cast<float>(data[i]));
-                hi[c] = std::max(hi[c], static_cast<float>(data[i]));
-            }
-            acc["min"] = lo;
-            acc["max"] = hi;
-        }
-        accessors.push_back(acc);
-        return static_cast<int>(accessors.size() - 1);
-    }
-};
 
 // The pose of a clip's node at u in 0..1 of the clip: offset, Euler degrees, scale.
 struct Key {
@@ -127,12 +102,12 @@ std::vector<OutputFile> BuildProp(const json& p) {
                                            static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
                 }
             }
-            json attrs = {{"POSITION", buf.Add(pos, 5126, "VEC3", 3, true)},
-                          {"NORMAL", buf.Add(nor, 5126, "VEC3", 3, false)},
-                          {"COLOR_0", buf.Add(col, 5126, "VEC4", 4, false)}};
+            json attrs = {{"POSITION", buf.Add(pos, "VEC3", 3, true)},
+                          {"NORMAL", buf.Add(nor, "VEC3", 3)},
+                          {"COLOR_0", buf.Add(col, "VEC4", 4)}};
             meshes.push_back({{"name", nodes[static_cast<size_t>(node)].name},
                               {"primitives", json::array({{{"attributes", attrs},
-                                                           {"indices", buf.Add(idx, 5123, "SCALAR", 1, false)},
+                                                           {"indices", buf.AddIndices(idx)},
                                                            {"material", 0}}})}});
             node_mesh[node] = static_cast<int>(meshes.size() - 1);
         }
@@ -157,34 +132,23 @@ std::vector<OutputFile> BuildProp(const json& p) {
                 r.insert(r.end(), {q.x, q.y, q.z, q.w});
                 s.insert(s.end(), {key.scale.x, key.scale.y, key.scale.z});
             }
-            const int input = buf.Add(times, 5126, "SCALAR", 1, true);
+            const int input = buf.Add(times, "SCALAR", 1, true);
             json samplers = json::array(), channels = json::array();
             const std::pair<const char*, std::pair<const std::vector<float>*, const char*>> tracks[] = {
                 {"translation", {&t, "VEC3"}}, {"rotation", {&r, "VEC4"}}, {"scale", {&s, "VEC3"}}};
             for (const auto& [path, data] : tracks) {
                 const int comps = std::string(data.second) == "VEC4" ? 4 : 3;
-                samplers.push_back({{"input", input}, {"output", buf.Add(*data.first, 5126, data.second, comps, false)},
+                samplers.push_back({{"input", input}, {"output", buf.Add(*data.first, data.second, comps)},
                                     {"interpolation", "LINEAR"}});
                 channels.push_back({{"sampler", samplers.size() - 1}, {"target", {{"node", node}, {"path", path}}}});
             }
             animations.push_back({{"name", clip}, {"channels", channels}, {"samplers", samplers}});
             setups.push_back({{"name", clip}, {"wrap", c.size() > 4 ? c.at(4).get<int>() : 1}});
         }
-        json gnodes = json::array(), roots = json::array();
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            json n = {{"name", nodes[i].name}};
-            if (nodes[i].pos != vec3(0)) {
-                const vec3 tr = Mirror(nodes[i].pos);
-                n["translation"] = {tr.x, tr.y, tr.z};
-            }
-            json kids = json::array();
-            for (size_t k = 0; k < nodes.size(); ++k)
-                if (nodes[k].parent == static_cast<int>(i)) kids.push_back(k);
-            if (!kids.empty()) n["children"] = kids;
-            if (auto it = node_mesh.find(static_cast<int>(i)); it != node_mesh.end()) n["mesh"] = it->second;
-            if (nodes[i].parent < 0) roots.push_back(i);
-            gnodes.push_back(n);
-        }
+        json roots = json::array();
+        const json gnodes = parts::NodeTree(nodes, &Node::pos, &roots, [&](int i, json& n) {
+            if (auto it = node_mesh.find(i); it != node_mesh.end()) n["mesh"] = it->second;
+        });
         const std::string bin = name + ".bin";
         json gltf = {
             {"asset", parts::Asset()},
@@ -195,7 +159,7 @@ std::vector<OutputFile> BuildProp(const json& p) {
             {"materials", parts::FlatMaterials("Prop")},
             {"accessors", buf.accessors},
             {"bufferViews", buf.views},
-            {"buffers", json::array({{{"uri", bin}, {"byteLength", buf.bytes.size()}}})},
+            {"buffers", parts::Buffers(bin, buf)},
         };
         if (!animations.empty()) gltf["animations"] = animations;
         if (!setups.empty())

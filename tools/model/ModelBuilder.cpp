@@ -425,26 +425,14 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
         animations.push_back({{"name", c.name}, {"channels", channels}, {"samplers", samplers}});
     }
 
-    json gnodes = json::array();
     json roots = json::array();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        json n = {{"name", nodes[i].name}};
-        if (nodes[i].position != vec3(0)) {
-            vec3 t = Mirror(nodes[i].position);
-            n["translation"] = {t.x, t.y, t.z};
-        }
-        json kids = json::array();
-        for (size_t k = 0; k < nodes.size(); ++k)
-            if (nodes[k].parent == static_cast<int>(i)) kids.push_back(k);
-        if (!kids.empty()) n["children"] = kids;
-        if (auto it = node_mesh.find(static_cast<int>(i)); it != node_mesh.end()) n["mesh"] = it->second;
-        if (auto it = skinned.find(static_cast<int>(i)); it != skinned.end()) {
+    const json gnodes = parts::NodeTree(nodes, &Node::position, &roots, [&](int i, json& n) {
+        if (auto it = node_mesh.find(i); it != node_mesh.end()) n["mesh"] = it->second;
+        if (auto it = skinned.find(i); it != skinned.end()) {
             n["mesh"] = it->second;
             n["skin"] = 0;
         }
-        if (nodes[i].parent < 0) roots.push_back(i);
-        gnodes.push_back(n);
-    }
+    });
 
     const std::string model_path = ModelPath(name);
     const std::string bin_name = name + ".bin";
@@ -459,7 +447,7 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
         {"animations", animations},
         {"accessors", buf.accessors},
         {"bufferViews", buf.views},
-        {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
+        {"buffers", parts::Buffers(bin_name, buf)},
     };
     json model_fields = {{"path", model_path}};
     if (!owners.empty()) model_fields["clip_owners"] = owners;
@@ -592,7 +580,7 @@ std::vector<OutputFile> BuildRig(const json& d) {
         {"animations", animations},
         {"accessors", buf.accessors},
         {"bufferViews", buf.views},
-        {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
+        {"buffers", parts::Buffers(bin_name, buf)},
     };
     json templ = {{"root",
                    {{"name", name},

@@ -84,6 +84,34 @@ private:
     }
 };
 
+// The glTF "buffers" list naming the one binary file beside the model.
+inline nlohmann::json Buffers(const std::string& uri, const Buffer& buf) {
+    return nlohmann::json::array({{{"uri", uri}, {"byteLength", buf.bytes.size()}}});
+}
+
+// One glTF node per entry, in order: its name, its translation from the parent (mirrored; left
+// out at rest) and its children by parent index; `more(i, node)` adds meshes and skins. Nodes
+// without a parent go to `roots` when given.
+template <class Node, class More>
+nlohmann::json NodeTree(const std::vector<Node>& nodes, glm::vec3 Node::*position, nlohmann::json* roots, More&& more) {
+    nlohmann::json out = nlohmann::json::array();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nlohmann::json n = {{"name", nodes[i].name}};
+        if (nodes[i].*position != glm::vec3(0)) {
+            const glm::vec3 t = Mirror(nodes[i].*position);
+            n["translation"] = {t.x, t.y, t.z};
+        }
+        nlohmann::json kids = nlohmann::json::array();
+        for (size_t k = 0; k < nodes.size(); ++k)
+            if (nodes[k].parent == static_cast<int>(i)) kids.push_back(k);
+        if (!kids.empty()) n["children"] = kids;
+        more(static_cast<int>(i), n);
+        if (roots && nodes[i].parent < 0) roots->push_back(i);
+        out.push_back(n);
+    }
+    return out;
+}
+
 inline nlohmann::json Asset() { return {{"version", "2.0"}, {"generator", "morbrik model tool"}}; }
 
 // The one white, unlit-looking material the vertex colours sit on.

@@ -218,24 +218,13 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
             out.clip_setups.push_back({{"name", clip}, {"wrap", c.value("wrap", 1)}});
         }
 
-    json gnodes = json::array();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        json n = {{"name", nodes[i].name}};
-        if (nodes[i].position != vec3(0)) {
-            vec3 t = Mirror(nodes[i].position);
-            n["translation"] = {t.x, t.y, t.z};
-        }
-        json kids = json::array();
-        for (size_t k = 0; k < nodes.size(); ++k)
-            if (nodes[k].parent == static_cast<int>(i)) kids.push_back(k);
-        if (!kids.empty()) n["children"] = kids;
-        if (auto it = plain.find(static_cast<int>(i)); it != plain.end()) n["mesh"] = it->second;
-        if (auto it = skinned.find(static_cast<int>(i)); it != skinned.end()) {
+    const json gnodes = parts::NodeTree(nodes, &Node::position, nullptr, [&](int i, json& n) {
+        if (auto it = plain.find(i); it != plain.end()) n["mesh"] = it->second;
+        if (auto it = skinned.find(i); it != skinned.end()) {
             n["mesh"] = it->second;
             n["skin"] = 0;
         }
-        gnodes.push_back(n);
-    }
+    });
     json gltf = {
         {"asset", parts::Asset()},
         {"scene", 0},
@@ -244,7 +233,7 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
         {"materials", parts::FlatMaterials("Weapon")},
         {"accessors", buf.accessors},
         {"bufferViews", buf.views},
-        {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
+        {"buffers", parts::Buffers(bin_name, buf)},
     };
     if (!meshes.empty()) gltf["meshes"] = meshes;
     if (!skins.empty()) gltf["skins"] = skins;
