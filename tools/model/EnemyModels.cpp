@@ -320,19 +320,11 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     });
     const std::string model_path = ModelPathOf(name);
     const std::string bin_name = name + ".bin";
-    json gltf = {
-        {"asset", parts::Asset()},
-        {"scene", 0},
-        {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
-        {"nodes", gnodes},
-        {"meshes", meshes},
-        {"skins", skins},
-        {"materials", parts::FlatMaterials("Enemy")},
-        {"animations", animations},
-        {"accessors", buf.accessors},
-        {"bufferViews", buf.views},
-        {"buffers", parts::Buffers(bin_name, buf)},
-    };
+    json gltf = parts::Document(name, roots, gnodes, buf, bin_name);
+    gltf["meshes"] = meshes;
+    gltf["skins"] = skins;
+    gltf["materials"] = parts::FlatMaterials("Enemy");
+    gltf["animations"] = animations;
 
     const json body = m.at("body");
     const float radius = body.at("radius").get<float>() * scale, height = body.at("height").get<float>() * scale;

@@ -150,17 +150,9 @@ std::vector<OutputFile> BuildProp(const json& p) {
             if (auto it = node_mesh.find(i); it != node_mesh.end()) n["mesh"] = it->second;
         });
         const std::string bin = name + ".bin";
-        json gltf = {
-            {"asset", parts::Asset()},
-            {"scene", 0},
-            {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
-            {"nodes", gnodes},
-            {"meshes", meshes},
-            {"materials", parts::FlatMaterials("Prop")},
-            {"accessors", buf.accessors},
-            {"bufferViews", buf.views},
-            {"buffers", parts::Buffers(bin, buf)},
-        };
+        json gltf = parts::Document(name, roots, gnodes, buf, bin);
+        gltf["meshes"] = meshes;
+        gltf["materials"] = parts::FlatMaterials("Prop");
         if (!animations.empty()) gltf["animations"] = animations;
         if (!setups.empty())
             components.push_back({{"type", "Animation"},

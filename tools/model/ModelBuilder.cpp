@@ -436,19 +436,11 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
 
     const std::string model_path = ModelPath(name);
     const std::string bin_name = name + ".bin";
-    json gltf = {
-        {"asset", parts::Asset()},
-        {"scene", 0},
-        {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
-        {"nodes", gnodes},
-        {"meshes", meshes},
-        {"skins", skins},
-        {"materials", parts::FlatMaterials("Character")},
-        {"animations", animations},
-        {"accessors", buf.accessors},
-        {"bufferViews", buf.views},
-        {"buffers", parts::Buffers(bin_name, buf)},
-    };
+    json gltf = parts::Document(name, roots, gnodes, buf, bin_name);
+    gltf["meshes"] = meshes;
+    gltf["skins"] = skins;
+    gltf["materials"] = parts::FlatMaterials("Character");
+    gltf["animations"] = animations;
     json model_fields = {{"path", model_path}};
     if (!owners.empty()) model_fields["clip_owners"] = owners;
     json templ = {{"root",
@@ -572,16 +564,8 @@ std::vector<OutputFile> BuildRig(const json& d) {
     }
     const std::string model_path = RigModelPath(name);
     const std::string bin_name = name + ".bin";
-    json gltf = {
-        {"asset", parts::Asset()},
-        {"scene", 0},
-        {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
-        {"nodes", gnodes},
-        {"animations", animations},
-        {"accessors", buf.accessors},
-        {"bufferViews", buf.views},
-        {"buffers", parts::Buffers(bin_name, buf)},
-    };
+    json gltf = parts::Document(name, roots, gnodes, buf, bin_name);
+    gltf["animations"] = animations;
     json templ = {{"root",
                    {{"name", name},
                     {"components", json::array({{{"type", "Animation"},

@@ -84,9 +84,24 @@ private:
     }
 };
 
+inline nlohmann::json Asset() { return {{"version", "2.0"}, {"generator", "morbrik model tool"}}; }
+
 // The glTF "buffers" list naming the one binary file beside the model.
 inline nlohmann::json Buffers(const std::string& uri, const Buffer& buf) {
     return nlohmann::json::array({{{"uri", uri}, {"byteLength", buf.bytes.size()}}});
+}
+
+// A glTF document of one scene with its nodes and the buffer read from `bin`; the caller adds
+// meshes, skins, materials and clips.
+inline nlohmann::json Document(const std::string& scene, const nlohmann::json& roots, const nlohmann::json& nodes,
+                               const Buffer& buf, const std::string& bin) {
+    return {{"asset", Asset()},
+            {"scene", 0},
+            {"scenes", nlohmann::json::array({{{"name", scene}, {"nodes", roots}}})},
+            {"nodes", nodes},
+            {"accessors", buf.accessors},
+            {"bufferViews", buf.views},
+            {"buffers", Buffers(bin, buf)}};
 }
 
 // One glTF node per entry, in order: its name, its translation from the parent (mirrored; left
@@ -111,8 +126,6 @@ nlohmann::json NodeTree(const std::vector<Node>& nodes, glm::vec3 Node::*positio
     }
     return out;
 }
-
-inline nlohmann::json Asset() { return {{"version", "2.0"}, {"generator", "morbrik model tool"}}; }
 
 // The one white, unlit-looking material the vertex colours sit on.
 inline nlohmann::json FlatMaterials(const char* name) {

@@ -225,16 +225,8 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
             n["skin"] = 0;
         }
     });
-    json gltf = {
-        {"asset", parts::Asset()},
-        {"scene", 0},
-        {"scenes", json::array({{{"name", name}, {"nodes", json::array({0})}}})},
-        {"nodes", gnodes},
-        {"materials", parts::FlatMaterials("Weapon")},
-        {"accessors", buf.accessors},
-        {"bufferViews", buf.views},
-        {"buffers", parts::Buffers(bin_name, buf)},
-    };
+    json gltf = parts::Document(name, json::array({0}), gnodes, buf, bin_name);
+    gltf["materials"] = parts::FlatMaterials("Weapon");
     if (!meshes.empty()) gltf["meshes"] = meshes;
     if (!skins.empty()) gltf["skins"] = skins;
     if (!animations.empty()) gltf["animations"] = animations;
