@@ -168,27 +168,13 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     std::vector<Node> nodes;
     std::map<std::string, int> by_path, by_name;
     auto node_at = [&](const std::string& path) {
-        int parent = -1;
-        std::string so_far;
-        size_t from = 0;
-        while (from <= path.size()) {
-            size_t slash = path.find('/', from);
-            if (slash == std::string::npos) slash = path.size();
-            const std::string part = path.substr(from, slash - from);
-            if (part.empty()) throw Fail{name + ": empty node name in " + path};
-            so_far += (so_far.empty() ? "" : "/") + part;
-            auto it = by_path.find(so_far);
-            if (it == by_path.end()) {
-                Node n{part, parent};
-                if (offsets.contains(part)) n.position = Vec(offsets[part], name + " offset " + part) * scale;
-                nodes.push_back(n);
-                it = by_path.emplace(so_far, int(nodes.size() - 1)).first;
-                by_name.emplace(part, it->second);
-            }
-            parent = it->second;
-            from = slash + 1;
-        }
-        return parent;
+        return parts::NodeAt(path, name, by_path, [&](const std::string& part, int parent) {
+            Node n{part, parent};
+            if (offsets.contains(part)) n.position = Vec(offsets[part], name + " offset " + part) * scale;
+            nodes.push_back(n);
+            by_name.emplace(part, int(nodes.size() - 1));
+            return int(nodes.size() - 1);
+        });
     };
     const std::string skeleton = m.at("skeleton").get<std::string>();
     if (!d.at("skeletons").contains(skeleton)) throw Fail{name + ": unknown skeleton " + skeleton};

@@ -497,24 +497,10 @@ std::vector<OutputFile> BuildRig(const json& d) {
     std::map<std::string, int> by_path;
     // Every path's nodes, made once each; returns the last one.
     auto node_at = [&](const std::string& path) {
-        int parent = -1;
-        std::string so_far;
-        size_t from = 0;
-        while (from <= path.size()) {
-            size_t slash = path.find('/', from);
-            if (slash == std::string::npos) slash = path.size();
-            const std::string part = path.substr(from, slash - from);
-            if (part.empty()) throw Fail{name + ": empty node name in " + path};
-            so_far += (so_far.empty() ? "" : "/") + part;
-            auto it = by_path.find(so_far);
-            if (it == by_path.end()) {
-                nodes.push_back({part, parent});
-                it = by_path.emplace(so_far, static_cast<int>(nodes.size() - 1)).first;
-            }
-            parent = it->second;
-            from = slash + 1;
-        }
-        return parent;
+        return parts::NodeAt(path, name, by_path, [&](const std::string& part, int parent) {
+            nodes.push_back({part, parent});
+            return static_cast<int>(nodes.size() - 1);
+        });
     };
 
     Buffer buf;

@@ -4,6 +4,7 @@
 // flat-coloured material and the way a broken description becomes an error text.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,27 @@ inline nlohmann::json FlatMaterials(const char* name) {
                                    {"pbrMetallicRoughness",
                                     {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
                                    {"extras", {{"shader", "Mobile/Diffuse"}}}}});
+}
+
+// The last node of a slash-separated path, making each node of it the first time it is named:
+// `make(part, parent)` adds one and returns its index. `by_path` holds the nodes made so far.
+template <class Make>
+int NodeAt(const std::string& path, const std::string& model, std::map<std::string, int>& by_path, Make&& make) {
+    int parent = -1;
+    std::string so_far;
+    size_t from = 0;
+    while (from <= path.size()) {
+        size_t slash = path.find('/', from);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string part = path.substr(from, slash - from);
+        if (part.empty()) throw Fail{model + ": empty node name in " + path};
+        so_far += (so_far.empty() ? "" : "/") + part;
+        auto it = by_path.find(so_far);
+        if (it == by_path.end()) it = by_path.emplace(so_far, make(part, parent)).first;
+        parent = it->second;
+        from = slash + 1;
+    }
+    return parent;
 }
 
 // Runs `build`; a broken description leaves no files and its reason, behind the given prefixes,
