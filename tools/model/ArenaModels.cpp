@@ -20,7 +20,7 @@ using nlohmann::json;
 using glm::vec3;
 using glm::vec4;
 
-using parts::Fail;
+using namespace parts;
 
 vec3 V(const json& j) {
     if (!j.is_array() || j.size() != 3) throw Fail{"a vector needs three numbers: " + j.dump()};

@@ -21,16 +21,10 @@ using glm::quat;
 using glm::vec3;
 using glm::vec4;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kKeys = 9;
 constexpr int kEnemyLayer = 12;
 
-using parts::Buffer;
-using parts::Euler;
-using parts::Fail;
-using parts::Has;
-using parts::Mirror;
-using parts::Vec;
+using namespace parts;
 
 // One box in model space, skinned wholly to one joint.
 json BoxMesh(Buffer& buf, vec3 center, vec3 size, vec4 color, int joint) {

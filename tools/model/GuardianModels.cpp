@@ -18,14 +18,9 @@ using json = nlohmann::json;
 using glm::quat;
 using glm::vec3;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kKeys = 9;
 
-using parts::Buffer;
-using parts::Euler;
-using parts::Fail;
-using parts::Mirror;
-using parts::Vec;
+using namespace parts;
 
 // The pose of a clip's node at u in 0..1 of the clip: offset, Euler degrees, scale.
 struct Key {

@@ -19,7 +19,6 @@ using glm::quat;
 using glm::vec3;
 using glm::vec4;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kKeys = 9;     // keys per track, evenly spread over the clip
 constexpr int kPlayerLayer = 9;
 
@@ -28,12 +27,7 @@ const char* const kLower[] = {"Bip01", "Bip01 Pelvis", "Bip01 L Thigh", "Bip01 L
 const char* const kUpper[] = {"Bip01 L Clavicle", "Bip01 L UpperArm", "Bip01 L Forearm", "Bip01 L Hand",
                               "Bip01 R Clavicle", "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand"};
 
-using parts::Buffer;
-using parts::Euler;
-using parts::Fail;
-using parts::Has;
-using parts::Mirror;
-using parts::Vec;
+using namespace parts;
 
 struct Geometry {
     std::vector<float> positions, normals, colors;

@@ -16,6 +16,8 @@
 
 namespace model_tool::parts {
 
+constexpr float kPi = 3.14159265358979f;
+
 struct Fail {
     std::string what;
 };

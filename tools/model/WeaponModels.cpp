@@ -21,13 +21,9 @@ using glm::quat;
 using glm::vec3;
 using glm::vec4;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kPlayerLayer = 9;
 
-using parts::Euler;
-using parts::Fail;
-using parts::Mirror;
-using parts::Vec;
+using namespace parts;
 
 // Descriptions are drawn with y up and z forward. A weapon mounted on the hand bone as it is
 // (no turn of its own) meets a bone whose -y runs along the forearm and whose z is up, so its
@@ -43,8 +39,6 @@ struct Frame {
         return m * q * glm::inverse(m);
     }
 };
-
-using parts::Buffer;
 
 struct Geometry {
     std::vector<float> positions, normals, colors, weights;
