@@ -28,31 +28,14 @@ using namespace parts;
 
 // One box in model space, skinned wholly to one joint.
 json BoxMesh(Buffer& buf, vec3 center, vec3 size, vec4 color, int joint) {
-    std::vector<float> positions, normals, colors, weights;
-    std::vector<uint16_t> indices, joints;
-    const vec3 h = size * 0.5f;
-    const vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (vec3 n : faces) {
-        vec3 b = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-        vec3 a = glm::cross(n, b);
-        const uint16_t base = uint16_t(positions.size() / 3);
-        for (vec3 c : {n - a - b, n - a + b, n + a + b, n + a - b}) {
-            vec3 p = Mirror(center + c * h), m = Mirror(n);
-            positions.insert(positions.end(), {p.x, p.y, p.z});
-            normals.insert(normals.end(), {m.x, m.y, m.z});
-            colors.insert(colors.end(), {color.r, color.g, color.b, color.a});
-            joints.insert(joints.end(), {uint16_t(joint), 0, 0, 0});
-            weights.insert(weights.end(), {1, 0, 0, 0});
-        }
-        indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
-                                       uint16_t(base + 3)});
-    }
-    json attributes = {{"POSITION", buf.Add(positions, "VEC3", 3, true)},
-                       {"NORMAL", buf.Add(normals, "VEC3", 3)},
-                       {"COLOR_0", buf.Add(colors, "VEC4", 4)},
-                       {"JOINTS_0", buf.AddJoints(joints)},
-                       {"WEIGHTS_0", buf.Add(weights, "VEC4", 4)}};
-    return {{"primitives", json::array({{{"attributes", attributes}, {"indices", buf.AddIndices(indices)}, {"material", 0}}})}};
+    Geometry g;
+    g.Box(center, size, color, joint);
+    json attributes = {{"POSITION", buf.Add(g.positions, "VEC3", 3, true)},
+                       {"NORMAL", buf.Add(g.normals, "VEC3", 3)},
+                       {"COLOR_0", buf.Add(g.colors, "VEC4", 4)},
+                       {"JOINTS_0", buf.AddJoints(g.joints)},
+                       {"WEIGHTS_0", buf.Add(g.weights, "VEC4", 4)}};
+    return {{"primitives", json::array({{{"attributes", attributes}, {"indices", buf.AddIndices(g.indices)}, {"material", 0}}})}};
 }
 
 struct Node {

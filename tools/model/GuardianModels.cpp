@@ -78,31 +78,17 @@ std::vector<OutputFile> BuildProp(const json& p) {
         json meshes = json::array();
         std::map<int, int> node_mesh;
         for (const auto& [node, boxes] : boxes_of) {
-            std::vector<float> pos, nor, col;
-            std::vector<uint16_t> idx;
+            Geometry g;
             for (const json* b : boxes) {
-                const vec3 c = Vec(b->at(1)), h = Vec(b->at(2)) * 0.5f, rgb = Vec(b->at(3));
-                const vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-                for (vec3 n : faces) {
-                    const vec3 bb = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-                    const vec3 a = glm::cross(n, bb);
-                    const uint16_t base = static_cast<uint16_t>(pos.size() / 3);
-                    for (vec3 corner : {n - a - bb, n - a + bb, n + a + bb, n + a - bb}) {
-                        const vec3 v = Mirror(c + corner * h), m = Mirror(n);
-                        pos.insert(pos.end(), {v.x, v.y, v.z});
-                        nor.insert(nor.end(), {m.x, m.y, m.z});
-                        col.insert(col.end(), {rgb.r, rgb.g, rgb.b, 1});
-                    }
-                    idx.insert(idx.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                                           static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
-                }
+                const vec3 c = Vec(b->at(1)), size = Vec(b->at(2)), rgb = Vec(b->at(3));
+                g.Box(c, size, glm::vec4(rgb, 1), -1);
             }
-            json attrs = {{"POSITION", buf.Add(pos, "VEC3", 3, true)},
-                          {"NORMAL", buf.Add(nor, "VEC3", 3)},
-                          {"COLOR_0", buf.Add(col, "VEC4", 4)}};
+            json attrs = {{"POSITION", buf.Add(g.positions, "VEC3", 3, true)},
+                          {"NORMAL", buf.Add(g.normals, "VEC3", 3)},
+                          {"COLOR_0", buf.Add(g.colors, "VEC4", 4)}};
             meshes.push_back({{"name", nodes[static_cast<size_t>(node)].name},
                               {"primitives", json::array({{{"attributes", attrs},
-                                                           {"indices", buf.AddIndices(idx)},
+                                                           {"indices", buf.AddIndices(g.indices)},
                                                            {"material", 0}}})}});
             node_mesh[node] = static_cast<int>(meshes.size() - 1);
         }

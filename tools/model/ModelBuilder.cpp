@@ -29,41 +29,6 @@ const char* const kUpper[] = {"Bip01 L Clavicle", "Bip01 L UpperArm", "Bip01 L F
 
 using namespace parts;
 
-struct Geometry {
-    std::vector<float> positions, normals, colors;
-    std::vector<uint16_t> joints;
-    std::vector<float> weights;
-    std::vector<uint16_t> indices;
-
-    // A box at `center` (model or node space) with sides `size`, bound to `joint` when >= 0.
-    void Box(vec3 center, vec3 size, vec4 color, int joint) {
-        const vec3 h = size * 0.5f;
-        const vec3 normals_of_faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-        for (vec3 n : normals_of_faces) {
-            // From outside the face, a runs right and b up: a x b points into the box, so the
-            // corners below run clockwise in the engine's left-handed view.
-            vec3 b = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-            vec3 a = glm::cross(n, b);
-            const uint16_t base = static_cast<uint16_t>(positions.size() / 3);
-            const vec3 corners[] = {n - a - b, n - a + b, n + a + b, n + a - b};
-            for (vec3 c : corners) {
-                vec3 p = Mirror(center + c * h);
-                vec3 m = Mirror(n);
-                positions.insert(positions.end(), {p.x, p.y, p.z});
-                normals.insert(normals.end(), {m.x, m.y, m.z});
-                colors.insert(colors.end(), {color.r, color.g, color.b, color.a});
-                if (joint >= 0) {
-                    joints.insert(joints.end(), {static_cast<uint16_t>(joint), 0, 0, 0});
-                    weights.insert(weights.end(), {1, 0, 0, 0});
-                }
-            }
-            // Mirroring turns the engine's clockwise corners into glTF's counter-clockwise ones.
-            indices.insert(indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                                           static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
-        }
-    }
-};
-
 struct Node {
     std::string name;
     int parent = -1;   // node index; -1: the model's root

@@ -3,6 +3,7 @@
 // mirroring into glTF's right-handed space, the binary buffer with its views and accessors, the
 // flat-coloured material and the way a broken description becomes an error text.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -88,6 +89,39 @@ private:
 };
 
 inline nlohmann::json Asset() { return {{"version", "2.0"}, {"generator", "morbrik model tool"}}; }
+
+// Flat-coloured boxes, rigidly skinned when they name a joint.
+struct Geometry {
+    std::vector<float> positions, normals, colors, weights;
+    std::vector<uint16_t> joints, indices;
+
+    // A box at `center` (model or node space) with sides `size`, bound to `joint` when >= 0.
+    void Box(glm::vec3 center, glm::vec3 size, glm::vec4 color, int joint) {
+        using glm::vec3;
+        const vec3 h = size * 0.5f;
+        const vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (vec3 n : faces) {
+            // From outside the face, a runs right and b up: a x b points into the box, so the
+            // corners below run clockwise in the engine's left-handed view.
+            const vec3 b = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+            const vec3 a = glm::cross(n, b);
+            const uint16_t base = static_cast<uint16_t>(positions.size() / 3);
+            for (vec3 c : {n - a - b, n - a + b, n + a + b, n + a - b}) {
+                const vec3 p = Mirror(center + c * h), m = Mirror(n);
+                positions.insert(positions.end(), {p.x, p.y, p.z});
+                normals.insert(normals.end(), {m.x, m.y, m.z});
+                colors.insert(colors.end(), {color.r, color.g, color.b, color.a});
+                if (joint >= 0) {
+                    joints.insert(joints.end(), {static_cast<uint16_t>(joint), 0, 0, 0});
+                    weights.insert(weights.end(), {1, 0, 0, 0});
+                }
+            }
+            // Mirroring turns the engine's clockwise corners into glTF's counter-clockwise ones.
+            indices.insert(indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                                           static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+        }
+    }
+};
 
 // The glTF "buffers" list naming the one binary file beside the model.
 inline nlohmann::json Buffers(const std::string& uri, const Buffer& buf) {

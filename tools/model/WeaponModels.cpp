@@ -40,37 +40,6 @@ struct Frame {
     }
 };
 
-struct Geometry {
-    std::vector<float> positions, normals, colors, weights;
-    std::vector<uint16_t> joints, indices;
-
-    // A box at `center` with sides `size`, bound to `joint` when >= 0 (same winding as the
-    // avatars' boxes).
-    void Box(vec3 center, vec3 size, vec4 color, int joint) {
-        const vec3 h = size * 0.5f;
-        const vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-        for (vec3 n : faces) {
-            vec3 b = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-            vec3 a = glm::cross(n, b);
-            const uint16_t base = static_cast<uint16_t>(positions.size() / 3);
-            for (vec3 c : {n - a - b, n - a + b, n + a + b, n + a - b}) {
-                vec3 p = Mirror(center + c * h);
-                vec3 m = Mirror(n);
-                positions.insert(positions.end(), {p.x, p.y, p.z});
-                normals.insert(normals.end(), {m.x, m.y, m.z});
-                colors.insert(colors.end(), {color.r, color.g, color.b, color.a});
-                if (joint >= 0) {
-                    joints.insert(joints.end(), {static_cast<uint16_t>(joint), 0, 0, 0});
-                    weights.insert(weights.end(), {1, 0, 0, 0});
-                }
-            }
-            indices.insert(indices.end(),
-                           {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                            static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
-        }
-    }
-};
-
 struct Node {
     std::string name;
     int parent = -1;
