@@ -123,6 +123,19 @@ struct Geometry {
     }
 };
 
+// A glTF animation moving and turning one node: keys at `times`, xyz per key in `moves`, xyzw
+// per key in `turns`.
+inline nlohmann::json MoveTurnClip(Buffer& buf, const std::string& clip, int node, const std::vector<float>& times,
+                                   const std::vector<float>& moves, const std::vector<float>& turns) {
+    using nlohmann::json;
+    const int input = buf.Add(times, "SCALAR", 1, true);
+    json samplers = json::array({{{"input", input}, {"output", buf.Add(moves, "VEC3", 3)}, {"interpolation", "LINEAR"}},
+                                 {{"input", input}, {"output", buf.Add(turns, "VEC4", 4)}, {"interpolation", "LINEAR"}}});
+    json channels = json::array({{{"sampler", 0}, {"target", {{"node", node}, {"path", "translation"}}}},
+                                 {{"sampler", 1}, {"target", {{"node", node}, {"path", "rotation"}}}}});
+    return {{"name", clip}, {"channels", channels}, {"samplers", samplers}};
+}
+
 // The glTF "buffers" list naming the one binary file beside the model.
 inline nlohmann::json Buffers(const std::string& uri, const Buffer& buf) {
     return nlohmann::json::array({{{"uri", uri}, {"byteLength", buf.bytes.size()}}});

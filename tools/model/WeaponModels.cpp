@@ -171,13 +171,7 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
                 const quat q = Mirror(frame.Turn(Euler(turn * f)));
                 r_values.insert(r_values.end(), {q.x, q.y, q.z, q.w});
             }
-            const int input = buf.Add(times, "SCALAR", 1, true);
-            json samplers = json::array(
-                {{{"input", input}, {"output", buf.Add(t_values, "VEC3", 3)}, {"interpolation", "LINEAR"}},
-                 {{"input", input}, {"output", buf.Add(r_values, "VEC4", 4)}, {"interpolation", "LINEAR"}}});
-            json channels = json::array({{{"sampler", 0}, {"target", {{"node", node}, {"path", "translation"}}}},
-                                         {{"sampler", 1}, {"target", {{"node", node}, {"path", "rotation"}}}}});
-            animations.push_back({{"name", clip}, {"channels", channels}, {"samplers", samplers}});
+            animations.push_back(MoveTurnClip(buf, clip, node, times, t_values, r_values));
             out.clip_setups.push_back({{"name", clip}, {"wrap", c.value("wrap", 1)}});
         }
 
