@@ -3,6 +3,7 @@
 // with its doors and rail, the roam paths and the navigation surface; and the two scene bases
 // (driver, cameras, HUD, panels, crosshair, lock rectangles). The models are flat-coloured boxes.
 #include "tools/model/ModelBuilder.h"
+#include "tools/model/ModelParts.h"
 
 #include <array>
 #include <cmath>
@@ -19,12 +20,10 @@ using nlohmann::json;
 using glm::vec3;
 using glm::vec4;
 
-struct ArenaFail {
-    std::string what;
-};
+using namespace parts;
 
 vec3 V(const json& j) {
-    if (!j.is_array() || j.size() != 3) throw ArenaFail{"a vector needs three numbers: " + j.dump()};
+    if (!j.is_array() || j.size() != 3) throw Fail{"a vector needs three numbers: " + j.dump()};
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 json J(vec3 v) { return json::array({v.x, v.y, v.z}); }
@@ -90,7 +89,7 @@ public:
             nodes.push_back({{"name", b.name}, {"mesh", meshes.size() - 1}, {"translation", J({-b.center.x, b.center.y, b.center.z})}});
         }
         const std::string bin = name + ".bin";
-        json gltf = {{"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
+        json gltf = {{"asset", parts::Asset()},
                      {"scene", 0},
                      {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
                      {"nodes", nodes},
@@ -280,7 +279,7 @@ json SceneBase(const json& d, const std::string& name) {
     const std::string hud = "ZUI/ZUIControls/GameMainPanel/";
     json effects = json::array();
     for (const json& e : d.at("effects")) effects.push_back(e);
-    if (effects.size() != 23) throw ArenaFail{"the effect list needs 23 entries"};
+    if (effects.size() != 23) throw Fail{"the effect list needs 23 entries"};
 
     json driver = Obj("GameScene");
     driver["components"] = json::array({Comp(
@@ -436,7 +435,7 @@ json SceneBase(const json& d, const std::string& name) {
 } // namespace
 
 std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::string* error) {
-    try {
+    return parts::Guarded(error, [&] {
         const json& d = description.at("arena");
         const std::string model_dir = "Models/Arena/";
         const float half = d.at("half_size").get<float>();
@@ -469,12 +468,7 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
         out.push_back({"resources/Prefabs/Scene/GameSceneBase.json", SceneBase(d, "GameSceneBase").dump(1) + "\n"});
         out.push_back({"resources/Prefabs/Scene/GameSceneCoopBase.json", SceneBase(d, "GameSceneCoopBase").dump(1) + "\n"});
         return out;
-    } catch (const ArenaFail& f) {
-        if (error) *error = "arena: " + f.what;
-    } catch (const json::exception& e) {
-        if (error) *error = std::string("arena: ") + e.what();
-    }
-    return {};
+    }, "arena: ", "arena: ");
 }
 
 } // namespace model_tool

@@ -3,6 +3,7 @@
 // agent, kinematic body and collider on the ENEMY layer, and one holder per enemy kind naming its
 // model template.
 #include "tools/model/ModelBuilder.h"
+#include "tools/model/ModelParts.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,96 +21,21 @@ using glm::quat;
 using glm::vec3;
 using glm::vec4;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kKeys = 9;
 constexpr int kEnemyLayer = 12;
 
-struct Fail {
-    std::string what;
-};
-
-vec3 Vec(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 3) throw Fail{where + ": expected [x, y, z], got " + j.dump()};
-    return vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-}
-
-quat Euler(vec3 deg) {
-    vec3 r = glm::radians(deg);
-    return glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) * glm::angleAxis(r.z, vec3(0, 0, 1));
-}
-
-// glTF is right-handed: x mirrored.
-vec3 Mirror(vec3 v) { return {-v.x, v.y, v.z}; }
-quat Mirror(quat q) { return quat(q.w, q.x, -q.y, -q.z); }
-
-bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
-class Buffer {
-public:
-    json views = json::array();
-    json accessors = json::array();
-    std::string bytes;
-
-    int Add(const std::vector<float>& data, const char* type, int components, bool minmax = false) {
-        json acc = Raw(data.data(), data.size() * sizeof(float), 5126, data.size() / size_t(components), type);
-        if (minmax && !data.empty()) {
-            std::vector<float> lo(size_t(components), 1e30f), hi(size_t(components), -1e30f);
-            for (size_t i = 0; i < data.size(); ++i) {
-                size_t c = i % size_t(components);
-                lo[c] = std::min(lo[c], data[i]);
-                hi[c] = std::max(hi[c], data[i]);
-            }
-            acc["min"] = lo;
-            acc["max"] = hi;
-        }
-        accessors.push_back(acc);
-        return int(accessors.size() - 1);
-    }
-    int AddIndices(const std::vector<uint16_t>& data) {
-        accessors.push_back(Raw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size(), "SCALAR"));
-        return int(accessors.size() - 1);
-    }
-    int AddJoints(const std::vector<uint16_t>& data) {
-        accessors.push_back(Raw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size() / 4, "VEC4"));
-        return int(accessors.size() - 1);
-    }
-
-private:
-    json Raw(const void* p, size_t size, int component, size_t count, const char* type) {
-        while (bytes.size() % 4) bytes.push_back('\0');
-        views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}});
-        bytes.append(static_cast<const char*>(p), size);
-        return {{"bufferView", views.size() - 1}, {"componentType", component}, {"count", count}, {"type", type}};
-    }
-};
+using namespace parts;
 
 // One box in model space, skinned wholly to one joint.
 json BoxMesh(Buffer& buf, vec3 center, vec3 size, vec4 color, int joint) {
-    std::vector<float> positions, normals, colors, weights;
-    std::vector<uint16_t> indices, joints;
-    const vec3 h = size * 0.5f;
-    const vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (vec3 n : faces) {
-        vec3 b = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-        vec3 a = glm::cross(n, b);
-        const uint16_t base = uint16_t(positions.size() / 3);
-        for (vec3 c : {n - a - b, n - a + b, n + a + b, n + a - b}) {
-            vec3 p = Mirror(center + c * h), m = Mirror(n);
-            positions.insert(positions.end(), {p.x, p.y, p.z});
-            normals.insert(normals.end(), {m.x, m.y, m.z});
-            colors.insert(colors.end(), {color.r, color.g, color.b, color.a});
-            joints.insert(joints.end(), {uint16_t(joint), 0, 0, 0});
-            weights.insert(weights.end(), {1, 0, 0, 0});
-        }
-        indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
-                                       uint16_t(base + 3)});
-    }
-    json attributes = {{"POSITION", buf.Add(positions, "VEC3", 3, true)},
-                       {"NORMAL", buf.Add(normals, "VEC3", 3)},
-                       {"COLOR_0", buf.Add(colors, "VEC4", 4)},
-                       {"JOINTS_0", buf.AddJoints(joints)},
-                       {"WEIGHTS_0", buf.Add(weights, "VEC4", 4)}};
-    return {{"primitives", json::array({{{"attributes", attributes}, {"indices", buf.AddIndices(indices)}, {"material", 0}}})}};
+    Geometry g;
+    g.Box(center, size, color, joint);
+    json attributes = {{"POSITION", buf.Add(g.positions, "VEC3", 3, true)},
+                       {"NORMAL", buf.Add(g.normals, "VEC3", 3)},
+                       {"COLOR_0", buf.Add(g.colors, "VEC4", 4)},
+                       {"JOINTS_0", buf.AddJoints(g.joints)},
+                       {"WEIGHTS_0", buf.Add(g.weights, "VEC4", 4)}};
+    return {{"primitives", json::array({{{"attributes", attributes}, {"indices", buf.AddIndices(g.indices)}, {"material", 0}}})}};
 }
 
 struct Node {
@@ -219,27 +145,13 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     std::vector<Node> nodes;
     std::map<std::string, int> by_path, by_name;
     auto node_at = [&](const std::string& path) {
-        int parent = -1;
-        std::string so_far;
-        size_t from = 0;
-        while (from <= path.size()) {
-            size_t slash = path.find('/', from);
-            if (slash == std::string::npos) slash = path.size();
-            const std::string part = path.substr(from, slash - from);
-            if (part.empty()) throw Fail{name + ": empty node name in " + path};
-            so_far += (so_far.empty() ? "" : "/") + part;
-            auto it = by_path.find(so_far);
-            if (it == by_path.end()) {
-                Node n{part, parent};
-                if (offsets.contains(part)) n.position = Vec(offsets[part], name + " offset " + part) * scale;
-                nodes.push_back(n);
-                it = by_path.emplace(so_far, int(nodes.size() - 1)).first;
-                by_name.emplace(part, it->second);
-            }
-            parent = it->second;
-            from = slash + 1;
-        }
-        return parent;
+        return parts::NodeAt(path, name, by_path, [&](const std::string& part, int parent) {
+            Node n{part, parent};
+            if (offsets.contains(part)) n.position = Vec(offsets[part], name + " offset " + part) * scale;
+            nodes.push_back(n);
+            by_name.emplace(part, int(nodes.size() - 1));
+            return int(nodes.size() - 1);
+        });
     };
     const std::string skeleton = m.at("skeleton").get<std::string>();
     if (!d.at("skeletons").contains(skeleton)) throw Fail{name + ": unknown skeleton " + skeleton};
@@ -362,41 +274,20 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     if (seen.empty()) throw Fail{name + ": no clips"};
     if (idle.empty()) idle = m.at("clips").at(0).at(0).get<std::string>();
 
-    json gnodes = json::array(), roots = json::array();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        json n = {{"name", nodes[i].name}};
-        if (nodes[i].position != vec3(0)) {
-            vec3 v = Mirror(nodes[i].position);
-            n["translation"] = {v.x, v.y, v.z};
-        }
-        json kids = json::array();
-        for (size_t k = 0; k < nodes.size(); ++k)
-            if (nodes[k].parent == int(i)) kids.push_back(k);
-        if (!kids.empty()) n["children"] = kids;
-        if (nodes[i].mesh >= 0) {
-            n["mesh"] = nodes[i].mesh;
+    json roots = json::array();
+    const json gnodes = parts::NodeTree(nodes, &Node::position, &roots, [&](int i, json& n) {
+        if (nodes[size_t(i)].mesh >= 0) {
+            n["mesh"] = nodes[size_t(i)].mesh;
             n["skin"] = 0;
         }
-        if (nodes[i].parent < 0) roots.push_back(i);
-        gnodes.push_back(n);
-    }
+    });
     const std::string model_path = ModelPathOf(name);
     const std::string bin_name = name + ".bin";
-    json gltf = {
-        {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
-        {"scene", 0},
-        {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
-        {"nodes", gnodes},
-        {"meshes", meshes},
-        {"skins", skins},
-        {"materials", json::array({{{"name", "Enemy"},
-                                    {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
-                                    {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
-        {"animations", animations},
-        {"accessors", buf.accessors},
-        {"bufferViews", buf.views},
-        {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
-    };
+    json gltf = parts::Document(name, roots, gnodes, buf, bin_name);
+    gltf["meshes"] = meshes;
+    gltf["skins"] = skins;
+    gltf["materials"] = parts::FlatMaterials("Enemy");
+    gltf["animations"] = animations;
 
     const json body = m.at("body");
     const float radius = body.at("radius").get<float>() * scale, height = body.at("height").get<float>() * scale;
@@ -436,7 +327,7 @@ std::string EnemyModelTemplatePath(const std::string& model) { return ModelTempl
 std::string EnemyHolderPath(const std::string& enemy) { return "Prefabs/Enemy/" + enemy; }
 
 std::vector<OutputFile> BuildEnemies(const nlohmann::json& d, std::string* error) {
-    try {
+    return parts::Guarded(error, [&] {
         std::vector<OutputFile> out;
         std::set<std::string> models;
         for (const json& m : d.at("models")) {
@@ -456,12 +347,7 @@ std::vector<OutputFile> BuildEnemies(const nlohmann::json& d, std::string* error
             out.push_back({EnemyHolderPath(enemy) + ".json", holder.dump(1) + "\n"});
         }
         return out;
-    } catch (const Fail& f) {
-        if (error) *error = f.what;
-    } catch (const nlohmann::json::exception& e) {
-        if (error) *error = e.what();
-    }
-    return {};
+    }, "", "");
 }
 
 } // namespace model_tool

@@ -2,6 +2,7 @@
 // node tree, one glTF animation per clip keying one node, and the template that places the model
 // with its clips beside the components the description lists.
 #include "tools/model/ModelBuilder.h"
+#include "tools/model/ModelParts.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -17,51 +18,9 @@ using json = nlohmann::json;
 using glm::quat;
 using glm::vec3;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kKeys = 9;
 
-struct Fail {
-    std::string what;
-};
-
-vec3 V3(const json& j) {
-    if (!j.is_array() || j.size() != 3) throw Fail{"expected [x, y, z], got " + j.dump()};
-    return vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-}
-
-// glTF is right-handed: x mirrored. Euler degrees apply z, then x, then y.
-vec3 Mirror(vec3 v) { return {-v.x, v.y, v.z}; }
-quat Mirror(quat q) { return quat(q.w, q.x, -q.y, -q.z); }
-quat Euler(vec3 deg) {
-    vec3 r = glm::radians(deg);
-    return glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) * glm::angleAxis(r.z, vec3(0, 0, 1));
-}
-
-struct Buffer {
-    json views = json::array(), accessors = json::array();
-    std::string bytes;
-
-    template <class T> int Add(const std::vector<T>& data, int component, const char* type, int comps, bool minmax) {
-        while (bytes.size() % 4) bytes.push_back('\0');
-        const size_t size = data.size() * sizeof(T);
-        views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}});
-        bytes.append(reinterpret_cast<const char*>(data.data()), size);
-        json acc = {{"bufferView", views.size() - 1}, {"componentType", component},
-                    {"count", data.size() / static_cast<size_t>(comps)}, {"type", type}};
-        if (minmax) {
-            std::vector<float> lo(static_cast<size_t>(comps), 1e30f), hi(static_cast<size_t>(comps), -1e30f);
-            for (size_t i = 0; i < data.size(); ++i) {
-                const size_t c = i % static_cast<size_t>(comps);
-                lo[c] = std::min(lo[c], static_cast<float>(data[i]));
-                hi[c] = std::max(hi[c], static_cast<float>(data[i]));
-            }
-            acc["min"] = lo;
-            acc["max"] = hi;
-        }
-        accessors.push_back(acc);
-        return static_cast<int>(accessors.size() - 1);
-    }
-};
+using namespace parts;
 
 // The pose of a clip's node at u in 0..1 of the clip: offset, Euler degrees, scale.
 struct Key {
@@ -106,7 +65,7 @@ std::vector<OutputFile> BuildProp(const json& p) {
                 pi = it->second;
             }
             index[node] = static_cast<int>(nodes.size());
-            nodes.push_back({node, pi, V3(n.at(2))});
+            nodes.push_back({node, pi, Vec(n.at(2))});
         }
         Buffer buf;
         // One rigid mesh per node that carries boxes.
@@ -119,31 +78,17 @@ std::vector<OutputFile> BuildProp(const json& p) {
         json meshes = json::array();
         std::map<int, int> node_mesh;
         for (const auto& [node, boxes] : boxes_of) {
-            std::vector<float> pos, nor, col;
-            std::vector<uint16_t> idx;
+            Geometry g;
             for (const json* b : boxes) {
-                const vec3 c = V3(b->at(1)), h = V3(b->at(2)) * 0.5f, rgb = V3(b->at(3));
-                const vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-                for (vec3 n : faces) {
-                    const vec3 bb = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-                    const vec3 a = glm::cross(n, bb);
-                    const uint16_t base = static_cast<uint16_t>(pos.size() / 3);
-                    for (vec3 corner : {n - a - bb, n - a + bb, n + a + bb, n + a - bb}) {
-                        const vec3 v = Mirror(c + corner * h), m = Mirror(n);
-                        pos.insert(pos.end(), {v.x, v.y, v.z});
-                        nor.insert(nor.end(), {m.x, m.y, m.z});
-                        col.insert(col.end(), {rgb.r, rgb.g, rgb.b, 1});
-                    }
-                    idx.insert(idx.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                                           static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
-                }
+                const vec3 c = Vec(b->at(1)), size = Vec(b->at(2)), rgb = Vec(b->at(3));
+                g.Box(c, size, glm::vec4(rgb, 1), -1);
             }
-            json attrs = {{"POSITION", buf.Add(pos, 5126, "VEC3", 3, true)},
-                          {"NORMAL", buf.Add(nor, 5126, "VEC3", 3, false)},
-                          {"COLOR_0", buf.Add(col, 5126, "VEC4", 4, false)}};
+            json attrs = {{"POSITION", buf.Add(g.positions, "VEC3", 3, true)},
+                          {"NORMAL", buf.Add(g.normals, "VEC3", 3)},
+                          {"COLOR_0", buf.Add(g.colors, "VEC4", 4)}};
             meshes.push_back({{"name", nodes[static_cast<size_t>(node)].name},
                               {"primitives", json::array({{{"attributes", attrs},
-                                                           {"indices", buf.Add(idx, 5123, "SCALAR", 1, false)},
+                                                           {"indices", buf.AddIndices(g.indices)},
                                                            {"material", 0}}})}});
             node_mesh[node] = static_cast<int>(meshes.size() - 1);
         }
@@ -168,48 +113,27 @@ std::vector<OutputFile> BuildProp(const json& p) {
                 r.insert(r.end(), {q.x, q.y, q.z, q.w});
                 s.insert(s.end(), {key.scale.x, key.scale.y, key.scale.z});
             }
-            const int input = buf.Add(times, 5126, "SCALAR", 1, true);
+            const int input = buf.Add(times, "SCALAR", 1, true);
             json samplers = json::array(), channels = json::array();
             const std::pair<const char*, std::pair<const std::vector<float>*, const char*>> tracks[] = {
                 {"translation", {&t, "VEC3"}}, {"rotation", {&r, "VEC4"}}, {"scale", {&s, "VEC3"}}};
             for (const auto& [path, data] : tracks) {
                 const int comps = std::string(data.second) == "VEC4" ? 4 : 3;
-                samplers.push_back({{"input", input}, {"output", buf.Add(*data.first, 5126, data.second, comps, false)},
+                samplers.push_back({{"input", input}, {"output", buf.Add(*data.first, data.second, comps)},
                                     {"interpolation", "LINEAR"}});
                 channels.push_back({{"sampler", samplers.size() - 1}, {"target", {{"node", node}, {"path", path}}}});
             }
             animations.push_back({{"name", clip}, {"channels", channels}, {"samplers", samplers}});
             setups.push_back({{"name", clip}, {"wrap", c.size() > 4 ? c.at(4).get<int>() : 1}});
         }
-        json gnodes = json::array(), roots = json::array();
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            json n = {{"name", nodes[i].name}};
-            if (nodes[i].pos != vec3(0)) {
-                const vec3 tr = Mirror(nodes[i].pos);
-                n["translation"] = {tr.x, tr.y, tr.z};
-            }
-            json kids = json::array();
-            for (size_t k = 0; k < nodes.size(); ++k)
-                if (nodes[k].parent == static_cast<int>(i)) kids.push_back(k);
-            if (!kids.empty()) n["children"] = kids;
-            if (auto it = node_mesh.find(static_cast<int>(i)); it != node_mesh.end()) n["mesh"] = it->second;
-            if (nodes[i].parent < 0) roots.push_back(i);
-            gnodes.push_back(n);
-        }
+        json roots = json::array();
+        const json gnodes = parts::NodeTree(nodes, &Node::pos, &roots, [&](int i, json& n) {
+            if (auto it = node_mesh.find(i); it != node_mesh.end()) n["mesh"] = it->second;
+        });
         const std::string bin = name + ".bin";
-        json gltf = {
-            {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
-            {"scene", 0},
-            {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
-            {"nodes", gnodes},
-            {"meshes", meshes},
-            {"materials", json::array({{{"name", "Prop"},
-                                        {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
-                                        {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
-            {"accessors", buf.accessors},
-            {"bufferViews", buf.views},
-            {"buffers", json::array({{{"uri", bin}, {"byteLength", buf.bytes.size()}}})},
-        };
+        json gltf = parts::Document(name, roots, gnodes, buf, bin);
+        gltf["meshes"] = meshes;
+        gltf["materials"] = parts::FlatMaterials("Prop");
         if (!animations.empty()) gltf["animations"] = animations;
         if (!setups.empty())
             components.push_back({{"type", "Animation"},
@@ -228,19 +152,14 @@ std::vector<OutputFile> BuildProp(const json& p) {
 } // namespace
 
 std::vector<OutputFile> BuildProps(const nlohmann::json& description, std::string* error) {
-    try {
+    return parts::Guarded(error, [&] {
         std::vector<OutputFile> all;
         for (const json& p : description.at("props")) {
             auto files = BuildProp(p);
             all.insert(all.end(), files.begin(), files.end());
         }
         return all;
-    } catch (const Fail& f) {
-        if (error) *error = f.what;
-    } catch (const json::exception& e) {
-        if (error) *error = std::string("description: ") + e.what();
-    }
-    return {};
+    });
 }
 
 } // namespace model_tool

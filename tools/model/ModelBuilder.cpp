@@ -1,4 +1,5 @@
 #include "tools/model/ModelBuilder.h"
+#include "tools/model/ModelParts.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -18,7 +19,6 @@ using glm::quat;
 using glm::vec3;
 using glm::vec4;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kKeys = 9;     // keys per track, evenly spread over the clip
 constexpr int kPlayerLayer = 9;
 
@@ -27,102 +27,7 @@ const char* const kLower[] = {"Bip01", "Bip01 Pelvis", "Bip01 L Thigh", "Bip01 L
 const char* const kUpper[] = {"Bip01 L Clavicle", "Bip01 L UpperArm", "Bip01 L Forearm", "Bip01 L Hand",
                               "Bip01 R Clavicle", "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand"};
 
-struct Fail {
-    std::string what;
-};
-
-vec3 Vec(const json& j) {
-    if (!j.is_array() || j.size() != 3) throw Fail{"expected [x, y, z], got " + j.dump()};
-    return vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-}
-
-// Euler degrees applied z, then x, then y, as the engine reads them.
-quat Euler(vec3 deg) {
-    vec3 r = glm::radians(deg);
-    return glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) * glm::angleAxis(r.z, vec3(0, 0, 1));
-}
-
-// glTF is right-handed: x mirrored.
-vec3 Mirror(vec3 v) { return {-v.x, v.y, v.z}; }
-quat Mirror(quat q) { return quat(q.w, q.x, -q.y, -q.z); }
-
-bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
-// The binary buffer with its views and accessors.
-class Buffer {
-public:
-    json views = json::array();
-    json accessors = json::array();
-    std::string bytes;
-
-    int Add(const std::vector<float>& data, const char* type, int components, bool minmax = false) {
-        return AddRaw(data.data(), data.size() * sizeof(float), 5126, data.size() / static_cast<size_t>(components), type,
-                      minmax ? &data : nullptr, components);
-    }
-    int AddIndices(const std::vector<uint16_t>& data) {
-        return AddRaw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size(), "SCALAR", nullptr, 1);
-    }
-    int AddJoints(const std::vector<uint16_t>& data) {
-        return AddRaw(data.data(), data.size() * sizeof(uint16_t), 5123, data.size() / 4, "VEC4", nullptr, 4);
-    }
-
-private:
-    int AddRaw(const void* p, size_t size, int component, size_t count, const char* type, const std::vector<float>* minmax,
-               int components) {
-        while (bytes.size() % 4) bytes.push_back('\0');
-        json view = {{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", size}};
-        bytes.append(static_cast<const char*>(p), size);
-        views.push_back(view);
-        json acc = {{"bufferView", views.size() - 1}, {"componentType", component}, {"count", count}, {"type", type}};
-        if (minmax && !minmax->empty()) {
-            std::vector<float> lo(static_cast<size_t>(components), 1e30f), hi(static_cast<size_t>(components), -1e30f);
-            for (size_t i = 0; i < minmax->size(); ++i) {
-                size_t c = i % static_cast<size_t>(components);
-                lo[c] = std::min(lo[c], (*minmax)[i]);
-                hi[c] = std::max(hi[c], (*minmax)[i]);
-            }
-            acc["min"] = lo;
-            acc["max"] = hi;
-        }
-        accessors.push_back(acc);
-        return static_cast<int>(accessors.size() - 1);
-    }
-};
-
-struct Geometry {
-    std::vector<float> positions, normals, colors;
-    std::vector<uint16_t> joints;
-    std::vector<float> weights;
-    std::vector<uint16_t> indices;
-
-    // A box at `center` (model or node space) with sides `size`, bound to `joint` when >= 0.
-    void Box(vec3 center, vec3 size, vec4 color, int joint) {
-        const vec3 h = size * 0.5f;
-        const vec3 normals_of_faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-        for (vec3 n : normals_of_faces) {
-            // From outside the face, a runs right and b up: a x b points into the box, so the
-            // corners below run clockwise in the engine's left-handed view.
-            vec3 b = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-            vec3 a = glm::cross(n, b);
-            const uint16_t base = static_cast<uint16_t>(positions.size() / 3);
-            const vec3 corners[] = {n - a - b, n - a + b, n + a + b, n + a - b};
-            for (vec3 c : corners) {
-                vec3 p = Mirror(center + c * h);
-                vec3 m = Mirror(n);
-                positions.insert(positions.end(), {p.x, p.y, p.z});
-                normals.insert(normals.end(), {m.x, m.y, m.z});
-                colors.insert(colors.end(), {color.r, color.g, color.b, color.a});
-                if (joint >= 0) {
-                    joints.insert(joints.end(), {static_cast<uint16_t>(joint), 0, 0, 0});
-                    weights.insert(weights.end(), {1, 0, 0, 0});
-                }
-            }
-            // Mirroring turns the engine's clockwise corners into glTF's counter-clockwise ones.
-            indices.insert(indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                                           static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
-        }
-    }
-};
+using namespace parts;
 
 struct Node {
     std::string name;
@@ -479,44 +384,22 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
         animations.push_back({{"name", c.name}, {"channels", channels}, {"samplers", samplers}});
     }
 
-    json gnodes = json::array();
     json roots = json::array();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        json n = {{"name", nodes[i].name}};
-        if (nodes[i].position != vec3(0)) {
-            vec3 t = Mirror(nodes[i].position);
-            n["translation"] = {t.x, t.y, t.z};
-        }
-        json kids = json::array();
-        for (size_t k = 0; k < nodes.size(); ++k)
-            if (nodes[k].parent == static_cast<int>(i)) kids.push_back(k);
-        if (!kids.empty()) n["children"] = kids;
-        if (auto it = node_mesh.find(static_cast<int>(i)); it != node_mesh.end()) n["mesh"] = it->second;
-        if (auto it = skinned.find(static_cast<int>(i)); it != skinned.end()) {
+    const json gnodes = parts::NodeTree(nodes, &Node::position, &roots, [&](int i, json& n) {
+        if (auto it = node_mesh.find(i); it != node_mesh.end()) n["mesh"] = it->second;
+        if (auto it = skinned.find(i); it != skinned.end()) {
             n["mesh"] = it->second;
             n["skin"] = 0;
         }
-        if (nodes[i].parent < 0) roots.push_back(i);
-        gnodes.push_back(n);
-    }
+    });
 
     const std::string model_path = ModelPath(name);
     const std::string bin_name = name + ".bin";
-    json gltf = {
-        {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
-        {"scene", 0},
-        {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
-        {"nodes", gnodes},
-        {"meshes", meshes},
-        {"skins", skins},
-        {"materials", json::array({{{"name", "Character"},
-                                    {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
-                                    {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
-        {"animations", animations},
-        {"accessors", buf.accessors},
-        {"bufferViews", buf.views},
-        {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
-    };
+    json gltf = parts::Document(name, roots, gnodes, buf, bin_name);
+    gltf["meshes"] = meshes;
+    gltf["skins"] = skins;
+    gltf["materials"] = parts::FlatMaterials("Character");
+    gltf["animations"] = animations;
     json model_fields = {{"path", model_path}};
     if (!owners.empty()) model_fields["clip_owners"] = owners;
     json templ = {{"root",
@@ -573,24 +456,10 @@ std::vector<OutputFile> BuildRig(const json& d) {
     std::map<std::string, int> by_path;
     // Every path's nodes, made once each; returns the last one.
     auto node_at = [&](const std::string& path) {
-        int parent = -1;
-        std::string so_far;
-        size_t from = 0;
-        while (from <= path.size()) {
-            size_t slash = path.find('/', from);
-            if (slash == std::string::npos) slash = path.size();
-            const std::string part = path.substr(from, slash - from);
-            if (part.empty()) throw Fail{name + ": empty node name in " + path};
-            so_far += (so_far.empty() ? "" : "/") + part;
-            auto it = by_path.find(so_far);
-            if (it == by_path.end()) {
-                nodes.push_back({part, parent});
-                it = by_path.emplace(so_far, static_cast<int>(nodes.size() - 1)).first;
-            }
-            parent = it->second;
-            from = slash + 1;
-        }
-        return parent;
+        return parts::NodeAt(path, name, by_path, [&](const std::string& part, int parent) {
+            nodes.push_back({part, parent});
+            return static_cast<int>(nodes.size() - 1);
+        });
     };
 
     Buffer buf;
@@ -618,12 +487,7 @@ std::vector<OutputFile> BuildRig(const json& d) {
             const quat q = Mirror(Euler(turn * w));
             r_values.insert(r_values.end(), {q.x, q.y, q.z, q.w});
         }
-        const int input = buf.Add(times, "SCALAR", 1, true);
-        json samplers = json::array({{{"input", input}, {"output", buf.Add(t_values, "VEC3", 3)}, {"interpolation", "LINEAR"}},
-                                     {{"input", input}, {"output", buf.Add(r_values, "VEC4", 4)}, {"interpolation", "LINEAR"}}});
-        json channels = json::array({{{"sampler", 0}, {"target", {{"node", node}, {"path", "translation"}}}},
-                                     {{"sampler", 1}, {"target", {{"node", node}, {"path", "rotation"}}}}});
-        animations.push_back({{"name", clip}, {"channels", channels}, {"samplers", samplers}});
+        animations.push_back(MoveTurnClip(buf, clip, node, times, t_values, r_values));
         setups.push_back({{"name", clip}, {"wrap", 1}});
     }
     if (animations.empty()) throw Fail{name + ": no shakes"};
@@ -640,16 +504,8 @@ std::vector<OutputFile> BuildRig(const json& d) {
     }
     const std::string model_path = RigModelPath(name);
     const std::string bin_name = name + ".bin";
-    json gltf = {
-        {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
-        {"scene", 0},
-        {"scenes", json::array({{{"name", name}, {"nodes", roots}}})},
-        {"nodes", gnodes},
-        {"animations", animations},
-        {"accessors", buf.accessors},
-        {"bufferViews", buf.views},
-        {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
-    };
+    json gltf = parts::Document(name, roots, gnodes, buf, bin_name);
+    gltf["animations"] = animations;
     json templ = {{"root",
                    {{"name", name},
                     {"components", json::array({{{"type", "Animation"},
@@ -670,30 +526,20 @@ std::string RigModelPath(const std::string& rig) { return "Models/Camera/" + rig
 std::string RigTemplatePath(const std::string& rig) { return "Prefabs/Camera/" + rig; }
 
 std::vector<OutputFile> BuildCameraRig(const nlohmann::json& description, std::string* error) {
-    try {
+    return parts::Guarded(error, [&] {
         return BuildRig(description);
-    } catch (const Fail& f) {
-        if (error) *error = f.what;
-    } catch (const json::exception& e) {
-        if (error) *error = std::string("description: ") + e.what();
-    }
-    return {};
+    });
 }
 
 std::vector<OutputFile> BuildAvatars(const nlohmann::json& description, std::string* error) {
-    try {
+    return parts::Guarded(error, [&] {
         std::vector<OutputFile> all;
         for (const json& avatar : description.at("avatars")) {
             auto files = BuildOne(description, avatar);
             all.insert(all.end(), files.begin(), files.end());
         }
         return all;
-    } catch (const Fail& f) {
-        if (error) *error = f.what;
-    } catch (const json::exception& e) {
-        if (error) *error = std::string("description: ") + e.what();
-    }
-    return {};
+    });
 }
 
 } // namespace model_tool

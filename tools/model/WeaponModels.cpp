@@ -3,6 +3,7 @@
 // one mesh of flat-coloured boxes, every box fixed to a node, so one renderer shows or hides the
 // whole part while its nodes turn (the gatling's barrels, the saw's chain).
 #include "tools/model/ModelBuilder.h"
+#include "tools/model/ModelParts.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,27 +21,9 @@ using glm::quat;
 using glm::vec3;
 using glm::vec4;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kPlayerLayer = 9;
 
-struct Fail {
-    std::string what;
-};
-
-vec3 Vec(const json& j) {
-    if (!j.is_array() || j.size() != 3) throw Fail{"expected [x, y, z], got " + j.dump()};
-    return vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-}
-
-// Euler degrees applied z, then x, then y, as the engine reads them.
-quat Euler(vec3 deg) {
-    vec3 r = glm::radians(deg);
-    return glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) * glm::angleAxis(r.z, vec3(0, 0, 1));
-}
-
-// glTF is right-handed: x mirrored.
-vec3 Mirror(vec3 v) { return {-v.x, v.y, v.z}; }
-quat Mirror(quat q) { return quat(q.w, q.x, -q.y, -q.z); }
+using namespace parts;
 
 // Descriptions are drawn with y up and z forward. A weapon mounted on the hand bone as it is
 // (no turn of its own) meets a bone whose -y runs along the forearm and whose z is up, so its
@@ -54,76 +37,6 @@ struct Frame {
         if (!bake) return q;
         const quat m = glm::angleAxis(kPi / 2, vec3(1, 0, 0));
         return m * q * glm::inverse(m);
-    }
-};
-
-class Buffer {
-public:
-    json views = json::array();
-    json accessors = json::array();
-    std::string bytes;
-
-    int Add(const std::vector<float>& data, const char* type, int components, bool minmax = false) {
-        while (bytes.size() % 4) bytes.push_back('\0');
-        views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", data.size() * sizeof(float)}});
-        bytes.append(reinterpret_cast<const char*>(data.data()), data.size() * sizeof(float));
-        json acc = {{"bufferView", views.size() - 1},
-                    {"componentType", 5126},
-                    {"count", data.size() / static_cast<size_t>(components)},
-                    {"type", type}};
-        if (minmax && !data.empty()) {
-            std::vector<float> lo(static_cast<size_t>(components), 1e30f), hi(static_cast<size_t>(components), -1e30f);
-            for (size_t i = 0; i < data.size(); ++i) {
-                size_t c = i % static_cast<size_t>(components);
-                lo[c] = std::min(lo[c], data[i]);
-                hi[c] = std::max(hi[c], data[i]);
-            }
-            acc["min"] = lo;
-            acc["max"] = hi;
-        }
-        accessors.push_back(acc);
-        return static_cast<int>(accessors.size() - 1);
-    }
-    int AddShorts(const std::vector<uint16_t>& data, const char* type, int components) {
-        while (bytes.size() % 4) bytes.push_back('\0');
-        views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", data.size() * sizeof(uint16_t)}});
-        bytes.append(reinterpret_cast<const char*>(data.data()), data.size() * sizeof(uint16_t));
-        accessors.push_back({{"bufferView", views.size() - 1},
-                             {"componentType", 5123},
-                             {"count", data.size() / static_cast<size_t>(components)},
-                             {"type", type}});
-        return static_cast<int>(accessors.size() - 1);
-    }
-};
-
-struct Geometry {
-    std::vector<float> positions, normals, colors, weights;
-    std::vector<uint16_t> joints, indices;
-
-    // A box at `center` with sides `size`, bound to `joint` when >= 0 (same winding as the
-    // avatars' boxes).
-    void Box(vec3 center, vec3 size, vec4 color, int joint) {
-        const vec3 h = size * 0.5f;
-        const vec3 faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-        for (vec3 n : faces) {
-            vec3 b = std::fabs(n.y) > 0.5f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-            vec3 a = glm::cross(n, b);
-            const uint16_t base = static_cast<uint16_t>(positions.size() / 3);
-            for (vec3 c : {n - a - b, n - a + b, n + a + b, n + a - b}) {
-                vec3 p = Mirror(center + c * h);
-                vec3 m = Mirror(n);
-                positions.insert(positions.end(), {p.x, p.y, p.z});
-                normals.insert(normals.end(), {m.x, m.y, m.z});
-                colors.insert(colors.end(), {color.r, color.g, color.b, color.a});
-                if (joint >= 0) {
-                    joints.insert(joints.end(), {static_cast<uint16_t>(joint), 0, 0, 0});
-                    weights.insert(weights.end(), {1, 0, 0, 0});
-                }
-            }
-            indices.insert(indices.end(),
-                           {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                            static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
-        }
     }
 };
 
@@ -258,48 +171,19 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
                 const quat q = Mirror(frame.Turn(Euler(turn * f)));
                 r_values.insert(r_values.end(), {q.x, q.y, q.z, q.w});
             }
-            const int input = buf.Add(times, "SCALAR", 1, true);
-            json samplers = json::array(
-                {{{"input", input}, {"output", buf.Add(t_values, "VEC3", 3)}, {"interpolation", "LINEAR"}},
-                 {{"input", input}, {"output", buf.Add(r_values, "VEC4", 4)}, {"interpolation", "LINEAR"}}});
-            json channels = json::array({{{"sampler", 0}, {"target", {{"node", node}, {"path", "translation"}}}},
-                                         {{"sampler", 1}, {"target", {{"node", node}, {"path", "rotation"}}}}});
-            animations.push_back({{"name", clip}, {"channels", channels}, {"samplers", samplers}});
+            animations.push_back(MoveTurnClip(buf, clip, node, times, t_values, r_values));
             out.clip_setups.push_back({{"name", clip}, {"wrap", c.value("wrap", 1)}});
         }
 
-    json gnodes = json::array();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        json n = {{"name", nodes[i].name}};
-        if (nodes[i].position != vec3(0)) {
-            vec3 t = Mirror(nodes[i].position);
-            n["translation"] = {t.x, t.y, t.z};
-        }
-        json kids = json::array();
-        for (size_t k = 0; k < nodes.size(); ++k)
-            if (nodes[k].parent == static_cast<int>(i)) kids.push_back(k);
-        if (!kids.empty()) n["children"] = kids;
-        if (auto it = plain.find(static_cast<int>(i)); it != plain.end()) n["mesh"] = it->second;
-        if (auto it = skinned.find(static_cast<int>(i)); it != skinned.end()) {
+    const json gnodes = parts::NodeTree(nodes, &Node::position, nullptr, [&](int i, json& n) {
+        if (auto it = plain.find(i); it != plain.end()) n["mesh"] = it->second;
+        if (auto it = skinned.find(i); it != skinned.end()) {
             n["mesh"] = it->second;
             n["skin"] = 0;
         }
-        gnodes.push_back(n);
-    }
-    json gltf = {
-        {"asset", {{"version", "2.0"}, {"generator", "morbrik model tool"}}},
-        {"scene", 0},
-        {"scenes", json::array({{{"name", name}, {"nodes", json::array({0})}}})},
-        {"nodes", gnodes},
-        {"materials",
-         json::array({{{"name", "Weapon"},
-                       {"pbrMetallicRoughness",
-                        {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}},
-                       {"extras", {{"shader", "Mobile/Diffuse"}}}}})},
-        {"accessors", buf.accessors},
-        {"bufferViews", buf.views},
-        {"buffers", json::array({{{"uri", bin_name}, {"byteLength", buf.bytes.size()}}})},
-    };
+    });
+    json gltf = parts::Document(name, json::array({0}), gnodes, buf, bin_name);
+    gltf["materials"] = parts::FlatMaterials("Weapon");
     if (!meshes.empty()) gltf["meshes"] = meshes;
     if (!skins.empty()) gltf["skins"] = skins;
     if (!animations.empty()) gltf["animations"] = animations;
@@ -387,14 +271,9 @@ std::string WeaponModelPath(const std::string& weapon) { return "Models/Weapon/"
 std::string ProjectileTemplatePath(const std::string& projectile) { return "Prefabs/Weapon/Projectile/" + projectile; }
 
 std::vector<OutputFile> BuildWeapons(const nlohmann::json& description, std::string* error) {
-    try {
+    return parts::Guarded(error, [&] {
         return Build(description);
-    } catch (const Fail& f) {
-        if (error) *error = f.what;
-    } catch (const json::exception& e) {
-        if (error) *error = std::string("description: ") + e.what();
-    }
-    return {};
+    });
 }
 
 } // namespace model_tool
