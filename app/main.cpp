@@ -1,6 +1,5 @@
 // The game's entry point: options, folders, the first scene and the frame loop.
 #include "app/Options.h"
-#include "audio/AudioTypes.h"
 #include "data/GameConfig.h"
 #include "data/GameDefine.h"
 #include "audio/EffectScripts.h"
@@ -14,12 +13,8 @@
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/model/Model.h"
 #include "engine/nav/NavMeshSurface.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Graphics.h"
-#include "ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
-#include "weapons/WeaponTypes.h"
-#include "player/PlayerTypes.h"
 #include "player/avatars/AvatarFactory.h"
 #include "scene/SceneTypes.h"
 
@@ -107,16 +102,8 @@ int main(int argc, char** argv) {
         ~AudioOutput() { engine::AudioDevice::Close(); }
     } audio_output(!options->headless);
 
-    RegisterUiTypes();
-    engine::RegisterModelTypes();
+    RegisterMissionSceneTypes();
     RegisterFrontendTypes();
-    RegisterAudioTypes();
-    RegisterEffectScriptTypes();
-    RegisterWeaponTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterNavTypes();
-    RegisterPlayerTypes();
-    RegisterSceneTypes();
     RegisterAvatarTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {

@@ -1,6 +1,12 @@
 #include "scene/SceneTypes.h"
 
+#include "audio/AudioTypes.h"
+#include "audio/EffectScripts.h"
+#include "engine/model/Model.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "enemies/WoodBoxController.h"
+#include "player/PlayerTypes.h"
 #include "scene/GameSceneController.h"
 #include "scene/NPCController.h"
 #include "scene/SceneAwake.h"
@@ -14,6 +20,8 @@
 #include "scene/hud/MissionInfoPanels.h"
 #include "scene/missions/CleanerMissionController.h"
 #include "scene/missions/MissionController.h"
+#include "ui/UiTypes.h"
+#include "weapons/WeaponTypes.h"
 
 void RegisterSceneTypes() {
     GameSceneController::StaticType();
@@ -40,4 +48,16 @@ void RegisterSceneTypes() {
     CleanerMissionController::Register();
     // The arena's boxes are scene data.
     WoodBoxController::StaticType();
+}
+
+void RegisterMissionSceneTypes() {
+    RegisterUiTypes();
+    engine::RegisterModelTypes();
+    RegisterAudioTypes();
+    RegisterEffectScriptTypes();
+    RegisterWeaponTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterNavTypes();
+    RegisterPlayerTypes();
+    RegisterSceneTypes();
 }

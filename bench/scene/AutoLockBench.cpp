@@ -10,7 +10,6 @@
 #include <memory>
 #include <unistd.h>
 
-#include "audio/AudioTypes.h"
 #include "audio/EffectScripts.h"
 #include "bench/ContentBenchMain.h"
 #include "data/WeaponData.h"
@@ -23,17 +22,13 @@
 #include "engine/model/Model.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Camera.h"
-#include "player/PlayerTypes.h"
 #include "player/ShooterGameCamera.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
 #include "scene/SceneTypes.h"
-#include "ui/UiTypes.h"
 #include "ui/ZUICamera.h"
 #include "ui/ZUIControl.h"
-#include "weapons/WeaponTypes.h"
 
 namespace {
 
@@ -45,15 +40,7 @@ struct Arena {
         std::filesystem::create_directories(path);
         engine::Paths::SetSaveDir(path.string() + "/");
         engine::BuildSettings::Override("platform", "android");
-        RegisterUiTypes();
-        engine::RegisterModelTypes();
-        RegisterAudioTypes();
-        RegisterEffectScriptTypes();
-        RegisterWeaponTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterNavTypes();
-        RegisterPlayerTypes();
-        RegisterSceneTypes();
+        RegisterMissionSceneTypes();
         engine::Physics::ReloadLayerMatrix();
         world = std::make_unique<engine::World>();
         world->LoadScene("Depot");

@@ -13,15 +13,7 @@
 #include "tests/player/CameraTestSupport.h"
 #include "tests/player/CrosshairTestSupport.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// The GL driver keeps its allocations for the life of the process.
-#define GL_LEAKS_IGNORED_BEGIN() __lsan_disable()
-#define GL_LEAKS_IGNORED_END() __lsan_enable()
-#else
-#define GL_LEAKS_IGNORED_BEGIN()
-#define GL_LEAKS_IGNORED_END()
-#endif
+#include "tests/support/GlLeaks.h"
 
 using namespace player_test;
 using engine::Color;

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "audio/AudioTypes.h"
 #include "audio/EffectScripts.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
@@ -18,16 +17,12 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "enemies/WoodBoxController.h"
 #include "player/PhysicsLayer.h"
-#include "player/PlayerTypes.h"
 #include "scene/GameSceneController.h"
 #include "scene/SceneTypes.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "tests/support/TestSupport.h"
-#include "ui/UiTypes.h"
-#include "weapons/WeaponTypes.h"
 
 namespace {
 
@@ -36,15 +31,7 @@ protected:
     void SetUp() override {
         testing_support::FreshSaveDir("arena_content");
         engine::BuildSettings::Override("platform", "android");
-        RegisterUiTypes();
-        engine::RegisterModelTypes();
-        RegisterAudioTypes();
-        RegisterEffectScriptTypes();
-        RegisterWeaponTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterNavTypes();
-        RegisterPlayerTypes();
-        RegisterSceneTypes();
+        RegisterMissionSceneTypes();
         engine::Physics::ReloadLayerMatrix();
         world = std::make_unique<engine::World>();
         ASSERT_TRUE(world->LoadScene(GetParam()));

@@ -6,7 +6,6 @@
 #include <memory>
 #include <regex>
 
-#include "audio/AudioTypes.h"
 #include "audio/EffectScripts.h"
 #include "data/AvatarData.h"
 #include "data/DataCipher.h"
@@ -24,9 +23,7 @@
 #include "engine/model/Model.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "player/PlayerController.h"
-#include "player/PlayerTypes.h"
 #include "scene/GameSceneController.h"
 #include "scene/QuestInfo.h"
 #include "scene/SceneTypes.h"
@@ -37,10 +34,8 @@
 #include "scene/missions/CleanerMissionController.h"
 #include "tests/data/StatisticsRecorder.h"
 #include "tests/support/TestSupport.h"
-#include "ui/UiTypes.h"
 #include "ui/ZUILabel.h"
 #include "ui/ZUIRect.h"
-#include "weapons/WeaponTypes.h"
 
 namespace {
 
@@ -72,15 +67,7 @@ protected:
         engine::BuildSettings::Override("platform", "android");
         engine::Input::Reset();
         engine::Time::SetTimeScale(1);
-        RegisterUiTypes();
-        engine::RegisterModelTypes();
-        RegisterAudioTypes();
-        RegisterEffectScriptTypes();
-        RegisterWeaponTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterNavTypes();
-        RegisterPlayerTypes();
-        RegisterSceneTypes();
+        RegisterMissionSceneTypes();
         engine::Physics::ReloadLayerMatrix();
         world = std::make_unique<engine::World>();
         world->MakeCurrent();

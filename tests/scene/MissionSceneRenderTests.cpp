@@ -31,15 +31,7 @@
 #include "ui/UiTypes.h"
 #include "weapons/WeaponTypes.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// The GL driver keeps allocations for the life of the process; they are not ours to free.
-#define GL_LEAKS_IGNORED_BEGIN() __lsan_disable()
-#define GL_LEAKS_IGNORED_END() __lsan_enable()
-#else
-#define GL_LEAKS_IGNORED_BEGIN()
-#define GL_LEAKS_IGNORED_END()
-#endif
+#include "tests/support/GlLeaks.h"
 
 using namespace engine;
 

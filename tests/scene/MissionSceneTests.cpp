@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "audio/AudioTypes.h"
 #include "audio/EffectScripts.h"
 #include "audio/ObjectPool.h"
 #include "audio/ZAudioManager.h"
@@ -27,10 +26,8 @@
 #include "engine/model/Model.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Material.h"
 #include "player/PlayerController.h"
-#include "player/PlayerTypes.h"
 #include "player/SightBeadScript.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
@@ -41,9 +38,7 @@
 #include "tests/data/StatisticsRecorder.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIPanelController.h"
-#include "ui/UiTypes.h"
 #include "ui/ZUILabel.h"
-#include "weapons/WeaponTypes.h"
 
 using engine::Vector3;
 
@@ -70,15 +65,7 @@ protected:
         engine::BuildSettings::Override("platform", "android");
         engine::Input::Reset();
         engine::Time::SetTimeScale(1);
-        RegisterUiTypes();
-        engine::RegisterModelTypes();
-        RegisterAudioTypes();
-        RegisterEffectScriptTypes();
-        RegisterWeaponTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterNavTypes();
-        RegisterPlayerTypes();
-        RegisterSceneTypes();
+        RegisterMissionSceneTypes();
         engine::Physics::ReloadLayerMatrix();
         g_ready_reports = 0;
         GameSceneController::finished_loading_hook = &CountReady;

@@ -12,15 +12,7 @@ using namespace ui_test;
 using engine::Color;
 using engine::Color32;
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// The GL driver keeps what it allocates while a window is open until the process ends.
-#define GL_LEAKS_IGNORED_BEGIN() __lsan_disable()
-#define GL_LEAKS_IGNORED_END() __lsan_enable()
-#else
-#define GL_LEAKS_IGNORED_BEGIN()
-#define GL_LEAKS_IGNORED_END()
-#endif
+#include "tests/support/GlLeaks.h"
 
 namespace {
 
