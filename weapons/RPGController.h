@@ -1,9 +1,9 @@
 #pragma once
 // The rocket launcher and its rocket. A shot starts the clip; at its attack frame one rocket
 // leaves the muzzle towards the point under the crosshair and flies straight until its first
-// contact. Two pieces are shared with the other launchers: the crosshair aim (CrosshairAim) and
-// the explosion (RPGProjectile::OnProjectileCollideEnter), which the grenades, ion shells and
-// guided missiles inherit, each with its own blast pool.
+// contact. The other launchers share its crosshair aim and release (CrosshairAim, Release), its
+// clips and the explosion (RPGProjectile::OnProjectileCollideEnter), which the grenades, ion
+// shells and guided missiles inherit, each with its own blast pool.
 #include <string>
 
 #include "engine/core/GameObject.h"
