@@ -140,6 +140,19 @@ void WeaponController::ResetReloadAniSpeed(engine::GameObject* player) {
     if (engine::AnimationState* reload = anim->GetState(ANI_RELOAD)) reload->speed = controller->avatar_data->reload_speed_val;
 }
 
+void WeaponController::MixUpperBodyClips(engine::GameObject* player, engine::Transform* spine) {
+    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
+        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
+            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
+    }
+}
+
+void WeaponController::PlayFireStateClip(PlayerController& player) {
+    const std::string clip = player.GetFireStateAnimation(player.MoveState(), player.FireState());
+    AnimationUtil::Stop(player.game_object, clip);
+    AnimationUtil::PlayAnimate(player.game_object, clip, engine::WrapMode::ClampForever);
+}
+
 bool WeaponController::OnReadyFire(PlayerController* player, float deltaTime) {
     switch (ready_fire) {
     case FireReady::None:

@@ -91,6 +91,10 @@ public:
     virtual void OnWeaponReload(PlayerController* player) {}
     virtual void ResetFireAniSpeed(engine::GameObject* player);
     virtual void ResetReloadAniSpeed(engine::GameObject* player);
+    // The upper-body clips (run, idle, shoot, reload, shift) play from the spine up only.
+    void MixUpperBodyClips(engine::GameObject* player, engine::Transform* spine);
+    // The player's shooting clip for its current states, restarted and held at its end.
+    static void PlayFireStateClip(PlayerController& player);
     // The raise clip before the first shot of a burst; true once it has played.
     virtual bool OnReadyFire(PlayerController* player, float deltaTime);
     virtual void OnEnterAfterFire(PlayerController* player) {}

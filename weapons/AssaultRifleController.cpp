@@ -142,10 +142,7 @@ void AssaultRifleController::OnDestroy() {
 
 void AssaultRifleController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
     if (weapon_data) ApplyClipNames(*this, weapon_data->weapon_name);
-    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
-        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
-            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
-    }
+    MixUpperBodyClips(player, spine);
     ResetReloadAniSpeed(player);
     ResetFireAniSpeed(player);
     render_obj = game_object;

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "weapons/WeaponAim.h"
 #include "engine/render/Camera.h"
 #include "player/EnemyActor.h"
 #include "player/PhysicsLayer.h"
@@ -106,27 +107,10 @@ bool ApplySurfaceRule(const engine::RaycastHit& hit, WeaponController* weapon, P
     case PhysicsLayer::WALL: TakeFrom(pools.spark, hit.point, none); return false;
     case PhysicsLayer::WALL_METAL: TakeFrom(pools.metal, hit.point, none); return false;
     case PhysicsLayer::WALL_WOOD: TakeFrom(pools.wood, hit.point, none); return false;
-    case PhysicsLayer::DYNAMIC_SCENE: {
-        auto* body = obj->GetComponent<engine::Rigidbody>();
-        if (!body) body = obj->AddComponent<engine::Rigidbody>();
-        body->SetMass(5);
-        body->SetDrag(1.5f);
-        body->SetAngularDrag(1.5f);
-        body->AddForceAtPosition(engine::Vec::Normalized(ray.end - ray.origin) * 50.0f, hit.point,
-                                 engine::ForceMode::Impulse);
-        obj->SetLayer(PhysicsLayer::WALL);
-        RemoveTimerScript::AddTo(obj, 3);
+    case PhysicsLayer::DYNAMIC_SCENE:
+        weapon_aim::KnockProp(obj, engine::Vec::Normalized(ray.end - ray.origin) * 50.0f, hit.point);
         return false;
-    }
-    case PhysicsLayer::ANIMATION_SCENE: {
-        engine::Transform* parent = obj->transform->Parent();
-        auto* anim = parent ? parent->game_object->GetComponent<engine::Animation>() : nullptr;
-        if (engine::AnimationState* take = anim ? anim->GetState("Take 001") : nullptr) {
-            take->wrap_mode = engine::WrapMode::Once;
-            anim->Play("Take 001");
-        }
-        return false;
-    }
+    case PhysicsLayer::ANIMATION_SCENE: weapon_aim::PlayPropClip(obj); return false;
     default: return false;
     }
 }

@@ -94,10 +94,7 @@ void IceGunController::SetWeaponAni(engine::GameObject* player, engine::Transfor
     ANI_IDLE_DOWN = "W1200_LowerBody_Idle01";
     ANI_SHOOT_DOWN = "GyoGun_LowerBody_Shooting01";
     ANI_RELOAD_DOWN = "GyoGun_LowerBody_Reload01";
-    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
-        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
-            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
-    }
+    MixUpperBodyClips(player, spine);
     ResetReloadAniSpeed(player);
     ResetFireAniSpeed(player);
     WeaponController::SetWeaponAni(player, spine);
@@ -135,9 +132,7 @@ void IceGunController::Fire(PlayerController* player, float deltaTime) {
     WeaponController::Fire(player, deltaTime);
     fireable = true;
     if (!player) return;
-    const std::string clip = player->GetFireStateAnimation(player->MoveState(), player->FireState());
-    AnimationUtil::Stop(player->game_object, clip);
-    AnimationUtil::PlayAnimate(player->game_object, clip, engine::WrapMode::ClampForever);
+    PlayFireStateClip(*player);
 }
 
 void IceGunController::CheckHit(PlayerController* player) {

@@ -78,19 +78,11 @@ void IonCannonController::AddParts() {
 
 void IonCannonController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
     if (weapon_data && weapon_data->weapon_name == "IonCannon") {
-        ANI_IDLE_RUN = "RPG_UpperBody_Run01";
-        ANI_IDLE_SHOOT = "RPG_UpperBody_Idle01";
+        RPGController::UseLauncherClips(*this);
         ANI_SHOOT = "IonCannon_UpperBody_Shooting01";
         ANI_RELOAD = "IonCannon_UpperBody_Reload01";
-        ANI_SHIFT_WEAPON = "RPG_UpperBody_Shiftweapon01";
-        ANI_IDLE_DOWN = "RPG_LowerBody_Idle01";
-        ANI_SHOOT_DOWN = "RPG_LowerBody_Shooting01";
-        ANI_RELOAD_DOWN = "RPG_LowerBody_Reload01";
     }
-    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
-        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
-            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
-    }
+    MixUpperBodyClips(player, spine);
     ResetReloadAniSpeed(player);
     ResetFireAniSpeed(player);
     WeaponController::SetWeaponAni(player, spine);
@@ -109,16 +101,9 @@ void IonCannonController::Fire(PlayerController* player, float deltaTime) {
     if (!weapon_data || !weapon_data->EnableFire()) return;
     WeaponController::Fire(player, deltaTime);
     fireable = true;
-    if (player) {
-        const std::string clip = player->GetFireStateAnimation(player->MoveState(), player->FireState());
-        AnimationUtil::Stop(player->game_object, clip);
-        AnimationUtil::PlayAnimate(player->game_object, clip, engine::WrapMode::ClampForever);
-    }
+    if (player) PlayFireStateClip(*player);
     RestartParticles(fire_smoke_obj.Get(), true);
-    if (player && player->avatar_data && player->avatar_data->avatar_type == AvatarType::Cowboy && player->cowboy_cap) {
-        AnimationUtil::Stop(player->cowboy_cap.Get());
-        AnimationUtil::PlayAnimate(player->cowboy_cap.Get(), "RPG_Shooting01", engine::WrapMode::Once);
-    }
+    if (player) RPGController::PlayCapShot(*player);
 }
 
 void IonCannonController::ShowParts(bool shown) {
@@ -140,44 +125,12 @@ void IonCannonController::CheckHit(PlayerController* player) {
     if (!fireable) return;
     fireable = false;
     if (weapon_data) weapon_data->OnFire();
-    GameSceneController* scene = GameSceneController::Instance();
-    if (scene && scene->SightBead && weapon_data && weapon_data->config)
-        scene->SightBead->Stretch(weapon_data->config->recoil);
-
     const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
-    const RPGController::Aim aim = RPGController::CrosshairAim(muzzle);
-    const std::string shell_template = Accessory && !Accessory->empty() ? (*Accessory)[0] : std::string();
-    engine::World* world = game_object->GetWorld();
-    engine::GameObject* obj = shell_template.empty()
-                                  ? nullptr
-                                  : world->Instantiate(shell_template, muzzle.Position(), engine::Quat::LookRotation(aim.dir));
-    auto* shell = obj ? obj->GetComponent<ProjectileController>() : nullptr;
-    if (!shell) {
-        engine::Log::Error("weapon:", WeaponTypeName(weapon_type), " has no shell template carrying a projectile (",
-                           shell_template, ")");
-        if (obj) world->Destroy(obj);
-        return;
-    }
-    shell->launch_dir = aim.dir;
-    shell->fly_speed = kShellSpeed;
-    shell->explode_radius = explode_radius;
-    shell->life = kShellLife;
-    shell->damage = weapon_data ? weapon_data->damage_val : 0;
-    shell->object_controller = player;
-    shell->weapon_controller = this;
-    last_shell_ = shell;
-
-    GameData* profile = GameData::Instance();
-    if (znetObj && profile && profile->cur_game_type == GamePlayType::Coop) {
-        NetDataArray point;
-        point.AddFloat(aim.point.x);
-        point.AddFloat(aim.point.y);
-        point.AddFloat(aim.point.z);
-        NetDataObject data;
-        data.PutDataArray("ionFire", std::move(point));
-        BroadcastMessageRequest request(std::move(data));
-        znetObj->Send(&request);
-    }
+    const RPGController::Launch launch =
+        RPGController::Release(*this, player, muzzle, "shell", kShellSpeed, kShellLife, explode_radius);
+    if (!launch.projectile) return;
+    last_shell_ = launch.projectile;
+    RPGController::BroadcastAimPoint(znetObj, "ionFire", launch.aim.point);
 }
 
 engine::GameObject* IonProjectile::BlastPool(const GameSceneController& scene) const { return scene.boom_ion_pool.Get(); }

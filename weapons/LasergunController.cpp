@@ -71,10 +71,7 @@ void LasergunController::SetWeaponAni(engine::GameObject* player, engine::Transf
         ANI_RELOAD_DOWN = "AK_LowerBody_Reload01";
         ANI_FIRE_READY = "LaserGun_UpperBody_Shooting01";
     }
-    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
-        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
-            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
-    }
+    MixUpperBodyClips(player, spine);
     ResetReloadAniSpeed(player);
     ResetFireAniSpeed(player);
     render_obj = game_object;

@@ -44,10 +44,7 @@ void M32Controller::SetWeaponAni(engine::GameObject* player, engine::Transform* 
     ANI_RELOAD_DOWN = "W1200_LowerBody_Reload01";
     ANI_SHOOT = "M32_UpperBody_Shooting02";
     ANI_SHOOT_DOWN = "W1200_LowerBody_Shooting02";
-    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
-        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
-            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
-    }
+    MixUpperBodyClips(player, spine);
     render_obj = game_object;
     ResetReloadAniSpeed(player);
     ResetFireAniSpeed(player);
@@ -73,41 +70,17 @@ void M32Controller::Fire(PlayerController* player, float deltaTime) {
     WeaponController::Fire(player, deltaTime);
     fireable = true;
     if (!player) return;
-    const std::string clip = player->GetFireStateAnimation(player->MoveState(), player->FireState());
-    AnimationUtil::Stop(player->game_object, clip);
-    AnimationUtil::PlayAnimate(player->game_object, clip, engine::WrapMode::ClampForever);
+    PlayFireStateClip(*player);
 }
 
 void M32Controller::CheckHit(PlayerController* player) {
     if (!fireable) return;
     fireable = false;
     if (weapon_data) weapon_data->OnFire();
-    GameSceneController* scene = GameSceneController::Instance();
-    if (scene && scene->SightBead && weapon_data && weapon_data->config)
-        scene->SightBead->Stretch(weapon_data->config->recoil);
-
     const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
-    const RPGController::Aim aim = RPGController::CrosshairAim(muzzle);
-    const std::string grenade_template = Accessory && !Accessory->empty() ? (*Accessory)[0] : std::string();
-    engine::World* world = game_object->GetWorld();
-    engine::GameObject* obj = grenade_template.empty()
-                                  ? nullptr
-                                  : world->Instantiate(grenade_template, muzzle.Position(),
-                                                       engine::Quat::LookRotation(aim.dir));
-    auto* grenade = obj ? obj->GetComponent<ProjectileController>() : nullptr;
-    if (!grenade) {
-        engine::Log::Error("weapon:", WeaponTypeName(weapon_type), " has no grenade template carrying a projectile (",
-                           grenade_template, ")");
-        if (obj) world->Destroy(obj);
-        return;
-    }
-    grenade->launch_dir = aim.dir;
-    grenade->fly_speed = kGrenadeSpeed;
-    grenade->explode_radius = explode_radius;
-    grenade->life = kGrenadeLife;
-    grenade->damage = weapon_data ? weapon_data->damage_val : 0;
-    grenade->object_controller = player;
-    grenade->weapon_controller = this;
+    ProjectileController* grenade =
+        RPGController::Release(*this, player, muzzle, "grenade", kGrenadeSpeed, kGrenadeLife, explode_radius).projectile;
+    if (!grenade) return;
     if (auto* arc = dynamic_cast<M32Projectile*>(grenade)) arc->InitLaunchAngel(kLaunchAngle);
     last_grenade_ = grenade;
 }

@@ -92,18 +92,8 @@ void PGMController::Start() {
 }
 
 void PGMController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    ANI_IDLE_RUN = "RPG_UpperBody_Run01";
-    ANI_IDLE_SHOOT = "RPG_UpperBody_Idle01";
-    ANI_SHOOT = "RPG_UpperBody_Shooting01";
-    ANI_RELOAD = "RPG_UpperBody_Reload01";
-    ANI_SHIFT_WEAPON = "RPG_UpperBody_Shiftweapon01";
-    ANI_IDLE_DOWN = "RPG_LowerBody_Idle01";
-    ANI_SHOOT_DOWN = "RPG_LowerBody_Shooting01";
-    ANI_RELOAD_DOWN = "RPG_LowerBody_Reload01";
-    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
-        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
-            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
-    }
+    RPGController::UseLauncherClips(*this);
+    MixUpperBodyClips(player, spine);
     ResetReloadAniSpeed(player);
     ResetFireAniSpeed(player);
     render_obj = game_object;
@@ -125,13 +115,8 @@ void PGMController::Fire(PlayerController* player, float deltaTime) {
     WeaponController::Fire(player, deltaTime);
     fireable = true;
     if (!player) return;
-    const std::string clip = player->GetFireStateAnimation(player->MoveState(), player->FireState());
-    AnimationUtil::Stop(player->game_object, clip);
-    AnimationUtil::PlayAnimate(player->game_object, clip, engine::WrapMode::ClampForever);
-    if (player->avatar_data && player->avatar_data->avatar_type == AvatarType::Cowboy && player->cowboy_cap) {
-        AnimationUtil::Stop(player->cowboy_cap.Get());
-        AnimationUtil::PlayAnimate(player->cowboy_cap.Get(), "RPG_Shooting01", engine::WrapMode::Once);
-    }
+    PlayFireStateClip(*player);
+    RPGController::PlayCapShot(*player);
 }
 
 void PGMController::GunOff() {

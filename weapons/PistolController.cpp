@@ -65,10 +65,7 @@ void PistolController::SetWeaponAni(engine::GameObject* player, engine::Transfor
     ANI_SHIFT_WEAPON = "44 Magnum_Upperbody_ShiftWeapon01";
     ANI_IDLE_DOWN = "44 Magnum_Lowerbody_Idle01";
     ANI_SHOOT_DOWN = "44 Magnum_Lowerbody_Shooting01";
-    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
-        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
-            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
-    }
+    MixUpperBodyClips(player, spine);
     ResetFireAniSpeed(player);
     render_obj = game_object;
     WeaponController::SetWeaponAni(player, spine);
@@ -95,9 +92,7 @@ void PistolController::Fire(PlayerController* player, float deltaTime) {
     }
     if (fire_spark_obj)
         for (auto* p : fire_spark_obj->GetComponentsInChildren<engine::ParticleSystem>(true)) p->Play();
-    const std::string clip = player->GetFireStateAnimation(player->MoveState(), player->FireState());
-    AnimationUtil::Stop(player->game_object, clip);
-    AnimationUtil::PlayAnimate(player->game_object, clip, engine::WrapMode::ClampForever);
+    PlayFireStateClip(*player);
     if (player->avatar_data && player->avatar_data->avatar_type == AvatarType::Cowboy && player->cowboy_cap) {
         AnimationUtil::Stop(player->cowboy_cap.Get());
         AnimationUtil::PlayAnimate(player->cowboy_cap.Get(), "Magnum_Shooting01", engine::WrapMode::Once);

@@ -25,6 +25,7 @@
 #include "scene/GameSceneController.h"
 #include "weapons/BlastReach.h"
 #include "weapons/MinesController.h"
+#include "weapons/WeaponAim.h"
 
 ENGINE_DEFINE_COMPONENT(RPGController) {
     b.Field("explode_radius", &RPGController::explode_radius);
@@ -128,24 +129,23 @@ void RPGController::ResetFireInterval() {
 }
 
 void RPGController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    if (weapon_data && weapon_data->weapon_name == "RPG") {
-        ANI_IDLE_RUN = "RPG_UpperBody_Run01";
-        ANI_IDLE_SHOOT = "RPG_UpperBody_Idle01";
-        ANI_SHOOT = "RPG_UpperBody_Shooting01";
-        ANI_RELOAD = "RPG_UpperBody_Reload01";
-        ANI_SHIFT_WEAPON = "RPG_UpperBody_Shiftweapon01";
-        ANI_IDLE_DOWN = "RPG_LowerBody_Idle01";
-        ANI_SHOOT_DOWN = "RPG_LowerBody_Shooting01";
-        ANI_RELOAD_DOWN = "RPG_LowerBody_Reload01";
-    }
-    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
-        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
-            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
-    }
+    if (weapon_data && weapon_data->weapon_name == "RPG") UseLauncherClips(*this);
+    MixUpperBodyClips(player, spine);
     ResetReloadAniSpeed(player);
     ResetFireAniSpeed(player);
     render_obj = game_object;
     WeaponController::SetWeaponAni(player, spine);
+}
+
+void RPGController::UseLauncherClips(WeaponController& weapon) {
+    weapon.ANI_IDLE_RUN = "RPG_UpperBody_Run01";
+    weapon.ANI_IDLE_SHOOT = "RPG_UpperBody_Idle01";
+    weapon.ANI_SHOOT = "RPG_UpperBody_Shooting01";
+    weapon.ANI_RELOAD = "RPG_UpperBody_Reload01";
+    weapon.ANI_SHIFT_WEAPON = "RPG_UpperBody_Shiftweapon01";
+    weapon.ANI_IDLE_DOWN = "RPG_LowerBody_Idle01";
+    weapon.ANI_SHOOT_DOWN = "RPG_LowerBody_Shooting01";
+    weapon.ANI_RELOAD_DOWN = "RPG_LowerBody_Reload01";
 }
 
 void RPGController::SetShopWeaponAni(engine::GameObject*, engine::Transform*) { render_obj = game_object; }
@@ -161,12 +161,14 @@ void RPGController::Fire(PlayerController* player, float deltaTime) {
     WeaponController::Fire(player, deltaTime);
     fireable = true;
     if (!player) return;
-    const std::string clip = player->GetFireStateAnimation(player->MoveState(), player->FireState());
-    AnimationUtil::Stop(player->game_object, clip);
-    AnimationUtil::PlayAnimate(player->game_object, clip, engine::WrapMode::ClampForever);
-    if (player->avatar_data && player->avatar_data->avatar_type == AvatarType::Cowboy && player->cowboy_cap) {
-        AnimationUtil::Stop(player->cowboy_cap.Get());
-        AnimationUtil::PlayAnimate(player->cowboy_cap.Get(), "RPG_Shooting01", engine::WrapMode::Once);
+    PlayFireStateClip(*player);
+    PlayCapShot(*player);
+}
+
+void RPGController::PlayCapShot(PlayerController& player) {
+    if (player.avatar_data && player.avatar_data->avatar_type == AvatarType::Cowboy && player.cowboy_cap) {
+        AnimationUtil::Stop(player.cowboy_cap.Get());
+        AnimationUtil::PlayAnimate(player.cowboy_cap.Get(), "RPG_Shooting01", engine::WrapMode::Once);
     }
 }
 
@@ -191,44 +193,59 @@ void RPGController::CheckHit(PlayerController* player) {
         fire_smoke_obj->transform->SetRotation(transform->Rotation());
         ParticlesOf(fire_smoke_obj.Get(), true);
     }
-    GameSceneController* scene = GameSceneController::Instance();
-    if (scene && scene->SightBead && weapon_data && weapon_data->config)
-        scene->SightBead->Stretch(weapon_data->config->recoil);
-
     const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
-    const Aim aim = CrosshairAim(muzzle);
-    const std::string rocket_template = Accessory && !Accessory->empty() ? (*Accessory)[0] : std::string();
-    engine::World* world = game_object->GetWorld();
-    engine::GameObject* obj = rocket_template.empty()
-                                  ? nullptr
-                                  : world->Instantiate(rocket_template, muzzle.Position(), engine::Quat::LookRotation(aim.dir));
-    auto* rocket = obj ? obj->GetComponent<ProjectileController>() : nullptr;
-    if (!rocket) {
-        engine::Log::Error("weapon:", WeaponTypeName(weapon_type), " has no rocket template carrying a projectile (",
-                           rocket_template, ")");
-        if (obj) world->Destroy(obj);
-        return;
-    }
-    rocket->launch_dir = aim.dir;
-    rocket->fly_speed = kRocketSpeed;
-    rocket->explode_radius = explode_radius;
-    rocket->life = kRocketLife;
-    rocket->damage = weapon_data ? weapon_data->damage_val : 0;
-    rocket->object_controller = player;
-    rocket->weapon_controller = this;
-    last_rocket_ = rocket;
+    const Launch launch = Release(*this, player, muzzle, "rocket", kRocketSpeed, kRocketLife, explode_radius);
+    if (!launch.projectile) return;
+    last_rocket_ = launch.projectile;
+    BroadcastAimPoint(znetObj, "rpgFire", launch.aim.point);
+}
 
-    GameData* profile = GameData::Instance();
-    if (znetObj && profile && profile->cur_game_type == GamePlayType::Coop) {
-        NetDataArray point;
-        point.AddFloat(aim.point.x);
-        point.AddFloat(aim.point.y);
-        point.AddFloat(aim.point.z);
-        NetDataObject data;
-        data.PutDataArray("rpgFire", std::move(point));
-        BroadcastMessageRequest request(std::move(data));
-        znetObj->Send(&request);
+RPGController::Launch RPGController::Release(WeaponController& weapon, PlayerController* player,
+                                             const engine::Transform& muzzle, const char* what, float speed,
+                                             float life, float radius) {
+    GameSceneController* scene = GameSceneController::Instance();
+    if (scene && scene->SightBead && weapon.weapon_data && weapon.weapon_data->config)
+        scene->SightBead->Stretch(weapon.weapon_data->config->recoil);
+
+    Launch launch;
+    launch.aim = CrosshairAim(muzzle);
+    const std::string projectile_template =
+        weapon.Accessory && !weapon.Accessory->empty() ? (*weapon.Accessory)[0] : std::string();
+    engine::World* world = weapon.game_object->GetWorld();
+    engine::GameObject* obj = projectile_template.empty()
+                                  ? nullptr
+                                  : world->Instantiate(projectile_template, muzzle.Position(),
+                                                       engine::Quat::LookRotation(launch.aim.dir));
+    auto* projectile = obj ? obj->GetComponent<ProjectileController>() : nullptr;
+    if (!projectile) {
+        engine::Log::Error("weapon:", WeaponTypeName(weapon.weapon_type), " has no ", what,
+                           " template carrying a projectile (", projectile_template, ")");
+        if (obj) world->Destroy(obj);
+        return launch;
     }
+    projectile->launch_dir = launch.aim.dir;
+    projectile->fly_speed = speed;
+    projectile->explode_radius = radius;
+    projectile->life = life;
+    projectile->damage = weapon.weapon_data ? weapon.weapon_data->damage_val : 0;
+    projectile->object_controller = player;
+    projectile->weapon_controller = &weapon;
+    launch.projectile = projectile;
+    return launch;
+}
+
+void RPGController::BroadcastAimPoint(ZNetObject* net, const char* key, const engine::Vector3& point) {
+    if (!net) return;
+    GameData* profile = GameData::Instance();
+    if (!profile || profile->cur_game_type != GamePlayType::Coop) return;
+    NetDataArray coords;
+    coords.AddFloat(point.x);
+    coords.AddFloat(point.y);
+    coords.AddFloat(point.z);
+    NetDataObject data;
+    data.PutDataArray(key, std::move(coords));
+    BroadcastMessageRequest request(std::move(data));
+    net->Send(&request);
 }
 
 // The rocket and the explosion rule --------------------------------------------------------------
@@ -248,26 +265,11 @@ void RPGProjectile::ContactReaction(engine::GameObject* obj, const engine::Vecto
             actor->OnHit(0, nullptr, shooter, actor->centroid(), point - actor->centroid());
         break;
     case PhysicsLayer::DYNAMIC_SCENE: {
-        auto* body = obj->GetComponent<engine::Rigidbody>();
-        if (!body) body = obj->AddComponent<engine::Rigidbody>();
-        body->SetMass(5);
-        body->SetDrag(1.5f);
-        body->SetAngularDrag(1.5f);
         const engine::Vector3 at = obj->transform->Position();
-        body->AddForceAtPosition(engine::Vec::Normalized(at - point) * kPropImpulse, at, engine::ForceMode::Impulse);
-        obj->SetLayer(PhysicsLayer::WALL);
-        RemoveTimerScript::AddTo(obj, kPropRemoveDelay);
+        weapon_aim::KnockProp(obj, engine::Vec::Normalized(at - point) * kPropImpulse, at);
         break;
     }
-    case PhysicsLayer::ANIMATION_SCENE: {
-        engine::Transform* parent = obj->transform->Parent();
-        auto* anim = parent ? parent->game_object->GetComponent<engine::Animation>() : nullptr;
-        if (engine::AnimationState* take = anim ? anim->GetState("Take 001") : nullptr) {
-            take->wrap_mode = engine::WrapMode::Once;
-            anim->Play("Take 001");
-        }
-        break;
-    }
+    case PhysicsLayer::ANIMATION_SCENE: weapon_aim::PlayPropClip(obj); break;
     default: break;
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The rocket launcher and its rocket. A shot starts the clip; at its attack frame one rocket
 // leaves the muzzle towards the point under the crosshair and flies straight until its first
-// contact. Two pieces are shared with the other launchers: the crosshair aim (CrosshairAim) and
-// the explosion (RPGProjectile::OnProjectileCollideEnter), which the grenades, ion shells and
-// guided missiles inherit, each with its own blast pool.
+// contact. The other launchers share its crosshair aim and release (CrosshairAim, Release), its
+// clips and the explosion (RPGProjectile::OnProjectileCollideEnter), which the grenades, ion
+// shells and guided missiles inherit, each with its own blast pool.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -38,6 +38,22 @@ public:
         engine::Vector3 dir{0, 0, 1};
     };
     static Aim CrosshairAim(const engine::Transform& muzzle);
+    // The release every launcher shares: the crosshair's recoil kick, then one projectile from the
+    // weapon's first accessory template at the muzzle, flying towards the crosshair and armed with
+    // the weapon's damage. No projectile, after logging, when the template is missing or carries
+    // none. `what` names the projectile in that line.
+    struct Launch {
+        ProjectileController* projectile = nullptr;
+        Aim aim;
+    };
+    static Launch Release(WeaponController& weapon, PlayerController* player, const engine::Transform& muzzle,
+                          const char* what, float speed, float life, float radius);
+    // The launchers' upper- and lower-body clips.
+    static void UseLauncherClips(WeaponController& weapon);
+    // The cowboy's cap plays its launcher shot with the player's.
+    static void PlayCapShot(PlayerController& player);
+    // The aimed point sent to the other players under `key`, in a co-op game only.
+    static void BroadcastAimPoint(ZNetObject* net, const char* key, const engine::Vector3& point);
 
     void Awake() override;
     void Start() override;
@@ -64,7 +80,6 @@ class RPGProjectile : public ProjectileController {
 public:
     static constexpr float kSpinDegrees = 1000; // per second, about its own forward axis
     static constexpr float kPropImpulse = 100;
-    static constexpr float kPropRemoveDelay = 3;
 
     // The explosion, on the first contact reported, whatever it touched: mines first, then the
     // touched object's reaction, then every enemy and wood box in reach at full damage, the

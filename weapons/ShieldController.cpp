@@ -25,10 +25,7 @@ void ShieldController::SetWeaponAni(engine::GameObject* player, engine::Transfor
     ANI_IDLE_DOWN = "Shidle_LowerBody_Idle01";
     ANI_SHOOT_DOWN = "Shidle_LowerBody_Idle01";
     ANI_RELOAD_DOWN = "Shidle_LowerBody_Idle01";
-    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr; anim && spine) {
-        for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON})
-            if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
-    }
+    MixUpperBodyClips(player, spine);
     render_obj = game_object;
     WeaponController::SetWeaponAni(player, spine);
 }

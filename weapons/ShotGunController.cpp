@@ -127,9 +127,7 @@ void ShotGunController::Fire(PlayerController* player, float deltaTime) {
     WeaponController::Fire(player, deltaTime);
     fireable = true;
     if (!player) return;
-    const std::string clip = player->GetFireStateAnimation(player->MoveState(), player->FireState());
-    AnimationUtil::Stop(player->game_object, clip);
-    AnimationUtil::PlayAnimate(player->game_object, clip, engine::WrapMode::ClampForever);
+    PlayFireStateClip(*player);
 }
 
 void ShotGunController::CheckHit(PlayerController* player) {

@@ -59,8 +59,10 @@ void KnockProp(engine::GameObject* prop, const engine::Vector3& impulse, const e
     RemoveTimerScript::AddTo(prop, 3);
 }
 
-void PlayPropClip(engine::Collider* collider) {
-    engine::Transform* parent = collider ? collider->transform->Parent() : nullptr;
+void PlayPropClip(engine::Collider* collider) { PlayPropClip(collider ? collider->game_object : nullptr); }
+
+void PlayPropClip(engine::GameObject* prop) {
+    engine::Transform* parent = prop ? prop->transform->Parent() : nullptr;
     if (!parent) return;
     auto* anim = parent->game_object->GetComponent<engine::Animation>();
     if (!anim) return;

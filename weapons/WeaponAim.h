@@ -29,6 +29,7 @@ bool CrosshairPoint(const engine::Vector2& offset, float depth, engine::Vector3&
 void KnockProp(engine::GameObject* prop, const engine::Vector3& impulse, const engine::Vector3& at);
 // An animated prop hit: its parent plays "Take 001" once.
 void PlayPropClip(engine::Collider* collider);
+void PlayPropClip(engine::GameObject* prop);
 // The actors a weapon's own hit test finds on an object: an enemy, a breakable box.
 EnemyActor* EnemyOf(engine::GameObject* obj);
 ObjectController* WoodBoxOf(engine::GameObject* obj);
