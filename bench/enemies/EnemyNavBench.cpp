@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "bench/engine/nav/RawDetourPath.h"
 #include "scene/GameSceneController.h"
 #include "scene/SceneTypes.h"
 
@@ -120,29 +121,10 @@ struct Arena {
     }
 };
 
-// The query straight on Detour, as our mesh makes it.
+// The same query straight on Detour.
 size_t RawPath(const NavMesh& mesh, const Query& q, std::vector<dtPolyRef>& polys, std::vector<float>& straight,
                std::vector<unsigned char>& flags, std::vector<dtPolyRef>& refs) {
-    const dtNavMeshQuery* query = mesh.RawQuery();
-    const dtQueryFilter* filter = &mesh.RawFilter();
-    const float extents[3] = {2.0f, 4.0f, 2.0f};
-    dtPolyRef start_ref = 0, end_ref = 0;
-    float start[3], end[3];
-    query->findNearestPoly(&q.from.x, extents, filter, &start_ref, start);
-    query->findNearestPoly(&q.to.x, extents, filter, &end_ref, end);
-    if (!start_ref || !end_ref) return 0;
-    int count = 0;
-    dtStatus status = query->findPath(start_ref, end_ref, start, end, filter, polys.data(), &count, int(polys.size()));
-    if (dtStatusFailed(status) || count == 0) return 0;
-    if (polys[size_t(count - 1)] != end_ref) {
-        float closest[3];
-        if (dtStatusSucceed(query->closestPointOnPoly(polys[size_t(count - 1)], end, closest, nullptr)))
-            std::memcpy(end, closest, sizeof end);
-    }
-    int corners = 0;
-    query->findStraightPath(start, end, polys.data(), count, straight.data(), flags.data(), refs.data(), &corners,
-                            int(flags.size()));
-    return size_t(corners);
+    return bench_nav::RawPath(mesh, q.from, q.to, polys, straight, flags, refs);
 }
 
 void BM_EnemiesChasingOverTheArena(benchmark::State& state) {
