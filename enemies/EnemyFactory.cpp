@@ -5,6 +5,7 @@
 
 #include "audio/EffectScripts.h"
 #include "data/GameConfig.h"
+#include "enemies/AdditionalGravity.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
 #include "enemies/navigation/ControllerNavPath.h"
@@ -39,6 +40,7 @@ void RegisterEnemyTypes() {
     (void)EnemyController::StaticType();
     (void)EnemyMap::StaticType();
     (void)EnemyAnimationEvent::StaticType();
+    (void)AdditionalGravity::StaticType();
     RegisterNavPathTypes();
     engine::RegisterNavTypes();
     enemy_target::RegisterTypes();
