@@ -8,6 +8,7 @@
 #include "enemies/AdditionalGravity.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
+#include "enemies/ZombieController.h"
 #include "enemies/navigation/ControllerNavPath.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -41,6 +42,7 @@ void RegisterEnemyTypes() {
     (void)EnemyMap::StaticType();
     (void)EnemyAnimationEvent::StaticType();
     (void)AdditionalGravity::StaticType();
+    (void)ZombieController::StaticType();
     RegisterNavPathTypes();
     engine::RegisterNavTypes();
     enemy_target::RegisterTypes();
