@@ -720,6 +720,13 @@ void EnemyController::OnChaisawInjuredResease(ObjectController* player) {
 void EnemyController::OnChaisawSkillDead(ObjectController* player) {
     const engine::Vector3 up(0, 1, 0);
     OnDead(0, nullptr, player, up, up);
+    // Both always, once each: a kind's own death may already have broken one of them. The push
+    // meets the head just ahead of the enemy, so the head tips forward off the saw.
+    const engine::Vector3 forward = transform->Forward();
+    engine::GameObject* loose_head = head_broken.Get();
+    const bool head_gone = head_broken_eff.Get() || (loose_head && !loose_head->transform->Parent());
+    if (!head_gone) HeadBrokenFall(transform->Position() + forward * 0.3f, forward);
+    if (!body_eff.Get()) BodyBrokenCrash();
     if (auto* collider = GetComponent<engine::Collider>()) game_object->GetWorld()->Destroy(collider);
     StartCoroutine(RemoveOnTime(3));
 }
@@ -829,8 +836,14 @@ void EnemyController::OnIceBodyCrash() {
     auto hide_renderer = [](engine::GameObject* part) {
         if (auto* r = part ? part->GetComponent<engine::Renderer>() : nullptr) r->SetEnabled(false);
     };
-    if (engine::GameObject* head = head_ori.Get()) hide_renderer(head);
-    if (engine::GameObject* body = body_ori.Get()) hide_renderer(body);
+    if (engine::GameObject* head = head_ori.Get()) {
+        hide_renderer(head);
+        OnHeadCrash();
+    }
+    if (engine::GameObject* body = body_ori.Get()) {
+        hide_renderer(body);
+        HideShadow();
+    }
     shattered->SetActive(true);
     AnimationUtil::Stop(shattered);
     AnimationUtil::PlayAnimate(shattered, "Broken01", engine::WrapMode::Once);

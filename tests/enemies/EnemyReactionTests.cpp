@@ -300,7 +300,20 @@ TEST_F(EnemyReaction, TheChainsawHoldsItsVictimAndTheReleaseDecides) {
         SCOPED_TRACE(c.name);
         loot_scene->enemy_death_info_set.clear();
         loot_scene->loot.clear();
-        ProbeEnemy* e = Enemy(50, [](engine::GameObject* g) { g->AddComponent<engine::BoxCollider>(); });
+        engine::GameObject *head = nullptr, *body = nullptr, *loose = nullptr;
+        ProbeEnemy* e = Enemy(50, [&](engine::GameObject* g) {
+            g->AddComponent<engine::BoxCollider>();
+            for (auto [part, name] : {std::pair{&head, "Head"}, std::pair{&body, "Body"}, std::pair{&loose, "Loose"}}) {
+                *part = engine::World::Current()->CreateObject(name);
+                (*part)->transform->SetParent(g->transform, false);
+                (*part)->AddComponent<engine::Renderer>();
+            }
+            loose->SetActive(false);
+        });
+        e->head_ori = head;
+        e->body_ori = body;
+        e->head_broken = loose;
+        const engine::Handle<engine::GameObject> loose_left = loose;  // the enemy takes its loose head along
         e->enemy_id = 41;
         loot_scene->Enemy_Set[41] = e;
         engine::Handle<engine::GameObject> obj = e->game_object;
@@ -316,12 +329,18 @@ TEST_F(EnemyReaction, TheChainsawHoldsItsVictimAndTheReleaseDecides) {
         EXPECT_EQ(e->CurrentStateType(), c.after);
         EXPECT_EQ(loot_scene->enemy_death_info_set[EnemyType::E_ZOMBIE], c.kills);
         EXPECT_EQ(loot_scene->loot.size(), static_cast<size_t>(c.kills));
+        // The chainsaw death always takes the head off and bursts the body.
+        EXPECT_EQ(head->GetComponent<engine::Renderer>()->IsEnabled(), c.kills == 0);
+        EXPECT_EQ(body->GetComponent<engine::Renderer>()->IsEnabled(), c.kills == 0);
+        EXPECT_EQ(loose->ActiveSelf(), c.kills == 1);
+        EXPECT_EQ(loose->transform->Parent() == nullptr, c.kills == 1);
         Frame();
         EXPECT_EQ(e->GetComponent<engine::Collider>() == nullptr, c.kills == 1);
         EXPECT_EQ(loot_scene->Enemy_Set.count(41), c.kills ? 0u : 1u);
         Run(3.2f);
         EXPECT_EQ(obj.Get() == nullptr, c.kills == 1) << "the dead body goes 3 s after";
         if (obj.Get()) world->Destroy(obj.Get());
+        if (loose_left.Get()) world->Destroy(loose_left.Get());
         loot_scene->Enemy_Set.erase(41);
         Frame();
     }
