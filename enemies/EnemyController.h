@@ -112,7 +112,9 @@ public:
     void OnDestroy() override;
 
     // Ignored once dead; otherwise records the hit, credits the attacker's hatred, plays the hit
-    // sound of bullet and bat weapons and takes the damage; at 0 or below the enemy dies.
+    // sound of bullet and bat weapons and takes the damage; at 0 or below the enemy dies. In coop
+    // a hit with damage tells the room ("enemyInjured", then "enemyDead" when it killed) and
+    // counts for the local player.
     void OnHit(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
                const engine::Vector3& hit_normal) override;
     void OnDead(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
