@@ -164,6 +164,8 @@ TEST_F(ZombieTest, SetUpFindsItsPartsEffectsAndRowOnEveryKind) {
         EXPECT_EQ(z->CurrentStateType(), EnemyStateType::Show);
         ASSERT_TRUE(z->attackCollider);
         EXPECT_TRUE(z->attackCollider->IsTrigger());
+        // Off the enemy layer: the rifles' rays meet the body, never the bite's reach.
+        EXPECT_NE(z->attackCollider->game_object->Layer(), PhysicsLayer::ENEMY);
         EXPECT_TRUE(Shown(z->head_ori));
         EXPECT_TRUE(Shown(z->body_ori));
         ASSERT_TRUE(z->neck_ori && z->head_broken);
