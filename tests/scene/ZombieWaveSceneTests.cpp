@@ -219,6 +219,7 @@ TEST_F(ZombieWaveScene, ZombiesWalkTheMeshToAStillPlayerAndBiteUntilHisRifleKill
     for (const auto& [id, s] : seen) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(IsZombie(s.type));
+        EXPECT_TRUE(s.dead);
         EXPECT_LT(s.off_mesh, 0.3f);
         EXPECT_GT(glm::distance(Vector3(s.first.x, 0, s.first.z), Vector3(stand.x, 0, stand.z)), 4);
         EXPECT_LE(s.closest, kReach);
