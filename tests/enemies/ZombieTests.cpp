@@ -164,6 +164,8 @@ TEST_F(ZombieTest, SetUpFindsItsPartsEffectsAndRowOnEveryKind) {
         EXPECT_EQ(z->CurrentStateType(), EnemyStateType::Show);
         ASSERT_TRUE(z->attackCollider);
         EXPECT_TRUE(z->attackCollider->IsTrigger());
+        // Off the enemy layer: the rifles' rays meet the body, never the bite's reach.
+        EXPECT_NE(z->attackCollider->game_object->Layer(), PhysicsLayer::ENEMY);
         EXPECT_TRUE(Shown(z->head_ori));
         EXPECT_TRUE(Shown(z->body_ori));
         ASSERT_TRUE(z->neck_ori && z->head_broken);
@@ -220,6 +222,13 @@ TEST_F(ZombieTest, ClipsAreChosenByTheDrawModuloTheirNumber) {
         EXPECT_EQ(z->ANI_RUN, c.run);
         EXPECT_EQ(z->ANI_RAIL, c.rail);
         Run(1.7f);  // out of the Show
+        // A rail trigger's hold loops the chosen fence clip until the release.
+        z->StartRailing();
+        Frame();
+        EXPECT_EQ(z->CurrentStateType(), EnemyStateType::Rail);
+        EXPECT_TRUE(AnimationUtil::IsPlayingAnimation(z->game_object, c.rail));
+        z->EndRailing();
+        EXPECT_EQ(z->CurrentStateType(), EnemyStateType::Idle);
         z->clip_draws = {c.r};
         z->Fire();
         EXPECT_EQ(z->ANI_CUR_ATTACK, c.attack);
