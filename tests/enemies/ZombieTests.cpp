@@ -376,8 +376,10 @@ TEST_F(ZombieTest, DeathBreaksFollowTheDraws) {
         EXPECT_EQ(z->head_broken && z->head_broken->ActiveSelf() && !z->head_broken->transform->Parent(), c.head_fell);
         EXPECT_EQ(bool(z->head_broken_eff), c.head_burst);
         EXPECT_EQ(bool(z->body_eff), c.body_burst);
-        EXPECT_EQ(Shown(z->head_ori), !c.head_fell && !c.head_burst);
-        EXPECT_EQ(Shown(z->body_ori), !c.body_burst);
+        // A frozen kill shatters the ice body instead, which hides the living parts.
+        EXPECT_EQ(Shown(z->head_ori), !c.head_fell && !c.head_burst && !c.frozen);
+        EXPECT_EQ(Shown(z->body_ori), !c.body_burst && !c.frozen);
+        EXPECT_EQ(z->ice_body_broken_obj && z->ice_body_broken_obj->ActiveSelf(), c.frozen);
         EXPECT_EQ(blood->IsPlaying(), c.neck_blood);
         if (c.head_burst) {
             const char* clip = z->head_broken_eff ? nullptr : "";
