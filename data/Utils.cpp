@@ -29,17 +29,18 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
         ::close(fd);
         return ReadResult::Failed;
     }
+    // The file as it was when looked at: reading exactly its size spares a second read for the
+    // end and the regrowth of the buffer that came with it.
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
     size_t got = 0;
-    while (true) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 4096); // the file grew meanwhile
+    while (got < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return ReadResult::Failed;
         }
-        if (n == 0) break;
+        if (n == 0) break; // shrunk meanwhile
         got += static_cast<size_t>(n);
     }
     ::close(fd);

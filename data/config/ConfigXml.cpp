@@ -1,6 +1,7 @@
 #include "data/config/ConfigXml.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -64,30 +65,50 @@ ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
     root_ = doc_.Root();
 }
 
-const std::vector<ConfigNode>& ConfigXmlReader::Rows(std::string_view tag) const {
+ConfigXmlReader::RowList ConfigXmlReader::Rows(std::string_view tag) const {
     if (!indexed_) {
-        // One walk files every element under its tag: a table asks for a dozen tags, and a walk
-        // per tag cost more than the parse.
+        // One walk counts the elements of each tag, a second files them: a table asks for a dozen
+        // tags, and a walk per tag cost more than the parse.
         indexed_ = true;
-        Tagged* last = nullptr;
-        for (const ConfigElement *e = root_.below_begin(), *end = root_.below_end(); e != end; ++e) {
-            // Rows of one kind follow each other, so the last tag is nearly always the one.
-            if (!last || !ConfigSameName(last->tag, e->name)) {
-                last = nullptr;
-                for (Tagged& t : by_tag_)
-                    if (ConfigSameName(t.tag, e->name)) {
-                        last = &t;
-                        break;
-                    }
-                if (!last) last = &by_tag_.emplace_back(Tagged{e->name, {}});
-            }
-            last->nodes.push_back(ConfigNode(e));
+        // A name's tag is found through a small cache by length and end bytes, checked by one
+        // comparison: rows and their children alternate, so "the last tag" misses half the time.
+        std::array<std::uint8_t, 64> hints{};
+        by_tag_.reserve(16);
+        auto tag_of = [&](std::string_view name) -> std::uint32_t {
+            const size_t h = (name.size() * 7 + static_cast<unsigned char>(name.front()) +
+                              static_cast<unsigned char>(name.back()) * 3) & 63;
+            if (hints[h] != 0 && ConfigSameName(by_tag_[hints[h] - 1].tag, name)) return hints[h] - 1u;
+            size_t t = 0;
+            while (t < by_tag_.size() && !ConfigSameName(by_tag_[t].tag, name)) ++t;
+            if (t == by_tag_.size()) by_tag_.push_back({name, 0, 0});
+            if (t < 255) hints[h] = static_cast<std::uint8_t>(t + 1);
+            return static_cast<std::uint32_t>(t);
+        };
+        const ConfigElement* const first = root_.below_begin();
+        const ConfigElement* const last = root_.below_end();
+        // The tag of each element, kept for the second walk in a list this thread reuses.
+        thread_local std::vector<std::uint32_t> tags;
+        tags.resize(static_cast<size_t>(last - first));
+        for (const ConfigElement* e = first; e != last; ++e) {
+            const std::uint32_t t = tag_of(e->name);
+            ++by_tag_[t].count;
+            tags[static_cast<size_t>(e - first)] = t;
+        }
+        std::uint32_t start = 0;
+        for (Tagged& t : by_tag_) {
+            t.first = start;
+            start += t.count;
+            t.count = 0;
+        }
+        grouped_.resize(start);
+        for (const ConfigElement* e = first; e != last; ++e) {
+            Tagged& t = by_tag_[tags[static_cast<size_t>(e - first)]];
+            grouped_[t.first + t.count++] = ConfigNode(e);
         }
     }
     for (const Tagged& t : by_tag_)
-        if (ConfigSameName(t.tag, tag)) return t.nodes;
-    static const std::vector<ConfigNode> none;
-    return none;
+        if (ConfigSameName(t.tag, tag)) return {grouped_.data() + t.first, grouped_.data() + t.first + t.count};
+    return {};
 }
 
 ConfigNode ConfigXmlReader::Single(std::string_view tag) const {
@@ -116,6 +137,16 @@ ConfigNode ConfigXmlReader::RequireChild(ConfigNode row, std::string_view tag) c
     return node;
 }
 
+int ConfigXmlReader::SlowInt(ConfigNode node, ConfigAttr found, const char* attr) const {
+    if (auto v = ParseConfigInt(found.value())) return *v;
+    NumberFault(node, found, attr, "an integer");
+}
+
+float ConfigXmlReader::SlowFloat(ConfigNode node, ConfigAttr found, const char* attr) const {
+    if (auto v = ParseConfigFloat(found.value())) return *v;
+    NumberFault(node, found, attr, "a number");
+}
+
 void ConfigXmlReader::NumberFault(ConfigNode node, ConfigAttr found, std::string_view attr, const char* kind) const {
     const std::string name(attr);
     Fail(node, !found.empty() ? "attribute \"" + name + "\" is not " + kind + ": \"" + std::string(found.value()) + "\""
@@ -131,9 +162,16 @@ void ConfigXmlReader::OptionalInt(ConfigNode node, std::string_view attr, int& o
 }
 
 UpgradeConfig ConfigXmlReader::ReadUpgrade(ConfigNode node) const {
+    // One look at the attributes for both; the first of each name counts, as with a lookup.
+    const ConfigAttrSpan* base = nullptr;
+    const ConfigAttrSpan* max = nullptr;
+    for (const ConfigAttrSpan& a : node.attributes()) {
+        if (!base && ConfigSameName(a.name, "base")) base = &a;
+        else if (!max && ConfigSameName(a.name, "max")) max = &a;
+    }
     UpgradeConfig c;
-    c.base_data = Float(node, "base");
-    c.max_data = Float(node, "max");
+    c.base_data = Float(node, ConfigAttr(base), "base");
+    c.max_data = Float(node, ConfigAttr(max), "max");
     return c;
 }
 
@@ -148,6 +186,7 @@ AIUpgradeConfig ConfigXmlReader::ReadAIUpgrade(ConfigNode node) const {
 
 NamedNumbers ConfigXmlReader::ReadNamedNumbers(ConfigNode node) const {
     NamedNumbers table;
+    table.Reserve(node.attributes().e - node.attributes().b);
     // A repeated name reads its first value, as a lookup by name would.
     for (ConfigAttr a : node.attributes())
         if (!table.Has(a.name())) table.Set(a.name(), Float(node, a, a.name()));

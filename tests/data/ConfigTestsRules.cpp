@@ -104,6 +104,78 @@ TEST(ConfigOrderedMap, ReplaceKeepsTheFirstPositionAndAddRefusesDuplicates) {
     EXPECT_EQ(*map.Find("a"), 2);
 }
 
+// Past eight entries the map keeps an index: every key stays found, in its first place, as the
+// index grows.
+TEST(ConfigOrderedMap, KeysStayFoundAndInOrderAsTheIndexGrows) {
+    for (int count : {1, 8, 9, 16, 17, 33, 200}) {
+        OrderedMap<int, int> numbers;
+        OrderedMap<std::string, int> names;
+        for (int i = 0; i < count; ++i) {
+            numbers.Set(i * 7 - 50, i);
+            names.Set("row" + std::to_string(i), i);
+        }
+        // Replacing keeps the place; adding again is refused.
+        numbers.Set(-50, -1);
+        EXPECT_FALSE(names.Add("row0", 99));
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(count));
+        ASSERT_EQ(names.size(), static_cast<size_t>(count));
+        int i = 0;
+        for (const auto& [key, value] : numbers) {
+            EXPECT_EQ(key, i * 7 - 50) << count;
+            EXPECT_EQ(value, i == 0 ? -1 : i) << count;
+            ++i;
+        }
+        for (int k = 0; k < count; ++k) {
+            ASSERT_TRUE(names.Find("row" + std::to_string(k))) << count << " row" << k;
+            EXPECT_EQ(*names.Find("row" + std::to_string(k)), k);
+            EXPECT_TRUE(numbers.Contains(k * 7 - 50));
+            EXPECT_FALSE(numbers.Contains(k * 7 - 49));
+        }
+        EXPECT_FALSE(names.Contains("row" + std::to_string(count)));
+        EXPECT_EQ(names.GetOrAdd("extra"), 0);
+        EXPECT_EQ(names.size(), static_cast<size_t>(count + 1));
+        OrderedMap<int, int> copy = numbers;
+        copy.Set(100000, 5);
+        EXPECT_FALSE(numbers.Contains(100000)); // a copy has an index of its own
+        EXPECT_EQ(*copy.Find(count * 7 - 57), count == 1 ? -1 : count - 1);
+        numbers.Clear();
+        EXPECT_FALSE(numbers.Contains(-50));
+        numbers.Set(3, 3);
+        EXPECT_EQ(*numbers.Find(3), 3);
+    }
+}
+
+TEST(ConfigNameTables, EveryNameOfTheTablesIsFound) {
+    const std::pair<const char*, EnemyType> enemies[] = {
+        {"Zombie", EnemyType::E_ZOMBIE}, {"Zombie_E", EnemyType::E_ZOMBIE_E},
+        {"Zombie_Commis", EnemyType::E_ZOMBIE_COMMIS}, {"Zombie_Commis_E", EnemyType::E_ZOMBIE_COMMIS_E},
+        {"Nurse", EnemyType::E_NURSE}, {"Nurse_E", EnemyType::E_NURSE_E}, {"Boomer", EnemyType::E_BOOMER},
+        {"Boomer_E", EnemyType::E_BOOMER_E}, {"BoomerTimer", EnemyType::E_BOOMER_TIMER}, {"Crow", EnemyType::E_CROW},
+        {"Clown", EnemyType::E_CLOWN}, {"Clown_E", EnemyType::E_CLOWN_E}, {"FatCook", EnemyType::E_FATCOOK},
+        {"Haoke_A", EnemyType::E_HAOKE_A}, {"Haoke_B", EnemyType::E_HAOKE_B}, {"Wrestler", EnemyType::E_WRESTLER},
+        {"Halloween", EnemyType::E_HALLOWEEN}, {"HalloweenSub", EnemyType::E_HALLOWEEN_SUB}, {"Shark", EnemyType::E_SHARK},
+    };
+    for (const auto& [name, type] : enemies) EXPECT_EQ(GameConfig::GetEnemyTypeFromCfg(name), type) << name;
+    const std::pair<const char*, WeaponType> weapons[] = {
+        {"Rifle", WeaponType::AssaultRifle}, {"ShotGun", WeaponType::ShotGun}, {"Pistol", WeaponType::Pistol},
+        {"RPG", WeaponType::RocketLauncher}, {"MachineGun", WeaponType::MachineGun}, {"Laser", WeaponType::Laser},
+        {"PGM", WeaponType::PGM}, {"Gatlin", WeaponType::Gatling}, {"Saw", WeaponType::Saw},
+        {"Baseball", WeaponType::Baseball}, {"Sword", WeaponType::Sword}, {"M32", WeaponType::M32},
+        {"Flame", WeaponType::Flame}, {"Mine", WeaponType::Mines}, {"Medicine", WeaponType::Medicine},
+        {"Shield", WeaponType::Shield}, {"IonCannon", WeaponType::IonCannon}, {"IceGun", WeaponType::IceGun},
+    };
+    for (const auto& [name, type] : weapons) EXPECT_EQ(GameConfig::GetWeaponTypeFromCfg(name), type) << name;
+    const std::pair<const char*, AvatarType> avatars[] = {
+        {"Human", AvatarType::Human}, {"Doctor", AvatarType::Doctor}, {"Swat", AvatarType::Swat},
+        {"Mike", AvatarType::Mike},   {"Armer", AvatarType::Armer},   {"Cowboy", AvatarType::Cowboy},
+        {"All", AvatarType::All},
+    };
+    for (const auto& [name, type] : avatars) EXPECT_EQ(GameConfig::GetAvatarTypeFromCfg(name), type) << name;
+    // Near misses: same length and ends, or a prefix.
+    for (const char* other : {"", "Zombie_X", "Zombi", "ZombieE", "zombie", "Zombie_E "})
+        EXPECT_EQ(GameConfig::GetEnemyTypeFromCfg(other), EnemyType::E_NONE) << '"' << other << '"';
+}
+
 TEST(ConfigNameTables, CurrencyTextsAndFallbacks) {
     EXPECT_EQ(GameConfig::GetCurrencyType("1"), GameCurrencyType::Cash);
     EXPECT_EQ(GameConfig::GetCurrencyType("2"), GameCurrencyType::Voucher);
