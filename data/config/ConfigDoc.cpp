@@ -417,6 +417,18 @@ private:
 
     void EndTag() {
         const char* tag_start = p_;
+        // Nearly always "</name>" for the open element: its name and the '>' right after it.
+        if (!open_.empty()) {
+            ConfigElement& open = elements_[open_.back()];
+            const size_t n = open.name.size();
+            if (static_cast<size_t>(end_ - p_) > n + 2 && p_[n + 2] == '>' &&
+                ConfigSameName(open.name, std::string_view(p_ + 2, n))) {
+                p_ += n + 3;
+                open.descendants = static_cast<std::uint32_t>(elements_.size() - open_.back() - 1);
+                open_.pop_back();
+                return;
+            }
+        }
         p_ += 2;
         const std::string_view name = Name("an element name after \"</\"");
         SkipSpace();

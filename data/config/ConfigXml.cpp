@@ -1,7 +1,6 @@
 #include "data/config/ConfigXml.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -66,49 +65,22 @@ ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
 }
 
 ConfigXmlReader::RowList ConfigXmlReader::Rows(std::string_view tag) const {
-    if (!indexed_) {
-        // One walk counts the elements of each tag, a second files them: a table asks for a dozen
-        // tags, and a walk per tag cost more than the parse.
-        indexed_ = true;
-        // A name's tag is found through a small cache by length and end bytes, checked by one
-        // comparison: rows and their children alternate, so "the last tag" misses half the time.
-        std::array<std::uint8_t, 64> hints{};
-        by_tag_.reserve(16);
-        auto tag_of = [&](std::string_view name) -> std::uint32_t {
-            const size_t h = (name.size() * 7 + static_cast<unsigned char>(name.front()) +
-                              static_cast<unsigned char>(name.back()) * 3) & 63;
-            if (hints[h] != 0 && ConfigSameName(by_tag_[hints[h] - 1].tag, name)) return hints[h] - 1u;
-            size_t t = 0;
-            while (t < by_tag_.size() && !ConfigSameName(by_tag_[t].tag, name)) ++t;
-            if (t == by_tag_.size()) by_tag_.push_back({name, 0, 0});
-            if (t < 255) hints[h] = static_cast<std::uint8_t>(t + 1);
-            return static_cast<std::uint32_t>(t);
-        };
-        const ConfigElement* const first = root_.below_begin();
-        const ConfigElement* const last = root_.below_end();
-        // The tag of each element, kept for the second walk in a list this thread reuses.
-        thread_local std::vector<std::uint32_t> tags;
-        tags.resize(static_cast<size_t>(last - first));
-        for (const ConfigElement* e = first; e != last; ++e) {
-            const std::uint32_t t = tag_of(e->name);
-            ++by_tag_[t].count;
-            tags[static_cast<size_t>(e - first)] = t;
-        }
-        std::uint32_t start = 0;
-        for (Tagged& t : by_tag_) {
-            t.first = start;
-            start += t.count;
-            t.count = 0;
-        }
-        grouped_.resize(start);
-        for (const ConfigElement* e = first; e != last; ++e) {
-            Tagged& t = by_tag_[tags[static_cast<size_t>(e - first)]];
-            grouped_[t.first + t.count++] = ConfigNode(e);
-        }
-    }
     for (const Tagged& t : by_tag_)
         if (ConfigSameName(t.tag, tag)) return {grouped_.data() + t.first, grouped_.data() + t.first + t.count};
-    return {};
+    // A tag asked for the first time: one walk collects its elements. Every element has one tag,
+    // so the lists of all tags fit the room for every element and the lists handed out never move.
+    const ConfigElement* const first = root_.below_begin();
+    const ConfigElement* const last = root_.below_end();
+    if (grouped_.capacity() == 0) grouped_.reserve(static_cast<size_t>(last - first));
+    const auto start = static_cast<std::uint32_t>(grouped_.size());
+    for (const ConfigElement* e = first; e != last; ++e)
+        if (ConfigSameName(e->name, tag)) grouped_.push_back(ConfigNode(e));
+    const auto count = static_cast<std::uint32_t>(grouped_.size() - start);
+    // A tag that no element has is not kept: it takes no room, and a name from the caller could
+    // not outlive the call.
+    if (count == 0) return {};
+    by_tag_.push_back({grouped_[start].name(), start, count});
+    return {grouped_.data() + start, grouped_.data() + start + count};
 }
 
 ConfigNode ConfigXmlReader::Single(std::string_view tag) const {

@@ -180,8 +180,8 @@ private:
     std::string text_; // the document's own buffer, read in place
     ConfigDocument doc_;
     ConfigNode root_;
-    // The elements below the document element grouped by tag, each group in document order,
-    // filed by one walk on the first ask: one array for all of them and a short list of tags.
+    // The elements below the document element of each tag asked for, in document order: one
+    // list for all of them, filed one tag at a time on its first ask.
     struct Tagged {
         std::string_view tag; // the name in the document
         std::uint32_t first;
@@ -189,5 +189,4 @@ private:
     };
     mutable std::vector<Tagged> by_tag_;
     mutable std::vector<ConfigNode> grouped_;
-    mutable bool indexed_ = false;
 };

@@ -363,11 +363,12 @@ void GameConfig::LoadLotteryConfig() {
         if (seats != GameDefine::LOTTERY_SEAT_COUNT)
             r.Fail(r.Root(), "the seat counts add up to " + std::to_string(seats) + ", not " +
                                  std::to_string(GameDefine::LOTTERY_SEAT_COUNT));
-        auto pool_size = [&items](int level) {
-            int n = 0;
-            for (const auto& [name, item] : items)
-                if (item->award_level == level) ++n;
-            return n;
+        // The size of each level's pool, counted once.
+        OrderedMap<int, int> pools;
+        for (const auto& [name, item] : items) ++pools.GetOrAdd(item->award_level);
+        auto pool_size = [&pools](int level) {
+            const int* n = pools.Find(level);
+            return n ? *n : 0;
         };
         const int* level2_seats = seat_counts.Find(2);
         const bool can_raise = level2_seats && *level2_seats > 0 && (free_percent > 0 || crystal_percent > 0);

@@ -307,7 +307,23 @@ private:
             const Field& f = fields[i];
             f.store_int(f, row, r.Int(node, found(f), f.name));
         }
-        // The rest: optional attributes and steps of their own.
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalText)]) {
+            const Field& f = fields[i];
+            if (attrs[f.slot]) f.template At<std::string>(row) = attrs[f.slot]->value;
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalInt)]) {
+            const Field& f = fields[i];
+            if (attrs[f.slot]) f.template At<int>(row) = r.Int(node, found(f), f.name);
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalNamed)]) {
+            const Field& f = fields[i];
+            if (attrs[f.slot]) f.store_named(f, row, attrs[f.slot]->value);
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalEnum)]) {
+            const Field& f = fields[i];
+            if (attrs[f.slot]) f.store_int(f, row, r.Int(node, found(f), f.name));
+        }
+        // The rest: amounts that may be absent and steps of their own.
         for (std::uint32_t i : by_kind_[kOtherKinds]) Apply(fields[i], r, node, found(fields[i]), row);
         if (attribute_fields_ == fields_.size()) return;
         std::array<const ConfigElement*, kMaxSlots> children;
@@ -447,7 +463,11 @@ private:
         case Kind::Amount:
         case Kind::Text:
         case Kind::Named:
-        case Kind::Enum: by_kind_[static_cast<size_t>(f.kind)].push_back(index); break;
+        case Kind::Enum:
+        case Kind::OptionalText:
+        case Kind::OptionalInt:
+        case Kind::OptionalNamed:
+        case Kind::OptionalEnum: by_kind_[static_cast<size_t>(f.kind)].push_back(index); break;
         default: by_kind_[kOtherKinds].push_back(index); break;
         }
     }
