@@ -1,5 +1,7 @@
 #include "data/GameConfig.h"
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -77,10 +79,28 @@ NameTable<WeaponType> WeaponNames() {
     return names;
 }
 
+// Where a name sits in its table, by length and end bytes: one comparison finds nearly every name
+// of the tables; a miss (an unknown name or two names on one place) scans as before.
+inline size_t NamePlace(std::string_view name) {
+    if (name.empty()) return 0;
+    return (name.size() * 7 + static_cast<unsigned char>(name.front()) + static_cast<unsigned char>(name.back()) * 3) &
+           63;
+}
+
 template <class E>
 E Lookup(NameTable<E> names, std::string_view text, E fallback) {
+    struct Places {
+        std::array<std::uint8_t, 64> at{}; // position + 1 of the first name on each place
+        explicit Places(NameTable<E> table) {
+            for (size_t i = 0; i < table.size() && i < 255; ++i)
+                if (at[NamePlace(table[i].first)] == 0) at[NamePlace(table[i].first)] = static_cast<std::uint8_t>(i + 1);
+        }
+    };
+    static const Places places(names); // each enumeration has the one table
+    const std::uint8_t hint = places.at[NamePlace(text)];
+    if (hint != 0 && ConfigSameName(names[hint - 1].first, text)) return names[hint - 1].second;
     for (const auto& [name, value] : names)
-        if (name == text) return value;
+        if (ConfigSameName(name, text)) return value;
     return fallback;
 }
 
@@ -158,7 +178,8 @@ const std::vector<std::string>& GameConfig::TableNames() {
 // Loading -------------------------------------------------------------------------------------------
 
 void GameConfig::Init() {
-    force_update_local = GameData::CheckSaveDataVersion();
+    // Only the local copies are refreshed for a new version; editor builds read the shipped tables.
+    force_update_local = !IsEditorMode() && GameData::CheckSaveDataVersion();
     CleanConfig();
     load_error.clear();
     versions_reset.clear();

@@ -23,7 +23,26 @@ std::uint8_t Mask() {
 
 } // namespace
 
-GameDataInt::GameDataInt(int value) : data(Encipher(std::to_string(value))) {}
+GameDataInt::GameDataInt(int value) {
+    // The decimal text is ASCII, so each masked unit is one or two UTF-8 bytes: the same bytes
+    // Encipher gives, without its general path (every price of the tables comes through here).
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)ec; // an int always fits
+    const unsigned mask = Mask();
+    char masked[32];
+    char* w = masked;
+    for (const char* p = digits; p != end; ++p) {
+        const unsigned x = static_cast<unsigned char>(*p) ^ mask;
+        if (x < 0x80) {
+            *w++ = static_cast<char>(x);
+        } else {
+            *w++ = static_cast<char>(0xC0 | (x >> 6));
+            *w++ = static_cast<char>(0x80 | (x & 0x3F));
+        }
+    }
+    data.assign(masked, static_cast<size_t>(w - masked));
+}
 
 std::string GameDataInt::Encipher(std::string_view text) { return utf8::XorUtf16Units(text, Mask()); }
 

@@ -21,25 +21,26 @@ enum class ReadResult { Read, Missing, Failed };
 
 // The whole file in one read of its known size, without a UTF-8 byte-order mark; every table
 // and save is read this way on each start, so no stream copies.
-ReadResult ReadWholeFile(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+ReadResult ReadWholeFileAt(int folder, const char* path, std::string& out) {
+    const int fd = ::openat(folder, path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return ReadResult::Failed;
     }
+    // The file as it was when looked at: reading exactly its size spares a second read for the
+    // end and the regrowth of the buffer that came with it.
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
     size_t got = 0;
-    while (true) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 4096); // the file grew meanwhile
+    while (got < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return ReadResult::Failed;
         }
-        if (n == 0) break;
+        if (n == 0) break; // shrunk meanwhile
         got += static_cast<size_t>(n);
     }
     ::close(fd);
@@ -50,6 +51,36 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
     }
     out = std::move(bytes);
     return ReadResult::Read;
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::string& out) { return ReadWholeFileAt(AT_FDCWD, path.c_str(), out); }
+
+// The folder of the last text resource read, kept open: the tables are read one after another
+// from one folder, and opening each by its own name spares the walk along the whole path.
+struct OpenFolder {
+    std::string path;
+    int fd = -1;
+    void Close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        path.clear();
+    }
+    ~OpenFolder() { Close(); }
+};
+
+// The resource `name` in `folder` (a path ending in '/'); Missing when either is missing.
+ReadResult ReadInFolder(const std::string& folder, const std::string& name, std::string& out) {
+    thread_local OpenFolder open;
+    if (open.fd < 0 || open.path != folder) {
+        open.Close();
+        open.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (open.fd < 0) return ReadWholeFile(folder + name, out);
+        open.path = folder;
+    }
+    const ReadResult result = ReadWholeFileAt(open.fd, name.c_str(), out);
+    // A folder replaced since it was opened is looked up by its path again next time.
+    if (result == ReadResult::Missing) open.Close();
+    return result;
 }
 
 } // namespace
@@ -107,9 +138,16 @@ std::string Utils::LoadResourcesFileForText(const std::string& resource_path) {
     std::string text;
     // Nearly every text resource is XML, the lookup's first choice: try it with one open before
     // probing each extension in turn.
-    if (engine::Resources::IsSafeRelativePath(resource_path) &&
-        ReadWholeFile(engine::Resources::ResourceRoot() + resource_path + ".xml", text) == ReadResult::Read)
-        return text;
+    if (engine::Resources::IsSafeRelativePath(resource_path)) {
+        const size_t slash = resource_path.rfind('/');
+        const size_t file = slash == std::string::npos ? 0 : slash + 1;
+        std::string folder = engine::Resources::ResourceRoot();
+        folder.append(resource_path, 0, file);
+        std::string name;
+        name.reserve(resource_path.size() - file + 4);
+        name.append(resource_path, file).append(".xml");
+        if (ReadInFolder(folder, name, text) == ReadResult::Read) return text;
+    }
     // The engine's lookup keeps the path inside the resources folder.
     auto file = engine::Resources::Locate(resource_path);
     if (!file) return {};

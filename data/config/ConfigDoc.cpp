@@ -42,15 +42,29 @@ inline __m128i Between(__m128i v, char lo, char hi) {
 }
 inline unsigned FirstSet(unsigned mask) { return static_cast<unsigned>(__builtin_ctz(mask)); }
 
-// Name characters at p, up to 16; p + 16 must be inside the text.
-inline unsigned NameRun16(const char* p) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+inline __m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline unsigned Mask16(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
+
+// A bit for each name character of the sixteen bytes.
+inline unsigned NameMask16(__m128i v) {
     const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128()); // bytes of 0x80 and up
     const __m128i alpha = Between(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
     const __m128i punct = _mm_or_si128(_mm_or_si128(Eq(v, '_'), Eq(v, ':')), _mm_or_si128(Eq(v, '-'), Eq(v, '.')));
-    const __m128i ok = _mm_or_si128(_mm_or_si128(high, alpha), _mm_or_si128(Between(v, '0', '9'), punct));
-    const unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(ok)) & 0xFFFFu;
+    return Mask16(_mm_or_si128(_mm_or_si128(high, alpha), _mm_or_si128(Between(v, '0', '9'), punct)));
+}
+
+// Name characters at p, up to 16; p + 16 must be inside the text.
+inline unsigned NameRun16(const char* p) {
+    const unsigned stop = ~NameMask16(Load16(p)) & 0xFFFFu;
     return stop ? FirstSet(stop) : 16;
+}
+
+// A bit for each byte that a value cannot hold as it is: either quote, an entity, or white
+// space that reads as a plain space.
+inline unsigned ValueStops16(__m128i v) {
+    const __m128i quotes = _mm_or_si128(Eq(v, '"'), Eq(v, '\''));
+    const __m128i other = _mm_or_si128(_mm_or_si128(Eq(v, '&'), Eq(v, '\t')), _mm_or_si128(Eq(v, '\r'), Eq(v, '\n')));
+    return Mask16(_mm_or_si128(quotes, other));
 }
 
 // Bytes before the first that ends the quick scan of a value, up to 16.
@@ -95,7 +109,7 @@ public:
         if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
         bool root_done = false;
         for (;;) {
-            char* lt = static_cast<char*>(std::memchr(p_, '<', static_cast<size_t>(end_ - p_)));
+            char* lt = FindTagStart(p_);
             char* stop = lt ? lt : end_;
             // Text content is of no use to the tables; outside the root only white space is allowed.
             if (open_.empty())
@@ -127,6 +141,19 @@ public:
     }
 
 private:
+    // The next '<' from p, or none: between the rows of a table there is only a line break and
+    // the indentation, so one look at sixteen bytes nearly always finds it.
+    char* FindTagStart(char* p) const {
+#if defined(__SSE2__)
+        if (end_ - p >= 16) {
+            const unsigned at = Mask16(Eq(Load16(p), '<'));
+            if (at != 0) return p + FirstSet(at);
+            p += 16;
+        }
+#endif
+        return static_cast<char*>(std::memchr(p, '<', static_cast<size_t>(end_ - p)));
+    }
+
     [[noreturn]] void Fail(const char* at, const std::string& what) const {
         const size_t offset = static_cast<size_t>(std::min<const char*>(at, end_) - begin_);
         const int line = doc_.LineAt(std::string_view(begin_, static_cast<size_t>(end_ - begin_)), offset);
@@ -204,6 +231,7 @@ private:
         if (index >= std::numeric_limits<std::uint32_t>::max() || attrs_.size() >= std::numeric_limits<std::uint32_t>::max())
             Fail(tag_start, "too many elements");
         const auto first_attr = static_cast<std::uint32_t>(attrs_.size());
+        PlainAttributes();
         for (;;) {
             const char* before = p_;
             SkipSpace();
@@ -222,8 +250,56 @@ private:
             }
             if (p_ == before) Fail(p_, "expected white space before an attribute");
             Attribute();
+            PlainAttributes();
         }
     }
+
+#if defined(__SSE2__)
+    // The shape nearly every attribute of the tables has, ` name="value"` with a short name and
+    // nothing to decode, read with the position kept in a register. Anything else (other white
+    // space, single quotes, entities, the end of the tag, the last bytes of the text) stops it
+    // with the position before that attribute, for the general path to read as always.
+    void PlainAttributes() {
+        char* p = p_;
+        char* const end = end_;
+        // The positions of '=' and the closing quote come from plain comparisons, so each
+        // attribute waits on little; the checks of the bytes before them only confirm.
+        while (end - p >= 64 && *p == ' ') {
+            char* const name = p + 1;
+            const __m128i n0 = Load16(name);
+            const __m128i n1 = Load16(name + 16);
+            const unsigned eq = Mask16(Eq(n0, '=')) | Mask16(Eq(n1, '=')) << 16;
+            if (eq == 0) break;
+            const unsigned len = FirstSet(eq);
+            const unsigned want = (1u << len) - 1; // len < 32
+            const unsigned names = NameMask16(n0) | NameMask16(n1) << 16;
+            if (len == 0 || (names & want) != want || !Is(name[0], kNameStart) || name[len + 1] != '"') break;
+            char* const value = name + len + 2;
+            const __m128i v0 = Load16(value);
+            const unsigned quote = Mask16(Eq(v0, '"'));
+            char* v;
+            if (quote != 0) {
+                const unsigned vlen = FirstSet(quote);
+                if (ValueStops16(v0) & ((1u << vlen) - 1)) break;
+                v = value + vlen;
+            } else {
+                v = value;
+                for (;;) {
+                    if (end - v < 16) break;
+                    const unsigned n = ValueRun16(v);
+                    v += n;
+                    if (n < 16) break;
+                }
+                if (end - v < 16 || *v != '"') break;
+            }
+            attrs_.push_back({{name, len}, {value, static_cast<size_t>(v - value)}});
+            p = v + 1;
+        }
+        p_ = p;
+    }
+#else
+    void PlainAttributes() {}
+#endif
 
     void Push(std::string_view name, const char* at, std::uint32_t first_attr) {
         elements_.push_back({name, nullptr, first_attr, static_cast<std::uint32_t>(attrs_.size() - first_attr), 0,
@@ -341,6 +417,18 @@ private:
 
     void EndTag() {
         const char* tag_start = p_;
+        // Nearly always "</name>" for the open element: its name and the '>' right after it.
+        if (!open_.empty()) {
+            ConfigElement& open = elements_[open_.back()];
+            const size_t n = open.name.size();
+            if (static_cast<size_t>(end_ - p_) > n + 2 && p_[n + 2] == '>' &&
+                ConfigSameName(open.name, std::string_view(p_ + 2, n))) {
+                p_ += n + 3;
+                open.descendants = static_cast<std::uint32_t>(elements_.size() - open_.back() - 1);
+                open_.pop_back();
+                return;
+            }
+        }
         p_ += 2;
         const std::string_view name = Name("an element name after \"</\"");
         SkipSpace();
@@ -348,7 +436,7 @@ private:
         ++p_;
         if (open_.empty()) Fail(tag_start, "end tag \"" + std::string(name) + "\" without a start tag");
         ConfigElement& e = elements_[open_.back()];
-        if (e.name != name)
+        if (!ConfigSameName(e.name, name))
             Fail(tag_start, "end tag \"" + std::string(name) + "\" does not match \"" + std::string(e.name) + "\"");
         e.descendants = static_cast<std::uint32_t>(elements_.size() - open_.back() - 1);
         open_.pop_back();
@@ -365,6 +453,29 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+struct SpareLists {
+    std::vector<ConfigElement> elements;
+    std::vector<ConfigAttrSpan> attrs;
+};
+thread_local SpareLists spare_lists;
+
+} // namespace
+
+ConfigDocument::ConfigDocument() {
+    elements_.swap(spare_lists.elements);
+    attrs_.swap(spare_lists.attrs);
+    elements_.clear();
+    attrs_.clear();
+}
+
+ConfigDocument::~ConfigDocument() {
+    // The larger lists stay for the next document.
+    if (elements_.capacity() > spare_lists.elements.capacity()) spare_lists.elements.swap(elements_);
+    if (attrs_.capacity() > spare_lists.attrs.capacity()) spare_lists.attrs.swap(attrs_);
+}
 
 void ConfigDocument::Parse(std::string& text) {
     elements_.clear();

@@ -12,7 +12,12 @@
 #include <vector>
 
 // Equal names, compared without a library call: names of the tables run 2 to 20 bytes.
-inline bool ConfigSameName(std::string_view a, std::string_view b) {
+#if defined(__GNUC__)
+#define CONFIG_ALWAYS_INLINE [[gnu::always_inline]]
+#else
+#define CONFIG_ALWAYS_INLINE
+#endif
+CONFIG_ALWAYS_INLINE inline bool ConfigSameName(std::string_view a, std::string_view b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
     if (n >= 8 && n <= 16) {
@@ -24,7 +29,20 @@ inline bool ConfigSameName(std::string_view a, std::string_view b) {
         std::memcpy(&b1, b.data() + n - 8, 8);
         return ((a0 ^ b0) | (a1 ^ b1)) == 0;
     }
-    if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+    if (n > 16 && n <= 32) {
+        // Four overlapping words: the long names of the tables end in "...PriceRatio" and the like.
+        std::uint64_t a0, a1, a2, a3, b0, b1, b2, b3;
+        std::memcpy(&a0, a.data(), 8);
+        std::memcpy(&a1, a.data() + 8, 8);
+        std::memcpy(&a2, a.data() + n - 16, 8);
+        std::memcpy(&a3, a.data() + n - 8, 8);
+        std::memcpy(&b0, b.data(), 8);
+        std::memcpy(&b1, b.data() + 8, 8);
+        std::memcpy(&b2, b.data() + n - 16, 8);
+        std::memcpy(&b3, b.data() + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2) | (a3 ^ b3)) == 0;
+    }
+    if (n > 32) return std::memcmp(a.data(), b.data(), n) == 0;
     for (size_t i = 0; i < n; ++i)
         if (a[i] != b[i]) return false;
     return true;
@@ -106,7 +124,12 @@ private:
 
 class ConfigDocument {
 public:
-    ConfigDocument() = default;
+    // The lists of the last document read on this thread are taken over, so a load of many tables
+    // allocates them about once.
+    ConfigDocument();
+    ~ConfigDocument();
+    ConfigDocument(const ConfigDocument&) = delete;
+    ConfigDocument& operator=(const ConfigDocument&) = delete;
     // Reads `text` in place (entities are decoded into it); the views point into it, so it must
     // outlive the document and not move. A document that is not well-formed throws
     // ConfigXmlSyntaxError with the line of the fault.

@@ -64,30 +64,23 @@ ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
     root_ = doc_.Root();
 }
 
-const std::vector<ConfigNode>& ConfigXmlReader::Rows(std::string_view tag) const {
-    if (!indexed_) {
-        // One walk files every element under its tag: a table asks for a dozen tags, and a walk
-        // per tag cost more than the parse.
-        indexed_ = true;
-        Tagged* last = nullptr;
-        for (const ConfigElement *e = root_.below_begin(), *end = root_.below_end(); e != end; ++e) {
-            // Rows of one kind follow each other, so the last tag is nearly always the one.
-            if (!last || !ConfigSameName(last->tag, e->name)) {
-                last = nullptr;
-                for (Tagged& t : by_tag_)
-                    if (ConfigSameName(t.tag, e->name)) {
-                        last = &t;
-                        break;
-                    }
-                if (!last) last = &by_tag_.emplace_back(Tagged{e->name, {}});
-            }
-            last->nodes.push_back(ConfigNode(e));
-        }
-    }
+ConfigXmlReader::RowList ConfigXmlReader::Rows(std::string_view tag) const {
     for (const Tagged& t : by_tag_)
-        if (ConfigSameName(t.tag, tag)) return t.nodes;
-    static const std::vector<ConfigNode> none;
-    return none;
+        if (ConfigSameName(t.tag, tag)) return {grouped_.data() + t.first, grouped_.data() + t.first + t.count};
+    // A tag asked for the first time: one walk collects its elements. Every element has one tag,
+    // so the lists of all tags fit the room for every element and the lists handed out never move.
+    const ConfigElement* const first = root_.below_begin();
+    const ConfigElement* const last = root_.below_end();
+    if (grouped_.capacity() == 0) grouped_.reserve(static_cast<size_t>(last - first));
+    const auto start = static_cast<std::uint32_t>(grouped_.size());
+    for (const ConfigElement* e = first; e != last; ++e)
+        if (ConfigSameName(e->name, tag)) grouped_.push_back(ConfigNode(e));
+    const auto count = static_cast<std::uint32_t>(grouped_.size() - start);
+    // A tag that no element has is not kept: it takes no room, and a name from the caller could
+    // not outlive the call.
+    if (count == 0) return {};
+    by_tag_.push_back({grouped_[start].name(), start, count});
+    return {grouped_.data() + start, grouped_.data() + start + count};
 }
 
 ConfigNode ConfigXmlReader::Single(std::string_view tag) const {
@@ -116,6 +109,16 @@ ConfigNode ConfigXmlReader::RequireChild(ConfigNode row, std::string_view tag) c
     return node;
 }
 
+int ConfigXmlReader::SlowInt(ConfigNode node, ConfigAttr found, const char* attr) const {
+    if (auto v = ParseConfigInt(found.value())) return *v;
+    NumberFault(node, found, attr, "an integer");
+}
+
+float ConfigXmlReader::SlowFloat(ConfigNode node, ConfigAttr found, const char* attr) const {
+    if (auto v = ParseConfigFloat(found.value())) return *v;
+    NumberFault(node, found, attr, "a number");
+}
+
 void ConfigXmlReader::NumberFault(ConfigNode node, ConfigAttr found, std::string_view attr, const char* kind) const {
     const std::string name(attr);
     Fail(node, !found.empty() ? "attribute \"" + name + "\" is not " + kind + ": \"" + std::string(found.value()) + "\""
@@ -131,9 +134,16 @@ void ConfigXmlReader::OptionalInt(ConfigNode node, std::string_view attr, int& o
 }
 
 UpgradeConfig ConfigXmlReader::ReadUpgrade(ConfigNode node) const {
+    // One look at the attributes for both; the first of each name counts, as with a lookup.
+    const ConfigAttrSpan* base = nullptr;
+    const ConfigAttrSpan* max = nullptr;
+    for (const ConfigAttrSpan& a : node.attributes()) {
+        if (!base && ConfigSameName(a.name, "base")) base = &a;
+        else if (!max && ConfigSameName(a.name, "max")) max = &a;
+    }
     UpgradeConfig c;
-    c.base_data = Float(node, "base");
-    c.max_data = Float(node, "max");
+    c.base_data = Float(node, ConfigAttr(base), "base");
+    c.max_data = Float(node, ConfigAttr(max), "max");
     return c;
 }
 
@@ -148,6 +158,7 @@ AIUpgradeConfig ConfigXmlReader::ReadAIUpgrade(ConfigNode node) const {
 
 NamedNumbers ConfigXmlReader::ReadNamedNumbers(ConfigNode node) const {
     NamedNumbers table;
+    table.Reserve(node.attributes().e - node.attributes().b);
     // A repeated name reads its first value, as a lookup by name would.
     for (ConfigAttr a : node.attributes())
         if (!table.Has(a.name())) table.Set(a.name(), Float(node, a, a.name()));

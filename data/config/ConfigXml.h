@@ -4,7 +4,6 @@
 // table and which element went wrong.
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,7 +36,7 @@ std::optional<float> ParseConfigFloat(std::string_view text);
 namespace config_number {
 
 // Digits with an optional '-', short enough not to overflow.
-inline bool QuickInt(std::string_view s, int& out) {
+CONFIG_ALWAYS_INLINE inline bool QuickInt(std::string_view s, int& out) {
     size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
     if (i == s.size() || s.size() - i > 9) return false;
     int value = 0;
@@ -53,7 +52,7 @@ inline bool QuickInt(std::string_view s, int& out) {
 // Plain decimals ("-12.5", "0.25", "3") with at most seven significant digits and ten decimals:
 // both the digits and the power of ten are exact floats, so one IEEE division gives the correctly
 // rounded value, the same one from_chars gives, without its locale work. None for anything else.
-inline std::optional<float> FastDecimal(std::string_view s) {
+CONFIG_ALWAYS_INLINE inline std::optional<float> FastDecimal(std::string_view s) {
     size_t i = 0;
     const bool negative = i < s.size() && s[i] == '-';
     if (negative) ++i;
@@ -98,7 +97,17 @@ public:
 
     // Every element with the tag anywhere below `under` (the document element by default), in
     // document order.
-    const std::vector<ConfigNode>& Rows(std::string_view tag) const;
+    struct RowList {
+        const ConfigNode* b = nullptr;
+        const ConfigNode* e = nullptr;
+        const ConfigNode* begin() const { return b; }
+        const ConfigNode* end() const { return e; }
+        size_t size() const { return static_cast<size_t>(e - b); }
+        bool empty() const { return b == e; }
+        const ConfigNode& front() const { return *b; }
+        const ConfigNode& operator[](size_t i) const { return b[i]; }
+    };
+    RowList Rows(std::string_view tag) const;
     std::vector<ConfigNode> Rows(ConfigNode under, std::string_view tag) const;
     // Visits the same elements without collecting them.
     template <class Visit>
@@ -134,6 +143,19 @@ public:
         if (auto v = ParseConfigFloat(found.value())) return *v;
         NumberFault(node, found, attr, "a number");
     }
+    // The same with the name as the row descriptions keep it: measured only for an error. The
+    // shapes nearly every cell has are read inline, the rest out of line.
+    CONFIG_ALWAYS_INLINE int Int(ConfigNode node, ConfigAttr found, const char* attr) const {
+        int quick;
+        if (config_number::QuickInt(found.value(), quick)) [[likely]]
+            return quick;
+        return SlowInt(node, found, attr);
+    }
+    CONFIG_ALWAYS_INLINE float Float(ConfigNode node, ConfigAttr found, const char* attr) const {
+        if (auto quick = config_number::FastDecimal(found.value())) [[likely]]
+            return *quick;
+        return SlowFloat(node, found, attr);
+    }
     // 1 is true, every other number false.
     bool  Flag(ConfigNode node, std::string_view attr) const { return Int(node, attr) == 1; }
 
@@ -151,17 +173,20 @@ public:
 
 private:
     [[noreturn]] void NumberFault(ConfigNode node, ConfigAttr found, std::string_view attr, const char* kind) const;
+    [[gnu::noinline]] int SlowInt(ConfigNode node, ConfigAttr found, const char* attr) const;
+    [[gnu::noinline]] float SlowFloat(ConfigNode node, ConfigAttr found, const char* attr) const;
 
     std::string table_;
     std::string text_; // the document's own buffer, read in place
     ConfigDocument doc_;
     ConfigNode root_;
-    // The elements of each tag below the document element, in document order, filed by one walk
-    // on the first ask. A table has a few dozen tags at most, so a short list beats hashing.
+    // The elements below the document element of each tag asked for, in document order: one
+    // list for all of them, filed one tag at a time on its first ask.
     struct Tagged {
         std::string_view tag; // the name in the document
-        std::vector<ConfigNode> nodes;
+        std::uint32_t first;
+        std::uint32_t count;
     };
-    mutable std::deque<Tagged> by_tag_; // stable, so the lists handed out stay valid
-    mutable bool indexed_ = false;
+    mutable std::vector<Tagged> by_tag_;
+    mutable std::vector<ConfigNode> grouped_;
 };

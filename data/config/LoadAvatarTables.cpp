@@ -280,6 +280,7 @@ void GameConfig::LoadStandardWeaponConfig() {
 
         auto expand = [&r, top](const auto& rows, int first, const char* tag) {
             OrderedMap<int, float> levels;
+            levels.Reserve(top >= first ? static_cast<size_t>(top - first + 1) : 0);
             for (int level = first; level <= top; ++level) {
                 auto key = FindLevelRangeKey(rows, level);
                 if (!key) r.Fail(r.Root(), std::string("no \"") + tag + "\" row for level " + std::to_string(level));

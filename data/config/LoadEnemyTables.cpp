@@ -48,13 +48,13 @@ const RowSchema<EnemySpawnInfo>& SpawnRow() {
     using S = EnemySpawnInfo;
     static const RowSchema<S> schema =
         RowSchema<S>()
-            .Column("type", [](const ConfigXmlReader&, ConfigNode, ConfigAttr a, S& spawn) {
+            .Column("type", +[](const ConfigXmlReader&, ConfigNode, ConfigAttr a, S& spawn) {
                 spawn.EType(GameConfig::GetEnemyTypeFromCfg(a.value()));
             })
-            .Column("count", [](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, S& spawn) {
+            .Column("count", +[](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, S& spawn) {
                 spawn.Count(r.Int(n, a, "count"));
             })
-            .Column("spawn", [](const ConfigXmlReader&, ConfigNode, ConfigAttr a, S& spawn) {
+            .Column("spawn", +[](const ConfigXmlReader&, ConfigNode, ConfigAttr a, S& spawn) {
                 spawn.From(GameConfig::GetSpawnTypeFromCfg(a.value()));
             });
     return schema;
@@ -148,17 +148,21 @@ void GameConfig::LoadWaveTable(const std::string& name, const char* row_tag,
                                OrderedMap<int, ConfigRow<EnemyWaveInfoList>>& table, EnemyWaveIntervalInfo& interval) {
     LoadTable(name, [&table, &interval, row_tag](const ConfigXmlReader& r) {
         // Waves of one level are appended in file order; levels keep the order of their first row.
-        OrderedMap<int, EnemyWaveInfoList> waves;
+        const auto rows = r.Rows(row_tag);
+        OrderedMap<int, std::shared_ptr<EnemyWaveInfoList>> waves;
         RowSchema<EnemySpawnInfo>::Cursor cursor;
-        for (ConfigNode row : r.Rows(row_tag)) {
-            int level = r.Int(row, "level");
-            EnemyWaveInfo wave;
+        for (ConfigNode row : rows) {
+            std::shared_ptr<EnemyWaveInfoList>& list = waves.GetOrAdd(r.Int(row, "level"));
+            if (!list) {
+                list = std::make_shared<EnemyWaveInfoList>();
+                list->wave_info_list.reserve(4);
+            }
+            EnemyWaveInfo& wave = list->wave_info_list.emplace_back();
+            // The lines are nearly always all there is below a wave.
+            wave.spawn_info_list.reserve(row.element()->descendants);
             r.ForEach(row, "enemy", [&](ConfigNode enemy) {
-                EnemySpawnInfo spawn;
-                SpawnRow().Read(r, enemy, spawn, &cursor);
-                wave.spawn_info_list.push_back(spawn);
+                SpawnRow().Read(r, enemy, wave.spawn_info_list.emplace_back(), &cursor);
             });
-            waves.GetOrAdd(level).wave_info_list.push_back(std::move(wave));
         }
         ConfigNode node = r.RequireSingle("IntervalCfg");
         EnemyWaveIntervalInfo info;
@@ -166,7 +170,8 @@ void GameConfig::LoadWaveTable(const std::string& name, const char* row_tag,
         info.line_interval = r.Float(node, "line");
 
         OrderedMap<int, ConfigRow<EnemyWaveInfoList>> shared;
-        for (auto& [level, list] : waves) shared.Set(level, std::make_shared<const EnemyWaveInfoList>(std::move(list)));
+        shared.Reserve(waves.size());
+        for (auto& [level, list] : waves) shared.Set(level, std::move(list));
         table = std::move(shared);
         interval = info;
     });

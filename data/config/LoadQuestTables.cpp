@@ -122,7 +122,7 @@ const RowSchema<CoopBossCfg>& CoopBossRow() {
             .Int("rewardCrystal", &B::reward_crystal)
             .Text("rewardsWeapon", &B::reward_weapon)
             .Column("rewardsWeaponFragments",
-                    [](const ConfigXmlReader&, ConfigNode, ConfigAttr a, B& b) {
+                    +[](const ConfigXmlReader&, ConfigNode, ConfigAttr a, B& b) {
                         // Every piece is kept, empty ones included.
                         const std::string fragments(a.value());
                         size_t start = 0;
@@ -146,6 +146,7 @@ void GameConfig::LoadProbsConfig() {
         OrderedMap<std::string, ConfigRow<GameProbsCfg>> probs;
         RowSchema<GameStoryProbsCfg>::Cursor story_cursor;
         const auto& story_rows = r.Rows("GameStory");
+        probs.Reserve(story_rows.size() + r.Rows("WeaponFragment").size() + r.Rows("WeaponIntensifier").size());
         RowBlock<GameStoryProbsCfg> story_block(story_rows.size());
         for (ConfigNode row : story_rows) {
             auto p = story_block.Make(StoryRow(), r, row, &story_cursor);
@@ -186,9 +187,12 @@ void GameConfig::LoadMainQuestConfig() {
     LoadTable("MainQuestCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<int, ConfigRow<QuestInfo>> quests;
         RowSchema<QuestInfo>::Cursor cursor;
-        for (ConfigNode row : r.Rows("MainQuest")) {
+        const auto rows = r.Rows("MainQuest");
+        quests.Reserve(rows.size());
+        RowBlock<QuestInfo> block(rows.size());
+        for (ConfigNode row : rows) {
             int level = r.Int(row, "level");
-            auto q = std::make_shared<QuestInfo>();
+            auto q = block.Take();
             q->mission_day_type = MissionDayType::Main;
             MainQuestRow().Read(r, row, *q, &cursor);
             // Winning unlocks the profile's weapon of that name.
@@ -203,9 +207,12 @@ void GameConfig::LoadMainQuestConfig() {
 OrderedMap<int, ConfigRow<QuestInfo>> GameConfig::ReadSideQuestRows(const ConfigXmlReader& r) const {
     OrderedMap<int, ConfigRow<QuestInfo>> quests;
     RowSchema<QuestInfo>::Cursor cursor;
-    for (ConfigNode row : r.Rows("SideQuestOrder")) {
+    const auto rows = r.Rows("SideQuestOrder");
+    quests.Reserve(rows.size());
+    RowBlock<QuestInfo> block(rows.size());
+    for (ConfigNode row : rows) {
         int level = r.Int(row, "level");
-        auto q = std::make_shared<QuestInfo>();
+        auto q = block.Take();
         q->mission_day_type = MissionDayType::Side;
         SideQuestRow().Read(r, row, *q, &cursor);
         quests.Set(level, std::move(q));
@@ -356,11 +363,12 @@ void GameConfig::LoadLotteryConfig() {
         if (seats != GameDefine::LOTTERY_SEAT_COUNT)
             r.Fail(r.Root(), "the seat counts add up to " + std::to_string(seats) + ", not " +
                                  std::to_string(GameDefine::LOTTERY_SEAT_COUNT));
-        auto pool_size = [&items](int level) {
-            int n = 0;
-            for (const auto& [name, item] : items)
-                if (item->award_level == level) ++n;
-            return n;
+        // The size of each level's pool, counted once.
+        OrderedMap<int, int> pools;
+        for (const auto& [name, item] : items) ++pools.GetOrAdd(item->award_level);
+        auto pool_size = [&pools](int level) {
+            const int* n = pools.Find(level);
+            return n ? *n : 0;
         };
         const int* level2_seats = seat_counts.Find(2);
         const bool can_raise = level2_seats && *level2_seats > 0 && (free_percent > 0 || crystal_percent > 0);

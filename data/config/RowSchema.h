@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,103 +24,109 @@ template <class Row>
 class RowSchema {
 public:
     using Step = std::function<void(const ConfigXmlReader&, ConfigNode row, ConfigNode found, Row&)>;
+    using ColumnStep = std::function<void(const ConfigXmlReader&, ConfigNode, ConfigAttr, Row&)>;
 
     // Text; a missing attribute reads as empty text.
-    RowSchema& Text(const char* attr, std::string Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader&, ConfigNode, ConfigAttr a, Row& row) {
-            row.*field = a.value();
-        });
-    }
+    RowSchema& Text(const char* attr, std::string Row::*field) { return Plain(Kind::Text, attr, field); }
     // Text that keeps the row's default when the attribute is absent.
     RowSchema& OptionalText(const char* attr, std::string Row::*field) {
-        return Attr(attr, [field](const ConfigXmlReader&, ConfigNode, ConfigAttr a, Row& row) {
-            if (!a.empty()) row.*field = a.value();
-        });
+        return Plain(Kind::OptionalText, attr, field);
     }
-    RowSchema& Int(const char* attr, int Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
-            row.*field = r.Int(n, a, attr);
-        });
-    }
-    RowSchema& OptionalInt(const char* attr, int Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
-            if (!a.empty()) row.*field = r.Int(n, a, attr);
-        });
-    }
-    RowSchema& Float(const char* attr, float Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
-            row.*field = r.Float(n, a, attr);
-        });
-    }
+    RowSchema& Int(const char* attr, int Row::*field) { return Plain(Kind::Int, attr, field); }
+    RowSchema& OptionalInt(const char* attr, int Row::*field) { return Plain(Kind::OptionalInt, attr, field); }
+    RowSchema& Float(const char* attr, float Row::*field) { return Plain(Kind::Float, attr, field); }
     // 1 is true, every other number false.
-    RowSchema& Flag(const char* attr, bool Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
-            row.*field = r.Int(n, a, attr) == 1;
-        });
-    }
+    RowSchema& Flag(const char* attr, bool Row::*field) { return Plain(Kind::Flag, attr, field); }
     // An amount held masked.
-    RowSchema& Amount(const char* attr, GameDataInt Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
-            row.*field = GameDataInt(r.Int(n, a, attr));
-        });
-    }
+    RowSchema& Amount(const char* attr, GameDataInt Row::*field) { return Plain(Kind::Amount, attr, field); }
     template <class T>
     RowSchema& OptionalAmount(const char* attr, T Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
-            if (!a.empty()) row.*field = GameDataInt(r.Int(n, a, attr));
-        });
+        Plain(Kind::OptionalAmount, attr, field);
+        fields_.back().store_amount = &StoreAmount<T>;
+        return *this;
     }
     // An enumeration written as its number.
     template <class E>
     RowSchema& Enum(const char* attr, E Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
-            row.*field = static_cast<E>(r.Int(n, a, attr));
-        });
+        Plain(Kind::Enum, attr, field);
+        fields_.back().store_int = &StoreEnum<E>;
+        return *this;
     }
     template <class E>
     RowSchema& OptionalEnum(const char* attr, E Row::*field) {
-        return Attr(attr, [attr, field](const ConfigXmlReader& r, ConfigNode n, ConfigAttr a, Row& row) {
-            if (!a.empty()) row.*field = static_cast<E>(r.Int(n, a, attr));
-        });
+        Plain(Kind::OptionalEnum, attr, field);
+        fields_.back().store_int = &StoreEnum<E>;
+        return *this;
     }
     // An enumeration written as a name; a missing attribute is looked up as empty text.
     template <class E>
     RowSchema& Named(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
-        return Attr(attr, [field, from_text](const ConfigXmlReader&, ConfigNode, ConfigAttr a, Row& row) {
-            row.*field = from_text(a.value());
-        });
+        return NamedField(Kind::Named, attr, field, from_text);
     }
     template <class E>
     RowSchema& OptionalNamed(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
-        return Attr(attr, [field, from_text](const ConfigXmlReader&, ConfigNode, ConfigAttr a, Row& row) {
-            if (!a.empty()) row.*field = from_text(a.value());
-        });
+        return NamedField(Kind::OptionalNamed, attr, field, from_text);
     }
     // A required child element with "base" and "max".
     RowSchema& Upgrade(const char* child, UpgradeConfig Row::*field) {
-        return Child(child, [child, field](const ConfigXmlReader& r, ConfigNode n, ConfigNode c, Row& row) {
-            if (!c) r.Fail(n, std::string("missing child \"") + child + "\"");
-            row.*field = r.ReadUpgrade(c);
-        });
+        Field f = Make(Kind::Upgrade, child, field);
+        f.slot = SlotOf(child_slots_, child);
+        fields_.push_back(std::move(f));
+        Added();
+        return *this;
     }
     // The first element with the tag below the row (an empty node when there is none).
     RowSchema& Child(const char* child, Step step) {
-        fields_.push_back({SlotOf(child_slots_, child), true, nullptr, std::move(step)});
+        Field f;
+        f.kind = Kind::Child;
+        f.name = child;
+        f.slot = SlotOf(child_slots_, child);
+        f.custom = static_cast<std::uint32_t>(customs_.size());
+        customs_.push_back({nullptr, std::move(step), nullptr});
+        fields_.push_back(std::move(f));
+        Added();
         return *this;
     }
     // One attribute through a step of its own (for rows filled through setters).
-    using ColumnStep = std::function<void(const ConfigXmlReader&, ConfigNode, ConfigAttr, Row&)>;
-    RowSchema& Column(const char* attr, ColumnStep step) { return Attr(attr, std::move(step)); }
+    using ColumnFunction = void (*)(const ConfigXmlReader&, ConfigNode, ConfigAttr, Row&);
+    RowSchema& Column(const char* attr, ColumnFunction step) {
+        Field f;
+        f.kind = Kind::ColumnFunction;
+        f.name = attr;
+        f.slot = SlotOf(attr_names_, attr);
+        IndexAttr(f.slot);
+        f.column = step;
+        fields_.push_back(std::move(f));
+        Added();
+        return *this;
+    }
+    RowSchema& Column(const char* attr, ColumnStep step) {
+        Field f;
+        f.kind = Kind::Column;
+        f.name = attr;
+        f.slot = SlotOf(attr_names_, attr);
+        IndexAttr(f.slot);
+        f.custom = static_cast<std::uint32_t>(customs_.size());
+        customs_.push_back({std::move(step), nullptr, nullptr});
+        fields_.push_back(std::move(f));
+        Added();
+        return *this;
+    }
     // Whatever the row needs beyond single fields, at this point of the order.
     RowSchema& Then(std::function<void(const ConfigXmlReader&, ConfigNode, Row&)> step) {
-        return Attr(nullptr, [step = std::move(step)](const ConfigXmlReader& r, ConfigNode n, ConfigAttr,
-                                                        Row& row) { step(r, n, row); });
+        Field f;
+        f.kind = Kind::Then;
+        f.custom = static_cast<std::uint32_t>(customs_.size());
+        customs_.push_back({nullptr, nullptr, std::move(step)});
+        fields_.push_back(std::move(f));
+        Added();
+        return *this;
     }
 
     static constexpr size_t kMaxSlots = 64;
 
     // Rows of a table list their attributes in the same order: remembering the names of the last
-    // row lets the next one match each attribute with one comparison instead of a hash lookup.
+    // row lets the next one match each attribute with one comparison instead of a search.
     struct Cursor {
         std::array<std::string_view, kMaxSlots> names{};
         std::array<std::uint8_t, kMaxSlots> slots{};
@@ -135,36 +140,16 @@ public:
             Read(r, node, row, &local);
             return;
         }
-        Cursor& c = *cursor;
-        // Only the first attribute or child of a name counts, as with a lookup by name.
-        std::array<const ConfigAttrSpan*, kMaxSlots> attrs;
-        std::fill_n(attrs.begin(), attr_names_.size(), nullptr);
-        size_t k = 0;
-        for (const ConfigAttrSpan& a : node.attributes()) {
-            std::uint8_t slot;
-            if (k < c.known && ConfigSameName(c.names[k], a.name)) {
-                slot = c.slots[k];
-            } else {
-                auto it = attr_slots_.find(a.name);
-                slot = it == attr_slots_.end() ? kUnread : static_cast<std::uint8_t>(it->second);
-                if (k < kMaxSlots) {
-                    c.names[k] = a.name;
-                    c.slots[k] = slot;
-                    if (c.known <= k) c.known = k + 1;
-                }
+        if (ordered_after_attributes_) {
+            // Each attribute fills its fields as it is met. A row with a fault is read again in
+            // the order of the description, so the error names the first bad field in that order.
+            try {
+                ReadByKind(r, node, row, *cursor);
+                return;
+            } catch (const ConfigLoadError&) {
             }
-            if (slot != kUnread && !attrs[slot]) attrs[slot] = &a;
-            ++k;
         }
-        std::array<const ConfigElement*, kMaxSlots> children;
-        if (!child_slots_.empty()) {
-            std::fill_n(children.begin(), child_slots_.size(), nullptr);
-            FindChildren(node, children);
-        }
-        for (const Field& f : fields_) {
-            if (f.child) f.child_step(r, node, ConfigNode(children[f.slot]), row);
-            else f.attr_step(r, node, ConfigAttr(f.slot < kMaxSlots ? attrs[f.slot] : nullptr), row);
-        }
+        ReadInOrder(r, node, row, *cursor);
     }
 
     // A new row read from the element.
@@ -175,43 +160,326 @@ public:
     }
 
 private:
-    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    static constexpr std::uint8_t kNoSlot = 0xFF;
     static constexpr std::uint8_t kUnread = 0xFF; // an attribute no field reads
-    using AttrStep = std::function<void(const ConfigXmlReader&, ConfigNode, ConfigAttr, Row&)>;
-    struct Field {
-        size_t slot;
-        bool child;
-        AttrStep attr_step;
-        Step child_step;
+    enum class Kind : std::uint8_t {
+        Text, OptionalText, Int, OptionalInt, Float, Flag, Amount, OptionalAmount, Enum, OptionalEnum,
+        Named, OptionalNamed, Upgrade, Child, Column, ColumnFunction, Then,
     };
-    using Slots = std::unordered_map<std::string_view, size_t>;
+    // The steps of the fields that bring their own, apart so the plain fields stay small.
+    struct Custom {
+        ColumnStep attr_step;
+        Step child_step;
+        std::function<void(const ConfigXmlReader&, ConfigNode, Row&)> then_step;
+    };
+    // Any member pointer of the row, kept as its bytes and read back as the type it was made from.
+    using AnyMember = int Row::*;
+    struct Field {
+        Kind kind = Kind::Then;
+        std::uint8_t slot = kNoSlot;
+        const char* name = nullptr;
+        alignas(AnyMember) unsigned char member[sizeof(AnyMember)] = {};
+        void (*store_int)(const Field&, Row&, int) = nullptr;
+        void (*store_named)(const Field&, Row&, std::string_view) = nullptr;
+        void (*store_amount)(const Field&, Row&, int) = nullptr;
+        void (*from_text)() = nullptr;
+        ColumnFunction column = nullptr;
+        std::uint32_t custom = 0; // index of the step of a Child, Column or Then field
 
-    RowSchema& Attr(const char* attr, AttrStep step) {
-        // Steps without an attribute get no slot, which reads as "none".
-        size_t slot = kNoSlot;
-        if (attr) {
-            slot = SlotOf(attr_slots_, attr);
-            if (slot == attr_names_.size()) attr_names_.push_back(attr);
+        template <class T>
+        T& At(Row& row) const {
+            T Row::*m;
+            std::memcpy(&m, member, sizeof m);
+            return row.*m;
         }
-        fields_.push_back({slot, false, std::move(step), nullptr});
+    };
+
+    template <class T>
+    static Field Make(Kind kind, const char* name, T Row::*field) {
+        static_assert(sizeof(T Row::*) == sizeof(AnyMember), "member pointers of one size");
+        Field f;
+        f.kind = kind;
+        f.name = name;
+        std::memcpy(f.member, &field, sizeof field);
+        return f;
+    }
+    template <class T>
+    RowSchema& Plain(Kind kind, const char* attr, T Row::*field) {
+        Field f = Make(kind, attr, field);
+        f.slot = SlotOf(attr_names_, attr);
+        IndexAttr(f.slot);
+        fields_.push_back(std::move(f));
+        Added();
         return *this;
     }
-    static size_t SlotOf(Slots& slots, const char* name) {
-        auto [it, added] = slots.emplace(name, slots.size());
-        if (it->second >= kMaxSlots) throw std::logic_error("RowSchema: more than 64 attributes or children");
-        return it->second;
+    template <class E>
+    RowSchema& NamedField(Kind kind, const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
+        Plain(kind, attr, field);
+        fields_.back().store_named = &StoreNamed<E>;
+        fields_.back().from_text = reinterpret_cast<void (*)()>(from_text);
+        return *this;
+    }
+    template <class E>
+    static void StoreEnum(const Field& f, Row& row, int value) {
+        f.template At<E>(row) = static_cast<E>(value);
+    }
+    template <class E>
+    static void StoreNamed(const Field& f, Row& row, std::string_view text) {
+        f.template At<E>(row) = reinterpret_cast<E (*)(std::string_view)>(f.from_text)(text);
+    }
+    template <class T>
+    static void StoreAmount(const Field& f, Row& row, int value) {
+        f.template At<T>(row) = GameDataInt(value);
+    }
+
+    // The slot of each attribute of the row by its position, through the cursor.
+    template <class Visit>
+    void MatchAttributes(ConfigNode node, Cursor& c, Visit visit) const {
+        size_t k = 0;
+        for (const ConfigAttrSpan& a : node.attributes()) {
+            std::uint8_t slot;
+            if (k < c.known && ConfigSameName(c.names[k], a.name)) {
+                slot = c.slots[k];
+            } else {
+                slot = FindAttrSlot(a.name);
+                if (k < kMaxSlots) {
+                    c.names[k] = a.name;
+                    c.slots[k] = slot;
+                    if (c.known <= k) c.known = k + 1;
+                }
+            }
+            if (slot != kUnread) visit(slot, a);
+            ++k;
+        }
+    }
+
+    void ReadInOrder(const ConfigXmlReader& r, ConfigNode node, Row& row, Cursor& c) const {
+        // Only the first attribute or child of a name counts, as with a lookup by name.
+        std::array<const ConfigAttrSpan*, kMaxSlots> attrs;
+        std::fill_n(attrs.begin(), attr_names_.size(), nullptr);
+        MatchAttributes(node, c, [&](std::uint8_t slot, const ConfigAttrSpan& a) {
+            if (!attrs[slot]) attrs[slot] = &a;
+        });
+        std::array<const ConfigElement*, kMaxSlots> children;
+        if (!child_slots_.empty()) {
+            std::fill_n(children.begin(), child_slots_.size(), nullptr);
+            FindChildren(node, children);
+        }
+        for (const Field& f : fields_) Fill(f, r, node, attrs, children, row);
+    }
+
+    // Only for descriptions whose child and custom steps all come after the attribute fields, so
+    // a row without faults ends the same as read in order. The attribute fields are filled kind by
+    // kind, each kind in a loop of its own, so no field waits on a guess of what comes next.
+    void ReadByKind(const ConfigXmlReader& r, ConfigNode node, Row& row, Cursor& c) const {
+        std::array<const ConfigAttrSpan*, kMaxSlots> attrs;
+        std::fill_n(attrs.begin(), attr_names_.size(), nullptr);
+        MatchAttributes(node, c, [&](std::uint8_t slot, const ConfigAttrSpan& a) {
+            if (!attrs[slot]) attrs[slot] = &a;
+        });
+        const Field* const fields = fields_.data();
+        auto found = [&](const Field& f) { return ConfigAttr(attrs[f.slot]); };
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Float)]) {
+            const Field& f = fields[i];
+            f.template At<float>(row) = r.Float(node, found(f), f.name);
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Int)]) {
+            const Field& f = fields[i];
+            f.template At<int>(row) = r.Int(node, found(f), f.name);
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Flag)]) {
+            const Field& f = fields[i];
+            f.template At<bool>(row) = r.Int(node, found(f), f.name) == 1;
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Amount)]) {
+            const Field& f = fields[i];
+            f.template At<GameDataInt>(row) = GameDataInt(r.Int(node, found(f), f.name));
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Text)]) {
+            const Field& f = fields[i];
+            f.template At<std::string>(row) = found(f).value();
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Named)]) {
+            const Field& f = fields[i];
+            f.store_named(f, row, found(f).value());
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Enum)]) {
+            const Field& f = fields[i];
+            f.store_int(f, row, r.Int(node, found(f), f.name));
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalText)]) {
+            const Field& f = fields[i];
+            if (attrs[f.slot]) f.template At<std::string>(row) = attrs[f.slot]->value;
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalInt)]) {
+            const Field& f = fields[i];
+            if (attrs[f.slot]) f.template At<int>(row) = r.Int(node, found(f), f.name);
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalNamed)]) {
+            const Field& f = fields[i];
+            if (attrs[f.slot]) f.store_named(f, row, attrs[f.slot]->value);
+        }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalEnum)]) {
+            const Field& f = fields[i];
+            if (attrs[f.slot]) f.store_int(f, row, r.Int(node, found(f), f.name));
+        }
+        // The rest: amounts that may be absent and steps of their own.
+        for (std::uint32_t i : by_kind_[kOtherKinds]) Apply(fields[i], r, node, found(fields[i]), row);
+        if (attribute_fields_ == fields_.size()) return;
+        std::array<const ConfigElement*, kMaxSlots> children;
+        if (!child_slots_.empty()) {
+            std::fill_n(children.begin(), child_slots_.size(), nullptr);
+            FindChildren(node, children);
+        }
+        for (size_t i = attribute_fields_; i < fields_.size(); ++i) FillFromChildren(fields_[i], r, node, children, row);
+    }
+
+    void Fill(const Field& f, const ConfigXmlReader& r, ConfigNode node,
+              const std::array<const ConfigAttrSpan*, kMaxSlots>& attrs,
+              const std::array<const ConfigElement*, kMaxSlots>& children, Row& row) const {
+        if (f.kind == Kind::Child || f.kind == Kind::Upgrade || f.kind == Kind::Then)
+            FillFromChildren(f, r, node, children, row);
+        else
+            Apply(f, r, node, ConfigAttr(attrs[f.slot]), row);
+    }
+
+    void FillFromChildren(const Field& f, const ConfigXmlReader& r, ConfigNode node,
+                          const std::array<const ConfigElement*, kMaxSlots>& children, Row& row) const {
+        switch (f.kind) {
+        case Kind::Child: customs_[f.custom].child_step(r, node, ConfigNode(children[f.slot]), row); return;
+        case Kind::Upgrade: {
+            ConfigNode c(children[f.slot]);
+            if (!c) r.Fail(node, std::string("missing child \"") + f.name + "\"");
+            f.template At<UpgradeConfig>(row) = r.ReadUpgrade(c);
+            return;
+        }
+        case Kind::Then: customs_[f.custom].then_step(r, node, row); return;
+        default: return;
+        }
+    }
+
+    CONFIG_ALWAYS_INLINE void Apply(const Field& f, const ConfigXmlReader& r, ConfigNode node, ConfigAttr a,
+                                    Row& row) const {
+        switch (f.kind) {
+        case Kind::Text: f.template At<std::string>(row) = a.value(); break;
+        case Kind::OptionalText:
+            if (!a.empty()) f.template At<std::string>(row) = a.value();
+            break;
+        case Kind::Int: f.template At<int>(row) = r.Int(node, a, f.name); break;
+        case Kind::OptionalInt:
+            if (!a.empty()) f.template At<int>(row) = r.Int(node, a, f.name);
+            break;
+        case Kind::Float: f.template At<float>(row) = r.Float(node, a, f.name); break;
+        case Kind::Flag: f.template At<bool>(row) = r.Int(node, a, f.name) == 1; break;
+        case Kind::Amount: f.template At<GameDataInt>(row) = GameDataInt(r.Int(node, a, f.name)); break;
+        case Kind::OptionalAmount:
+            if (!a.empty()) f.store_amount(f, row, r.Int(node, a, f.name));
+            break;
+        case Kind::Enum: f.store_int(f, row, r.Int(node, a, f.name)); break;
+        case Kind::OptionalEnum:
+            if (!a.empty()) f.store_int(f, row, r.Int(node, a, f.name));
+            break;
+        case Kind::Named: f.store_named(f, row, a.value()); break;
+        case Kind::OptionalNamed:
+            if (!a.empty()) f.store_named(f, row, a.value());
+            break;
+        case Kind::Column: customs_[f.custom].attr_step(r, node, a, row); break;
+        case Kind::ColumnFunction: f.column(r, node, a, row); break;
+        default: break;
+        }
+    }
+
+    // A few dozen names at most, so a scan: names differ in length or early bytes.
+    using Slots = std::vector<std::string_view>;
+
+    // Attribute slots by a hash of the name, for rows whose attributes are not where the last
+    // row had them (an optional attribute shifts the rest).
+    static size_t NameHash(std::string_view name) {
+        const size_t n = name.size();
+        std::uint64_t a = 0, b = 0;
+        if (n >= 8) {
+            std::memcpy(&a, name.data(), 8);
+            std::memcpy(&b, name.data() + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t a4, b4;
+            std::memcpy(&a4, name.data(), 4);
+            std::memcpy(&b4, name.data() + n - 4, 4);
+            a = a4;
+            b = b4;
+        } else if (n > 0) {
+            a = static_cast<unsigned char>(name[0]) | static_cast<unsigned>(static_cast<unsigned char>(name[n / 2])) << 8 |
+                static_cast<unsigned>(static_cast<unsigned char>(name[n - 1])) << 16;
+        }
+        return static_cast<size_t>(((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ n) >> 57);
+    }
+    std::uint8_t FindAttrSlot(std::string_view name) const {
+        for (size_t h = NameHash(name);; h = (h + 1) & (kIndexSize - 1)) {
+            const std::uint8_t held = attr_index_[h];
+            if (held == 0) return kUnread;
+            if (ConfigSameName(attr_names_[held - 1], name)) return static_cast<std::uint8_t>(held - 1);
+        }
+    }
+    void IndexAttr(std::uint8_t slot) {
+        size_t h = NameHash(attr_names_[slot]);
+        while (attr_index_[h] != 0) {
+            if (attr_index_[h] == slot + 1) return;
+            h = (h + 1) & (kIndexSize - 1);
+        }
+        attr_index_[h] = static_cast<std::uint8_t>(slot + 1);
+    }
+    static constexpr size_t kIndexSize = 128; // at most 64 names, so never more than half full
+    std::array<std::uint8_t, kIndexSize> attr_index_{};
+
+    static std::uint8_t SlotOf(Slots& slots, const char* name) {
+        const std::string_view wanted(name);
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (slots[i] == wanted) return static_cast<std::uint8_t>(i);
+        if (slots.size() >= kMaxSlots) throw std::logic_error("RowSchema: more than 64 attributes or children");
+        slots.push_back(wanted);
+        return static_cast<std::uint8_t>(slots.size() - 1);
     }
     // Depth-first in document order below the row, the first element of each wanted tag.
     void FindChildren(ConfigNode under, std::array<const ConfigElement*, kMaxSlots>& out) const {
-        for (const ConfigElement *e = under.below_begin(), *end = under.below_end(); e != end; ++e) {
-            auto it = child_slots_.find(e->name);
-            if (it != child_slots_.end() && !out[it->second]) out[it->second] = e;
+        for (const ConfigElement *e = under.below_begin(), *end = under.below_end(); e != end; ++e)
+            for (size_t i = 0; i < child_slots_.size(); ++i)
+                if (ConfigSameName(child_slots_[i], e->name)) {
+                    if (!out[i]) out[i] = e;
+                    break;
+                }
+    }
+
+    // Keeps the lists the reading by kind needs up to date with each field described.
+    void Added() {
+        const Field& f = fields_.back();
+        const bool attribute = f.kind != Kind::Child && f.kind != Kind::Upgrade && f.kind != Kind::Then;
+        if (attribute && attribute_fields_ != fields_.size() - 1) ordered_after_attributes_ = false;
+        if (!attribute) return;
+        attribute_fields_ = fields_.size();
+        const auto index = static_cast<std::uint32_t>(fields_.size() - 1);
+        switch (f.kind) {
+        case Kind::Float:
+        case Kind::Int:
+        case Kind::Flag:
+        case Kind::Amount:
+        case Kind::Text:
+        case Kind::Named:
+        case Kind::Enum:
+        case Kind::OptionalText:
+        case Kind::OptionalInt:
+        case Kind::OptionalNamed:
+        case Kind::OptionalEnum: by_kind_[static_cast<size_t>(f.kind)].push_back(index); break;
+        default: by_kind_[kOtherKinds].push_back(index); break;
         }
     }
 
+    static constexpr size_t kOtherKinds = static_cast<size_t>(Kind::Then) + 1;
+    bool ordered_after_attributes_ = true;
+    size_t attribute_fields_ = 0; // the first fields, all of them filled from attributes
+    std::array<std::vector<std::uint32_t>, kOtherKinds + 1> by_kind_;
+
     std::vector<Field> fields_;
-    std::vector<const char*> attr_names_; // by slot
-    Slots attr_slots_;
+    std::vector<Custom> customs_;
+    Slots attr_names_; // by slot
     Slots child_slots_;
 };
 
@@ -226,10 +494,14 @@ public:
     // The next row of the block, read from the element; one of its own past the block's end.
     std::shared_ptr<Row> Make(const RowSchema<Row>& schema, const ConfigXmlReader& r, ConfigNode node,
                               typename RowSchema<Row>::Cursor* cursor) {
-        if (next_ == rows_->size()) return schema.Make(r, node, cursor);
-        Row& row = (*rows_)[next_++];
-        schema.Read(r, node, row, cursor);
-        return std::shared_ptr<Row>(rows_, &row);
+        std::shared_ptr<Row> row = Take();
+        schema.Read(r, node, *row, cursor);
+        return row;
+    }
+    // The next row of the block as it was constructed, for the caller to fill.
+    std::shared_ptr<Row> Take() {
+        if (next_ == rows_->size()) return std::make_shared<Row>();
+        return std::shared_ptr<Row>(rows_, &(*rows_)[next_++]);
     }
 
 private:

@@ -32,6 +32,7 @@ public:
         values_.emplace_back(std::string(name), value);
     }
     size_t size() const { return values_.size(); }
+    void   Reserve(size_t count) { values_.reserve(count); }
 
 private:
     std::vector<std::pair<std::string, float>> values_;

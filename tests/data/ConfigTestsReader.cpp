@@ -84,6 +84,46 @@ TEST(ConfigDocument, ValuesDecodeEntitiesAndWhiteSpace) {
     }
 }
 
+// Attributes of every shape read the same wherever they stand: far from the end of the text, where
+// the reader takes its quick path for plain attributes, and in the last bytes, where it does not.
+TEST(ConfigDocument, AttributesReadTheSameNearAndFarFromTheEnd) {
+    struct Case { std::string attrs; std::vector<std::pair<std::string, std::string>> want; };
+    const std::string n15(15, 'n'), n16(16, 'n'), n17(17, 'n'), n31(31, 'n'), n32(32, 'n'), n33(33, 'n');
+    const std::string v15(15, 'v'), v16(16, 'v'), v17(17, 'v'), v40(40, 'v');
+    const Case cases[] = {
+        {" a=\"1\" bb=\"\" c=\"x y\"", {{"a", "1"}, {"bb", ""}, {"c", "x y"}}},
+        {" " + n15 + "=\"1\" " + n16 + "=\"2\" " + n17 + "=\"3\"", {{n15, "1"}, {n16, "2"}, {n17, "3"}}},
+        {" " + n31 + "=\"1\" " + n32 + "=\"2\" " + n33 + "=\"3\"", {{n31, "1"}, {n32, "2"}, {n33, "3"}}},
+        {" a=\"" + v15 + "\" b=\"" + v16 + "\" c=\"" + v17 + "\" d=\"" + v40 + "\"",
+         {{"a", v15}, {"b", v16}, {"c", v17}, {"d", v40}}},
+        // Text the quick path leaves to the general one.
+        {" a=\"it's\" b='say \"hi\"' c=\"t\tab\" d=\"&amp;\" e = \"spaced\"",
+         {{"a", "it's"}, {"b", "say \"hi\""}, {"c", "t ab"}, {"d", "&"}, {"e", "spaced"}}},
+        {"\ta=\"1\"\n  b=\"2\" c=\"a>b\" d=\"" + v17 + "&lt;\"", {{"a", "1"}, {"b", "2"}, {"c", "a>b"}, {"d", v17 + "<"}}},
+        {" _x.y-z:1=\"1\" \xC3\xA9t\xC3\xA9=\"2\"", {{"_x.y-z:1", "1"}, {"\xC3\xA9t\xC3\xA9", "2"}}},
+    };
+    const std::string padding = "<P pad=\"" + std::string(80, 'p') + "\"/>";
+    for (const Case& c : cases) {
+        for (bool far : {true, false}) {
+            std::string text = "<R><E" + c.attrs + "/>" + (far ? padding : std::string()) + "</R>";
+            ConfigDocument doc;
+            doc.Parse(text);
+            const ConfigElement& e = doc.Elements()[1];
+            ASSERT_EQ(e.attr_count, c.want.size()) << c.attrs << (far ? " far" : " near");
+            for (size_t i = 0; i < c.want.size(); ++i) {
+                EXPECT_EQ(e.attrs[i].name, c.want[i].first) << c.attrs << (far ? " far" : " near");
+                EXPECT_EQ(e.attrs[i].value, c.want[i].second) << c.attrs << (far ? " far" : " near");
+            }
+        }
+    }
+    // Faults stay faults with the quick path in reach.
+    for (const char* bad : {" a=\"1\"b=\"2\"", " a=\"1", " 1a=\"1\"", " a=1", " a=\"x\" =\"y\""}) {
+        std::string text = std::string("<R><E") + bad + "/>" + padding + "</R>";
+        ConfigDocument doc;
+        EXPECT_THROW(doc.Parse(text), ConfigXmlSyntaxError) << bad;
+    }
+}
+
 TEST(ConfigDocument, MalformedDocumentsAreRefusedWithTheirLine) {
     struct Case { const char* what; const char* text; int line; const char* fragment; };
     const Case cases[] = {

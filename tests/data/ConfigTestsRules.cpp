@@ -104,6 +104,78 @@ TEST(ConfigOrderedMap, ReplaceKeepsTheFirstPositionAndAddRefusesDuplicates) {
     EXPECT_EQ(*map.Find("a"), 2);
 }
 
+// Past eight entries the map keeps an index: every key stays found, in its first place, as the
+// index grows.
+TEST(ConfigOrderedMap, KeysStayFoundAndInOrderAsTheIndexGrows) {
+    for (int count : {1, 8, 9, 16, 17, 33, 200}) {
+        OrderedMap<int, int> numbers;
+        OrderedMap<std::string, int> names;
+        for (int i = 0; i < count; ++i) {
+            numbers.Set(i * 7 - 50, i);
+            names.Set("row" + std::to_string(i), i);
+        }
+        // Replacing keeps the place; adding again is refused.
+        numbers.Set(-50, -1);
+        EXPECT_FALSE(names.Add("row0", 99));
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(count));
+        ASSERT_EQ(names.size(), static_cast<size_t>(count));
+        int i = 0;
+        for (const auto& [key, value] : numbers) {
+            EXPECT_EQ(key, i * 7 - 50) << count;
+            EXPECT_EQ(value, i == 0 ? -1 : i) << count;
+            ++i;
+        }
+        for (int k = 0; k < count; ++k) {
+            ASSERT_TRUE(names.Find("row" + std::to_string(k))) << count << " row" << k;
+            EXPECT_EQ(*names.Find("row" + std::to_string(k)), k);
+            EXPECT_TRUE(numbers.Contains(k * 7 - 50));
+            EXPECT_FALSE(numbers.Contains(k * 7 - 49));
+        }
+        EXPECT_FALSE(names.Contains("row" + std::to_string(count)));
+        EXPECT_EQ(names.GetOrAdd("extra"), 0);
+        EXPECT_EQ(names.size(), static_cast<size_t>(count + 1));
+        OrderedMap<int, int> copy = numbers;
+        copy.Set(100000, 5);
+        EXPECT_FALSE(numbers.Contains(100000)); // a copy has an index of its own
+        EXPECT_EQ(*copy.Find(count * 7 - 57), count == 1 ? -1 : count - 1);
+        numbers.Clear();
+        EXPECT_FALSE(numbers.Contains(-50));
+        numbers.Set(3, 3);
+        EXPECT_EQ(*numbers.Find(3), 3);
+    }
+}
+
+TEST(ConfigNameTables, EveryNameOfTheTablesIsFound) {
+    const std::pair<const char*, EnemyType> enemies[] = {
+        {"Zombie", EnemyType::E_ZOMBIE}, {"Zombie_E", EnemyType::E_ZOMBIE_E},
+        {"Zombie_Commis", EnemyType::E_ZOMBIE_COMMIS}, {"Zombie_Commis_E", EnemyType::E_ZOMBIE_COMMIS_E},
+        {"Nurse", EnemyType::E_NURSE}, {"Nurse_E", EnemyType::E_NURSE_E}, {"Boomer", EnemyType::E_BOOMER},
+        {"Boomer_E", EnemyType::E_BOOMER_E}, {"BoomerTimer", EnemyType::E_BOOMER_TIMER}, {"Crow", EnemyType::E_CROW},
+        {"Clown", EnemyType::E_CLOWN}, {"Clown_E", EnemyType::E_CLOWN_E}, {"FatCook", EnemyType::E_FATCOOK},
+        {"Haoke_A", EnemyType::E_HAOKE_A}, {"Haoke_B", EnemyType::E_HAOKE_B}, {"Wrestler", EnemyType::E_WRESTLER},
+        {"Halloween", EnemyType::E_HALLOWEEN}, {"HalloweenSub", EnemyType::E_HALLOWEEN_SUB}, {"Shark", EnemyType::E_SHARK},
+    };
+    for (const auto& [name, type] : enemies) EXPECT_EQ(GameConfig::GetEnemyTypeFromCfg(name), type) << name;
+    const std::pair<const char*, WeaponType> weapons[] = {
+        {"Rifle", WeaponType::AssaultRifle}, {"ShotGun", WeaponType::ShotGun}, {"Pistol", WeaponType::Pistol},
+        {"RPG", WeaponType::RocketLauncher}, {"MachineGun", WeaponType::MachineGun}, {"Laser", WeaponType::Laser},
+        {"PGM", WeaponType::PGM}, {"Gatlin", WeaponType::Gatling}, {"Saw", WeaponType::Saw},
+        {"Baseball", WeaponType::Baseball}, {"Sword", WeaponType::Sword}, {"M32", WeaponType::M32},
+        {"Flame", WeaponType::Flame}, {"Mine", WeaponType::Mines}, {"Medicine", WeaponType::Medicine},
+        {"Shield", WeaponType::Shield}, {"IonCannon", WeaponType::IonCannon}, {"IceGun", WeaponType::IceGun},
+    };
+    for (const auto& [name, type] : weapons) EXPECT_EQ(GameConfig::GetWeaponTypeFromCfg(name), type) << name;
+    const std::pair<const char*, AvatarType> avatars[] = {
+        {"Human", AvatarType::Human}, {"Doctor", AvatarType::Doctor}, {"Swat", AvatarType::Swat},
+        {"Mike", AvatarType::Mike},   {"Armer", AvatarType::Armer},   {"Cowboy", AvatarType::Cowboy},
+        {"All", AvatarType::All},
+    };
+    for (const auto& [name, type] : avatars) EXPECT_EQ(GameConfig::GetAvatarTypeFromCfg(name), type) << name;
+    // Near misses: same length and ends, or a prefix.
+    for (const char* other : {"", "Zombie_X", "Zombi", "ZombieE", "zombie", "Zombie_E "})
+        EXPECT_EQ(GameConfig::GetEnemyTypeFromCfg(other), EnemyType::E_NONE) << '"' << other << '"';
+}
+
 TEST(ConfigNameTables, CurrencyTextsAndFallbacks) {
     EXPECT_EQ(GameConfig::GetCurrencyType("1"), GameCurrencyType::Cash);
     EXPECT_EQ(GameConfig::GetCurrencyType("2"), GameCurrencyType::Voucher);
@@ -204,6 +276,93 @@ TEST(ConfigRowSchema, RowsInAnyAttributeOrderReadTheSameFields) {
         EXPECT_EQ((*row)->ratio, w.ratio) << w.count;
         EXPECT_EQ((*row)->hp.base_data, w.base) << w.count; // the first HP below the row
     }
+}
+
+// Every kind of field, for comparing the two ways a row is read: kind by kind when all steps of
+// their own come last, in the order of the description otherwise.
+struct KindsRow {
+    std::string text = "t", optional_text = "o";
+    int number = -1, optional_number = -2;
+    float real = -1;
+    bool flag = false;
+    GameDataInt amount{-1};
+    std::optional<GameDataInt> optional_amount;
+    WeaponExistState state = WeaponExistState::Locked, optional_state = WeaponExistState::Locked;
+    AvatarType avatar = AvatarType::Swat, optional_avatar = AvatarType::Swat;
+    std::vector<std::string> columns;
+    UpgradeConfig hp;
+};
+
+RowSchema<KindsRow> KindsSchema(bool in_order) {
+    using K = KindsRow;
+    RowSchema<K> schema;
+    schema.Text("text", &K::text).OptionalText("otext", &K::optional_text).Int("number", &K::number);
+    // A step of its own among the fields keeps the order of the description.
+    if (in_order) schema.Then([](const ConfigXmlReader&, ConfigNode, K&) {});
+    schema.OptionalInt("onumber", &K::optional_number)
+        .Float("real", &K::real)
+        .Flag("flag", &K::flag)
+        .Amount("amount", &K::amount)
+        .OptionalAmount("oamount", &K::optional_amount)
+        .Enum("state", &K::state)
+        .OptionalEnum("ostate", &K::optional_state)
+        .Named("avatar", &K::avatar, &GameConfig::GetAvatarTypeFromCfg)
+        .OptionalNamed("oavatar", &K::optional_avatar, &GameConfig::GetAvatarTypeFromCfg)
+        .Column("text", +[](const ConfigXmlReader&, ConfigNode, ConfigAttr a, K& k) { k.columns.emplace_back(a.value()); })
+        .Upgrade("HP", &K::hp);
+    return schema;
+}
+
+TEST(ConfigRowSchema, ReadingByKindEndsAsReadingInOrder) {
+    ConfigXmlReader r("KindsCfg", R"(<Root>
+      <R text="a" number="1" real="0.5" flag="1" amount="10" state="2" avatar="Doctor"><HP base="1" max="2"/></R>
+      <R avatar="Mike" state="1" amount="20" flag="0" real="1.5" number="2" text="b" otext="x" onumber="7"
+         oamount="5" ostate="2" oavatar="Human"><HP base="3" max="4"/></R>
+      <R text="c" text="dup" number="3" number="9" real="2" flag="1" amount="30" state="0" avatar="Nobody"
+         extra="e"><X><HP base="5" max="6"/></X><HP base="0" max="0"/></R>
+      <R number="4" real="3" flag="2" amount="-4" state="1" ostate="1"><HP base="7" max="8"/></R>
+    </Root>)");
+    const RowSchema<KindsRow> by_kind = KindsSchema(false), in_order = KindsSchema(true);
+    RowSchema<KindsRow>::Cursor kind_cursor, order_cursor;
+    size_t n = 0;
+    for (ConfigNode row : r.Rows("R")) {
+        KindsRow a, b;
+        by_kind.Read(r, row, a, &kind_cursor);
+        in_order.Read(r, row, b, &order_cursor);
+        EXPECT_EQ(a.text, b.text) << n;
+        EXPECT_EQ(a.optional_text, b.optional_text) << n;
+        EXPECT_EQ(a.number, b.number) << n;
+        EXPECT_EQ(a.optional_number, b.optional_number) << n;
+        EXPECT_EQ(a.real, b.real) << n;
+        EXPECT_EQ(a.flag, b.flag) << n;
+        EXPECT_EQ(a.amount.GetIntVal(), b.amount.GetIntVal()) << n;
+        EXPECT_EQ(a.optional_amount.has_value(), b.optional_amount.has_value()) << n;
+        if (a.optional_amount && b.optional_amount) {
+            EXPECT_EQ(a.optional_amount->GetIntVal(), b.optional_amount->GetIntVal()) << n;
+        }
+        EXPECT_EQ(a.state, b.state) << n;
+        EXPECT_EQ(a.optional_state, b.optional_state) << n;
+        EXPECT_EQ(a.avatar, b.avatar) << n;
+        EXPECT_EQ(a.optional_avatar, b.optional_avatar) << n;
+        EXPECT_EQ(a.columns, b.columns) << n;
+        EXPECT_EQ(a.hp.base_data, b.hp.base_data) << n;
+        ++n;
+    }
+    ASSERT_EQ(n, 4u);
+    // The known answers of the third row: the first of repeated attributes and children counts,
+    // an unknown name takes its fallback, and the missing text reads empty in the last row.
+    KindsRow third, last;
+    by_kind.Read(r, r.Rows("R")[2], third);
+    by_kind.Read(r, r.Rows("R")[3], last);
+    EXPECT_EQ(third.text, "c");
+    EXPECT_EQ(third.number, 3);
+    EXPECT_EQ(third.avatar, AvatarType::None);
+    EXPECT_EQ(third.hp.base_data, 5);
+    EXPECT_EQ(third.columns, std::vector<std::string>{"c"});
+    EXPECT_EQ(last.text, "");
+    EXPECT_FALSE(last.flag);
+    EXPECT_EQ(last.amount.GetIntVal(), -4);
+    EXPECT_EQ(last.optional_state, WeaponExistState::Unlocked);
 }
 
 TEST(ConfigRowSchema, TheFirstBadFieldInDescriptionOrderIsReported) {

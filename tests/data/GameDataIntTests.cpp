@@ -16,6 +16,7 @@ TEST(GameDataIntTest, ValuesSurviveAndAreNeverStoredPlain) {
         EXPECT_NE(amount.MaskedData(), plain) << value;
         EXPECT_EQ(amount.MaskedData().find(plain), std::string::npos) << value;
         EXPECT_EQ(GameDataInt::Encipher(amount.MaskedData()), plain);
+        EXPECT_EQ(amount.MaskedData(), GameDataInt::Encipher(plain)) << value; // the same bytes as the general path
     }
     EXPECT_EQ(GameDataInt().GetIntVal(), 0);
 }
