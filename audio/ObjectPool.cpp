@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
+
 ENGINE_DEFINE_COMPONENT(ObjectPool) {
     b.Field("obj_ref", &ObjectPool::obj_ref);
     b.Field("life", &ObjectPool::life);
@@ -63,6 +65,7 @@ engine::GameObject* ObjectPool::MakeCopy() {
     }
     objects.emplace_back(copy);
     createdTime.push_back(Now());
+    Unpark(objects.size() - 1);
     return copy;
 }
 
@@ -81,6 +84,7 @@ engine::GameObject* ObjectPool::HandOut(int index, Order order) {
     g->SetActive(true);
     if (order == Order::ActivateFirst && item) item->OnItemActive();
     createdTime[static_cast<size_t>(index)] = Now();
+    Unpark(static_cast<size_t>(index));
     return g;
 }
 
@@ -118,6 +122,7 @@ engine::GameObject* ObjectPool::CreateObject(const engine::Vector3& position, co
         g->SetActive(true);
         place(g);
         createdTime[static_cast<size_t>(i)] = Now();
+        Unpark(static_cast<size_t>(i));
         return g;
     }
     engine::GameObject* copy = MakeCopy();
@@ -131,10 +136,16 @@ engine::GameObject* ObjectPool::CreateObject(const engine::Vector3& position, co
 void ObjectPool::AutoDestruct() {
     if (life <= 0) return;
     const float now = Now();
-    for (size_t i = 0; i < objects.size(); ++i) {
+    const size_t count = std::min(objects.size(), createdTime.size());
+    if (parked_.size() < count) parked_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        // The stamps first: they sit together, the copies do not.
+        if (!(now - createdTime[i] > life)) continue;
+        Parked& parked = parked_[i];
+        if (parked.set && parked.object == objects[i] && parked.stamp == createdTime[i]) continue;
         engine::GameObject* g = objects[i].Get();
-        if (!IsLive(g) || !g->ActiveInHierarchy()) continue;
-        if (now - createdTime[i] > life) DeleteObject(g);
+        if (IsLive(g) && g->ActiveInHierarchy()) DeleteObject(g);
+        else if (!IsLive(g) || !g->ActiveSelf()) parked = {objects[i], createdTime[i], true};
     }
 }
 

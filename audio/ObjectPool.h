@@ -3,6 +3,7 @@
 // switched on and off instead of made and destroyed. A copy is free while it is inactive in the
 // hierarchy and in use while active; the pool hands out the lowest free copy, grows by one when
 // none is free, never shrinks, and takes copies back `life` seconds after they were handed out.
+// Copies are switched on through the pool only.
 #include <string>
 #include <vector>
 
@@ -57,5 +58,16 @@ private:
     // A new copy under the pool, appended with hand-out time now; none when the template fails.
     engine::GameObject* MakeCopy();
     engine::GameObject* HandOut(int index, Order order);
+    void Unpark(size_t index) {
+        if (index < parked_.size()) parked_[index].set = false;
+    }
     bool reported_missing_ = false;
+    // Copies seen switched off after their time: the expiry pass skips them until they are
+    // handed out again (or the lists change under them), so a frame reads no idle copy.
+    struct Parked {
+        engine::Handle<engine::GameObject> object;
+        float stamp = 0;
+        bool set = false;
+    };
+    std::vector<Parked> parked_;
 };

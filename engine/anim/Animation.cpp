@@ -163,6 +163,7 @@ void Animation::RemoveClip(std::string_view name) {
     auto it = by_name_.find(name);
     if (it == by_name_.end()) return;
     AnimationState* s = it->second;
+    SetPlaying(*s, false);
     by_name_.erase(it);
     states_.erase(std::remove_if(states_.begin(), states_.end(), [&](auto& p) { return p.get() == s; }), states_.end());
 }
@@ -190,8 +191,20 @@ AnimationState* Animation::GetState(std::string_view name) const {
     return it == by_name_.end() ? nullptr : it->second;
 }
 
+void Animation::SetPlaying(AnimationState& s, bool playing) {
+    if (s.enabled == playing) return;
+    s.enabled = playing;
+    if (playing) {
+        auto at = std::upper_bound(playing_.begin(), playing_.end(), s.order_,
+                                   [](uint64_t order, const AnimationState* x) { return order < x->order_; });
+        playing_.insert(at, &s);
+    } else {
+        playing_.erase(std::find(playing_.begin(), playing_.end(), &s));
+    }
+}
+
 void Animation::StopState(AnimationState& s) {
-    s.enabled = false;
+    SetPlaying(s, false);
     s.time = 0;
     s.weight = 0;
     s.fade_rate_ = 0;
@@ -203,11 +216,11 @@ bool Animation::Play(PlayMode mode) { return !clip.empty() && Play(clip, mode); 
 bool Animation::Play(std::string_view name, PlayMode mode) {
     AnimationState* s = GetState(name);
     if (!s) return false;
-    for (auto& other : states_)
-        if (other.get() != s && other->enabled && (mode == PlayMode::StopAll || other->layer == s->layer))
-            StopState(*other);
+    scratch_ = playing_;
+    for (AnimationState* other : scratch_)
+        if (other != s && (mode == PlayMode::StopAll || other->layer == s->layer)) StopState(*other);
     if (!s->enabled) {
-        s->enabled = true;
+        SetPlaying(*s, true);
         s->time = 0;
     }
     s->weight = 1;
@@ -225,15 +238,15 @@ void Animation::CrossFade(std::string_view name, float fade, PlayMode mode) {
         return;
     }
     const float rate = 1.0f / fade;
-    for (auto& other : states_) {
-        if (other.get() == s || !other->enabled) continue;
+    for (AnimationState* other : playing_) {
+        if (other == s) continue;
         if (mode != PlayMode::StopAll && other->layer != s->layer) continue;
         other->target_weight_ = 0;
         other->fade_rate_ = rate;
         other->stop_when_faded_ = true;
     }
     if (!s->enabled) {
-        s->enabled = true;
+        SetPlaying(*s, true);
         s->time = 0;
         s->weight = 0;
     }
@@ -246,7 +259,7 @@ void Animation::Blend(std::string_view name, float target_weight, float fade) {
     AnimationState* s = GetState(name);
     if (!s) return;
     if (!s->enabled) {
-        s->enabled = true;
+        SetPlaying(*s, true);
         s->time = 0;
         s->weight = 0;
     }
@@ -273,11 +286,7 @@ bool Animation::IsPlaying(std::string_view name) const {
     return s && s->enabled;
 }
 
-bool Animation::IsPlaying() const {
-    for (auto& s : states_)
-        if (s->enabled) return true;
-    return false;
-}
+bool Animation::IsPlaying() const { return !playing_.empty(); }
 
 void Animation::Start() {
     if (play_automatically && !clip.empty() && !IsPlaying()) Play(clip);
@@ -328,9 +337,9 @@ void Animation::CollectEvents(const AnimationState& s, float from, float to, std
 
 void Animation::Advance(float delta) {
     pending_events_.clear();
-    for (auto& sp : states_) {
+    scratch_ = playing_; // a fade may stop a clip on the way
+    for (AnimationState* sp : scratch_) {
         AnimationState& s = *sp;
-        if (!s.enabled) continue;
         if (s.fade_rate_ > 0) {
             float step = s.fade_rate_ * delta;
             if (s.weight < s.target_weight_) s.weight = std::min(s.target_weight_, s.weight + step);
@@ -349,11 +358,12 @@ void Animation::Advance(float delta) {
     }
     WritePose();
     // Once clips that reached their end stop after their last pose was written.
-    for (auto& sp : states_) {
+    scratch_ = playing_;
+    for (AnimationState* sp : scratch_) {
         AnimationState& s = *sp;
         bool once = s.wrap_mode != WrapMode::Loop && s.wrap_mode != WrapMode::PingPong &&
                     s.wrap_mode != WrapMode::ClampForever;
-        if (s.enabled && once && s.time >= s.Length() && s.speed >= 0) StopState(s);
+        if (once && s.time >= s.Length() && s.speed >= 0) StopState(s);
     }
     if (pending_events_.empty()) return;
     std::vector<AnimationEvent> events;
@@ -375,6 +385,7 @@ int Animation::SlotFor(Transform* node, NodeTrack::Property property) {
     slot.node = node;
     slot.property = property;
     slot.rest = CurrentValue(*node, property);
+    slot.remaining = 1;
     slots_.push_back(slot);
     return static_cast<int>(slots_.size() - 1);
 }
@@ -405,19 +416,21 @@ void Animation::WritePose() {
     // Enabled states with weight, highest layer first, then in the order they were added.
     std::vector<AnimationState*>& active = active_;
     active.clear();
-    for (auto& sp : states_)
-        if (sp->enabled && sp->weight > 0) active.push_back(sp.get());
+    for (AnimationState* sp : playing_)
+        if (sp->weight > 0) active.push_back(sp);
     if (active.empty()) return;
-    std::stable_sort(active.begin(), active.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
+    // A stable insertion sort: a handful of states, and no scratch buffer to allocate.
+    for (size_t i = 1; i < active.size(); ++i) {
+        AnimationState* s = active[i];
+        size_t j = i;
+        for (; j > 0 && active[j - 1]->layer < s->layer; --j) active[j] = active[j - 1];
+        active[j] = s;
+    }
     for (AnimationState* s : active)
         if (!s->bound_) Bind(*s);
-    for (Slot& slot : slots_) {
-        slot.sum = Vector4(0);
-        slot.total = 0;
-        slot.remaining = 1;
-        slot.layer_weight = 0;
-        slot.touched = false;
-    }
+    // Slots rest cleared between passes; only the ones this pass touches are visited again.
+    std::vector<int>& touched = touched_slots_;
+    touched.clear();
     std::vector<int>& layer_slots = layer_slots_;
     for (size_t begin = 0; begin < active.size();) {
         size_t end = begin;
@@ -441,7 +454,10 @@ void Animation::WritePose() {
                 if (slot.property == NodeTrack::Property::Rotation && slot.touched && glm::dot(v, slot.sum) < 0) v = -v;
                 slot.sum += v * w;
                 slot.total += w;
-                slot.touched = true;
+                if (!slot.touched) {
+                    slot.touched = true;
+                    touched.push_back(b.slot);
+                }
             }
         }
         for (int index : layer_slots) {
@@ -452,19 +468,34 @@ void Animation::WritePose() {
         }
         begin = end;
     }
-    for (Slot& slot : slots_) {
-        if (!slot.touched) continue;
+    for (int index : touched) {
+        Slot& slot = slots_[static_cast<size_t>(index)];
+        const Vector4 sum = slot.sum;
+        const float total = slot.total;
+        slot.sum = Vector4(0);
+        slot.total = 0;
+        slot.remaining = 1;
+        slot.touched = false;
         Transform* node = slot.node.Get();
         if (!node) continue;
         Vector4 rest = slot.rest;
-        if (slot.property == NodeTrack::Property::Rotation && glm::dot(rest, slot.sum) < 0) rest = -rest;
-        Vector4 v = slot.sum + rest * (1 - slot.total);
+        if (slot.property == NodeTrack::Property::Rotation && glm::dot(rest, sum) < 0) rest = -rest;
+        Vector4 v = sum + rest * (1 - total);
+        // A value the node already holds is not written: its subtree stays clean.
         switch (slot.property) {
-        case NodeTrack::Property::Translation: node->SetLocalPosition(Vector3(v)); break;
-        case NodeTrack::Property::Scale: node->SetLocalScale(Vector3(v)); break;
+        case NodeTrack::Property::Translation:
+            if (Vector3(v) != node->LocalPosition()) node->SetLocalPosition(Vector3(v));
+            break;
+        case NodeTrack::Property::Scale:
+            if (Vector3(v) != node->LocalScale()) node->SetLocalScale(Vector3(v));
+            break;
         case NodeTrack::Property::Rotation: {
             Quaternion q(v.w, v.x, v.y, v.z);
-            if (glm::length(q) > 1e-6f) node->SetLocalRotation(glm::normalize(q));
+            if (glm::length(q) > 1e-6f) {
+                q = glm::normalize(q);
+                // The node stores the setter's own normalised copy: compare with that.
+                if (glm::normalize(q) != node->LocalRotation()) node->SetLocalRotation(q);
+            }
             break;
         }
         }

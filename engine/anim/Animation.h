@@ -14,10 +14,10 @@
 // - Higher layers take weight first; a layer whose weights sum past 1 is normalised; what is
 //   left blends with the pose the nodes had when first animated.
 // - A clip the object lacks does nothing.
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -39,7 +39,7 @@ public:
     float    weight = 0;
     int      layer = 0;
     WrapMode wrap_mode = WrapMode::Once;
-    bool     enabled = false; // playing
+    bool     enabled = false; // playing; set through the Animation's Play, CrossFade, Blend and Stop
 
     float NormalizedTime() const { return Length() > 0 ? time / Length() : 0; }
     void  SetNormalizedTime(float t) { time = t * Length(); }
@@ -138,18 +138,28 @@ private:
     void Bind(AnimationState& s);
     int  SlotFor(Transform* node, NodeTrack::Property property);
     void StopState(AnimationState& s);
+    // Keeps `playing_` (the enabled states, in the order they were added) with the flag.
+    void SetPlaying(AnimationState& s, bool playing);
     void ApplySetup(AnimationState& s, const ClipSetup& setup);
     void WritePose();
     void CollectEvents(const AnimationState& s, float from, float to, std::vector<AnimationEvent>& out) const;
     static float SampleTime(const AnimationState& s);
 
     std::vector<std::unique_ptr<AnimationState>> states_;
-    std::map<std::string, AnimationState*, std::less<>> by_name_;
+    // Game code asks for clips by name many times a frame: hashed, looked up by string_view.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, AnimationState*, NameHash, std::equal_to<>> by_name_;
     std::vector<ClipSetup> setups_;
     std::vector<Slot> slots_;
     std::vector<AnimationEvent> pending_events_;
     std::vector<AnimationState*> active_;   // scratch lists of WritePose, kept to spare allocations
     std::vector<int> layer_slots_;
+    std::vector<int> touched_slots_;
+    std::vector<AnimationState*> playing_;  // the enabled states, in the order they were added
+    std::vector<AnimationState*> scratch_;  // a copy of playing_ to walk while clips stop
     uint64_t next_order_ = 1;
 };
 

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
+
 namespace engine {
 
 GameObject* GameObject::Create(const std::string& name) {
@@ -23,6 +25,7 @@ GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_
     t->started_ = true;
     t->enable_called_ = true;
     components_.push_back(std::move(t));
+    component_types_.push_back(&Transform::StaticType());
 }
 
 GameObject::~GameObject() = default;
@@ -64,6 +67,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t hook
     // The static type at the call and the registered type of the instance may differ.
     c->hooks_ = static_cast<uint8_t>(hooks | c->GetType().hooks);
     components_.push_back(std::move(component));
+    component_types_.push_back(&c->GetType());
     if (world_) world_->Enlist(*c);
     if (active_in_hierarchy_) AwakeComponent(*c);
     return c;
@@ -81,8 +85,8 @@ Component* GameObject::AddComponent(const std::string& type_name) {
 Component* GameObject::GetComponent(std::string_view type_name) const {
     const TypeInfo* type = TypeRegistry::Find(type_name);
     if (!type) return nullptr;
-    for (auto& c : components_)
-        if (c->GetType().IsA(*type)) return c.get();
+    for (size_t i = 0; i < component_types_.size(); ++i)
+        if (component_types_[i]->IsA(*type)) return components_[i].get();
     return nullptr;
 }
 
@@ -110,8 +114,18 @@ void GameObject::SetActiveInHierarchy(bool active) {
         }
         if (world_) world_->StopTasksOfObject(*this);
     }
-    for (Transform* child : std::vector<Transform*>(transform->Children())) {
-        GameObject* g = child->game_object;
+    // A copy of the list: hooks may reparent. Most objects have no children or a few.
+    const std::vector<Transform*>& kids = transform->Children();
+    if (kids.empty()) return;
+    constexpr size_t kFew = 16;
+    Transform* few[kFew];
+    std::vector<Transform*> many;
+    Transform** list = few;
+    const size_t count = kids.size();
+    if (count <= kFew) std::copy(kids.begin(), kids.end(), few);
+    else list = (many = kids).data();
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* g = list[i]->game_object;
         g->SetActiveInHierarchy(active && g->active_self_);
     }
 }

@@ -90,20 +90,35 @@ private:
     bool persistent_ = false;
     bool unlinking_ = false;   // being destroyed: its children need not leave it one by one
     std::vector<std::unique_ptr<Component>> components_;
+    // The registered type of each component, in the same order: a lookup by type reads this
+    // short list instead of every component.
+    std::vector<const TypeInfo*> component_types_;
 };
 
 // Templates -----------------------------------------------------------------------------------
 
 template <class T> T* GameObject::GetComponent() const {
-    for (auto& c : components_)
-        if (T* t = detail::As<T>(c.get())) return t;
+    if constexpr (detail::DeclaresType<T>()) {
+        const TypeInfo& wanted = T::StaticType();
+        for (size_t i = 0; i < component_types_.size(); ++i)
+            if (component_types_[i]->IsA(wanted)) return static_cast<T*>(components_[i].get());
+    } else {
+        for (auto& c : components_)
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-        if (T* t = detail::As<T>(c.get())) out.push_back(t);
+    if constexpr (detail::DeclaresType<T>()) {
+        const TypeInfo& wanted = T::StaticType();
+        for (size_t i = 0; i < component_types_.size(); ++i)
+            if (component_types_[i]->IsA(wanted)) out.push_back(static_cast<T*>(components_[i].get()));
+    } else {
+        for (auto& c : components_)
+            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
     return out;
 }
 

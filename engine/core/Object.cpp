@@ -8,17 +8,23 @@
 #include <vector>
 
 namespace engine {
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
-};
 
 struct SlotTable {
-    std::vector<Slot> slots{Slot{}}; // index 0 is never used
+    std::vector<Object::Slot> slots{Object::Slot{}}; // index 0 is never used
     std::vector<uint32_t> free_list;
+
+    SlotTable() { Publish(); }
+    ~SlotTable() {
+        Object::slots_ = nullptr;
+        Object::slot_count_ = 0;
+    }
+    void Publish() {
+        Object::slots_ = slots.data();
+        Object::slot_count_ = slots.size();
+    }
 };
+
+namespace {
 
 SlotTable& Table() {
     static SlotTable table;
@@ -114,6 +120,7 @@ Object::Object() {
     } else {
         slot_index_ = static_cast<uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        t.Publish();
     }
     Slot& s = t.slots[slot_index_];
     s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
@@ -126,13 +133,6 @@ Object::~Object() {
     Slot& s = t.slots[slot_index_];
     s.object = nullptr;
     t.free_list.push_back(slot_index_);
-}
-
-Object* Object::Resolve(uint32_t index, uint32_t generation) {
-    SlotTable& t = Table();
-    if (index == 0 || index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[index];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 } // namespace engine

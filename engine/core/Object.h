@@ -22,7 +22,12 @@ public:
     // True between Destroy() and the end of that frame.
     bool IsDestroyPending() const { return destroy_pending_; }
 
-    static Object* Resolve(uint32_t index, uint32_t generation);
+    // Inline: handles resolve many times a frame.
+    static Object* Resolve(uint32_t index, uint32_t generation) {
+        if (index == 0 || index >= slot_count_) return nullptr;
+        const Slot& s = slots_[index];
+        return s.generation == generation ? s.object : nullptr;
+    }
 
     // Objects of one size come from the same slabs, so a phase walking thousands of components
     // of a type reads dense memory instead of chasing pointers over the whole heap.
@@ -37,6 +42,15 @@ protected:
     friend class World;
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 0;
+    };
+    friend struct SlotTable;
+    // The table's storage, kept current by Object.cpp whenever the table grows.
+    static inline const Slot* slots_ = nullptr;
+    static inline size_t slot_count_ = 0;
+
     uint32_t slot_index_ = 0;
     uint32_t slot_generation_ = 0;
 };

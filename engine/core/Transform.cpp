@@ -58,21 +58,6 @@ const Matrix4x4& Transform::WorldToLocalMatrix() const {
     return world_to_local_;
 }
 
-Vector3 Transform::Position() const {
-    Refresh();
-    return Vector3(local_to_world_[3]);
-}
-
-Quaternion Transform::Rotation() const {
-    Refresh();
-    return world_rotation_;
-}
-
-Vector3 Transform::LossyScale() const {
-    Refresh();
-    return lossy_scale_;
-}
-
 void Transform::SetPosition(const Vector3& p) {
     local_position_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     MarkDirty();

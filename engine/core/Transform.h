@@ -27,10 +27,19 @@ public:
     Vector3 LocalEulerAngles() const;
     void    SetLocalEulerAngles(const Vector3& degrees);
 
-    // World values.
-    Vector3    Position() const;
-    Quaternion Rotation() const;
-    Vector3    LossyScale() const;
+    // World values (inline: read many times a frame, and mostly clean).
+    Vector3 Position() const {
+        if (dirty_) Refresh();
+        return Vector3(local_to_world_[3]);
+    }
+    Quaternion Rotation() const {
+        if (dirty_) Refresh();
+        return world_rotation_;
+    }
+    Vector3 LossyScale() const {
+        if (dirty_) Refresh();
+        return lossy_scale_;
+    }
     void       SetPosition(const Vector3& p);
     void       SetRotation(const Quaternion& r);
     Vector3    EulerAngles() const;

@@ -51,13 +51,6 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     return nullptr;
 }
 
-bool TypeInfo::IsA(const TypeInfo& other) const {
-    if (other.depth > depth) return false;
-    const TypeInfo* t = this;
-    for (int d = depth; d > other.depth; --d) t = t->base;
-    return t == &other;
-}
-
 namespace {
 std::map<std::string, TypeInfo*, std::less<>>& Types() {
     static std::map<std::string, TypeInfo*, std::less<>> types;

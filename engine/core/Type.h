@@ -86,7 +86,13 @@ public:
     const MethodInfo* FindMethod(std::string_view method) const; // searches base types too
     const MethodInfo* FindMethod(Symbol method) const;
     const FieldInfo*  FindField(std::string_view field) const;
-    bool IsA(const TypeInfo& other) const;
+    bool IsA(const TypeInfo& other) const {
+        if (this == &other) return true;
+        if (other.depth >= depth) return false;
+        const TypeInfo* t = this;
+        for (int d = depth; d > other.depth; --d) t = t->base;
+        return t == &other;
+    }
 
     // Fills the method table by symbol (own methods hide the base types' ones of that name).
     void IndexMethods();

@@ -137,6 +137,7 @@ void World::DisableForDestroy(Component& c) {
 void World::Forget(Component& c) {
     while (TaskState* s = c.first_task_) {
         s->done = true;
+        tasks_stopped_ = true;
         UnlinkTask(*s);
     }
     while (c.first_call_ != Component::kNoSlot) FreeCall(c.first_call_);
@@ -151,9 +152,13 @@ void World::DestroyComponentNow(Component* c) {
     DisableForDestroy(*c);
     if (c->awoken_) c->OnDestroy();
     Forget(*c);
-    auto& list = c->game_object->components_;
+    GameObject& g = *c->game_object;
+    auto& list = g.components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        g.component_types_.erase(g.component_types_.begin() + (it - list.begin()));
+        list.erase(it);
+    }
 }
 
 void World::DestroyNow(GameObject* object) {
@@ -491,6 +496,7 @@ uint64_t World::StartTask(Component& owner, Task task, std::string name) {
     TaskState* raw = state.get();
     tasks_.push_back(std::move(state));
     ResumeTask(*raw);
+    if (raw->done) tasks_stopped_ = true;
     return raw->id;
 }
 
@@ -508,10 +514,17 @@ void World::ResumeTask(TaskState& state) {
     state.until = nullptr;
     std::coroutine_handle<> h = state.current;
     h.resume();
+    if (state.wait == WaitKind::FixedStep) fixed_wait_pending_ = true;
 }
 
 void World::RunTasks(bool fixed_step) {
     if (tasks_.empty()) return;
+    // A physics step resumes only tasks waiting for one; with none the pass has nothing to do
+    // (stopped tasks are swept by the frame's pass).
+    if (fixed_step) {
+        if (!fixed_wait_pending_) return;
+        fixed_wait_pending_ = false;
+    }
     const uint64_t frame = time_.frames;
     const double scaled = time_.scaled, real = time_.real;
     const size_t count = tasks_.size();
@@ -531,6 +544,7 @@ void World::RunTasks(bool fixed_step) {
         bool resume = false;
         if (fixed_step) {
             resume = s.wait == WaitKind::FixedStep && fixed_steps_ > s.started_fixed_step;
+            if (!resume && s.wait == WaitKind::FixedStep) fixed_wait_pending_ = true;
         } else if (frame > s.started_frame) {
             switch (s.wait) {
             case WaitKind::Frames: resume = frame >= s.frame_due; break;
@@ -546,10 +560,9 @@ void World::RunTasks(bool fixed_step) {
             any_done |= s.done;
         }
     }
-    // Tasks stopped from outside the loop are marked done too; look once more when unsure.
-    if (!any_done)
-        for (auto& s : tasks_) any_done |= s->done;
-    if (!any_done) return;
+    // Tasks stopped from outside the loop are marked done too.
+    if (!any_done && !tasks_stopped_) return;
+    tasks_stopped_ = false;
     // Frames are destroyed outside the loop: a finished task may have started others.
     for (auto& s : tasks_)
         if (s->done) {
@@ -564,12 +577,18 @@ void World::RunTasks(bool fixed_step) {
 
 void World::StopTask(const Component& owner, uint64_t id) {
     for (TaskState* s = owner.first_task_; s; s = s->owner_next)
-        if (s->id == id) s->done = true;
+        if (s->id == id) {
+            s->done = true;
+            tasks_stopped_ = true;
+        }
 }
 
 void World::StopTasks(const Component& owner, const std::string* name) {
     for (TaskState* s = owner.first_task_; s; s = s->owner_next)
-        if (!name || s->name == *name) s->done = true;
+        if (!name || s->name == *name) {
+            s->done = true;
+            tasks_stopped_ = true;
+        }
 }
 
 void World::StopTasksOfObject(const GameObject& object) {

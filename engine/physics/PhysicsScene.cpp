@@ -388,14 +388,23 @@ void PhysicsScene::DropPairsOf(const Collider& c) {
     }
 }
 
+namespace {
+// Bodies a step can move, or whose touches it reports.
+bool Simulated(const PhysicsBody& b) { return b.IsRigid() || b.kind == PhysicsBody::Kind::Trigger; }
+} // namespace
+
 void PhysicsScene::AddToWorld(PhysicsBody& b) {
     if (btRigidBody* rigid = b.Rigid()) world_->addRigidBody(rigid, 1, -1);
     else world_->addCollisionObject(b.object.get(), 1, -1);
+    if (Simulated(b)) ++simulated_;
+    ++world_version_;
 }
 
 void PhysicsScene::RemoveFromWorld(PhysicsBody& b) {
     if (btRigidBody* rigid = b.Rigid()) world_->removeRigidBody(rigid);
     else world_->removeCollisionObject(b.object.get());
+    if (Simulated(b)) --simulated_;
+    ++world_version_;
 }
 
 void PhysicsScene::RemoveBodies(Entry& e) {
@@ -549,6 +558,7 @@ void PhysicsScene::Rebuild(GameObject& owner) {
         b->layer = owner.Layer();
         b->position = p;
         b->rotation = r;
+        b->pose_version = owner.transform->PoseVersion();
         b->object->setWorldTransform(BodyTransform(*b, p, r, s));
         if (btRigidBody* rigid = b->Rigid()) {
             rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
@@ -612,6 +622,10 @@ void PhysicsScene::Sync() {
                 rigid->setGravity(ToBt(gravity_));
         }
         const Transform& t = *g.transform;
+        // Any change of pose or scale since the last copy moves the version on.
+        if (t.PoseVersion() == b->pose_version) continue;
+        // Even a change that leaves the pose (a new parent) can change what blocks a character.
+        NoteMoved(*b);
         Vector3 s = AbsScale(t.LossyScale());
         if (s != b->scale) {
             if (std::find(rescaled.begin(), rescaled.end(), &g) == rescaled.end()) rescaled.push_back(&g);
@@ -619,6 +633,7 @@ void PhysicsScene::Sync() {
         }
         Vector3 p = t.Position();
         Quaternion r = t.Rotation();
+        b->pose_version = t.PoseVersion();
         if (p == b->position && r == b->rotation) continue;
         b->position = p;
         b->rotation = r;
@@ -649,15 +664,25 @@ void PhysicsScene::WriteBack() {
         // Read back what the transform holds, so only a move by game code counts as a teleport.
         b->position = t.Position();
         b->rotation = t.Rotation();
+        b->pose_version = t.PoseVersion();
+        ++world_version_;
     }
 }
 
 void PhysicsScene::Step(float dt) {
     if (dt <= 0) return;
     Sync();
+    if (simulated_ == 0 && pairs_.empty()) {
+        // Only static colliders and characters: nothing can move, touch or be reported, so
+        // the step is the broadphase upkeep alone (the part of Bullet's step queries see).
+        world_->updateAabbs();
+        world_->computeOverlappingPairs();
+        return;
+    }
     for (PhysicsBody* b : bodies_)
         if (b->kind == PhysicsBody::Kind::Dynamic) b->velocity_before = FromBt(b->Rigid()->getLinearVelocity());
     world_->stepSimulation(dt, 0);
+    ++world_version_;
     WriteBack();
     DeliverEvents();
 }
@@ -897,9 +922,40 @@ int PhysicsScene::MoveCharacter(CharacterController& cc, const Vector3& motion, 
     Vector3 s = t.LossyScale();
     Vector3 centre = start + t.Rotation() * (s * cc.Center());
     const Vector3 offset = centre - start;
+
+    // A character standing still asks the same question every frame: with nothing else changed
+    // since (bodies, layers, parents, other characters), the answer is the same.
+    PhysicsBody::MoveMemo& memo = self.memo;
+    const int layer = self.owner->Layer();
+    const uint64_t matrix = LayerMatrix::Get().Version();
+    const uint64_t others = character_moves_ - self.own_moves;
+    const bool others_synced = OthersAsSynced(self);
+    int flags = CollisionNone;
+    if (others_synced && memo.valid && memo.centre == centre && memo.motion == motion && memo.layer == layer &&
+        memo.world == world_version_ && memo.others == others && memo.matrix == matrix) {
+        centre = memo.end;
+        flags = memo.flags;
+    } else {
+        const Vector3 asked = centre;
+        flags = Slide(self, centre, motion);
+        memo = {others_synced, asked, motion, centre, flags, layer, world_version_, others, matrix};
+    }
+
+    t.SetPosition(centre - offset);
+    float dt = Time::DeltaTime();
+    velocity = dt > 0 ? (t.Position() - start) / dt : Vector3(0);
+    self.position = t.Position();
+    self.rotation = t.Rotation();
+    self.pose_version = t.PoseVersion();
+    self.object->setWorldTransform(BodyTransform(self, self.position, self.rotation, s));
+    world_->updateSingleAabb(self.object.get());
+    NoteMoved(self);
+    return flags;
+}
+
+int PhysicsScene::Slide(PhysicsBody& self, Vector3& centre, const Vector3& motion) {
     auto* shape = static_cast<btConvexShape*>(self.sweep.get());
     int flags = CollisionNone;
-
     // Slide: sweep the grown capsule, stop where it touches, carry on along what it touched with
     // what is left. Bullet reports a surface the capsule already touches only when the move
     // heads into it, so resting on a floor and walking along a wall work alike.
@@ -934,15 +990,25 @@ int PhysicsScene::MoveCharacter(CharacterController& cc, const Vector3& motion, 
         for (const btVector3& n : overlap.normals) flags |= FlagsFor(n);
         centre += FromBt(overlap.push) * 1.001f;
     }
-
-    t.SetPosition(centre - offset);
-    float dt = Time::DeltaTime();
-    velocity = dt > 0 ? (t.Position() - start) / dt : Vector3(0);
-    self.position = t.Position();
-    self.rotation = t.Rotation();
-    self.object->setWorldTransform(BodyTransform(self, self.position, self.rotation, s));
-    world_->updateSingleAabb(self.object.get());
     return flags;
+}
+
+void PhysicsScene::NoteMoved(PhysicsBody& b) {
+    if (b.kind != PhysicsBody::Kind::Character) {
+        ++world_version_;
+        return;
+    }
+    ++character_moves_;
+    ++b.own_moves;
+}
+
+bool PhysicsScene::OthersAsSynced(const PhysicsBody& self) const {
+    for (const PhysicsBody* b : bodies_) {
+        if (b == &self) continue;
+        const GameObject& g = *b->owner;
+        if (g.Layer() != b->layer || g.transform->PoseVersion() != b->pose_version) return false;
+    }
+    return true;
 }
 
 } // namespace engine

@@ -40,6 +40,15 @@ struct PhysicsBody {
     Vector3    position{0};
     Quaternion rotation{1, 0, 0, 0};
     Vector3    scale{1};
+    uint32_t   pose_version = 0;                  // the transform's PoseVersion then: unchanged, nothing to copy
+    uint64_t   own_moves = 0;                     // Character: times its body moved in Bullet
+    // Character: the last move's query and answer, reused while nothing it depends on changed.
+    struct MoveMemo {
+        bool valid = false;
+        Vector3 centre{0}, motion{0}, end{0};
+        int flags = 0, layer = 0;
+        uint64_t world = 0, others = 0, matrix = 0;
+    } memo;
     Vector3    velocity_before{0};                // Dynamic: as the last step began
 
     bool IsRigid() const { return kind == Kind::Dynamic || kind == Kind::Kinematic; }
@@ -121,6 +130,14 @@ private:
     Vector3 gravity_{0, -9.81f, 0};
     uint64_t synced_frame_ = ~0ull;
     uint64_t matrix_version_ = 0;
+    int simulated_ = 0;          // dynamic and kinematic bodies and triggers in the world
+    uint64_t world_version_ = 0; // moves on whenever a body other than a character changes
+    uint64_t character_moves_ = 0; // every move of a character's body
+    // Whether every body but `self` is as Bullet and the last sync saw it (layer, pose, parents).
+    bool OthersAsSynced(const PhysicsBody& self) const;
+    void NoteMoved(PhysicsBody& b);
+    // The capsule's sweep and push-out from `centre` by `motion`: the collision flags.
+    int Slide(PhysicsBody& self, Vector3& centre, const Vector3& motion);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

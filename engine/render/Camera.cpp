@@ -132,9 +132,16 @@ Ray Camera::ViewportPointToRay(const Vector3& p) const {
 Ray Camera::ScreenPointToRay(const Vector3& p) const { return ViewportPointToRay(ScreenToViewportPoint(p)); }
 
 Camera* Camera::Main() {
-    for (Camera* c : AllCameras())
-        if (c->game_object->CompareTag("MainCamera")) return c;
-    return nullptr;
+    // The first in drawing order, found without building the sorted list: game code asks often.
+    World* world = World::Current();
+    if (!world) return nullptr;
+    const Symbol tag = Symbol::Find("MainCamera");
+    Camera* best = nullptr;
+    for (Camera* c : RenderLists::Of(*world).cameras) {
+        if (!c->IsActiveAndEnabled() || c->IsDestroyPending() || !c->game_object->CompareTag(tag)) continue;
+        if (!best || c->depth < best->depth || (c->depth == best->depth && c->sequence_ < best->sequence_)) best = c;
+    }
+    return best;
 }
 
 std::vector<Camera*> Camera::AllCameras() {

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+#include <functional>
+
 using namespace pool_test;
 using Log = std::vector<std::string>;
 
@@ -102,6 +104,39 @@ TEST_F(PoolTest, ExpiresStrictlyAfterItsLifeCountingFromTheLastHandOut) {
         EXPECT_EQ(IndexOf(pool, copy), 0);
         EXPECT_EQ(pool->createdTime[1], 0.0f);
         EXPECT_EQ(std::count(RecordingItem::Log().begin(), RecordingItem::Log().end(), "deactive off"), 0);
+    }
+}
+
+TEST_F(PoolTest, ACopyTakenBackExpiresAgainAfterEachLaterHandOut) {
+    // A copy back in the pool past its time is left out of the expiry pass; handing it out again,
+    // any way, brings it back in, and it is taken back a life after that hand-out.
+    struct Case {
+        const char* what;
+        std::function<engine::GameObject*(ObjectPool*)> take;
+    };
+    const Case cases[] = {
+        {"placed", [this](ObjectPool* p) { return Take(p); }},
+        {"in place", [](ObjectPool* p) { return p->CreateObject(); }},
+        {"aimed", [](ObjectPool* p) { return p->CreateObject(engine::Vector3(0), engine::Vector3(0, 0, 1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_.reset();
+        world_ = std::make_unique<engine::World>();
+        ObjectPool* pool = Pool(1, 1);
+        engine::GameObject* copy = c.take(pool);
+        for (int round = 0; round < 3; ++round) {
+            const double handed_out = Now();
+            RunTo(handed_out + 0.75);
+            EXPECT_TRUE(copy->ActiveSelf()) << round;
+            RunTo(handed_out + 1.25);
+            ASSERT_FALSE(copy->ActiveSelf()) << round << ": taken back after its life";
+            for (int i = 0; i < 4; ++i) Frame(); // idle frames: the copy stays back
+            EXPECT_FALSE(copy->ActiveSelf()) << round;
+            ASSERT_EQ(c.take(pool), copy) << round;
+            EXPECT_EQ(pool->createdTime[0], static_cast<float>(Now())) << round;
+        }
+        EXPECT_EQ(pool->objects.size(), 1u);
     }
 }
 

@@ -255,6 +255,43 @@ TEST_F(AnimTest, HigherLayersTakeWeightFirstAndTheRestBlendsWithTheRestPose) {
     EXPECT_NEAR(X(leg), 2, 1e-5);
 }
 
+TEST_F(AnimTest, AHeldPoseLeavesItsNodesCleanButPutsBackWhatGameCodeMoved) {
+    // A clip holding spine at x 3 and turned: frames after the first change nothing, so the
+    // subtree's pose stays clean; a node moved or turned by game code is set back next frame.
+    auto hold = Slide("Hold", 1, "Hips/Spine", 0, WrapMode::Loop);
+    hold->tracks[0].values = {Vector4(3, 0, 0, 0), Vector4(3, 0, 0, 0)};
+    NodeTrack turn;
+    turn.path = "Hips/Spine";
+    turn.property = NodeTrack::Property::Rotation;
+    const Quaternion q = Quat::Euler({0, 30, 0});
+    turn.times = {0, 1};
+    turn.values = {Vector4(q.x, q.y, q.z, q.w), Vector4(q.x, q.y, q.z, q.w)};
+    hold->tracks.push_back(turn);
+    anim->AddClip(hold);
+    anim->Play("Hold");
+    anim->Advance(0.1f);
+    EXPECT_NEAR(X(spine), 3, 1e-6);
+    const uint32_t version = arm->transform->PoseVersion();
+    (void)arm->transform->Position();
+    for (int i = 0; i < 5; ++i) anim->Advance(0.1f);
+    EXPECT_EQ(arm->transform->PoseVersion(), version) << "a held pose dirties nothing below it";
+    spine->transform->SetLocalPosition({7, 0, 0});
+    spine->transform->SetLocalRotation(Quaternion(1, 0, 0, 0));
+    anim->Advance(0.1f);
+    EXPECT_NEAR(X(spine), 3, 1e-6);
+    EXPECT_NEAR(glm::dot(spine->transform->LocalRotation(), q), 1.0f, 1e-6);
+    // Weights of one pass do not leak into the next: blend half, then play alone.
+    auto other = Slide("Other", 1, "Hips/Spine", 0);
+    other->tracks[0].values = {Vector4(1, 0, 0, 0), Vector4(1, 0, 0, 0)};
+    anim->AddClip(other);
+    anim->Blend("Other", 0.5f, 0);
+    anim->Sample();
+    EXPECT_NEAR(X(spine), (3 * 1 + 1 * 0.5f) / 1.5f, 1e-5) << "one layer's weights are normalised";
+    anim->Play("Other");
+    anim->Sample();
+    EXPECT_NEAR(X(spine), 1, 1e-5);
+}
+
 TEST_F(AnimTest, AClipTheObjectLacksDoesNothing) {
     anim->AddClip(Slide("Idle", 1, "Hips/Leg", 1, WrapMode::Loop));
     anim->Play("Idle");

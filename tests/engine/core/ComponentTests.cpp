@@ -45,6 +45,31 @@ TEST(ComponentLookupTest, BaseTypesComeInTheOrderTheObjectHoldsThem) {
     EXPECT_EQ(g->GetComponent<Rifle>()->Kind(), 1);
 }
 
+TEST(ComponentLookupTest, LookupsFollowComponentsRemovedInAndOutOfAFrame) {
+    // Removing a component must keep lookups by type in step with the list, whether it goes at
+    // once or at the end of the frame.
+    for (bool in_frame : {false, true}) {
+        World w;
+        GameObject* g = w.CreateObject("g");
+        Mine* first = g->AddComponent<Mine>();
+        Rifle* rifle = g->AddComponent<Rifle>();
+        Mine* second = g->AddComponent<Mine>();
+        if (in_frame) {
+            w.AddFrameHook(FramePhase::BeforeFrame, [&] { w.Destroy(first); });
+            w.Tick(0.01f);
+        } else {
+            w.Destroy(first);
+        }
+        EXPECT_EQ(g->GetComponent<Mine>(), second) << in_frame;
+        EXPECT_EQ(g->GetComponent<Weapon>(), rifle) << in_frame;
+        EXPECT_EQ(g->GetComponent("Mine"), second) << in_frame;
+        EXPECT_EQ(g->GetComponents<Weapon>(), (std::vector<Weapon*>{rifle, second})) << in_frame;
+        w.Destroy(rifle);
+        EXPECT_EQ(g->GetComponent<Rifle>(), nullptr) << in_frame;
+        EXPECT_EQ(g->GetComponent<Weapon>(), second) << in_frame;
+    }
+}
+
 TEST(ComponentLookupTest, ByRegisteredNameIncludingBaseNames) {
     World w;
     GameObject* g = w.CreateObject("g");

@@ -294,6 +294,70 @@ TEST(TaskTest, WaitFixedUpdateResumesAfterAPhysicsStep) {
     EXPECT_EQ(t->log, (std::vector<std::string>{"fixed"}));
 }
 
+TEST(TaskTest, FixedStepWaitsStartedAnywhereInTheFrameResumeAtTheNextStep) {
+    // A wait begun from a frame hook, after the frame's steps, or from a task resumed by a step
+    // is met by the next step, however many frames pass without one.
+    World w;
+    auto* t = w.CreateObject("g")->AddComponent<Waiter>();
+    bool start = false;
+    w.AddFrameHook(FramePhase::AfterLateUpdate, [&] {
+        if (start) t->StartCoroutine(t->Fixed());
+        start = false;
+    });
+    for (int round = 1; round <= 3; ++round) {
+        start = true;
+        w.Tick(0.0f); // started after the steps
+        EXPECT_EQ(t->log.size(), static_cast<size_t>(round - 1)) << round;
+        for (int i = 0; i < 5; ++i) w.Tick(0.0f); // frames without a step
+        EXPECT_EQ(t->log.size(), static_cast<size_t>(round - 1)) << round;
+        w.Tick(0.02f);
+        EXPECT_EQ(t->log.size(), static_cast<size_t>(round)) << round;
+    }
+    EXPECT_EQ(w.LiveTaskCount(), 0u);
+}
+
+namespace {
+struct FrameGuard {
+    int* alive;
+    explicit FrameGuard(int* a) : alive(a) { ++*alive; }
+    ~FrameGuard() { --*alive; }
+};
+class FrameHolder : public Component {
+    ENGINE_COMPONENT(FrameHolder, Component)
+public:
+    Task Hold(int* alive) {
+        FrameGuard guard(alive);
+        for (;;) co_await WaitSeconds(100);
+    }
+};
+} // namespace
+ENGINE_DEFINE_COMPONENT(FrameHolder) {}
+
+TEST(TaskTest, StoppedTasksLetGoOfTheirFramesAtTheNextSweep) {
+    // Stops from outside the task loop (a call, a hook, a deactivation, a destroy) free the frames.
+    struct Case { const char* how; int left; };
+    const Case cases[] = {{"stop", 1}, {"stop-all", 0}, {"deactivate", 0}, {"destroy", 0}, {"stop-in-hook", 0}};
+    for (const Case& c : cases) {
+        World w;
+        int alive = 0;
+        auto* h = w.CreateObject("g")->AddComponent<FrameHolder>();
+        const uint64_t id = h->StartCoroutine(h->Hold(&alive));
+        h->StartCoroutine(h->Hold(&alive));
+        w.Tick(0.01f);
+        ASSERT_EQ(alive, 2) << c.how;
+        const std::string k = c.how;
+        if (k == "stop") h->StopCoroutine(id);
+        if (k == "stop-all") h->StopAllCoroutines();
+        if (k == "deactivate") h->game_object->SetActive(false);
+        if (k == "destroy") w.Destroy(h->game_object);
+        if (k == "stop-in-hook") w.AddFrameHook(FramePhase::EndOfFrame, [h] { h->StopAllCoroutines(); });
+        w.Tick(0.01f);
+        w.Tick(0.01f);
+        EXPECT_EQ(alive, c.left) << c.how;
+        EXPECT_EQ(w.LiveTaskCount(), static_cast<size_t>(c.left)) << c.how;
+    }
+}
+
 TEST(TaskTest, EndsWithItsObject) {
     struct Case { const char* how; };
     for (const char* how : {"deactivate", "destroy", "stop-all", "stop-name"}) {

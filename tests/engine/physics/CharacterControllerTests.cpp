@@ -2,6 +2,9 @@
 // ceilings, its flags and its velocity.
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
+#include <cmath>
+#include <functional>
+
 using namespace physics_test;
 
 namespace {
@@ -45,6 +48,60 @@ TEST_F(CharacterTest, FallsOntoTheFloorAndStaysThere) {
     EXPECT_NEAR(cc->transform->Position().x, 0.1f, 1e-3f);
     EXPECT_NEAR(cc->transform->Position().z, 0.2f, 1e-3f);
     EXPECT_NEAR(cc->transform->Position().y, y, 1e-3f);
+}
+
+TEST_F(CharacterTest, ARestingCharacterSeesEveryChangeAroundIt) {
+    // A character resting on the floor asks the same move frame after frame, and the answer is
+    // reused; each change below must reach its moves once the next frame has synced it. A floor
+    // rising into the capsule pushes it out to touch (centre 1 above the top, no skin).
+    auto find = [](const char* name) { return GameObject::Find(name); };
+    struct Case {
+        const char* what;
+        std::function<void(CharacterController& cc)> change;
+        float centre;  // the capsule's height after the change; NAN: falling freely; < 0: at rest
+    };
+    const Case cases[] = {
+        {"nothing", [](CharacterController&) {}, -1},
+        {"floor moved up", [&](CharacterController&) { find("floor")->transform->SetPosition({0, -0.3f, 0}); }, 1.2f},
+        {"floor moved away", [&](CharacterController&) { find("floor")->transform->SetPosition({0, -9, 0}); }, NAN},
+        {"floor on a layer it does not touch", [&](CharacterController&) { find("floor")->SetLayer(UI_OBJECT); }, NAN},
+        {"floor switched off", [&](CharacterController&) { find("floor")->GetComponent<BoxCollider>()->SetEnabled(false); }, NAN},
+        {"floor made its child", [&](CharacterController& c) { find("floor")->transform->SetParent(c.transform, true); }, NAN},
+        {"a block appears under it", [&](CharacterController&) {
+             GameObject* g = World::Current()->CreateObject("block");
+             g->SetLayer(FLOOR);
+             g->transform->SetPosition({0, 0.25f, 0});
+             g->AddComponent<BoxCollider>()->SetSize({1, 0.5f, 1});
+         }, 1.5f},
+    };
+    const Vector3 fall(0, -0.05f, 0);
+    for (const Case& k : cases) {
+        World w;
+        Box("floor", {0, -0.5f, 0}, {40, 1, 40}, FLOOR);
+        auto* c = Make<CharacterController>("player", {0, 1.2f, 0}, PLAYER);
+        w.Tick(0.02f);
+        for (int i = 0; i < 8; ++i) {
+            c->Move(fall);
+            w.Tick(0.02f);
+        }
+        const float rest = 1 + c->SkinWidth();
+        ASSERT_NEAR(c->transform->Position().y, rest, 2e-3f) << k.what;
+        k.change(*c);
+        w.Tick(0.02f);
+        for (int frame = 1; frame <= 3; ++frame) {
+            const float before = c->transform->Position().y;
+            const int flags = c->Move(fall);
+            const float y = c->transform->Position().y;
+            if (std::isnan(k.centre)) {
+                EXPECT_EQ(flags, CollisionNone) << k.what << " frame " << frame;
+                EXPECT_NEAR(y, before - 0.05f, 1e-4f) << k.what << " frame " << frame;
+            } else {
+                EXPECT_EQ(flags, CollisionBelow) << k.what << " frame " << frame;
+                EXPECT_NEAR(y, k.centre < 0 ? rest : k.centre, 2e-3f) << k.what << " frame " << frame;
+            }
+            w.Tick(0.02f);
+        }
+    }
 }
 
 TEST_F(CharacterTest, StopsAtAWallAndSlidesAlongIt) {

@@ -117,6 +117,47 @@ TEST_F(CastTest, CollidersFollowTheirTransforms) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 6}, {0, 0, 1}, 100, Mask({WALL})));
 }
 
+TEST_F(PhysicsTest, EveryKindOfPoseChangeReachesTheCollidersAfterASync) {
+    // A wall under a parent at z = 10, synced once while still; then one change per case, which
+    // the next query must see. Unchanged colliders are skipped by the sync, so the cases cover
+    // each way a pose can change: its own, a parent's, a scale, and a move that comes back.
+    struct Case {
+        const char* what;
+        std::function<void(Transform& parent, Transform& wall)> change;
+        float distance; // from z = 0 along +z; < 0: no hit
+    };
+    const Case cases[] = {
+        {"still", [](Transform&, Transform&) {}, 9.5f},
+        {"own move", [](Transform&, Transform& w) { w.SetLocalPosition({0, 0, -2}); }, 7.5f},
+        {"parent move", [](Transform& p, Transform&) { p.SetPosition({0, 0, 6}); }, 5.5f},
+        {"parent turn", [](Transform& p, Transform&) { p.SetRotation(Quat::Euler({0, 90, 0})); }, 9.5f},
+        {"parent moved aside", [](Transform& p, Transform&) { p.SetPosition({5, 0, 10}); }, -1.0f},
+        {"parent scale", [](Transform& p, Transform&) { p.SetLocalScale({1, 1, 4}); }, 8.0f},
+        {"moved and back", [](Transform&, Transform& w) {
+             w.SetLocalPosition({0, 0, 3});
+             (void)w.Position();
+             w.SetLocalPosition({0, 0, 0});
+         }, 9.5f},
+    };
+    for (const Case& c : cases) {
+        World w;
+        GameObject* parent = w.CreateObject("parent");
+        parent->transform->SetPosition({0, 0, 10});
+        BoxCollider* box = Box("wall", {0, 0, 10}, {1, 1, 1}, WALL);
+        box->transform->SetParent(parent->transform, true);
+        Step();
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Mask({WALL}))) << c.what;
+        c.change(*parent->transform, *box->transform);
+        Step();
+        RaycastHit hit;
+        const bool hits = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Mask({WALL}));
+        ASSERT_EQ(hits, c.distance >= 0) << c.what;
+        if (hits) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+        }
+    }
+}
+
 TEST_F(PhysicsTest, EveryShapeIsHitWhereItsSurfaceIs) {
     // A ray straight down onto each shape; the hit height is the shape's top.
     struct Case {
