@@ -217,6 +217,22 @@ public:
     // A coop boss's health and damage come from its row; a row of another kind changes nothing.
     void SetEnemyBeCoopBoss(const CoopBossCfg& boss_cfg);
 
+    // Head and body breaks at death, on the parts the kind's set-up found; the kinds' death
+    // handling picks which run. The random variants succeed on a draw strictly above the
+    // threshold: 1 the head fell, 2 it burst, 0 nothing.
+    virtual void HeadBrokenFall(const engine::Vector3& hit_point, const engine::Vector3& hit_normal);
+    virtual int RandomHeadBrokenFall(const engine::Vector3& hit_point, const engine::Vector3& hit_normal);
+    virtual void HeadBrokenCrash();
+    virtual bool RandomHeadBrokenCrash();
+    virtual void BodyBrokenCrash();
+    virtual bool RandomBodyBrokenCrash();
+    void HideShadow();
+    virtual void OnHeadFall() {}
+    virtual void OnHeadCrash() {}
+    virtual void OnBodyCrashed();
+    // 0..99, one per break variant.
+    virtual int BreakDraw() const;
+
 protected:
     // 0..99.
     virtual int ChaisawDraw() const;

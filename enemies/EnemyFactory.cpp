@@ -5,8 +5,10 @@
 
 #include "audio/EffectScripts.h"
 #include "data/GameConfig.h"
+#include "enemies/AdditionalGravity.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
+#include "enemies/ZombieController.h"
 #include "enemies/navigation/ControllerNavPath.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +41,8 @@ void RegisterEnemyTypes() {
     (void)EnemyController::StaticType();
     (void)EnemyMap::StaticType();
     (void)EnemyAnimationEvent::StaticType();
+    (void)AdditionalGravity::StaticType();
+    (void)ZombieController::StaticType();
     RegisterNavPathTypes();
     engine::RegisterNavTypes();
     enemy_target::RegisterTypes();

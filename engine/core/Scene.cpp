@@ -100,9 +100,26 @@ public:
             else
                 for (const json& c : *it) BuildComponent(c, *g);
         }
+        if (auto it = entry.find("nodes"); it != entry.end() && it->is_array())
+            for (const json& node : *it) Patch(node, *g);
         if (auto it = entry.find("children"); it != entry.end() && it->is_array())
             for (const json& child : *it) Build(child, g->transform);
         return g;
+    }
+
+    // Components and a layer for a descendant that already exists (a node a Model built).
+    void Patch(const json& entry, GameObject& owner) {
+        const std::string path = entry.is_object() ? MemberOr(entry, "path", std::string(), Source()) : std::string();
+        Transform* t = path.empty() ? nullptr : owner.transform->Find(path);
+        if (!t) {
+            Log::Error(Source(), ": no node \"", path, "\" below ", owner.name);
+            return;
+        }
+        if (auto it = entry.find("layer"); it != entry.end() && it->is_number_integer())
+            t->game_object->SetLayer(it->get<int>());
+        if (auto it = entry.find("components"); it != entry.end() && it->is_array())
+            for (const json& c : *it) BuildComponent(c, *t->game_object);
+        if (auto it = entry.find("active"); it != entry.end() && it->is_boolean()) t->game_object->SetActive(it->get<bool>());
     }
 
     // Wakes every created object in creation order once the tree and references are complete.

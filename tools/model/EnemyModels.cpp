@@ -38,18 +38,35 @@ json BoxMesh(Buffer& buf, vec3 center, vec3 size, vec4 color, int joint) {
     return {{"primitives", json::array({{{"attributes", attributes}, {"indices", buf.AddIndices(g.indices)}, {"material", 0}}})}};
 }
 
+// A box in its node's own space, drawn by the node itself: a part that leaves its bone.
+json RigidBoxMesh(Buffer& buf, vec3 center, vec3 size, vec4 color) {
+    Geometry g;
+    g.Box(center, size, color, -1);
+    json attributes = {{"POSITION", buf.Add(g.positions, "VEC3", 3, true)},
+                       {"NORMAL", buf.Add(g.normals, "VEC3", 3)},
+                       {"COLOR_0", buf.Add(g.colors, "VEC4", 4)}};
+    return {{"primitives", json::array({{{"attributes", attributes}, {"indices", buf.AddIndices(g.indices)}, {"material", 0}}})}};
+}
+
 struct Node {
     std::string name;
     int parent = -1;
     vec3 position{0};
-    int mesh = -1;  // skinned to the bones when set
+    int mesh = -1;  // skinned to the bones when set, unless rigid
+    bool rigid = false;
 };
 
-// A sampled pose: Euler degrees per bone name and the offset of the moving root.
+// A sampled pose: Euler degrees per bone name, the offset of the moving root and of any other
+// bone that moves.
 struct Pose {
     std::map<std::string, vec3> euler;
     vec3 root_offset{0};
+    std::map<std::string, vec3> offset;
 };
+
+// The pieces of a burst fly out along these, then fall.
+constexpr float kPieceDirs[][3] = {{0.8f, 0.9f, 0.1f}, {-0.7f, 1.0f, 0.3f}, {0.2f, 1.2f, -0.8f},
+                                   {-0.3f, 0.8f, 0.9f}, {0.9f, 0.5f, -0.6f}, {-0.9f, 0.6f, -0.4f}};
 
 float Bump(float u, float peak) { return u < peak ? u / peak : (1 - u) / (1 - peak); }
 
@@ -102,6 +119,15 @@ Pose Sample(const std::string& motion, float u) {
     } else if (motion == "explode") {
         p.euler["Bip01 Spine"] = {10 * std::sin(8 * kPi * u), 0, 0};
         p.root_offset = {0, 0.05f * std::fabs(std::sin(8 * kPi * u)), 0};
+    } else if (motion == "burst" || motion == "burst_wide") {
+        // Six pieces thrown out and pulled down: the wide burst throws them further and lower.
+        const float reach = motion == "burst" ? 1.2f : 2.0f, lift = motion == "burst" ? 1.0f : 0.6f;
+        for (int i = 0; i < 6; ++i) {
+            const float* d = kPieceDirs[i];
+            const std::string piece = "Piece0" + std::to_string(i + 1);
+            p.offset[piece] = vec3(d[0] * reach * u, d[1] * lift * u - 2.5f * u * u, d[2] * reach * u);
+            p.euler[piece] = {200 * u * d[2], 300 * u * d[0], 0};
+        }
     } else if (motion == "jump") {
         p.root_offset = {0, 1.5f * std::sin(kPi * u), 0};
     } else {
@@ -136,6 +162,7 @@ int WrapOf(const std::string& motion, const std::string& clip) {
 
 std::string ModelPathOf(const std::string& model) { return "Models/Enemy/" + model; }
 std::string ModelTemplateOf(const std::string& model) { return "Prefabs/EnemyModel/" + model; }
+std::string EffectTemplateOf(const std::string& model) { return "Prefabs/Effect/" + model; }
 
 std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     const std::string name = m.at("name").get<std::string>();
@@ -188,6 +215,20 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
                                  vec4(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1), joint));
         Node n{p.at(1).get<std::string>(), p.size() > 5 && p.at(5).get<bool>() ? joint : -1};
         n.mesh = int(meshes.size() - 1);
+        nodes.push_back(n);
+        by_name.emplace(n.name, int(nodes.size() - 1));
+    }
+    for (const json& p : m.value("rigid_parts", json::array())) {
+        // [bone or "" for the root, part name, node position, size, colour]: a box round its own
+        // node, drawn by the node, so it can be taken off the model whole.
+        const std::string color = p.at(4).get<std::string>();
+        if (!colors.contains(color)) throw Fail{name + ": no colour " + color};
+        const json& c = colors[color];
+        meshes.push_back(RigidBoxMesh(buf, vec3(0), Vec(p.at(3), name) * scale,
+                                      vec4(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1)));
+        Node n{p.at(1).get<std::string>(), bone(p.at(0).get<std::string>()), Vec(p.at(2), name) * scale};
+        n.mesh = int(meshes.size() - 1);
+        n.rigid = true;
         nodes.push_back(n);
         by_name.emplace(n.name, int(nodes.size() - 1));
     }
@@ -250,9 +291,20 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
             t.insert(t.end(), {v.x, v.y, v.z});
         }
         channel(root, "translation", t, "VEC3", 3);
+        for (const auto& moved : poses.front().offset) {
+            const std::string& b = moved.first;
+            const int node = bone(b);
+            std::vector<float> o;
+            for (const Pose& p : poses) {
+                vec3 v = Mirror(nodes[size_t(node)].position + p.offset.at(b) * scale);
+                o.insert(o.end(), {v.x, v.y, v.z});
+            }
+            channel(node, "translation", o, "VEC3", 3);
+        }
         // Every clip keys the same bones, so a fade between two leaves none where the last put it.
         for (const char* b : {"Bip01", "Bip01 Spine", "Bip01 Head", "Dummy_Head", "Bip01 L Thigh", "Bip01 R Thigh",
-                              "Bip01 L UpperArm", "Bip01 R UpperArm", "Wing_L", "Wing_R"}) {
+                              "Bip01 L UpperArm", "Bip01 R UpperArm", "Wing_L", "Wing_R", "Piece01", "Piece02",
+                              "Piece03", "Piece04", "Piece05", "Piece06"}) {
             auto it = by_name.find(b);
             if (it == by_name.end()) continue;
             std::vector<float> r;
@@ -278,7 +330,7 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     const json gnodes = parts::NodeTree(nodes, &Node::position, &roots, [&](int i, json& n) {
         if (nodes[size_t(i)].mesh >= 0) {
             n["mesh"] = nodes[size_t(i)].mesh;
-            n["skin"] = 0;
+            if (!nodes[size_t(i)].rigid) n["skin"] = 0;
         }
     });
     const std::string model_path = ModelPathOf(name);
@@ -289,6 +341,20 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     gltf["materials"] = parts::FlatMaterials("Enemy");
     gltf["animations"] = animations;
 
+    if (m.value("effect", false)) {
+        // A break effect: its pieces and clips, gone after its life when it has one.
+        json components = json::array({
+            {{"type", "Animation"}, {"fields", {{"clip", m.value("play", idle)}, {"play_automatically", m.contains("play")}, {"clips", setups}}}},
+            {{"type", "Model"}, {"fields", {{"path", model_path}}}},
+        });
+        if (m.contains("life")) components.push_back({{"type", "RemoveTimerScript"}, {"fields", {{"life", m["life"]}}}});
+        json templ = {{"root", {{"name", name}, {"components", components}}}};
+        std::vector<OutputFile> out;
+        out.push_back({model_path + ".gltf", gltf.dump() + "\n"});
+        out.push_back({"Models/Enemy/" + bin_name, buf.bytes});
+        out.push_back({EffectTemplateOf(name) + ".json", templ.dump(1) + "\n"});
+        return out;
+    }
     const json body = m.at("body");
     const float radius = body.at("radius").get<float>() * scale, height = body.at("height").get<float>() * scale;
     json components = json::array({
@@ -313,6 +379,7 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     components.push_back({{"type", "EnemyAnimationEvent"}, {"fields", json::object()}});
     components.push_back({{"type", "ZAudioController"}, {"fields", json::object()}});
     json templ = {{"root", {{"name", name}, {"layer", kEnemyLayer}, {"components", components}}}};
+    if (m.contains("nodes")) templ["root"]["nodes"] = m["nodes"];
 
     std::vector<OutputFile> out;
     out.push_back({model_path + ".gltf", gltf.dump() + "\n"});
@@ -333,6 +400,10 @@ std::vector<OutputFile> BuildEnemies(const nlohmann::json& d, std::string* error
         for (const json& m : d.at("models")) {
             auto files = BuildModel(d, m);
             models.insert(m.at("name").get<std::string>());
+            out.insert(out.end(), files.begin(), files.end());
+        }
+        for (const json& m : d.value("effects", json::array())) {
+            auto files = BuildModel(d, m);
             out.insert(out.end(), files.begin(), files.end());
         }
         for (const json& e : d.at("enemies")) {

@@ -229,6 +229,31 @@ TEST_F(BadModelTest, AModelWithoutClipsOrMeshesStillGivesItsNodes) {
     EXPECT_FALSE(m->Load("Models/Empty")); // one model per object
 }
 
+// A template gives a node its model built a layer and components of its own; a path the model
+// lacks is logged and the rest of the template still loads.
+TEST_F(BadModelTest, ATemplateAddsComponentsToTheNodesItsModelBuilt) {
+    Write("Empty.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "fire_ori", "children": [1]}, {"name": "bullet_eff_ori"}]})");
+    Files::WriteAllText(root + "resources/Gun.json", R"({"root": {"name": "Gun", "layer": 12, "components": [
+        {"type": "Model", "fields": {"path": "Models/Empty"}}],
+        "nodes": [{"path": "fire_ori/bullet_eff_ori", "layer": 3, "components": [{"type": "Animation", "fields": {"clip": "Flash"}}]},
+                  {"path": "no_such_node", "components": [{"type": "Animation"}]}],
+        "children": [{"name": "Sight"}]}})");
+    LogCapture log;
+    GameObject* g = world.Instantiate("Gun");
+    ASSERT_NE(g, nullptr);
+    Transform* eff = g->transform->Find("fire_ori/bullet_eff_ori");
+    ASSERT_NE(eff, nullptr);
+    EXPECT_EQ(eff->game_object->Layer(), 3);
+    EXPECT_EQ(g->transform->Find("fire_ori")->game_object->Layer(), 12);
+    auto* anim = eff->game_object->GetComponent<Animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->clip, "Flash");
+    EXPECT_TRUE(anim->IsActiveAndEnabled());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no node \"no_such_node\""));
+    EXPECT_NE(g->transform->Find("Sight"), nullptr);
+}
+
 TEST_F(BadModelTest, AMergedRootIsTheObjectItself) {
     // One triangle on the root, a muzzle below it, and a clip that moves the muzzle.
     std::string bin;
