@@ -52,6 +52,8 @@ struct Options {
     std::string scene = "Depot";
     MissionDayType day_type = MissionDayType::Side;
     int day_level = 1;
+    // zCrystals in the profile: a stocked-up player's, enough to buy ammunition in the mission.
+    int crystals = 30;
     // Frames after which the run gives up (twenty minutes of game time).
     int max_frames = 20 * 60 * 30;
 };
@@ -127,6 +129,7 @@ public:
         quest->camera_roam_enable = false;
         profile_->cur_quest_info = quest;
         profile_->day_level = options.day_level;
+        profile_->total_crystal = GameDataInt(options.crystals);
         start_cash_ = profile_->total_cash.GetIntVal();
         if (!world_->LoadScene(options.scene)) return;
         scene_ = GameSceneController::Instance();
@@ -204,7 +207,8 @@ private:
         return best;
     }
 
-    // A player who swings towards the nearest enemy at a hand's speed and fires once facing it.
+    // A player who swings towards the nearest enemy at a hand's speed and fires once facing it
+    // with the crosshair locked.
     void Script() {
         PlayerController* player = scene_->player_controller;
         PlatformInputController* input = scene_->input_controller;
@@ -227,7 +231,10 @@ private:
             if (turn < -step) turn = -step;
             camera->SetAngleH(camera->angleH + turn);
         }
-        input->is_primary_fire = facing && !hold_fire;
+        // The trigger is held while the crosshair is locked (on an enemy, or a box in the way),
+        // not while it points at the floor.
+        const bool locked = scene_->auto_lock_target.type != NearestTargetType::None;
+        input->is_primary_fire = facing && locked && !hold_fire;
         WeaponController* weapon = player->CurPrimaryWeapon();
         if (weapon && weapon->weapon_data && weapon->weapon_data->clip_bullet_count <= 0 &&
             weapon->weapon_data->total_bullet_count <= 0) {
