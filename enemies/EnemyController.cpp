@@ -22,8 +22,15 @@
 #include "engine/render/ParticleSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerState.h"
+#include "player/ShooterGameCamera.h"
+#include "player/avatars/GuardianForceController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
+#include "player/PhysicsLayer.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
+#include "scene/NPCController.h"
 #include "ui/SceneZUIMeshSprite.h"
 #include "ui/ZUIRect.h"
 #include "weapons/IceGunController.h"
@@ -38,6 +45,7 @@ ENGINE_DEFINE_COMPONENT(EnemyController) {
     b.Method("CancelLimitMove", &EnemyController::CancelLimitMove);
     b.Method("RepelOver", &EnemyController::RepelOver);
     b.Method("ShowNeckBloodEff", &EnemyController::ShowNeckBloodEff);
+    b.Method("HideIceSkinBroken", &EnemyController::HideIceSkinBroken);
 }
 
 namespace {
@@ -205,17 +213,38 @@ void EnemyController::SetEnemyData(const EnemyData& data) {
 
 // --- target and hatred --------------------------------------------------------------------------
 
+bool EnemyController::HateAlive(ObjectController* key) const {
+    for (const HateEntry& e : hate_order)
+        if (e.key == key) return e.actor.Get() == key;
+    return false;
+}
+
+float& EnemyController::HateEntryOf(ObjectController* actor, float start) {
+    auto it = hate_set.find(actor);
+    if (it != hate_set.end()) {
+        if (HateAlive(actor)) return it->second;
+        // A new actor where a destroyed one lived: the old entry is not its own.
+        hate_set.erase(it);
+        hate_order.erase(std::remove_if(hate_order.begin(), hate_order.end(),
+                                        [actor](const HateEntry& e) { return e.key == actor; }),
+                         hate_order.end());
+    }
+    hate_order.push_back({actor, engine::Handle<ObjectController>(actor)});
+    return hate_set.emplace(actor, start).first->second;
+}
+
 void EnemyController::AddHateTarget(ObjectController* actor, float hate) {
     if (!actor) return;
-    auto [it, fresh] = hate_set.try_emplace(actor, 0.0f);
-    if (fresh) hate_order.push_back(actor);
-    it->second += hate;
+    HateEntryOf(actor, 0.0f) += hate;
 }
 
 void EnemyController::RemoveTargetFromHateSet(ObjectController* actor) {
-    if (target_player == actor) target_player = nullptr;
+    if (!actor) return;
+    if (target_player.Get() == actor) target_player = nullptr;
     hate_set.erase(actor);
-    hate_order.erase(std::remove(hate_order.begin(), hate_order.end(), actor), hate_order.end());
+    hate_order.erase(std::remove_if(hate_order.begin(), hate_order.end(),
+                                    [actor](const HateEntry& e) { return e.key == actor; }),
+                     hate_order.end());
 }
 
 void EnemyController::UpdataHateSet(float deltaTime) {
@@ -223,8 +252,10 @@ void EnemyController::UpdataHateSet(float deltaTime) {
     const GameConfig* config = GameConfig::Instance();
     const float ratio = config ? config->monster_hatred_ratio : 0.0f;
     if (ratio == 0) return;
-    for (auto& [actor, hate] : hate_set) {
-        if (!engine::Handle<ObjectController>(actor) || actor->GetControllerType() != ControllerType::Player) continue;
+    for (const HateEntry& e : hate_order) {
+        ObjectController* actor = e.actor.Get();
+        if (!actor || actor->GetControllerType() != ControllerType::Player) continue;
+        float& hate = hate_set[e.key];
         hate = std::max(0.0f, hate - enemy_data.hp_capacity * deltaTime * ratio);
     }
 }
@@ -246,14 +277,20 @@ void EnemyController::CheckTargetPlayer() {
         FindTargetPlayer();
         return;
     }
-    ObjectController* best = target_player;
-    for (ObjectController* entry : hate_order) {
-        if (!best) best = entry;
-        auto e = hate_set.find(entry), b = hate_set.find(best);
-        if (e == hate_set.end() || b == hate_set.end()) continue;
-        if (e->second > b->second) best = entry;
+    // The target is alive here. One without an entry of its own (applied while there was no
+    // navigation) cannot be displaced by hatred.
+    ObjectController* best = target_player.Get();
+    auto hate_of = [this](ObjectController* actor) -> const float* {
+        auto it = hate_set.find(actor);
+        return it != hate_set.end() && HateAlive(actor) ? &it->second : nullptr;
+    };
+    for (const HateEntry& entry : hate_order) {
+        ObjectController* actor = entry.actor.Get();
+        const float* e = actor ? hate_of(actor) : nullptr;
+        const float* b = hate_of(best);
+        if (e && b && *e > *b) best = actor;
     }
-    if (best != target_player) {
+    if (best != target_player.Get()) {
         target_player = best;
         SetTargetPlayer();
     }
@@ -267,28 +304,153 @@ void EnemyController::FindTargetPlayer() {
     ObjectController* best = nullptr;
     auto consider = [&](ObjectController* c) {
         if (!c || c == this) return;
-        float d = glm::distance(here, c->transform->Position());
+        const float d = glm::distance(here, c->transform->Position());
         if (d < best_distance) {
             best_distance = d;
             best = c;
         }
     };
-    if (is_enchant) {
-        for (auto& [id, enemy] : scene->Enemy_Set) consider(enemy);
-    } else {
-        // The friendly characters join the search with their own actor.
+    auto nearest_player = [&] {
         for (auto& [user, player] : scene->Player_Set)
             if (!PlayerIsDead(player)) consider(player);
+    };
+    auto nearest_npc = [&] {
+        for (auto& [id, npc] : scene->NPC_Set) consider(npc);
+    };
+    // The second group is searched only while there is still no target at all.
+    auto take = [&] {
+        if (best) target_player = best;
+        best = nullptr;
+        best_distance = kSearchReach;
+    };
+    if (is_enchant) {
+        for (auto& [id, enemy] : scene->Enemy_Set)
+            if (enemy && !enemy->IsDead()) consider(enemy);
+        take();
+    } else if (enemy_data.attack_priority == EnemyAttackPriority::Hostage) {
+        nearest_npc();
+        take();
+        if (!target_player) nearest_player();
+        take();
+    } else {
+        nearest_player();
+        take();
+        if (!target_player) nearest_npc();
+        take();
     }
-    if (best) target_player = best;
     SetTargetPlayer();
 }
 
 void EnemyController::SetTargetPlayer() {
-    if (CoopFollower() || is_partol || !target_player || !nav_pather) return;
-    nav_pather->SetTarget(target_player->transform);
-    auto [it, fresh] = hate_set.try_emplace(target_player, 1.0f);
-    if (fresh) hate_order.push_back(target_player);
+    if (CoopFollower()) return;
+    ObjectController* target = target_player.Get();
+    if (!is_partol && target && nav_pather) {
+        nav_pather->SetTarget(target->transform);
+        HateEntryOf(target, 1.0f);
+    }
+    if (target && ZNetConnection::IsServer) SendTargetChange();
+}
+
+void EnemyController::SendTargetChange() {
+    ObjectController* target = target_player.Get();
+    const ControllerType type = target->GetControllerType();
+    int id = 0;
+    switch (type) {
+    case ControllerType::Player:
+        if (auto* p = dynamic_cast<PlayerController*>(target)) id = p->znet_user.Id();
+        break;
+    case ControllerType::GuardianForce:
+        if (auto* g = dynamic_cast<GuardianForceController*>(target); g && g->owner_controller)
+            id = g->owner_controller->znet_user.Id();
+        break;
+    case ControllerType::Enemy:
+        if (auto* e = dynamic_cast<EnemyController*>(target)) id = e->enemy_id;
+        break;
+    default: break;
+    }
+    NetDataArray data;
+    data.AddShort(static_cast<int16_t>(enemy_id));
+    data.AddShort(static_cast<int16_t>(type));
+    data.AddInt(id);
+    NetDataObject message;
+    message.PutDataArray("enemyChangeTar", std::move(data));
+    SendToRoom(std::move(message));
+}
+
+bool EnemyController::SendToRoom(NetDataObject message) {
+    const GameData* profile = GameData::Instance();
+    if (!znetObj || !profile || profile->cur_game_type != GamePlayType::Coop) return false;
+    BroadcastMessageRequest request(std::move(message));
+    znetObj->Send(&request);
+    return true;
+}
+
+ObjectController* EnemyController::ResolveRemoteTarget(ControllerType type, int tar_id) const {
+    GameSceneController* scene = GameSceneController::Instance();
+    if (!scene) return nullptr;
+    auto player_of = [scene](int user_id) -> PlayerController* {
+        for (auto& [user, player] : scene->Player_Set)
+            if (user.Id() == user_id && player) return player;
+        return nullptr;
+    };
+    switch (type) {
+    case ControllerType::Player: engine::Log::Info("tar id:", tar_id); return player_of(tar_id);
+    case ControllerType::GuardianForce: {
+        PlayerController* owner = player_of(tar_id);
+        engine::GameObject* g = owner ? owner->cur_guardian_obj.Get() : nullptr;
+        return g ? g->GetComponent<GuardianForceController>() : nullptr;
+    }
+    case ControllerType::Enemy: {
+        auto it = scene->Enemy_Set.find(tar_id);
+        return it != scene->Enemy_Set.end() ? it->second : nullptr;
+    }
+    default: return nullptr;  // a friendly character is not named by the message
+    }
+}
+
+void EnemyController::StartTargetPlayerRemote(ControllerType type, int tar_id) {
+    if (remote_target_task_) StopCoroutine(remote_target_task_);
+    remote_target_task_ = StartCoroutine(SetTargetPlayerRemote(type, tar_id));
+}
+
+engine::Task EnemyController::SetTargetPlayerRemote(ControllerType type, int tar_id) {
+    co_await engine::NextFrame();
+    const GameData* profile = GameData::Instance();
+    if (!profile || profile->cur_game_type != GamePlayType::Coop || ZNetConnection::IsServer) co_return;
+    ObjectController* target = nullptr;
+    for (int tries = 0;; ++tries) {
+        if (IsDead()) co_return;
+        target = ResolveRemoteTarget(type, tar_id);
+        if (target) break;
+        if (tries + 1 >= kRemoteTargetTries) {
+            engine::Log::Warning("enemy ", enemy_id, ": gave up the master's target ", static_cast<int>(type), " ",
+                                 tar_id);
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+    engine::Handle<ObjectController> chosen(target);
+    target_player = chosen;
+    if (is_partol) co_return;
+    while (!nav_pather) {
+        co_await engine::NextFrame();
+        if (IsDead() || !chosen) co_return;
+        nav_pather = GetComponent<ControllerNavPath>();
+    }
+    engine::Log::Info("SetTargetPlayerRemote:", chosen->game_object->name);
+    nav_pather->SetTarget(chosen->transform);
+    HateEntryOf(chosen.Get(), 1.0f);
+}
+
+void EnemyController::HitHatred(ObjectController* attacker, float damage) {
+    if (attacker) HateEntryOf(attacker, 1.0f) += damage;
+}
+
+bool EnemyController::IsBlocked(const engine::Transform* target) const {
+    if (!target) return false;
+    constexpr int mask =
+        PhysicsLayer::Mask(PhysicsLayer::FLOOR, PhysicsLayer::WALL, PhysicsLayer::WALL_METAL, PhysicsLayer::WALL_WOOD);
+    return engine::Physics::Linecast(transform->Position(), target->Position(), mask);
 }
 
 float EnemyController::SqrDistanceFromPlayer() const {
@@ -388,14 +550,6 @@ void CountKill(EnemyType type) {
     if (GameSceneController* scene = GameSceneController::Instance()) ++scene->enemy_death_info_set[type];
 }
 
-// A hit's hatred: a new attacker starts at 1, then the damage is added.
-void HitHatred(EnemyController& enemy, ObjectController* attacker, float damage) {
-    if (!attacker) return;
-    auto [it, fresh] = enemy.hate_set.try_emplace(attacker, 1.0f);
-    if (fresh) enemy.hate_order.push_back(attacker);
-    it->second += damage;
-}
-
 void StopClips(engine::GameObject* g) {
     if (auto* anim = g->GetComponent<engine::Animation>()) anim->Stop();
 }
@@ -407,9 +561,23 @@ void EnemyController::OnHit(float damage, WeaponController* weapon, ObjectContro
     const EnemyStateType state = CurrentStateType();
     if (dead_ || state == EnemyStateType::Show || state == EnemyStateType::Dead) return;
     injured_time = Now();
-    HitHatred(*this, controller, damage);
+    HitHatred(controller, damage);
     OnHitSound(weapon);
     const bool ice = IsIceGun(weapon);
+    // Teammates' replicas deal 0: only a hit of this peer's own is reported.
+    if (damage > 0) {
+        NetDataArray data;
+        data.AddShort(static_cast<int16_t>(enemy_id));
+        data.AddFloat(damage);
+        data.AddBool(ice);
+        data.AddFloat(ice ? FreezeLength(weapon) : 0.0f);
+        NetDataObject message;
+        message.PutDataArray("enemyInjured", std::move(data));
+        if (SendToRoom(std::move(message))) {
+            GameSceneController* scene = GameSceneController::Instance();
+            if (scene && scene->player_controller) scene->Player_damage_Set[scene->player_controller->player_id] += damage;
+        }
+    }
     if (enemy_data.OnInjured(damage)) {
         if (ice) {
             is_ice_dead = true;
@@ -418,6 +586,14 @@ void EnemyController::OnHit(float damage, WeaponController* weapon, ObjectContro
         CountKill(enemy_data.enemy_type);
         OnDead(damage, weapon, controller, hit_point, hit_normal);
         SetState(DEAD_STATE);
+        if (damage > 0) {
+            NetDataArray data;
+            data.AddShort(static_cast<int16_t>(enemy_id));
+            data.AddFloat(damage);
+            NetDataObject message;
+            message.PutDataArray("enemyDead", std::move(data));
+            SendToRoom(std::move(message));
+        }
     } else if (ice) {
         frozenTime = FreezeLength(weapon);
         StopClips(game_object);
@@ -451,7 +627,7 @@ void EnemyController::CreateInjuredBloodEff(const engine::Vector3& point, const 
 void EnemyController::OnHitRemote(float damage, ObjectController* player, bool is_frozen, float ice_time) {
     if (dead_ || CurrentStateType() == EnemyStateType::Dead) return;
     if (!AcceptablePeerDamage(damage, "hit") || (is_frozen && !AcceptablePeerDamage(ice_time, "freeze"))) return;
-    HitHatred(*this, player, damage);
+    HitHatred(player, damage);
     if (is_frozen) {
         frozenTime = ice_time;
         StopClips(game_object);
@@ -464,7 +640,7 @@ void EnemyController::OnHitRemote(float damage, ObjectController* player, bool i
 void EnemyController::OnDeadRemote(float damage, ObjectController* player) {
     if (dead_ || CurrentStateType() == EnemyStateType::Dead) return;
     if (!AcceptablePeerDamage(damage, "kill")) return;
-    HitHatred(*this, player, damage);
+    HitHatred(player, damage);
     enemy_data.cur_hp -= damage;
     CountKill(enemy_data.enemy_type);
     OnDead(damage, nullptr, player, transform->Position(), {0, 1, 0});
@@ -518,34 +694,203 @@ void EnemyController::FixedUpdate() {
 
 void EnemyController::OnDead(float, WeaponController*, ObjectController*, const engine::Vector3&,
                              const engine::Vector3&) {
+    // Once: the scene's clean-up may reach an enemy that is already dying.
+    if (dead_) return;
     dead_ = true;
     target_player = nullptr;
     if (GameSceneController* scene = GameSceneController::Instance(); scene && enemy_data.loot_cash != 0)
         scene->LootEnemyCash(enemy_data.loot_cash);
     CancelInvoke("RepelOver");
-    if (is_repel) RepelOver();
+    RepelOver();
     SetState(DEAD_STATE);
 }
 
 void EnemyController::OnChaisawInjuredResease(ObjectController* player) {
     chaisaw_held_ = false;
-    if (dead_ || enemy_data.cur_hp > 0) return;
-    if (GameSceneController* scene = GameSceneController::Instance()) ++scene->enemy_death_info_set[enemy_data.enemy_type];
-    OnDead(0, nullptr, player, centroid(), {0, 1, 0});
+    if (dead_ || CurrentStateType() == EnemyStateType::Dead) return;
+    if (enemy_data.cur_hp > 0) {
+        SetState(IDLE_STATE);
+        return;
+    }
+    CountKill(enemy_data.enemy_type);
+    OnChaisawSkillDead(player);
+    SetState(DEAD_STATE);
+}
+
+void EnemyController::OnChaisawSkillDead(ObjectController* player) {
+    const engine::Vector3 up(0, 1, 0);
+    OnDead(0, nullptr, player, up, up);
+    // Both always, once each: a kind's own death may already have broken one of them. The push
+    // meets the head just ahead of the enemy, so the head tips forward off the saw.
+    const engine::Vector3 forward = transform->Forward();
+    engine::GameObject* loose_head = head_broken.Get();
+    const bool head_gone = head_broken_eff.Get() || (loose_head && !loose_head->transform->Parent());
+    if (!head_gone) HeadBrokenFall(transform->Position() + forward * 0.3f, forward);
+    if (!body_eff.Get()) BodyBrokenCrash();
+    if (auto* collider = GetComponent<engine::Collider>()) game_object->GetWorld()->Destroy(collider);
+    StartCoroutine(RemoveOnTime(3));
 }
 
 int EnemyController::ChaisawDraw() const { return engine::Random::Range(0, 100); }
 
 bool EnemyController::OnChaisawSpecialHit(float damage, WeaponController*, ObjectController* player,
                                           const engine::Vector3&, const engine::Vector3&) {
-    if (dead_ || is_boss || enemy_data.enemy_type == EnemyType::E_BOOMER_TIMER) return false;
+    if (dead_ || CurrentStateType() == EnemyStateType::Dead || is_boss ||
+        enemy_data.enemy_type == EnemyType::E_BOOMER_TIMER)
+        return false;
     const GameConfig* config = GameConfig::Instance();
     const int percent = config ? config->chaisaw_skill_percent : 20;
     if (!ChaisawGrabAccepts(ChaisawDraw(), percent)) return false;
-    if (player) AddHateTarget(player, damage);
+    injured_time = Now();
+    HitHatred(player, damage);
     enemy_data.cur_hp -= damage;
     chaisaw_held_ = true;
+    SetState(CHAISAW_INJURED_STATE);
     return true;
+}
+
+// --- love gun -----------------------------------------------------------------------------------
+
+bool EnemyController::EnchantMonster() {
+    if (is_boss || is_enchant) return false;
+    const GameData* profile = GameData::Instance();
+    const bool coop = profile && profile->cur_game_type == GamePlayType::Coop;
+    if (coop && !ZNetConnection::IsServer) {
+        // The master converts; its answer converts this copy.
+        NetDataObject message;
+        message.PutShort("askEnmeyEnchant", static_cast<int16_t>(enemy_id));
+        SendToRoom(std::move(message));
+        return true;
+    }
+    ConvertToPlayersSide();
+    if (coop) {
+        NetDataObject message;
+        message.PutShort("EnmeyEnchant", static_cast<int16_t>(enemy_id));
+        if (SendToRoom(std::move(message))) engine::Log::Info("Send EnmeyEnchant msg.");
+    }
+    return true;
+}
+
+bool EnemyController::RemoteEnchantMonster() {
+    if (is_enchant) return false;
+    engine::Log::Info("RemoteEnchantMonster");
+    ConvertToPlayersSide();
+    return true;
+}
+
+void EnemyController::ConvertToPlayersSide() {
+    is_enchant = true;
+    game_object->SetLayer(PhysicsLayer::NPC);
+    if (engine::GameObject* head = head_broken.Get()) head->SetLayer(PhysicsLayer::NPC);
+    hate_set.clear();
+    hate_order.clear();
+    target_player = nullptr;
+    GameSceneController* scene = GameSceneController::Instance();
+    if (scene) {
+        auto it = scene->Enemy_Set.find(enemy_id);
+        if (it != scene->Enemy_Set.end() && it->second == this) scene->Enemy_Set.erase(it);
+        for (auto& [id, friend_enemy] : scene->Enemy_Enchant_Set)
+            if (friend_enemy) friend_enemy->RemoveTargetFromHateSet(this);
+        scene->Enemy_Enchant_Set[enemy_id] = this;
+    }
+    ShowEnchantBuff(true);
+}
+
+// --- freezing -----------------------------------------------------------------------------------
+
+void EnemyController::OnEnterFrozenState() {
+    if (engine::GameObject* skin = ice_skin_obj.Get()) {
+        skin->SetActive(true);
+        AnimationUtil::PlayAnimate(skin, "Shake01", engine::WrapMode::Loop);
+    }
+    PlayPlayerAudio("Freeze");
+}
+
+void EnemyController::OnExitFrozenState() {
+    engine::GameObject* skin = ice_skin_obj.Get();
+    if (!skin) return;
+    AnimationUtil::Stop(skin);
+    skin->SetActive(false);
+    ShowIceSkinBroken();
+}
+
+void EnemyController::ShowIceSkinBroken() {
+    engine::GameObject* broken = ice_skin_broken_obj.Get();
+    if (!broken) return;
+    broken->SetActive(true);
+    AnimationUtil::Stop(broken);
+    AnimationUtil::PlayAnimate(broken, "Broken01", engine::WrapMode::Once);
+    auto* anim = broken->GetComponent<engine::Animation>();
+    const engine::AnimationState* clip = anim ? anim->GetState("Broken01") : nullptr;
+    CancelInvoke("HideIceSkinBroken");
+    Invoke("HideIceSkinBroken", clip ? clip->Length() : 0.0f);
+}
+
+void EnemyController::HideIceSkinBroken() {
+    if (engine::GameObject* broken = ice_skin_broken_obj.Get()) broken->SetActive(false);
+}
+
+void EnemyController::OnIceBodyCrash() {
+    engine::GameObject* shattered = ice_body_broken_obj.Get();
+    if (!shattered) return;
+    auto hide_renderer = [](engine::GameObject* part) {
+        if (auto* r = part ? part->GetComponent<engine::Renderer>() : nullptr) r->SetEnabled(false);
+    };
+    if (engine::GameObject* head = head_ori.Get()) {
+        hide_renderer(head);
+        OnHeadCrash();
+    }
+    if (engine::GameObject* body = body_ori.Get()) {
+        hide_renderer(body);
+        HideShadow();
+    }
+    shattered->SetActive(true);
+    AnimationUtil::Stop(shattered);
+    AnimationUtil::PlayAnimate(shattered, "Broken01", engine::WrapMode::Once);
+}
+
+// --- boss death and rage ------------------------------------------------------------------------
+
+void EnemyController::OnBossDead() {
+    GameSceneController* scene = GameSceneController::Instance();
+    ShooterGameCamera* camera = scene ? scene->main_camera : nullptr;
+    if (camera) {
+        if (engine::Transform* view = transform->FindDeep("cg_view")) {
+            camera->transform->SetParent(view, false);
+            camera->transform->SetLocalPosition(engine::Vector3(0));
+            camera->transform->SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
+        } else {
+            engine::Log::Warning("enemy ", game_object->name, " has no cg_view for its death show");
+        }
+        camera->camera_pause = true;
+        switch (enemy_data.enemy_type) {
+        case EnemyType::E_FATCOOK:
+        case EnemyType::E_WRESTLER:
+        case EnemyType::E_HALLOWEEN:
+        case EnemyType::E_SHARK: camera->StartShake("Boss_FatCook_Camera_Death01"); break;
+        case EnemyType::E_HAOKE_A:
+        case EnemyType::E_HAOKE_B: camera->StartShake("Haoke_Camera_Death01"); break;
+        default: break;
+        }
+    }
+    engine::Time::SetTimeScale(0.3f);
+    if (scene) scene->OnBossMissionOver();
+}
+
+void EnemyController::OnBossDeadHalf() { engine::Time::SetTimeScale(1); }
+
+void EnemyController::OnBossDeadEnd() {
+    if (GameSceneController* scene = GameSceneController::Instance()) scene->OnBossDeadOver();
+}
+
+void EnemyController::PlayHalfHpEffect() {
+    GameSceneController* scene = GameSceneController::Instance();
+    if (scene && scene->player_controller) scene->player_controller->SetIdleLockState(true);
+}
+
+void EnemyController::OnHalfHpEffOver() {
+    GameSceneController* scene = GameSceneController::Instance();
+    if (scene && scene->player_controller) scene->player_controller->SetIdleLockState(false);
 }
 
 void EnemyController::SetEnemyBeCoopBoss(const CoopBossCfg& boss_cfg) {

@@ -12,6 +12,7 @@
 #include "enemies/EnemyData.h"
 #include "enemies/EnemyState.h"
 #include "engine/core/Task.h"
+#include "net/ZNetObject.h"
 #include "player/EnemyActor.h"
 
 class ControllerNavPath;
@@ -21,6 +22,7 @@ class SceneZUIMeshSprite;
 class ZUIRect;
 namespace engine {
 class GameObject;
+class Transform;
 }
 
 class EnemyController : public EnemyActor {
@@ -46,7 +48,8 @@ public:
     EnemyState* enemyState = nullptr;
 
     EnemyData enemy_data;
-    ObjectController* target_player = nullptr;
+    // A handle: a target may be destroyed while the enemy still holds it.
+    engine::Handle<ObjectController> target_player;
     ControllerNavPath* nav_pather = nullptr;
     float injured_time = 0;       // game time of the last accepted hit
     float check_target_rate = 2;  // least time between two target checks
@@ -60,9 +63,14 @@ public:
     engine::Component* cur_rail = nullptr;
     bool is_traped = false;
     engine::Component* trap_controller = nullptr;
-    // Hatred per actor, kept in the order the actors were first entered.
+    // Hatred per actor, kept in the order the actors were first entered. An entry outlives its
+    // actor; the order keeps a handle to tell whether the actor is still there.
+    struct HateEntry {
+        ObjectController* key = nullptr;
+        engine::Handle<ObjectController> actor;
+    };
     std::map<ObjectController*, float> hate_set;
-    std::vector<ObjectController*> hate_order;
+    std::vector<HateEntry> hate_order;
     ZAudioController* autio_controller = nullptr;
     // Model parts and effects of the body breaks; the break rules fill them.
     engine::Handle<engine::GameObject> head_ori, neck_ori, body_ori, head_broken, body_eff, head_broken_eff;
@@ -104,7 +112,9 @@ public:
     void OnDestroy() override;
 
     // Ignored once dead; otherwise records the hit, credits the attacker's hatred, plays the hit
-    // sound of bullet and bat weapons and takes the damage; at 0 or below the enemy dies.
+    // sound of bullet and bat weapons and takes the damage; at 0 or below the enemy dies. In coop
+    // a hit with damage tells the room ("enemyInjured", then "enemyDead" when it killed) and
+    // counts for the local player.
     void OnHit(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
                const engine::Vector3& hit_normal) override;
     void OnDead(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
@@ -158,13 +168,23 @@ public:
     virtual void EnterPatrol() {}
     virtual void OnShowUnderGround();
     virtual void AlwaysLookAtTarget();
-    virtual void OnBossDead() {}
-    virtual void OnBossDeadHalf() {}
-    virtual void OnBossDeadEnd() {}
+    // The boss death show: the camera watches from "cg_view" in slowed time, the fight ends; at
+    // 30 % of the clip time runs again, at its end the scene hears of it.
+    virtual void OnBossDead();
+    virtual void OnBossDeadHalf();
+    virtual void OnBossDeadEnd();
+    // A boss's rage holds the local player still for its length.
+    virtual void PlayHalfHpEffect();
+    virtual void OnHalfHpEffOver();
     void ShowNeckBloodEff();
     virtual void ShowEnchantBuff(bool show_state);
-    virtual void OnEnterFrozenState() {}
-    virtual void OnExitFrozenState() {}
+    // The ice skin shakes while frozen and breaks when the freeze ends.
+    virtual void OnEnterFrozenState();
+    virtual void OnExitFrozenState();
+    void ShowIceSkinBroken();
+    void HideIceSkinBroken();
+    // An ice-gun kill shatters the body, for the kinds that have the shattered model.
+    virtual void OnIceBodyCrash();
     virtual void OnShowOver() {}
     virtual void PlayPlayerAudio(const std::string& audio_name);
 
@@ -179,12 +199,34 @@ public:
 
     // Lowers the players' hatred over time while there is a target.
     void UpdataHateSet(float deltaTime);
+    // True when level geometry lies between the enemy and the target.
+    bool IsBlocked(const engine::Transform* target) const;
+
+    // A target the room master chose, applied on the other peers once it resolves: a player or a
+    // guardian by its owner's room user id, an enemy by its id. One that does not resolve within
+    // kRemoteTargetTries frames is given up, as it is when the enemy dies or a newer change
+    // arrives.
+    static constexpr int kRemoteTargetTries = 150;
+    engine::Task SetTargetPlayerRemote(ControllerType type, int tar_id);
+    // Starts SetTargetPlayerRemote on the enemy in place of a change still pending.
+    void StartTargetPlayerRemote(ControllerType type, int tar_id);
+    // The actor a remote target change names, or none.
+    ObjectController* ResolveRemoteTarget(ControllerType type, int tar_id) const;
+
+    // The love gun: the enemy turns to the players' side (bosses and converted enemies refuse).
+    // A peer that is not the room master asks the master instead and reports success.
+    bool EnchantMonster() override;
+    // The room master's conversion arriving on another peer.
+    virtual bool RemoteEnchantMonster();
+
+    // The chainsaw's finishing move kills: the head falls, the body bursts, the object goes 3 s later.
+    virtual void OnChaisawSkillDead(ObjectController* player);
 
     EnemyState* Enemy_State() const { return enemyState; }
     int EnemyID() const { return enemy_id; }
     void EnemyID(int id) { enemy_id = id; }
     void SetBoss(bool boss) { is_boss = boss; }
-    bool IsEnchant() const { return is_enchant; }
+    bool IsEnchant() const override { return is_enchant; }
     const std::vector<std::string>& Accessory() const { return m_accessory; }
     void Accessory(std::vector<std::string> list) { m_accessory = std::move(list); }
     bool IsRail() const { return is_railing; }
@@ -236,6 +278,10 @@ public:
 protected:
     // 0..99.
     virtual int ChaisawDraw() const;
+    // In coop play with the room connection: sends one game message to the room.
+    bool SendToRoom(NetDataObject message);
+    // Converts without asking: the physics layer, the tables, the hatred and the marker.
+    void ConvertToPlayersSide();
     bool chaisaw_held_ = false;
     // In coop play only the room master chooses targets.
     bool CoopFollower() const;
@@ -247,6 +293,15 @@ protected:
     bool dead_ = false;
 
 private:
+    // Enters an actor in the hatred table at `start` when it has no live entry.
+    float& HateEntryOf(ObjectController* actor, float start);
+    bool HateAlive(ObjectController* key) const;
+    // A hit's hatred: a new attacker starts at 1, then the damage is added.
+    void HitHatred(ObjectController* attacker, float damage);
+    // Tells the room a target change (room master only).
+    void SendTargetChange();
+
     std::vector<std::unique_ptr<EnemyState>> owned_states_;
     bool target_checked_ = false;  // a new enemy checks at its first state choice
+    uint64_t remote_target_task_ = 0;
 };

@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "audio/ZAudioController.h"
 #include "data/GameData.h"
 #include "data/WeaponData.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "player/PlayerController.h"
+#include "player/ShooterGameCamera.h"
 #include "player/WeaponController.h"
 #include "tests/enemies/EnemyTestSupport.h"
 #include "weapons/IceGunController.h"
@@ -25,8 +31,26 @@ using engine::Vector3;
 class LootScene : public RecordingScene {
 public:
     std::vector<int> loot;
+    int boss_fight_over = 0, boss_death_over = 0;
     void LootEnemyCash(int cash) override { loot.push_back(cash); }
+    void OnBossMissionOver() override { ++boss_fight_over; }
+    void OnBossDeadOver() override { ++boss_death_over; }
 };
+
+// A child object of `parent` with one clip of its own.
+engine::GameObject* ClipChild(engine::GameObject* parent, const char* name, const char* clip, float length,
+                              engine::WrapMode mode) {
+    engine::GameObject* g = engine::World::Current()->CreateObject(name);
+    g->transform->SetParent(parent->transform, false);
+    auto* anim = g->AddComponent<engine::Animation>();
+    anim->play_automatically = false;
+    auto c = std::make_shared<engine::AnimationClip>();
+    c->name = clip;
+    c->length = length;
+    c->wrap_mode = mode;
+    anim->AddClip(c);
+    return g;
+}
 
 class EnemyReaction : public EnemyWorld {
 protected:
@@ -48,8 +72,10 @@ protected:
         rifle->weapon_data = nullptr;
         EnemyWorld::TearDown();
     }
-    ProbeEnemy* Enemy(float hp = 50) {
+    // `parts` adds model children before the enemy's set-up finds them.
+    ProbeEnemy* Enemy(float hp = 50, const std::function<void(engine::GameObject*)>& parts = {}) {
         ProbeEnemy* e = MakeProbe({0, 0, 0}, false);
+        if (parts) parts(e->game_object);
         Frame();
         e->enemy_data.hp_capacity = e->enemy_data.cur_hp = hp;
         e->enemy_data.loot_cash = 7;
@@ -85,7 +111,7 @@ TEST_F(EnemyReaction, AHitReactsByStateAndWeapon) {
         {"a rifle interrupts an attack", T::Shoot, false, 10, T::Injured, 40, true, 0, 0, {"BulletHitBody01"}},
         {"no damage still hurts", T::Catching, false, 0, T::Injured, 50, true, 0, 0, {"BulletHitBody01"}},
         {"a rifle kill", T::Idle, false, 60, T::Dead, -10, true, 1, 7, {"BulletHitBody01"}},
-        {"the ice gun freezes", T::Catching, true, 10, T::Frozen, 40, true, 0, 0, {}},
+        {"the ice gun freezes", T::Catching, true, 10, T::Frozen, 40, true, 0, 0, {"Freeze"}},
         {"an ice kill bursts", T::Idle, true, 50, T::Dead, 0, true, 1, 7, {"FreezeBurst"}},
     };
     for (const auto& c : cases) {
@@ -207,6 +233,168 @@ TEST_F(EnemyReaction, TheBatsPushSlidesTheBodyForAFifthOfASecond) {
     EXPECT_FALSE(e->is_repel);
     EXPECT_TRUE(body->IsKinematic());
     EXPECT_NEAR(e->transform->Position().x, 5 * 0.2f, 0.15f);
+}
+
+TEST_F(EnemyReaction, AFreezeShowsTheShakingSkinAndBreaksItWhenItEnds) {
+    engine::GameObject *skin = nullptr, *broken = nullptr;
+    ProbeEnemy* e = Enemy(100, [&](engine::GameObject* g) {
+        skin = ClipChild(g, "Ice_Skin", "Shake01", 1.0f, engine::WrapMode::Loop);
+        broken = ClipChild(g, "Ice_Skin_Broken", "Broken01", 0.5f, engine::WrapMode::Once);
+    });
+    EXPECT_FALSE(skin->ActiveSelf());
+    EXPECT_FALSE(broken->ActiveSelf());
+    e->OnHit(1, ice, attacker, {}, {0, 1, 0});
+    EXPECT_TRUE(skin->ActiveSelf());
+    EXPECT_TRUE(AnimationUtil::IsPlayingAnimation(skin, "Shake01"));
+    EXPECT_EQ(sounds, std::vector<std::string>{"Freeze"});
+    Run(2.1f);
+    EXPECT_EQ(e->CurrentStateType(), T::Idle);
+    EXPECT_FALSE(skin->ActiveSelf());
+    EXPECT_TRUE(broken->ActiveSelf());
+    EXPECT_TRUE(AnimationUtil::IsPlayingAnimation(broken, "Broken01"));
+    Run(0.6f);
+    EXPECT_FALSE(broken->ActiveSelf()) << "hidden again after its clip";
+}
+
+TEST_F(EnemyReaction, AnIceKillShattersOnlyAModelThatHasTheShatteredBody) {
+    for (bool shattered_model : {true, false}) {
+        SCOPED_TRACE(shattered_model ? "with the shattered body" : "without");
+        engine::GameObject* shattered = nullptr;
+        engine::Renderer *head = nullptr, *body = nullptr;
+        ProbeEnemy* e = Enemy(50, [&](engine::GameObject* g) {
+            if (shattered_model) shattered = ClipChild(g, "Ice_Body_Broken", "Broken01", 0.5f, engine::WrapMode::Once);
+            for (auto* part : {&head, &body}) {
+                engine::GameObject* p = engine::World::Current()->CreateObject("Part");
+                p->transform->SetParent(g->transform, false);
+                *part = p->AddComponent<engine::Renderer>();
+            }
+        });
+        e->head_ori = head->game_object;
+        e->body_ori = body->game_object;
+        e->OnHit(50, ice, attacker, {}, {0, 1, 0});
+        ASSERT_TRUE(e->is_ice_dead);
+        e->OnIceBodyCrash();
+        EXPECT_EQ(head->IsEnabled(), !shattered_model);
+        EXPECT_EQ(body->IsEnabled(), !shattered_model);
+        if (shattered) {
+            EXPECT_TRUE(shattered->ActiveSelf());
+            EXPECT_TRUE(AnimationUtil::IsPlayingAnimation(shattered, "Broken01"));
+        }
+        world->Destroy(e->game_object);
+        Frame();
+    }
+}
+
+TEST_F(EnemyReaction, TheChainsawHoldsItsVictimAndTheReleaseDecides) {
+    config->chaisaw_skill_percent = 100;  // every draw grabs
+    const struct {
+        const char* name;
+        float damage;
+        T after;
+        int kills;
+    } cases[] = {
+        {"health left: it goes on", 30, T::Idle, 0},
+        {"no health left: the chainsaw death", 50, T::Dead, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loot_scene->enemy_death_info_set.clear();
+        loot_scene->loot.clear();
+        engine::GameObject *head = nullptr, *body = nullptr, *loose = nullptr;
+        ProbeEnemy* e = Enemy(50, [&](engine::GameObject* g) {
+            g->AddComponent<engine::BoxCollider>();
+            for (auto [part, name] : {std::pair{&head, "Head"}, std::pair{&body, "Body"}, std::pair{&loose, "Loose"}}) {
+                *part = engine::World::Current()->CreateObject(name);
+                (*part)->transform->SetParent(g->transform, false);
+                (*part)->AddComponent<engine::Renderer>();
+            }
+            loose->SetActive(false);
+        });
+        e->head_ori = head;
+        e->body_ori = body;
+        e->head_broken = loose;
+        const engine::Handle<engine::GameObject> loose_left = loose;  // the enemy takes its loose head along
+        e->enemy_id = 41;
+        loot_scene->Enemy_Set[41] = e;
+        engine::Handle<engine::GameObject> obj = e->game_object;
+        Run(0.5f);
+        ASSERT_TRUE(e->OnChaisawSpecialHit(c.damage, nullptr, attacker, {}, {}));
+        EXPECT_EQ(e->CurrentStateType(), T::ChaisawInjured);
+        EXPECT_FLOAT_EQ(e->LastInjuredTime(), static_cast<float>(engine::Time::ScaledTime()));
+        EXPECT_FLOAT_EQ(e->hate_set[attacker], 1 + c.damage);
+        Run(1.0f);
+        EXPECT_EQ(e->CurrentStateType(), T::ChaisawInjured) << "held until the release";
+        EXPECT_FALSE(e->IsDead());
+        e->OnChaisawInjuredResease(attacker);
+        EXPECT_EQ(e->CurrentStateType(), c.after);
+        EXPECT_EQ(loot_scene->enemy_death_info_set[EnemyType::E_ZOMBIE], c.kills);
+        EXPECT_EQ(loot_scene->loot.size(), static_cast<size_t>(c.kills));
+        // The chainsaw death always takes the head off and bursts the body.
+        EXPECT_EQ(head->GetComponent<engine::Renderer>()->IsEnabled(), c.kills == 0);
+        EXPECT_EQ(body->GetComponent<engine::Renderer>()->IsEnabled(), c.kills == 0);
+        EXPECT_EQ(loose->ActiveSelf(), c.kills == 1);
+        EXPECT_EQ(loose->transform->Parent() == nullptr, c.kills == 1);
+        Frame();
+        EXPECT_EQ(e->GetComponent<engine::Collider>() == nullptr, c.kills == 1);
+        EXPECT_EQ(loot_scene->Enemy_Set.count(41), c.kills ? 0u : 1u);
+        Run(3.2f);
+        EXPECT_EQ(obj.Get() == nullptr, c.kills == 1) << "the dead body goes 3 s after";
+        if (obj.Get()) world->Destroy(obj.Get());
+        if (loose_left.Get()) world->Destroy(loose_left.Get());
+        loot_scene->Enemy_Set.erase(41);
+        Frame();
+    }
+}
+
+TEST_F(EnemyReaction, ABossDeathPlaysItsShowInSlowedTimeAndEndsTheFight) {
+    engine::GameObject* cam = world->CreateObject("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    auto* camera = cam->AddComponent<ShooterGameCamera>();
+    loot_scene->main_camera = camera;
+    for (bool boss : {false, true}) {
+        SCOPED_TRACE(boss ? "a boss" : "a regular enemy");
+        loot_scene->boss_fight_over = loot_scene->boss_death_over = 0;
+        engine::GameObject* view = nullptr;
+        ProbeEnemy* e = Enemy(50, [&](engine::GameObject* g) {
+            view = world->CreateObject("cg_view");
+            view->transform->SetParent(g->transform, false);
+            view->transform->SetLocalPosition({0, 3, -4});
+        });
+        e->is_boss = boss;
+        e->enemy_data.enemy_type = EnemyType::E_FATCOOK;
+        e->OnHit(60, rifle, attacker, {}, {0, 1, 0});
+        ASSERT_EQ(e->CurrentStateType(), T::Dead);
+        EXPECT_EQ(camera->transform->Parent() == view->transform, boss);
+        EXPECT_EQ(camera->camera_pause, boss);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), boss ? 0.3f : 1.0f);
+        EXPECT_EQ(loot_scene->boss_fight_over, boss ? 1 : 0);
+        if (boss) {
+            EXPECT_NEAR(glm::distance(camera->transform->Position(), view->transform->Position()), 0, 1e-4f);
+        }
+        Run(0.5f);  // 0.15 s of the 1 s death clip
+        EXPECT_EQ(loot_scene->boss_death_over, 0);
+        Run(1.0f);  // past 30 %: time runs again
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+        Run(1.5f);
+        EXPECT_EQ(loot_scene->boss_death_over, boss ? 1 : 0);
+        Run(1.0f);
+        EXPECT_EQ(loot_scene->boss_death_over, boss ? 1 : 0) << "once";
+        camera->transform->SetParent(nullptr, true);
+        camera->camera_pause = false;
+        world->Destroy(e->game_object);
+        Frame();
+    }
+}
+
+TEST_F(EnemyReaction, ABossRageHoldsTheLocalPlayerForItsLength) {
+    auto* player = world->CreateObject("Player")->AddComponent<PlayerController>();
+    Frame();
+    ASSERT_EQ(loot_scene->player_controller, player);
+    ProbeEnemy* e = Enemy();
+    e->PlayHalfHpEffect();
+    EXPECT_EQ(player->MoveStateType(), PlayerStateType::IdleLock);
+    e->OnHalfHpEffOver();
+    EXPECT_EQ(player->MoveStateType(), PlayerStateType::Idle);
 }
 
 } // namespace
