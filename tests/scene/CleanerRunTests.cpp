@@ -7,7 +7,9 @@
 
 #include <set>
 
+#include "engine/render/Camera.h"
 #include "tests/data/StatisticsRecorder.h"
+#include "ui/ZUICamera.h"
 #include "tests/scene/CleanerRun.h"
 
 using cleaner_run::FrameRecord;
@@ -154,4 +156,65 @@ TEST(CleanerRun, TheSameSeedPlaysTheSameMissionFrameByFrame) {
         elsewhere.RunToShop();
         EXPECT_NE(FirstDifference(first, elsewhere.Records()), -1) << "another seed played the same mission";
     }
+}
+
+namespace {
+
+// Where the UI camera shows a HUD object, in screen pixels.
+engine::Vector2 ScreenOf(GameSceneController& scene, const char* path) {
+    engine::GameObject* obj = engine::GameObject::Find(path);
+    const engine::Camera* ui = scene.zui_camera ? scene.zui_camera->GetComponent<engine::Camera>() : nullptr;
+    if (!obj || !ui) return {-1, -1};
+    const engine::Vector3 s = ui->WorldToScreenPoint(obj->transform->Position());
+    return {s.x, s.y};
+}
+
+// One finger down on a frame and up on the next.
+void Tap(ScriptedCleanerRun& run, const engine::Vector2& at) {
+    engine::Input::TouchDown(1, at);
+    run.World()->Tick(cleaner_run::kFrame);
+    engine::Input::TouchUp(1, at);
+    run.World()->Tick(cleaner_run::kFrame);
+}
+
+} // namespace
+
+// The HUD as a finger meets it: a touch on the fire stick fires, a tap on the pause button pauses,
+// and a tap on the result panel's OK goes on to the loading screen.
+TEST(CleanerRun, TouchesReachTheFireStickAndTheHudsButtons) {
+    ScriptedCleanerRun run(Options{.seed = 5});
+    ASSERT_TRUE(run.Loaded());
+    GameSceneController* scene = run.Scene();
+    while (!scene->Inited() && run.Frames() < 120) run.Frame();
+    ASSERT_TRUE(scene->Inited());
+    for (int i = 0; i < 10; ++i) run.World()->Tick(cleaner_run::kFrame);
+
+    const engine::Vector2 stick = ScreenOf(*scene, "ZUI/ZUIControls/GameMainPanel/FireArea/ShootJoy");
+    ASSERT_GE(stick.x, 0);
+    WeaponController* weapon = scene->player_controller->CurPrimaryWeapon();
+    ASSERT_TRUE(weapon && weapon->weapon_data);
+    const int bullets = weapon->weapon_data->total_bullet_count;
+    // Held on the stick for half a second: the weapon fires.
+    engine::Input::TouchDown(2, stick);
+    for (int i = 0; i < 15; ++i) run.World()->Tick(cleaner_run::kFrame);
+    EXPECT_TRUE(scene->input_controller->is_primary_fire_this_time);
+    engine::Input::TouchUp(2, stick);
+    run.World()->Tick(cleaner_run::kFrame);
+    EXPECT_LT(weapon->weapon_data->total_bullet_count, bullets) << "the fire stick fires";
+    const int after = weapon->weapon_data->total_bullet_count;
+    for (int i = 0; i < 15; ++i) run.World()->Tick(cleaner_run::kFrame);
+    EXPECT_EQ(weapon->weapon_data->total_bullet_count, after) << "and stops when let go";
+
+    Tap(run, ScreenOf(*scene, "ZUI/ZUIControls/GameMainPanel/PauseButton"));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the pause button pauses";
+    EXPECT_TRUE(scene->game_pause_panel->game_object->ActiveSelf());
+    scene->OnGameResume();
+
+    // A won mission's reward panel, its OK tapped.
+    scene->MissionWin();
+    for (int i = 0; i < 5 * 30 && !scene->mission_finished_done; ++i) run.World()->Tick(cleaner_run::kFrame);
+    ASSERT_TRUE(scene->game_reward_panel->game_object->ActiveSelf());
+    Tap(run, ScreenOf(*scene, "ZUI/ZUIControls/RewardPanel/RewardOk"));
+    EXPECT_EQ(scene->requested_scene, SceneName::LOADING);
+    EXPECT_EQ(run.Profile()->loading_to_scene, SceneName::MAIN_SHOP);
 }

@@ -312,7 +312,7 @@ json SceneBase(const json& d, const std::string& name) {
                                        Comp("Model", {{"path", "Models/Camera/CameraShake"}})});
     json input = Obj("Input");
     input["components"] = json::array({Comp("PlatformInputController",
-                                            {{"fire_event_rect_obj", {{"ref", hud + "FireArea"}}},
+                                            {{"fire_event_rect", {{"ref", hud + "FireArea"}}},
                                              {"shoot_joy", {{"ref", hud + "FireArea/ShootJoy"}}}})});
     // The right half of the screen looks; a press on the fire stick fires while it looks.
     json fire_area = Ui("FireArea", {120, -20, 5}, json::array({Comp("ZUIEventRect", {{"size", json::array({240, 280})}})}));
