@@ -179,8 +179,9 @@ void Tap(ScriptedCleanerRun& run, const engine::Vector2& at) {
 
 } // namespace
 
-// The HUD as a finger meets it: a touch on the fire stick fires, a tap on the pause button pauses,
-// and a tap on the result panel's OK goes on to the loading screen.
+// The HUD as a finger meets it: a touch on the fire stick fires, a tap on the pause button pauses
+// and one on the pause panel's resume goes on, a tap on the result panel's OK goes on to the
+// loading screen.
 TEST(CleanerRun, TouchesReachTheFireStickAndTheHudsButtons) {
     ScriptedCleanerRun run(Options{.seed = 5});
     ASSERT_TRUE(run.Loaded());
@@ -208,7 +209,9 @@ TEST(CleanerRun, TouchesReachTheFireStickAndTheHudsButtons) {
     Tap(run, ScreenOf(*scene, "ZUI/ZUIControls/GameMainPanel/PauseButton"));
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the pause button pauses";
     EXPECT_TRUE(scene->game_pause_panel->game_object->ActiveSelf());
-    scene->OnGameResume();
+    Tap(run, ScreenOf(*scene, "ZUI/ZUIControls/PausePanel/Resume"));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "the pause panel's resume button goes on";
+    EXPECT_FALSE(scene->game_pause_panel->game_object->ActiveSelf());
 
     // A won mission's reward panel, its OK tapped.
     scene->MissionWin();

@@ -435,7 +435,11 @@ json SceneBase(const json& d, const std::string& name) {
     failed["children"] = json::array({hud_button("Retry", {0, -40, -2}, "OnRetryButton"),
                                       hud_button("Quit", {60, -40, -2}, "OnRetryQuitButton")});
     json controls = Ui("ZUIControls", vec3(0), json::array({Comp("ZUIControlManager"), Comp("GameZUIEvent")}));
-    controls["children"] = json::array({main, reward, failed, Panel("PausePanel"), Panel("CgPanel"),
+    // Paused, the player can go on or leave for the shop.
+    json pause = Panel("PausePanel");
+    pause["children"] = json::array({hud_button("Resume", {-60, 0, -2}, "OnResumeButton"),
+                                     hud_button("Quit", {60, 0, -2}, "OnQuitButton")});
+    controls["children"] = json::array({main, reward, failed, pause, Panel("CgPanel"),
                                         Panel("UnlockPanel", "GameUnlockPanelController"), Panel("TutorialPanel")});
     json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
     json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));
