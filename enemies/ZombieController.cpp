@@ -141,8 +141,8 @@ void ZombieController::OnDead(float damage, WeaponController* weapon, ObjectCont
     EnemyController::OnDead(damage, weapon, controller, hit_point, hit_normal);
 
     if (is_ice_dead) {
-        // The frozen body shatters whole; its head stays on.
-        if (GetType().FindMethod(std::string_view("OnIceBodyCrash"))) CallMethod(std::string_view("OnIceBodyCrash"));
+        // The frozen body shatters whole; its head never flies or bursts.
+        OnIceBodyCrash();
     } else {
         switch (RandomHeadBrokenFall(hit_point, hit_normal)) {
         case 2: RandomBodyBrokenCrash(); break;

@@ -164,6 +164,8 @@ TEST_F(ZombieTest, SetUpFindsItsPartsEffectsAndRowOnEveryKind) {
         EXPECT_EQ(z->CurrentStateType(), EnemyStateType::Show);
         ASSERT_TRUE(z->attackCollider);
         EXPECT_TRUE(z->attackCollider->IsTrigger());
+        // Off the enemy layer: the rifles' rays meet the body, never the bite's reach.
+        EXPECT_NE(z->attackCollider->game_object->Layer(), PhysicsLayer::ENEMY);
         EXPECT_TRUE(Shown(z->head_ori));
         EXPECT_TRUE(Shown(z->body_ori));
         ASSERT_TRUE(z->neck_ori && z->head_broken);
@@ -220,6 +222,13 @@ TEST_F(ZombieTest, ClipsAreChosenByTheDrawModuloTheirNumber) {
         EXPECT_EQ(z->ANI_RUN, c.run);
         EXPECT_EQ(z->ANI_RAIL, c.rail);
         Run(1.7f);  // out of the Show
+        // A rail trigger's hold loops the chosen fence clip until the release.
+        z->StartRailing();
+        Frame();
+        EXPECT_EQ(z->CurrentStateType(), EnemyStateType::Rail);
+        EXPECT_TRUE(AnimationUtil::IsPlayingAnimation(z->game_object, c.rail));
+        z->EndRailing();
+        EXPECT_EQ(z->CurrentStateType(), EnemyStateType::Idle);
         z->clip_draws = {c.r};
         z->Fire();
         EXPECT_EQ(z->ANI_CUR_ATTACK, c.attack);
@@ -367,8 +376,10 @@ TEST_F(ZombieTest, DeathBreaksFollowTheDraws) {
         EXPECT_EQ(z->head_broken && z->head_broken->ActiveSelf() && !z->head_broken->transform->Parent(), c.head_fell);
         EXPECT_EQ(bool(z->head_broken_eff), c.head_burst);
         EXPECT_EQ(bool(z->body_eff), c.body_burst);
-        EXPECT_EQ(Shown(z->head_ori), !c.head_fell && !c.head_burst);
-        EXPECT_EQ(Shown(z->body_ori), !c.body_burst);
+        // A frozen kill shatters the ice body instead, which hides the living parts.
+        EXPECT_EQ(Shown(z->head_ori), !c.head_fell && !c.head_burst && !c.frozen);
+        EXPECT_EQ(Shown(z->body_ori), !c.body_burst && !c.frozen);
+        EXPECT_EQ(z->ice_body_broken_obj && z->ice_body_broken_obj->ActiveSelf(), c.frozen);
         EXPECT_EQ(blood->IsPlaying(), c.neck_blood);
         if (c.head_burst) {
             const char* clip = z->head_broken_eff ? nullptr : "";

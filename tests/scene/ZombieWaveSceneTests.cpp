@@ -58,6 +58,10 @@ struct Seen {
     float near_time = 0;      // seconds it has stood within biting reach
     int loot = 0;
     float damage = 0;
+    float run_speed = 0;      // the speed its run clip gives it
+    bool speed_up = false;    // a speed-up run clip
+    float fastest = 0;        // its fastest stride while chasing
+    Vector3 last{0};
     bool dead = false;
 };
 
@@ -170,8 +174,16 @@ TEST_F(ZombieWaveScene, ZombiesWalkTheMeshToAStillPlayerAndBiteUntilHisRifleKill
                 s.first = z->transform->Position();
                 s.loot = z->enemy_data.loot_cash;
                 s.damage = z->enemy_data.damage_val;
+                s.speed_up = z->ANI_RUN.find("speedup") != std::string::npos;
+                s.run_speed = z->enemy_data.move_speed * (s.speed_up ? z->speed_up_ratio : 1.0f);
+                s.last = s.first;
             }
             const Vector3 at = z->transform->Position();
+            if (z->CurrentStateType() == EnemyStateType::Catching) {
+                const Vector3 step(at.x - s.last.x, 0, at.z - s.last.z);
+                s.fastest = std::max(s.fastest, glm::length(step) / kFrame);
+            }
+            s.last = at;
             const Vector3 flat = Vector3(at.x - stand.x, 0, at.z - stand.z);
             s.closest = std::min(s.closest, glm::length(flat));
             if (glm::length(flat) <= kReach && !z->IsDead()) s.near_time += kFrame;
@@ -207,11 +219,18 @@ TEST_F(ZombieWaveScene, ZombiesWalkTheMeshToAStillPlayerAndBiteUntilHisRifleKill
     for (const auto& [id, s] : seen) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(IsZombie(s.type));
+        EXPECT_TRUE(s.dead);
         EXPECT_LT(s.off_mesh, 0.3f);
         EXPECT_GT(glm::distance(Vector3(s.first.x, 0, s.first.z), Vector3(stand.x, 0, stand.z)), 4);
         EXPECT_LE(s.closest, kReach);
         EXPECT_GE(s.near_time, kBiteTime);
+        // A speed-up run strides at move speed x "speedUpRatio", the others at move speed.
+        EXPECT_NEAR(s.fastest, s.run_speed, 0.1f * s.run_speed) << (s.speed_up ? "speed-up run" : "plain run");
     }
+    int speed_ups = 0;
+    for (const auto& [id, s] : seen) speed_ups += s.speed_up;
+    EXPECT_GT(speed_ups, 0);
+    EXPECT_LT(speed_ups, static_cast<int>(seen.size()));
     const int bites = scene->hud.screen_blood - bites_before;
     EXPECT_GE(bites, static_cast<int>(seen.size()));
     // Each bite takes its zombie's table damage, less the avatar's armour.
