@@ -43,6 +43,10 @@ public:
     // Shared by every copy of one event name for the whole run.
     static std::unordered_map<std::string, int> s_random_index;
     static std::unordered_map<std::string, double> s_play_interval;
+    static void ClearRecords() {
+        s_random_index.clear();
+        s_play_interval.clear();
+    }
 
 private:
     engine::Task DelayedTrigger(double seconds);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/ZAudioEffects.h"
+#include "audio/ZAudioLimits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -47,8 +49,17 @@ void ZAudioManager::Awake() {
     s_instance = this;
 }
 
+// The shared play records hold times on the clock of the world they were made in; a world that
+// ends takes them along, so the next one neither waits out nor repeats the last one's sounds.
+static void ForgetPlayRecords() {
+    ZAudioEffectRandom::ClearRecords();
+    ZAudioLimitTimeAndCount::ClearRecords();
+}
+
 void ZAudioManager::OnDestroy() {
-    if (s_instance == this) s_instance = nullptr;
+    if (s_instance != this) return;
+    s_instance = nullptr;
+    ForgetPlayRecords();
 }
 
 uint64_t ZAudioManager::Key(const engine::AudioSource* audio) {

@@ -23,6 +23,8 @@ public:
     static constexpr int WALL_WOOD = 24;
     static constexpr int WOOD_BOX = 25;
     static constexpr int GAME_ITEM = 26;
+    // Attack reach shapes (a bite's sphere) that the attacker tests by bounds: they meet nothing.
+    static constexpr int ENEMY_ATTACK = 27;
     static constexpr int UI_OBJECT = 30;
 
     // The mask of the given layers.

@@ -189,6 +189,8 @@ void PlatformInputController::Update() {
     Vector3 v(0);
     if (is_mobile) {
         v = Vector3(moveX, moveY, 0);
+        // On a desktop the movement keys stand in for the stick while no finger holds it.
+        if (glm::dot(v, v) == 0) v = Vector3(desktop_input::GetAxis("Horizontal"), desktop_input::GetAxis("Vertical"), 0);
         if (glm::length(v) > 0) v = glm::normalize(v);
     } else {
         v = Vector3(desktop_input::GetAxis("Horizontal"), desktop_input::GetAxis("Vertical"), 0);

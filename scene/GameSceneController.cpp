@@ -562,7 +562,8 @@ void GameSceneController::DoAutoLock(float deltaTime, WeaponController* weapon) 
     if (auto_lock_target.type != NearestTargetType::None) {
         ObjectController* actor = auto_lock_target.target_obj.Get();
         auto* enemy = dynamic_cast<EnemyController*>(actor);
-        if (!actor || (enemy && enemy->IsDead())) {
+        // A broken box stays in the scene switched off; it is as gone as a destroyed one.
+        if (!actor || !actor->game_object->ActiveInHierarchy() || (enemy && enemy->IsDead())) {
             auto_lock_target = {};
         } else if (auto_lock_target.transform) {
             engine::Vector2 ui;

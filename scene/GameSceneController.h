@@ -295,6 +295,10 @@ public:
         std::string mission_label; // the last caption shown
     } hud;
 
+    // The scene the driver last asked for on the way out (the loading screen; the profile's
+    // loading_to_scene names where it goes on to); empty while the mission runs.
+    std::string requested_scene;
+
     // The start-up, one step per frame from the driver's first frame.
     engine::Task StartUp();
     PlayerController* SpawnPlayer();

@@ -53,7 +53,11 @@ const char* AvatarTypeName(AvatarType t) {
 
 void LoadThroughLoading(const std::string& target) {
     if (GameData* profile = GameData::Instance()) profile->loading_to_scene = target;
-    if (engine::World* world = engine::World::Current()) world->LoadScene(SceneName::LOADING);
+    if (GameSceneController* scene = GameSceneController::Instance()) scene->requested_scene = SceneName::LOADING;
+    engine::World* world = engine::World::Current();
+    // Without a loading screen the mission stays on its last panel; the request stays readable.
+    if (world && !world->LoadScene(SceneName::LOADING))
+        engine::Log::Error("mission: no loading screen to go on to ", target, " with");
 }
 
 } // namespace

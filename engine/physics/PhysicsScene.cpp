@@ -4,7 +4,10 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -253,6 +256,25 @@ float DampingFor(float drag, float dt) {
 std::unordered_map<World*, PhysicsScene*>& Scenes() {
     static std::unordered_map<World*, PhysicsScene*> scenes;
     return scenes;
+}
+
+// The component as a collision listener, or none. The cross-cast is slow and every touching
+// pair asks it of every component both sides carry each step, so the answer (the listener's
+// offset in the object) is kept per most-derived type.
+CollisionListener* ListenerOf(Component* c) {
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+    if (!c) return nullptr;
+    const std::type_info* type = &typeid(*c);
+    auto it = offsets.find(type);
+    if (it == offsets.end()) {
+        auto* listener = dynamic_cast<CollisionListener*>(c);
+        const std::ptrdiff_t offset =
+            listener ? reinterpret_cast<char*>(listener) - reinterpret_cast<char*>(c) : kNone;
+        it = offsets.emplace(type, offset).first;
+    }
+    if (it->second == kNone) return nullptr;
+    return reinterpret_cast<CollisionListener*>(reinterpret_cast<char*>(c) + it->second);
 }
 
 } // namespace
@@ -752,6 +774,14 @@ void PhysicsScene::DeliverEvents() {
     auto deliver = [&](Collider* self, Collider* other, Phase phase, bool trigger, const std::vector<ContactPoint>* pts,
                        bool flip) {
         GameObject& g = *self->game_object;
+        // Most touching objects (enemy bodies in a crowd) hear nothing: skip the contact copy.
+        bool heard = false;
+        for (const auto& owned : g.Components())
+            if (ListenerOf(owned.get())) {
+                heard = true;
+                break;
+            }
+        if (!heard) return;
         Collision collision;
         if (!trigger) {
             collision.collider = other;
@@ -763,7 +793,7 @@ void PhysicsScene::DeliverEvents() {
         }
         for (size_t i = 0; i < g.Components().size(); ++i) {
             Component* comp = g.Components()[i].get();
-            auto* listener = dynamic_cast<CollisionListener*>(comp);
+            CollisionListener* listener = ListenerOf(comp);
             if (!listener || !comp->IsActiveAndEnabled() || comp->IsDestroyPending()) continue;
             if (trigger) {
                 if (phase == Phase::Enter) listener->OnTriggerEnter(*other);

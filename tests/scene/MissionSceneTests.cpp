@@ -661,6 +661,9 @@ TEST_F(AutoAim, ChoosesTheNearestVisibleEnemyOrBox) {
     EXPECT_EQ(scene->auto_lock_target.type, NearestTargetType::Box);
     box->OnHit(1000, nullptr, nullptr, box->transform->Position(), {0, 1, 0});
     ASSERT_TRUE(box->Broken());
+    // The held box is dropped the frame it breaks, not kept as a lock on empty floor.
+    scene->DoAutoLock(0.01f, weapon);
+    EXPECT_EQ(Target(), nullptr);
     scene->ResetAutoLock();
     Aim(0.5f);
     EXPECT_EQ(Target(), near);

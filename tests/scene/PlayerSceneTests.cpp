@@ -124,6 +124,25 @@ TEST_P(PlayerSceneTest, WalksTurnsAndStopsWhereExpected) {
     Push(0, 0);
 }
 
+// On the touch platform played on a desktop, the keys move the avatar while the stick is idle.
+class TouchPlatformKeys : public PlayerSceneTest {};
+
+TEST_P(TouchPlatformKeys, TheMovementKeysStandInForAnIdleStick) {
+    const Vector3 start = At();
+    engine::Input::SetKey(engine::KeyCode::W, true);
+    Tick(30);
+    EXPECT_NEAR(At().z - start.z, speed * 1.0f, 0.25f * speed);
+    EXPECT_NEAR(At().x - start.x, 0, 0.05f);
+    engine::Input::SetKey(engine::KeyCode::W, false);
+    Tick(10);
+    const Vector3 stopped = At();
+    Tick(30);
+    EXPECT_NEAR(glm::length(At() - stopped), 0, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, TouchPlatformKeys, ::testing::Values("android"),
+                         [](const auto& info) { return std::string(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Platforms, PlayerSceneTest, ::testing::Values("android", "editor"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -271,8 +271,10 @@ json Ui(const std::string& name, vec3 at = vec3(0), json components = json::arra
     if (!components.empty()) o["components"] = std::move(components);
     return o;
 }
+// Every panel is a plain control too, so touches reach the controls under it and their events
+// climb to the root's event handler.
 json Panel(const std::string& name, const std::string& type = "UIPanelController") {
-    return Ui(name, vec3(0), json::array({Comp(type)}));
+    return Ui(name, vec3(0), json::array({Comp(type), Comp("ZUIControl")}));
 }
 
 json SceneBase(const json& d, const std::string& name) {
@@ -309,7 +311,14 @@ json SceneBase(const json& d, const std::string& name) {
     shake["components"] = json::array({Comp("Animation", {{"play_automatically", false}}),
                                        Comp("Model", {{"path", "Models/Camera/CameraShake"}})});
     json input = Obj("Input");
-    input["components"] = json::array({Comp("PlatformInputController")});
+    input["components"] = json::array({Comp("PlatformInputController",
+                                            {{"fire_event_rect", {{"ref", hud + "FireArea"}}},
+                                             {"shoot_joy", {{"ref", hud + "FireArea/ShootJoy"}}}})});
+    // The right half of the screen looks; a press on the fire stick fires while it looks.
+    json fire_area = Ui("FireArea", {120, -20, 5}, json::array({Comp("ZUIEventRect", {{"size", json::array({240, 280})}})}));
+    fire_area["children"] = json::array({Ui("ShootJoy", {50, -80, -1},
+                                            json::array({Comp("ZUIButtonJoystickSim", {{"size", json::array({90, 90})}}),
+                                                         Comp("ZUIMeshSprite", {{"m_texture", "button_normal"}})}))});
 
     json sight = Ui("SightBead", vec3(0), json::array({Comp("SightBeadScript", {{"m_lock_color", json::array({1, 0.2, 0.2, 1})},
                                                                                   {"m_unlock_color", json::array({1, 1, 1, 1})}})}));
@@ -357,7 +366,8 @@ json SceneBase(const json& d, const std::string& name) {
                             json::array({Comp("GameRebirthPanelController",
                                               {{"time_bar", {{"ref", rebirth + "TimeBar"}}},
                                                {"time_rect", {{"ref", rebirth + "TimeRect"}}},
-                                               {"crystal_label", {{"ref", rebirth + "Price"}}}})}));
+                                               {"crystal_label", {{"ref", rebirth + "Price"}}}}),
+                                         Comp("ZUIControl")}));
     rebirth_panel["active"] = false;
     rebirth_panel["children"] = json::array(
         {Ui("TimeRect", {0, 20, 0}, json::array({Comp("ZUIRect", {{"size", json::array({162, 12})}})})),
@@ -394,7 +404,8 @@ json SceneBase(const json& d, const std::string& name) {
                                       {"Combo_rect", {{"ref", hud + "ComboRect"}}},
                                       {"bullet_label", {{"ref", hud + "BulletLabel"}}},
                                       {"combo_label", {{"ref", hud + "ComboLabel"}}},
-                                      {"mission_day_label", {{"ref", hud + "DayLabel"}}}})}));
+                                      {"mission_day_label", {{"ref", hud + "DayLabel"}}}}),
+                                 Comp("ZUIControl")}));
     main["children"] = json::array({Ui("Icon", {-210, 130, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "white"}})})),
                                     label, bar, clean, Panel("TimeAlivePanel", "MissionTimeAlivePanelController"),
                                     Panel("NpcResPanel", "MissionNpcResPanelController"),
@@ -408,27 +419,39 @@ json SceneBase(const json& d, const std::string& name) {
     main["children"].push_back(hud_label("ComboLabel", {150, 156, -1}));
     main["children"].push_back(hud_button("PauseButton", {215, 140, -1}, "OnPauseButton"));
     main["children"].push_back(rebirth_panel);
+    main["children"].push_back(fire_area);
 
     json reward = Ui("RewardPanel", vec3(0),
                      json::array({Comp("GameRewardPanelController",
                                        {{"reward_item", "ZUI/RewardItem"},
-                                        {"reward_scoller_root", {{"ref", "ZUI/ZUIControls/RewardPanel/Rows"}}}})}));
+                                        {"reward_scoller_root", {{"ref", "ZUI/ZUIControls/RewardPanel/Rows"}}}}),
+                                  Comp("ZUIControl")}));
     reward["children"] = json::array({Ui("Rows", {0, 10, -1}), hud_button("RewardOk", {0, -60, -1}, "OnRewardOK")});
     json failed = Ui("FailedPanel", vec3(0),
                      json::array({Comp("GameFailedPanelController",
                                        {{"retry_button", {{"ref", "ZUI/ZUIControls/FailedPanel/Retry"}}},
-                                        {"quit_button", {{"ref", "ZUI/ZUIControls/FailedPanel/Quit"}}}})}));
+                                        {"quit_button", {{"ref", "ZUI/ZUIControls/FailedPanel/Quit"}}}}),
+                                  Comp("ZUIControl")}));
     failed["children"] = json::array({hud_button("Retry", {0, -40, -2}, "OnRetryButton"),
                                       hud_button("Quit", {60, -40, -2}, "OnRetryQuitButton")});
-    json controls = Ui("ZUIControls", vec3(0), json::array({Comp("GameZUIEvent")}));
-    controls["children"] = json::array({main, reward, failed, Panel("PausePanel"), Panel("CgPanel"),
+    json controls = Ui("ZUIControls", vec3(0), json::array({Comp("ZUIControlManager"), Comp("GameZUIEvent")}));
+    // Paused, the player can go on or leave for the shop.
+    json pause = Panel("PausePanel");
+    pause["children"] = json::array({hud_button("Resume", {-60, 0, -2}, "OnResumeButton"),
+                                     hud_button("Quit", {60, 0, -2}, "OnQuitButton")});
+    controls["children"] = json::array({main, reward, failed, pause, Panel("CgPanel"),
                                         Panel("UnlockPanel", "GameUnlockPanelController"), Panel("TutorialPanel")});
     json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
     json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));
     ui["children"] = json::array({Ui("ZUICamera", vec3(0), json::array({Comp("ZUICamera")})), font, controls});
 
+    // Touches go to the HUD's root; the controls' events come back to the named handlers.
+    json handlers = Obj("ZUIHandlers");
+    handlers["components"] = json::array({Comp("ZUIInputHandler", {{"handles", json::array({{{"zui", {{"ref", "ZUI"}}}, {"priority", 0}}})}}),
+                                          Comp("ZUIEventHandler", {{"targets", json::array({{{"ref", "ZUI"}}})}})});
+
     json root = Obj(name);
-    root["children"] = json::array({driver, camera, Obj("CameraTarget"), shake, input, ui});
+    root["children"] = json::array({driver, camera, Obj("CameraTarget"), shake, input, ui, handlers});
     return {{"root", root}};
 }
 

@@ -14,7 +14,7 @@ TEST(LayerMatrixTest, ShippedFileNamesTheGameLayers) {
         {"PLAYER", 9}, {"FLOOR", 10}, {"WALL", 11}, {"ENEMY", 12}, {"NPC", 13}, {"TRANSPARENT_WALL", 14},
         {"ENEMY_PROJECTILE", 15}, {"PLAYER_PROJECTILE", 16}, {"DYNAMIC_SCENE", 17}, {"ANIMATION_SCENE", 18},
         {"MINES", 19}, {"NPC_CONVOY_TRIGER", 20}, {"TRAP_TRIGER", 21}, {"ENEMY_RAIL", 22}, {"WALL_METAL", 23},
-        {"WALL_WOOD", 24}, {"WOOD_BOX", 25}, {"GAME_ITEM", 26}, {"UI_OBJECT", 30},
+        {"WALL_WOOD", 24}, {"WOOD_BOX", 25}, {"GAME_ITEM", 26}, {"ENEMY_ATTACK", 27}, {"UI_OBJECT", 30},
     };
     for (auto [name, layer] : layers) {
         EXPECT_EQ(m.NameToLayer(name), layer) << name;
@@ -27,6 +27,8 @@ TEST(LayerMatrixTest, ShippedFileNamesTheGameLayers) {
     EXPECT_TRUE(m.Collides(ENEMY, FLOOR));
     EXPECT_FALSE(m.Collides(UI_OBJECT, PLAYER));
     EXPECT_FALSE(m.Collides(UI_OBJECT, UI_OBJECT));
+    // Attack reach shapes are tested by their bounds; in a crowd they would pair with everything.
+    for (int other : {0, PLAYER, ENEMY, 27}) EXPECT_FALSE(m.Collides(27, other)) << other;
 }
 
 TEST(LayerMatrixTest, IgnoredPairsByNameNumberOrWildcard) {

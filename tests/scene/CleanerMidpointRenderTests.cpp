@@ -1,0 +1,127 @@
+// The Cleaner mission drawn at its midpoint: the scripted player has spent half the spawn budget
+// and enemies stand in front of the camera. The HUD is drawn over the arena, and every enemy the
+// camera projects on screen shows where it is projected. Needs a display; without one the test
+// skips.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+#include "scene/hud/GameMainPanelController.h"
+#include "scene/missions/CleanerMissionController.h"
+#include "tests/scene/CleanerRun.h"
+
+#include "tests/support/GlLeaks.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 480, kHeight = 320;
+
+int Diff(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+int ChangedIn(const Texture2D& a, const Texture2D& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, kHeight); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, kWidth); ++x)
+            n += Diff(a.GetPixel32(x, y), b.GetPixel32(x, y)) > 24;
+    return n;
+}
+
+struct OnScreen {
+    EnemyActor* enemy;
+    Vector3 screen;
+};
+
+// Enemies whose middle the camera projects well inside the frame.
+std::vector<OnScreen> VisibleEnemies(GameSceneController& scene) {
+    std::vector<OnScreen> out;
+    const Camera* cam = Camera::Main();
+    if (!cam) return out;
+    for (const auto& [id, enemy] : scene.Enemy_Set) {
+        if (!enemy || enemy->IsDead()) continue;
+        const Vector3 s = cam->WorldToScreenPoint(enemy->transform->Position() + Vector3(0, 0.9f, 0));
+        if (s.z > 1 && s.z < 25 && s.x > 40 && s.x < kWidth - 40 && s.y > 40 && s.y < kHeight - 40)
+            out.push_back({enemy, s});
+    }
+    return out;
+}
+
+TEST(CleanerMidpointRender, TheHudAndTheEnemiesAreDrawnHalfwayThroughTheMission) {
+    GL_LEAKS_IGNORED_BEGIN();
+    sdl::SdlWindow::Options o;
+    o.title = "cleaner_midpoint_render_tests";
+    o.width = kWidth;
+    o.height = kHeight;
+    o.hidden = true;
+    o.vsync = false;
+    std::string error;
+    auto window = sdl::SdlWindow::Open(o, &error);
+    if (!window) {
+        GL_LEAKS_IGNORED_END();
+        GTEST_SKIP() << "no OpenGL context (" << error << "): set DISPLAY, or run ./test, which starts Xvfb";
+    }
+    Screen::SetSize(kWidth, kHeight);
+    {
+        cleaner_run::ScriptedCleanerRun run(cleaner_run::Options{.seed = 5});
+        ASSERT_TRUE(run.Loaded());
+        GameSceneController* scene = run.Scene();
+        // Halfway: half the budget spent, and enemies in view for the picture.
+        std::vector<OnScreen> seen;
+        while (!run.AtShop() && !run.GaveUp()) {
+            run.Frame();
+            auto* cleaner = dynamic_cast<CleanerMissionController*>(scene->mission_controller);
+            if (!cleaner || cleaner->SpentShare() < 0.5f) continue;
+            seen = VisibleEnemies(*scene);
+            if (seen.size() >= 2) break;
+        }
+        ASSERT_GE(seen.size(), 2u) << "no enemies in view after half the budget";
+        EXPECT_EQ(scene->GamePlayingState, GameSceneController::PlayingState::Gaming);
+        ASSERT_NE(scene->game_main_panel, nullptr);
+        EXPECT_TRUE(scene->game_main_panel->game_object->ActiveInHierarchy());
+        EXPECT_TRUE(scene->cur_game_info_panel && scene->cur_game_info_panel->game_object->ActiveInHierarchy());
+
+        GameObject* ui = GameObject::Find("ZUI");
+        ASSERT_NE(ui, nullptr);
+        Graphics::RenderFrame();
+        auto full = Graphics::ReadPixels();
+        ui->SetActive(false);
+        Graphics::RenderFrame();
+        auto arena = Graphics::ReadPixels();
+        std::vector<GameObject*> hidden;
+        for (const OnScreen& s : seen) {
+            s.enemy->game_object->SetActive(false);
+            hidden.push_back(s.enemy->game_object);
+        }
+        Graphics::RenderFrame();
+        auto empty = Graphics::ReadPixels();
+        ASSERT_TRUE(full && arena && empty);
+        if (std::getenv("MORBRIK_SAVE_FRAMES")) full->SavePNG(testing::TempDir() + "CleanerMidpoint.png");
+
+        // The HUD: bars and buttons along the edges of the frame.
+        const int hud = ChangedIn(*full, *arena, 0, 0, kWidth, kHeight);
+        EXPECT_GT(hud, kWidth * kHeight / 100) << "the HUD is drawn";
+        EXPECT_GT(ChangedIn(*full, *arena, 0, kHeight * 3 / 4, kWidth, kHeight), 100) << "the HUD's top band is drawn";
+
+        // Each enemy in view changes the picture around where the camera projects it.
+        for (const OnScreen& s : seen) {
+            const int half = std::max(8, static_cast<int>(60.0f / s.screen.z * kHeight / 320.0f));
+            const int near = ChangedIn(*arena, *empty, static_cast<int>(s.screen.x) - half, static_cast<int>(s.screen.y) - 2 * half,
+                                       static_cast<int>(s.screen.x) + half, static_cast<int>(s.screen.y) + 2 * half);
+            EXPECT_GT(near, 10) << "enemy at screen (" << s.screen.x << ", " << s.screen.y << ") depth " << s.screen.z;
+        }
+        for (GameObject* g : hidden) g->SetActive(true);
+        ui->SetActive(true);
+    }
+    window.reset();
+    GL_LEAKS_IGNORED_END();
+}
+
+} // namespace
