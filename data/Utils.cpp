@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include "data/config/TextBuffer.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -19,25 +21,40 @@ std::string WithSlash(std::string dir) {
 
 enum class ReadResult { Read, Missing, Failed };
 
+// The C library's fstat goes through fstatat with an empty path, which makes the kernel copy
+// and look up that path on each call: a tenth of a table's read. The plain call has the same
+// answer (the kernel's and the library's stat are one layout on this machine).
+int StatOpenFile(int fd, struct stat& st) {
+#if defined(__linux__) && defined(__x86_64__) && defined(SYS_fstat)
+    return static_cast<int>(::syscall(SYS_fstat, fd, &st));
+#else
+    return ::fstat(fd, &st);
+#endif
+}
+
 // The whole file in one read of its known size, without a UTF-8 byte-order mark; every table
 // and save is read this way on each start, so no stream copies.
 ReadResult ReadWholeFileAt(int folder, const char* path, std::string& out) {
     const int fd = ::openat(folder, path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (StatOpenFile(fd, st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return ReadResult::Failed;
     }
     // The file as it was when looked at: reading exactly its size spares a second read for the
-    // end and the regrowth of the buffer that came with it.
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    // end and the regrowth of the buffer that came with it. It goes into the buffer the last
+    // table was read into, when there is one: no allocation, and only new room is cleared.
+    const auto size = static_cast<size_t>(st.st_size);
+    std::string bytes = config_text::TakeBuffer();
+    if (bytes.size() < size) bytes.resize(size);
     size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    while (got < size) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
+            config_text::GiveBack(std::move(bytes));
             return ReadResult::Failed;
         }
         if (n == 0) break; // shrunk meanwhile

@@ -1,5 +1,7 @@
 #include "data/config/ConfigXml.h"
 
+#include "data/config/TextBuffer.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -53,8 +55,20 @@ std::optional<float> ParseConfigFloat(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// The tag lists of the last table read on this thread, taken over by the next, so a load of
+// many tables allocates them about once.
+thread_local std::vector<ConfigNode> spare_grouped;
+thread_local std::string spare_text;
+
+} // namespace
+
 ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
     : table_(std::move(table)), text_(std::move(text)) {
+    grouped_.swap(spare_grouped);
+    grouped_.clear();
+    by_tag_.reserve(16); // the tags a loader asks for, in one allocation
     try {
         doc_.Parse(text_);
     } catch (const ConfigXmlSyntaxError& e) {
@@ -64,6 +78,17 @@ ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
     root_ = doc_.Root();
 }
 
+std::string config_text::TakeBuffer() { return std::move(spare_text); }
+
+void config_text::GiveBack(std::string&& text) {
+    if (text.capacity() > spare_text.capacity()) spare_text.swap(text);
+}
+
+ConfigXmlReader::~ConfigXmlReader() {
+    config_text::GiveBack(std::move(text_));
+    if (grouped_.capacity() > spare_grouped.capacity()) spare_grouped.swap(grouped_);
+}
+
 ConfigXmlReader::RowList ConfigXmlReader::Rows(std::string_view tag) const {
     for (const Tagged& t : by_tag_)
         if (ConfigSameName(t.tag, tag)) return {grouped_.data() + t.first, grouped_.data() + t.first + t.count};
@@ -71,7 +96,10 @@ ConfigXmlReader::RowList ConfigXmlReader::Rows(std::string_view tag) const {
     // so the lists of all tags fit the room for every element and the lists handed out never move.
     const ConfigElement* const first = root_.below_begin();
     const ConfigElement* const last = root_.below_end();
-    if (grouped_.capacity() == 0) grouped_.reserve(static_cast<size_t>(last - first));
+    if (!grouped_reserved_) {
+        grouped_.reserve(static_cast<size_t>(last - first));
+        grouped_reserved_ = true;
+    }
     const auto start = static_cast<std::uint32_t>(grouped_.size());
     for (const ConfigElement* e = first; e != last; ++e)
         if (ConfigSameName(e->name, tag)) grouped_.push_back(ConfigNode(e));

@@ -88,6 +88,7 @@ class ConfigXmlReader {
 public:
     // Parses the text; a document that is not well-formed is an error.
     ConfigXmlReader(std::string table, std::string text);
+    ~ConfigXmlReader();
     // The document points into the text it was parsed from, which a move could relocate.
     ConfigXmlReader(const ConfigXmlReader&) = delete;
     ConfigXmlReader& operator=(const ConfigXmlReader&) = delete;
@@ -189,4 +190,5 @@ private:
     };
     mutable std::vector<Tagged> by_tag_;
     mutable std::vector<ConfigNode> grouped_;
+    mutable bool grouped_reserved_ = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/core/Resources.h"
 
+#include <string_view>
+
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -8,11 +10,13 @@ namespace engine {
 bool Resources::IsSafeRelativePath(const std::string& path) {
     if (path.empty() || path.front() == '/') return false;
     if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return false;
+    // Each part looked at in place: the check runs for every resource read.
+    const std::string_view whole(path);
     size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        std::string part = path.substr(start, end - start);
+    while (start <= whole.size()) {
+        size_t end = whole.find('/', start);
+        if (end == std::string_view::npos) end = whole.size();
+        const std::string_view part = whole.substr(start, end - start);
         if (part.empty() || part == "." || part == "..") return false;
         start = end + 1;
     }

@@ -205,4 +205,30 @@ TEST(ConfigReader, SearchesStayInsideTheSubtree) {
     EXPECT_EQ(r.Rows("R").size(), 0u); // the document element is not below itself
 }
 
+// A table's lists and text are handed to the next table read: lists handed out by a larger table
+// after a smaller one must stay put while more tags are asked for, and a shorter text read into
+// a longer one's buffer must read as itself alone.
+TEST(ConfigReader, TablesReadOneAfterAnotherKeepTheirOwnRows) {
+    const auto table = [](int rows) {
+        std::string text = "<T>";
+        for (int i = 0; i < rows; ++i)
+            text += "<A n=\"" + std::to_string(i) + "\"/><B n=\"" + std::to_string(i) + "\"/><C/>";
+        return text + "</T>";
+    };
+    { ConfigXmlReader small("SmallCfg", table(1)); EXPECT_EQ(small.Rows("A").size(), 1u); }
+    {
+        ConfigXmlReader large("LargeCfg", table(300));
+        const auto as = large.Rows("A");
+        EXPECT_EQ(large.Rows("B").size(), 300u);
+        EXPECT_EQ(large.Rows("C").size(), 300u);
+        ASSERT_EQ(as.size(), 300u);
+        EXPECT_EQ(large.Int(as[299], "n"), 299);
+        EXPECT_EQ(as[0].name(), "A");
+    }
+    ConfigXmlReader after("AfterCfg", "<T><A n=\"7\"/></T>");
+    ASSERT_EQ(after.Rows("A").size(), 1u);
+    EXPECT_EQ(after.Int(after.Rows("A")[0], "n"), 7);
+    EXPECT_TRUE(after.Rows("B").empty());
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/Utils.h"
+#include "data/config/ConfigXml.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -162,6 +163,13 @@ TEST_F(DataFileTest, FileFunctions) {
     ASSERT_TRUE(engine::Files::WriteAllText(path, "\xEF\xBB\xBFtext"));
     ASSERT_TRUE(Utils::FileReadString(path, out));
     EXPECT_EQ(out, "text");
+
+    // A file read after a larger table was parsed goes into that table's buffer: it reads as
+    // itself, without the table's bytes after it.
+    { ConfigXmlReader table("LargeCfg", "<T a=\"" + std::string(8192, 'x') + "\"/>"); }
+    Utils::FileWriteString(path, "short");
+    ASSERT_TRUE(Utils::FileReadString(path, out));
+    EXPECT_EQ(out, "short");
 
     engine::LogCapture log;
     out = "untouched";

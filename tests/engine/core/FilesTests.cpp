@@ -1,5 +1,6 @@
 // Whole-file text, atomic writes, settings and build settings.
 #include "engine/core/Files.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,6 +31,18 @@ TEST(FilesTest, ReadsUtf8AndDropsTheByteOrderMark) {
     std::string out = "untouched";
     EXPECT_FALSE(Files::ReadAllText(dir + "missing.txt", out));
     EXPECT_EQ(out, "untouched");
+}
+
+// Resource paths built from table values stay inside the resources folder.
+TEST(FilesTest, ResourcePathsMustStayInsideTheContentRoot) {
+    struct Case { std::string path; bool safe; };
+    const Case cases[] = {
+        {"Config/AvatarCfg", true},     {"a", true},          {"a/b/c.xml", true},    {"..a/b..", true},
+        {"", false},                    {"/etc/passwd", false}, {"../outside", false}, {"a/../../b", false},
+        {"a/./b", false},               {".", false},          {"a//b", false},        {"a/", false},
+        {"a\\b", false},              {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Resources::IsSafeRelativePath(c.path), c.safe) << c.path;
 }
 
 TEST(FilesTest, FailedWriteKeepsTheOldFile) {
