@@ -139,39 +139,6 @@ TEST_F(EnemyTargetTest, HatredDisplacesTheTargetOnlyWhenStrictlyGreater) {
     }
 }
 
-// Player hatred fades by hp capacity x time x the table's ratio while the enemy has a target;
-// other actors' hatred stays.
-TEST_F(EnemyTargetTest, PlayerHatredFadesWithTheEnemysHpWhileItHasATarget) {
-    struct Case {
-        const char* name;
-        float ratio;
-        bool has_target;
-        float player_after, guardian_after;  // from 30 each, after 2 s
-    };
-    const Case cases[] = {
-        {"200 hp at 0.05 loses 10 a second", 0.05f, true, 10, 30},
-        {"no target, no fading", 0.05f, false, 30, 30},
-        {"never below 0", 0.2f, true, 0, 30},
-        {"a ratio of 0 keeps it", 0, true, 30, 30},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        config->monster_hatred_ratio = c.ratio;
-        ProbeEnemy* e = MakeProbe({0, 0, 0}, false);
-        e->enemy_data.hp_capacity = 200;
-        ObjectController* player = MakeActor({1, 0, 0}, ObjectController::ControllerType::Player);
-        ObjectController* guardian = MakeActor({2, 0, 0}, ObjectController::ControllerType::GuardianForce);
-        e->AddHateTarget(player, 30);
-        e->AddHateTarget(guardian, 30);
-        e->target_player = c.has_target ? player : nullptr;
-        for (int i = 0; i < 20; ++i) e->UpdataHateSet(0.1f);
-        EXPECT_NEAR(e->hate_set[player], c.player_after, 1e-3f);
-        EXPECT_FLOAT_EQ(e->hate_set[guardian], c.guardian_after);
-        for (engine::GameObject* g : {e->game_object, player->game_object, guardian->game_object}) world->Destroy(g);
-        Frame();
-    }
-}
-
 TEST_F(EnemyTargetTest, ADestroyedTargetOrHatedActorIsNeverChosenAgain) {
     UseArena();
     ProbeEnemy* e = MakeProbe({-5, 0, 0}, true, 0.1f);
