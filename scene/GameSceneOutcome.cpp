@@ -10,6 +10,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/WeaponData.h"
+#include "enemies/EnemyController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -90,7 +91,8 @@ void GameSceneController::CleanSceneEnemy() {
     for (const auto& [id, enemy] : Enemy_Set)
         if (enemy) enemies.push_back(enemy);
     for (EnemyActor* enemy : enemies)
-        enemy->OnDead(0, nullptr, player_controller, enemy->centroid(), engine::Vector3(0, -1, 0));
+        if (auto* e = dynamic_cast<EnemyController*>(enemy))
+            e->OnMissionOverDead(player_controller, e->centroid(), engine::Vector3(0, -1, 0));
 }
 
 void GameSceneController::MissionReward() {

@@ -52,6 +52,27 @@ engine::GameObject* ClipChild(engine::GameObject* parent, const char* name, cons
     return g;
 }
 
+// An enemy whose chainsaw grab draw is set by the test, recording its deaths.
+class DrawnEnemy : public ProbeEnemy {
+    ENGINE_COMPONENT(DrawnEnemy, ProbeEnemy)
+public:
+    int draw = 0;
+    int mission_over_deaths = 0;
+    std::vector<float> death_damage;
+    void OnDead(float damage, WeaponController* weapon, ObjectController* controller, const Vector3& hit_point,
+                const Vector3& hit_normal) override {
+        death_damage.push_back(damage);
+        ProbeEnemy::OnDead(damage, weapon, controller, hit_point, hit_normal);
+    }
+    void OnMissionOverDead(ObjectController* player, const Vector3& hit_point, const Vector3& hit_normal) override {
+        ++mission_over_deaths;
+        ProbeEnemy::OnMissionOverDead(player, hit_point, hit_normal);
+    }
+
+protected:
+    int ChaisawDraw() const override { return draw; }
+};
+
 class EnemyReaction : public EnemyWorld {
 protected:
     void SetUp() override {
@@ -203,6 +224,33 @@ TEST_F(EnemyReaction, AMissionOverDeathPaysTheLootButIsNotCounted) {
     EXPECT_EQ(loot_scene->loot.size(), 1u);
 }
 
+// The won mission's clean-up gives every enemy left its mission-over death: the full hp as the
+// damage, looted, never counted as a kill.
+TEST_F(EnemyReaction, TheWinsCleanUpGivesEveryEnemyLeftItsMissionOverDeath) {
+    (void)DrawnEnemy::StaticType();
+    std::vector<DrawnEnemy*> enemies;
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* g = world->CreateObject("Drawn");
+        AddClips(g);
+        enemies.push_back(g->AddComponent<DrawnEnemy>());
+    }
+    Frame();
+    for (DrawnEnemy* e : enemies) {
+        e->enemy_data.hp_capacity = e->enemy_data.cur_hp = 50;
+        e->enemy_data.loot_cash = 7;
+        e->enemy_data.enemy_type = EnemyType::E_ZOMBIE;
+    }
+    ASSERT_EQ(loot_scene->Enemy_Set.size(), 2u);
+    loot_scene->CleanSceneEnemy();
+    for (DrawnEnemy* e : enemies) {
+        EXPECT_EQ(e->mission_over_deaths, 1);
+        EXPECT_EQ(e->death_damage, std::vector<float>{50});
+        EXPECT_EQ(e->CurrentStateType(), T::Dead);
+    }
+    EXPECT_EQ(loot_scene->loot, (std::vector<int>{7, 7}));
+    EXPECT_EQ(loot_scene->enemy_death_info_set[EnemyType::E_ZOMBIE], 0);
+}
+
 TEST_F(EnemyReaction, TimedRemovalLeavesTheTablesAfterAFrameAndTheSceneLater) {
     for (bool converted : {false, true}) {
         SCOPED_TRACE(converted ? "converted" : "hostile");
@@ -281,6 +329,34 @@ TEST_F(EnemyReaction, AnIceKillShattersOnlyAModelThatHasTheShatteredBody) {
             EXPECT_TRUE(AnimationUtil::IsPlayingAnimation(shattered, "Broken01"));
         }
         world->Destroy(e->game_object);
+        Frame();
+    }
+}
+
+// With the table's default of 20 the grab takes the draws 0 to 20; a refused grab leaves the
+// enemy as it was for the chainsaw's ordinary hit.
+TEST_F(EnemyReaction, TheChainsawGrabsOnDrawsUpToItsPercentage) {
+    (void)DrawnEnemy::StaticType();
+    ASSERT_EQ(config->chaisaw_skill_percent, 20);
+    const struct {
+        int draw;
+        bool grabbed;
+    } cases[] = {{0, true}, {13, true}, {20, true}, {21, false}, {99, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        engine::GameObject* g = world->CreateObject("Drawn");
+        AddClips(g);
+        auto* e = g->AddComponent<DrawnEnemy>();
+        Run(0.5f);
+        e->enemy_data.hp_capacity = e->enemy_data.cur_hp = 50;
+        e->draw = c.draw;
+        const T before = e->CurrentStateType();
+        EXPECT_EQ(e->OnChaisawSpecialHit(50, nullptr, attacker, {}, {}), c.grabbed);
+        EXPECT_EQ(e->CurrentStateType(), c.grabbed ? T::ChaisawInjured : before);
+        EXPECT_FLOAT_EQ(e->enemy_data.cur_hp, c.grabbed ? 0 : 50);
+        EXPECT_FALSE(e->IsDead());
+        EXPECT_EQ(e->hate_set.count(attacker), c.grabbed ? 1u : 0u);
+        world->Destroy(g);
         Frame();
     }
 }
@@ -399,3 +475,5 @@ TEST_F(EnemyReaction, ABossRageHoldsTheLocalPlayerForItsLength) {
 
 } // namespace
 } // namespace enemies_test
+
+ENGINE_DEFINE_COMPONENT(enemies_test::DrawnEnemy) {}

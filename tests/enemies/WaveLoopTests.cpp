@@ -3,10 +3,17 @@
 // or missing spawn data.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include "audio/ObjectPool.h"
+#include "data/GameData.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "scene/QuestInfo.h"
 #include "scene/missions/MissionController.h"
 #include "tests/enemies/EnemyTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace enemies_test {
 namespace {
@@ -168,6 +175,22 @@ TEST_F(WaveLoopTest, TheStopTestEndsTheLineThenOneLineAndOneWaveIntervalLater) {
     EXPECT_GE(early_stops, 1);
 }
 
+// Graves 100 units or more from the player are never chosen: each grave spawn gets none and the
+// line still keeps its tenth-of-a-second pace.
+TEST_F(WaveLoopTest, AGraveLineWithOnlyFarGravesSpawnsNothingButKeepsItsPace) {
+    Point("Grave", {100, 0, 0}, kind->zombie_grave_array);
+    Point("Grave", {0, 0, -150}, kind->zombie_grave_array);
+    auto list = Waves({{Line(EnemyType::E_ZOMBIE, 3, SpawnFromType::Grave)}});
+    const double start = engine::Time::ScaledTime();
+    kind->StartCoroutine(kind->RunWaves({list.get(), {5.0f, 5.0f}, [] { return false; }, {}}));
+    Run(1.0f, 0.01f);
+    ASSERT_EQ(kind->calls.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(kind->calls[i].point, nullptr) << i;
+        EXPECT_NEAR(kind->calls[i].time - start, 0.1 * i, 0.011 * i + 0.005) << i;
+    }
+}
+
 TEST_F(WaveLoopTest, EmptyOrMissingSpawnDataNeverSpinsWithinAFrame) {
     const struct {
         const char* name;
@@ -232,17 +255,29 @@ protected:
 TEST_F(GraveSpawnTest, SpawnsInsideTheFootprintWithAGroundStoneExceptForBigBosses) {
     Row(EnemyType::E_ZOMBIE, "Zombie").missionWeight = 1.5f;
     Row(EnemyType::E_FATCOOK, "FatCook").missionWeight = 20;
+    GameData* profile = GameData::Instance();
+    if (!profile) profile = world->CreateObject("GameData")->AddComponent<GameData>();
     const struct {
         EnemyType type;
+        MissionType mission;
         float weight;
         bool stone;
-    } cases[] = {{EnemyType::E_ZOMBIE, 1.5f, true}, {EnemyType::E_NURSE, 0, true}, {EnemyType::E_FATCOOK, 20, false},
-                 {EnemyType::E_HAOKE_A, 0, false}, {EnemyType::E_HAOKE_B, 0, false}};
+    } cases[] = {{EnemyType::E_ZOMBIE, MissionType::Cleaner, 1.5f, true},
+                 {EnemyType::E_NURSE, MissionType::Cleaner, 0, true},
+                 {EnemyType::E_FATCOOK, MissionType::Cleaner, 20, false},
+                 {EnemyType::E_HAOKE_A, MissionType::Boss, 0, false},
+                 {EnemyType::E_HAOKE_B, MissionType::Boss, 0, false},
+                 {EnemyType::E_ZOMBIE, MissionType::Tutorial, 1.5f, false},
+                 {EnemyType::E_NURSE, MissionType::Tutorial, 0, false}};
     for (const auto& c : cases) {
+        auto quest = std::make_shared<QuestInfo>();
+        quest->mission_type = c.mission;
+        profile->cur_quest_info = quest;
         const int before = pool->CountInUse();
         EXPECT_FLOAT_EQ(base->SpwanZombiesFromGrave(c.type, grave), c.weight);
-        EXPECT_EQ(pool->CountInUse() - before, c.stone ? 1 : 0) << int(c.type);
+        EXPECT_EQ(pool->CountInUse() - before, c.stone ? 1 : 0) << int(c.type) << " in " << int(c.mission);
     }
+    profile->cur_quest_info = nullptr;
     float min_x = 99, max_x = -99, min_z = 99, max_z = -99;
     for (int i = 0; i < 30; ++i) base->SpwanZombiesFromGrave(EnemyType::E_ZOMBIE, grave);
     for (const auto& h : pool->objects) {
@@ -258,6 +293,61 @@ TEST_F(GraveSpawnTest, SpawnsInsideTheFootprintWithAGroundStoneExceptForBigBosse
     EXPECT_GE(min_z, -5.0f);
     EXPECT_LE(max_z, -3.0f);
     EXPECT_GT(max_x - min_x, 2.0f);  // spread over the footprint, not one spot
+}
+
+// A crow starts at the first crow way point from a grave or a nest alike, with no ground stone;
+// the scene "test_new1" makes none. The weight comes back either way.
+TEST_F(GraveSpawnTest, ACrowStartsAtTheFirstWayPointAndNeverInTheCrowlessScene) {
+    Row(EnemyType::E_CROW, "Crow").missionWeight = 3;
+    EnemyFactory::SetKindClassName(EnemyType::E_CROW, "enemies_test::ProbeEnemy");
+    engine::GameObject* nest = world->CreateObject("Nest");
+    nest->transform->SetPosition({-6, 0, 1});
+    for (const Vector3& at : {Vector3(3, 4, -2), Vector3(9, 4, 9)}) {
+        engine::GameObject* w = world->CreateObject("WayPoint");
+        w->transform->SetPosition(at);
+        scene->way_points.push_back(w);
+    }
+    // Scenes of their own to tell the crowless one from any other; what the test built stays.
+    const std::string root = testing_support::MakeTempDir("crow-scenes");
+    std::filesystem::create_directories(root + "scenes");
+    std::filesystem::create_directory_symlink(std::string(GAME_ASSETS_DIR) + "/resources", root + "resources");
+    for (const char* name : {"test_new1", "Arena"})
+        ASSERT_TRUE(engine::Files::WriteAllText(root + "scenes/" + name + ".json", R"({"objects": []})"));
+    engine::Paths::SetContentRoot(root);
+    struct RootBack {
+        ~RootBack() { engine::Paths::SetContentRoot(GAME_ASSETS_DIR); }
+    } root_back;
+    for (engine::GameObject* g : {scene->game_object, config->game_object, base->game_object, pool->game_object, grave,
+                                  nest, scene->way_points[0].Get(), scene->way_points[1].Get()})
+        world->DontDestroyOnLoad(g);
+
+    const struct {
+        const char* scene_name;
+        size_t crows;
+    } cases[] = {{"test_new1", 0}, {"Arena", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene_name);
+        ASSERT_TRUE(world->LoadScene(c.scene_name));
+        // The scene change took the loaded templates with it.
+        EnemyMap* map = scene->game_object->GetComponent<EnemyMap>();
+        if (!map) map = scene->game_object->AddComponent<EnemyMap>();
+        scene->enemy_ref_map = map;
+        map->ResetEnemyMapInfo({EnemyType::E_CROW});
+        std::set<EnemyActor*> before;
+        for (const auto& [id, e] : scene->Enemy_Set) before.insert(e);
+        EXPECT_FLOAT_EQ(base->SpwanZombiesFromGrave(EnemyType::E_CROW, grave), 3);
+        EXPECT_FLOAT_EQ(base->SpwanZombiesFromNest(EnemyType::E_CROW, nest), 3);
+        Run(0.3f);
+        size_t made = 0;
+        for (const auto& [id, e] : scene->Enemy_Set) {
+            if (before.count(e)) continue;
+            ++made;
+            EXPECT_EQ(e->transform->Position(), Vector3(3, 4, -2));
+            EXPECT_EQ(e->GetEnemyType(), EnemyType::E_CROW);
+        }
+        EXPECT_EQ(made, c.crows);
+        EXPECT_EQ(pool->CountInUse(), 0);
+    }
 }
 
 TEST_F(GraveSpawnTest, MissingPointsAreLoggedAndSpawnNothing) {
