@@ -17,7 +17,7 @@
 #include "scene/missions/CleanerMissionController.h"
 #include "tests/scene/CleanerRun.h"
 
-#include "tests/support/GlLeaks.h"
+#include "tests/support/GlWindow.h"
 
 using namespace engine;
 
@@ -55,19 +55,14 @@ std::vector<OnScreen> VisibleEnemies(GameSceneController& scene) {
 }
 
 TEST(CleanerMidpointRender, TheHudAndTheEnemiesAreDrawnHalfwayThroughTheMission) {
-    GL_LEAKS_IGNORED_BEGIN();
     sdl::SdlWindow::Options o;
     o.title = "cleaner_midpoint_render_tests";
     o.width = kWidth;
     o.height = kHeight;
-    o.hidden = true;
     o.vsync = false;
-    std::string error;
-    auto window = sdl::SdlWindow::Open(o, &error);
-    if (!window) {
-        GL_LEAKS_IGNORED_END();
-        GTEST_SKIP() << "no OpenGL context (" << error << "): set DISPLAY, or run ./test, which starts Xvfb";
-    }
+    testing_support::GlWindow window;
+    if (!window.Open(o))
+        GTEST_SKIP() << "no OpenGL context (" << window.error() << "): set DISPLAY, or run ./test, which starts Xvfb";
     Screen::SetSize(kWidth, kHeight);
     {
         cleaner_run::ScriptedCleanerRun run(cleaner_run::Options{.seed = 5});
@@ -120,8 +115,7 @@ TEST(CleanerMidpointRender, TheHudAndTheEnemiesAreDrawnHalfwayThroughTheMission)
         for (GameObject* g : hidden) g->SetActive(true);
         ui->SetActive(true);
     }
-    window.reset();
-    GL_LEAKS_IGNORED_END();
+    window.Close();
 }
 
 } // namespace
