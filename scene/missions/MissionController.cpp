@@ -1,6 +1,7 @@
 #include "scene/missions/MissionController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "audio/ObjectPool.h"
 #include "enemies/EnemyController.h"
@@ -148,6 +149,8 @@ engine::Task MissionController::RunWaves(WaveLoop loop) {
         if (loop.on_stop_in_wave) loop.on_stop_in_wave();
         return true;
     };
+    // Broken scene data is reported once a run, not on every pass of the loop.
+    bool told_no_points = false, told_no_crow_path = false;
     while (!stop()) {
         const uint64_t pass_start = engine::Time::FrameCount();
         if (loop.waves && !loop.waves->wave_info_list.empty()) {
@@ -159,11 +162,13 @@ engine::Task MissionController::RunWaves(WaveLoop loop) {
                 const bool nest = line.From() == SpawnFromType::Nest;
                 const bool grave = line.From() == SpawnFromType::Grave;
                 if ((nest && zombie_nest_array.empty()) || (grave && zombie_grave_array.empty())) {
-                    engine::Log::Warning("wave line skipped: the scene has no ", nest ? "nest" : "grave", " points");
+                    if (!std::exchange(told_no_points, true))
+                        engine::Log::Warning("wave line skipped: the scene has no ", nest ? "nest" : "grave", " points");
                     continue;
                 }
                 if (line.EType() == EnemyType::E_CROW && !InCrowlessScene() && (!scene || scene->way_points.empty())) {
-                    engine::Log::Warning("wave line skipped: the scene has no crow way points");
+                    if (!std::exchange(told_no_crow_path, true))
+                        engine::Log::Warning("wave line skipped: the scene has no crow way points");
                     continue;
                 }
                 for (int i = 0; i < line.Count(); ++i) {

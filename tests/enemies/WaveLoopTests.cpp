@@ -213,12 +213,15 @@ TEST_F(WaveLoopTest, EmptyOrMissingSpawnDataNeverSpinsWithinAFrame) {
         if (c.with_grave) Point("Grave", {1, 0, 0}, kind->zombie_grave_array);
         int passes = 0;
         bool stop = false;
+        engine::LogCapture log;
         const uint64_t id = kind->StartCoroutine(kind->RunWaves({c.list.get(), {0, 0}, [&] { ++passes; return stop; }, {}}));
         Run(10 / 30.0f);
         // At most one pass a frame, each looking at the stop test at its top and before a line.
         EXPECT_LE(passes, 2 * 11) << c.name;
         EXPECT_GE(passes, 5) << c.name;
         EXPECT_EQ(kind->calls.size(), c.calls) << c.name;
+        // A skipped line is reported once, not on each of those passes.
+        EXPECT_LE(log.Count(engine::LogLevel::Warning), 1) << c.name;
         stop = true;
         Run(3 / 30.0f);
         kind->StopCoroutine(id);
