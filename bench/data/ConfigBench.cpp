@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include "bench/BenchSupport.h"
 #include "bench/data/Reference.h"
 #include "bench/data/SideBySide.h"
 #include "data/GameConfig.h"
@@ -21,21 +22,9 @@
 namespace {
 
 // A private save folder for the local copies, removed when the benchmarks end.
-struct BenchSaveDir {
-    BenchSaveDir() {
-        path = std::filesystem::temp_directory_path() / ("morbrik-config-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-    }
-    ~BenchSaveDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
 void UseBenchSaveDir() {
-    static BenchSaveDir dir;
-    engine::Paths::SetSaveDir(dir.path.string() + "/");
+    static const bench::ScopedSaveDir dir("config-bench");
+    dir.Use();
 }
 
 std::string ShippedPath(const std::string& name) { return engine::Resources::ResourceRoot() + "Config/" + name + ".xml"; }

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "bench/engine/nav/BenchArena.h"
 #include "bench/engine/nav/RawDetourPath.h"
 #include "scene/GameSceneController.h"
 #include "scene/SceneTypes.h"
@@ -26,32 +27,13 @@ using namespace engine;
 
 namespace {
 
+using bench_nav::ArenaGeometry;
+using bench_nav::StartOf;
+using bench_nav::TargetAt;
+
 constexpr int kEnemies = 32;
 constexpr int kFrames = 240;  // four seconds at 60 frames a second
 constexpr float kFrame = 1.0f / 60.0f;
-
-// A 60 x 60 arena: pillars on a grid, two long walls and a raised stage reached by links.
-NavGeometry ArenaGeometry() {
-    NavGeometry g;
-    g.AddQuad(Vector3(0), 30, 30);
-    for (int x = -2; x <= 2; ++x)
-        for (int z = -2; z <= 2; ++z)
-            if (x != 0 || z != 0) g.AddBox(Vector3(x * 10.0f + 3, 1.5f, z * 10.0f - 3), Vector3(1, 1.5f, 1));
-    g.AddBox(Vector3(-15, 1.5f, 5), Vector3(0.5f, 1.5f, 12));
-    g.AddBox(Vector3(15, 1.5f, -5), Vector3(0.5f, 1.5f, 12));
-    g.AddBox(Vector3(0, 0.75f, 0), Vector3(4, 0.75f, 4));
-    g.links.push_back({Vector3(-5.5f, 0, 0), Vector3(-3.5f, 1.5f, 0), 0.5f, true});
-    g.links.push_back({Vector3(5.5f, 0, 0), Vector3(3.5f, 1.5f, 0), 0.5f, true});
-    return g;
-}
-
-Vector3 TargetAt(int target, int frame) {
-    float angle = float(frame) * 0.01f + float(target) * 1.57f;
-    float radius = 12.0f + 8.0f * float(target % 2);
-    return Vector3(radius * std::cos(angle), 0, radius * std::sin(angle));
-}
-
-Vector3 StartOf(int i) { return Vector3(-27.0f + float(i % 8) * 7.5f, 0, -27.0f + float(i / 8) * 16.0f); }
 
 struct Query {
     Vector3 from, to;

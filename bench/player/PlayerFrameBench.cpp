@@ -6,6 +6,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -23,19 +24,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 30.0f;
-
-struct BenchSaveDir {
-    BenchSaveDir() {
-        path = std::filesystem::temp_directory_path() / ("morbrik-player-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        engine::Paths::SetSaveDir(path.string() + "/");
-    }
-    ~BenchSaveDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 struct SceneRun {
     SceneRun() {
@@ -60,7 +48,7 @@ struct SceneRun {
         input->moveX = d[0];
         input->moveY = d[1];
     }
-    BenchSaveDir saves;
+    bench::ScopedSaveDir saves{"player-bench"};
     std::unique_ptr<engine::World> world;
     GameSceneController* scene = nullptr;
     PlayerController* player = nullptr;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "bench/BenchSupport.h"
 #include "bench/ContentBenchMain.h"
 #include "data/AvatarData.h"
 #include "tests/scene/CleanerRun.h"
@@ -20,12 +21,6 @@ namespace {
 
 using cleaner_run::Options;
 using cleaner_run::ScriptedCleanerRun;
-
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -41,9 +36,9 @@ void BM_CleanerMissionToTheShop(benchmark::State& state) {
             state.SkipWithError("the arena did not load");
             return;
         }
-        const double w0 = WallSeconds(), c0 = CpuSeconds();
+        const double w0 = WallSeconds(), c0 = bench::CpuSeconds();
         run.RunToShop();
-        cpu += CpuSeconds() - c0;
+        cpu += bench::CpuSeconds() - c0;
         wall += WallSeconds() - w0;
         frames += run.Frames();
         if (!run.AtShop()) {
@@ -95,9 +90,9 @@ void RunArena(benchmark::State& state, bool full) {
     for (auto _ : state) {
         player->avatar_data->cur_hp = 1e12f;
         const bool counts = full ? run.LiveEnemies() >= 32 : run.LiveEnemies() == 0;
-        const double c0 = CpuSeconds();
+        const double c0 = bench::CpuSeconds();
         run.Frame();
-        const double spent = CpuSeconds() - c0;
+        const double spent = bench::CpuSeconds() - c0;
         if (counts) {
             cpu += spent;
             ++timed;

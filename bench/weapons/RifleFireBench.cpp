@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "data/WeaponData.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
@@ -50,25 +51,6 @@ constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kFramesPerRun = 60 * 30; // a minute of game time
 constexpr int kTargets = 32;
 constexpr float kTargetHp = 1e6f;      // nobody dies: every run shoots the same room
-
-struct BenchSaveDir {
-    BenchSaveDir() {
-        path = std::filesystem::temp_directory_path() / ("morbrik-rifle-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        engine::Paths::SetSaveDir(path.string() + "/");
-    }
-    ~BenchSaveDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 class FiringRange {
 public:
@@ -121,7 +103,7 @@ public:
     long Spent() const { return rifle ? kBullets - record.total_bullet_count : 0; }
 
     static constexpr int kBullets = 1000000;
-    BenchSaveDir saves;
+    bench::ScopedSaveDir saves{"rifle-bench"};
     std::unique_ptr<engine::World> world;
     GameSceneController* scene = nullptr;
     PlayerController* player = nullptr;
@@ -207,9 +189,9 @@ void RunMinute(benchmark::State& state, bool armed) {
     int64_t frames = 0;
     for (auto _ : state) {
         const auto w0 = std::chrono::steady_clock::now();
-        const double c0 = CpuSeconds();
+        const double c0 = bench::CpuSeconds();
         for (int i = 0; i < kFramesPerRun; ++i) range.Frame();
-        cpu += CpuSeconds() - c0;
+        cpu += bench::CpuSeconds() - c0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         frames += kFramesPerRun;
     }
