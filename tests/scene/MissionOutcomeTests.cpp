@@ -32,6 +32,7 @@
 #include "scene/hud/GameRewardPanelController.h"
 #include "scene/hud/MissionInfoPanels.h"
 #include "scene/missions/CleanerMissionController.h"
+#include "tests/scene/MissionTestWorld.h"
 #include "tests/data/StatisticsRecorder.h"
 #include "tests/support/TestSupport.h"
 #include "ui/ZUILabel.h"
@@ -63,28 +64,13 @@ struct ErrorLog {
 class MissionOutcome : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::FreshSaveDir("mission_outcome");
-        engine::BuildSettings::Override("platform", "android");
-        engine::Input::Reset();
-        engine::Time::SetTimeScale(1);
-        RegisterMissionSceneTypes();
-        engine::Physics::ReloadLayerMatrix();
-        world = std::make_unique<engine::World>();
-        world->MakeCurrent();
-        GameConfig::CheckGameConfig();
-        GameData::CheckGameData();
+        world = mission_test::OpenMissionWorld("mission_outcome");
         profile = GameData::Instance();
         config = GameConfig::Instance();
         ASSERT_NE(profile, nullptr);
         ASSERT_NE(config, nullptr);
-        profile->statistics_url.clear();
     }
-    void TearDown() override {
-        world.reset();
-        engine::Time::SetTimeScale(1);
-        engine::Input::Reset();
-        engine::BuildSettings::ClearOverrides();
-    }
+    void TearDown() override { mission_test::CloseMissionWorld(world); }
     void SetQuest(MissionType type, MissionDayType day_type, int day) {
         auto quest = std::make_shared<QuestInfo>();
         quest->scene_name = "Depot";

@@ -35,6 +35,7 @@
 #include "scene/SceneTypes.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/missions/MissionController.h"
+#include "tests/scene/MissionTestWorld.h"
 #include "tests/data/StatisticsRecorder.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIPanelController.h"
@@ -61,30 +62,17 @@ void CountReady() { ++g_ready_reports; }
 class MissionScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::FreshSaveDir("mission_scene");
-        engine::BuildSettings::Override("platform", "android");
-        engine::Input::Reset();
-        engine::Time::SetTimeScale(1);
-        RegisterMissionSceneTypes();
-        engine::Physics::ReloadLayerMatrix();
         g_ready_reports = 0;
         GameSceneController::finished_loading_hook = &CountReady;
-        world = std::make_unique<engine::World>();
-        world->MakeCurrent();
-        GameConfig::CheckGameConfig();
-        GameData::CheckGameData();
+        world = mission_test::OpenMissionWorld("mission_scene");
         profile = GameData::Instance();
         config = GameConfig::Instance();
         ASSERT_NE(profile, nullptr);
         ASSERT_NE(config, nullptr);
-        profile->statistics_url.clear();
     }
     void TearDown() override {
-        world.reset();
+        mission_test::CloseMissionWorld(world);
         GameSceneController::finished_loading_hook = nullptr;
-        engine::Time::SetTimeScale(1);
-        engine::Input::Reset();
-        engine::BuildSettings::ClearOverrides();
     }
     // Writes the quest into the profile as the map does and loads its scene.
     void Load(const QuestSetup& q) {

@@ -31,6 +31,7 @@
 #include "scene/QuestInfo.h"
 #include "scene/SceneTypes.h"
 #include "scene/missions/CleanerMissionController.h"
+#include "tests/scene/MissionTestWorld.h"
 #include "tests/support/TestSupport.h"
 
 using engine::Vector3;
@@ -68,20 +69,10 @@ struct Seen {
 class ZombieWaveScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::FreshSaveDir("zombie_wave_scene");
-        engine::BuildSettings::Override("platform", "android");
-        engine::Input::Reset();
-        engine::Time::SetTimeScale(1);
-        RegisterMissionSceneTypes();
-        engine::Physics::ReloadLayerMatrix();
         engine::Random::InitState(kSeed);
-        world = std::make_unique<engine::World>();
-        world->MakeCurrent();
-        GameConfig::CheckGameConfig();
-        GameData::CheckGameData();
+        world = mission_test::OpenMissionWorld("zombie_wave_scene");
         profile = GameData::Instance();
         ASSERT_NE(profile, nullptr);
-        profile->statistics_url.clear();
         auto quest = std::make_shared<QuestInfo>();
         quest->scene_name = "Depot";
         quest->mission_type = MissionType::Cleaner;
@@ -94,12 +85,7 @@ protected:
         for (int i = 0; i < 40 && !scene->Inited(); ++i) world->Tick(kFrame);
         ASSERT_TRUE(scene->Inited());
     }
-    void TearDown() override {
-        world.reset();
-        engine::Time::SetTimeScale(1);
-        engine::Input::Reset();
-        engine::BuildSettings::ClearOverrides();
-    }
+    void TearDown() override { mission_test::CloseMissionWorld(world); }
 
     // The nearest zombie that has stood long enough within reach to have bitten, or none.
     ZombieController* NearestTarget(const Vector3& from, const std::map<int, Seen>& seen) const {

@@ -1,0 +1,41 @@
+#pragma once
+// The world every mission-scene test starts from: a fresh save, the touch platform, the shipped
+// tables and a profile that sends no statistics.
+#include <memory>
+#include <string>
+
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "scene/SceneTypes.h"
+#include "tests/support/TestSupport.h"
+
+namespace mission_test {
+
+inline std::unique_ptr<engine::World> OpenMissionWorld(const std::string& save_name) {
+    testing_support::FreshSaveDir(save_name);
+    engine::BuildSettings::Override("platform", "android");
+    engine::Input::Reset();
+    engine::Time::SetTimeScale(1);
+    RegisterMissionSceneTypes();
+    engine::Physics::ReloadLayerMatrix();
+    auto world = std::make_unique<engine::World>();
+    world->MakeCurrent();
+    GameConfig::CheckGameConfig();
+    GameData::CheckGameData();
+    if (GameData* profile = GameData::Instance()) profile->statistics_url.clear();
+    return world;
+}
+
+inline void CloseMissionWorld(std::unique_ptr<engine::World>& world) {
+    world.reset();
+    engine::Time::SetTimeScale(1);
+    engine::Input::Reset();
+    engine::BuildSettings::ClearOverrides();
+}
+
+} // namespace mission_test
