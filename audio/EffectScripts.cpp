@@ -7,11 +7,13 @@
 #include "audio/AnimationUtil.h"
 #include "audio/ObjectPool.h"
 #include "audio/PoolItem.h"
+#include "audio/ZAudioController.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -204,6 +206,14 @@ RemoveTimerScript* RemoveTimerScript::AddTo(engine::GameObject* object, float li
     auto* timer = object->AddComponent<RemoveTimerScript>();
     timer->life = life;
     return timer;
+}
+
+engine::GameObject* CreateAudioOncePlayer(const std::string& event_name, float life, const engine::Vector3& position) {
+    engine::GameObject* once = engine::GameObject::Create("AudioOnce");
+    once->transform->SetPosition(position);
+    once->AddComponent<ZAudioController>()->PlayAudio(event_name);
+    RemoveTimerScript::AddTo(once, life);
+    return once;
 }
 
 void RemoveTimerScript::Start() { createdTime = engine::Time::ScaledTime(); }

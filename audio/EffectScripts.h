@@ -104,6 +104,9 @@ public:
     void Update() override;
 };
 
+// A one-shot sound event at a point, on an object of its own removed after `life` seconds.
+engine::GameObject* CreateAudioOncePlayer(const std::string& event_name, float life, const engine::Vector3& position);
+
 // A light breathing between two intensities while high-detail effects are on.
 class SceneLightEff : public engine::Component {
     ENGINE_COMPONENT(SceneLightEff, engine::Component)

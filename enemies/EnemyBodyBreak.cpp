@@ -3,7 +3,6 @@
 #include "audio/AnimationUtil.h"
 #include "audio/EffectScripts.h"
 #include "audio/ObjectPool.h"
-#include "audio/ZAudioController.h"
 #include "enemies/AdditionalGravity.h"
 #include "enemies/EnemyController.h"
 #include "engine/core/GameObject.h"
@@ -31,14 +30,6 @@ void HideRenderer(engine::GameObject* g) {
 void TakeFromPool(const engine::Handle<engine::GameObject>& pool_obj, const engine::Vector3& at) {
     engine::GameObject* g = pool_obj.Get();
     if (auto* pool = g ? g->GetComponent<ObjectPool>() : nullptr) pool->CreateObject(at, kNoTurn);
-}
-
-// The scene driver's one-shot sound, made here: the enemies sit below the driver's library.
-void PlaySoundOnce(const std::string& event_name, float life, const engine::Vector3& at) {
-    engine::GameObject* once = engine::GameObject::Create("AudioOnce");
-    once->transform->SetPosition(at);
-    once->AddComponent<ZAudioController>()->PlayAudio(event_name);
-    RemoveTimerScript::AddTo(once, life);
 }
 
 bool Succeeds(int draw, int threshold) { return draw > threshold; }
@@ -133,7 +124,7 @@ void EnemyController::OnBodyCrashed() {
     GameSceneController* scene = GameSceneController::Instance();
     const engine::Vector3 at = transform->Position();
     if (scene) TakeFromPool(scene->boom_blood_pool, at);
-    PlaySoundOnce("BulletBustBody01", kBurstSoundLife, at);
+    CreateAudioOncePlayer("BulletBustBody01", kBurstSoundLife, at);
     if (scene) TakeFromPool(scene->blood_ground, at);
 }
 

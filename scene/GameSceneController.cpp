@@ -500,11 +500,7 @@ void GameSceneController::StartCgLimit(float seconds) {
 
 engine::GameObject* GameSceneController::CreateAudioOncePlayer(const std::string& event_name, float life,
                                                                const engine::Vector3& position) {
-    engine::GameObject* once = engine::GameObject::Create("AudioOnce");
-    once->transform->SetPosition(position);
-    once->AddComponent<ZAudioController>()->PlayAudio(event_name);
-    RemoveTimerScript::AddTo(once, life);
-    return once;
+    return ::CreateAudioOncePlayer(event_name, life, position);
 }
 
 void GameSceneController::OnAddBulletButton() {
