@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <typeinfo>
 #include <unordered_map>
@@ -57,16 +58,195 @@ public:
     }
 };
 
+// How far the broadphase looks for new pairs when a body's box moves. Only triggers and dynamic
+// bodies touch anything, so a moved static, kinematic or character body needs to meet those
+// alone, and a body on a layer that touches no layer meets nothing.
+enum class Search : uint8_t { Everything, Seekers, Nothing };
+
+Search SearchFor(const PhysicsBody& b) {
+    using K = PhysicsBody::Kind;
+    if (b.colliders.empty() || LayerMatrix::Get().Row(b.layer) == 0) return Search::Nothing;
+    return b.kind == K::Trigger || b.kind == K::Dynamic ? Search::Everything : Search::Seekers;
+}
+
+// Bullet's tree broadphase, with the pair search of a moved box cut down to the bodies that can
+// pair with it. The trees, and so every query, stay exactly Bullet's; the pairs found and the
+// order they are added in stay the same too.
+class PairingBroadphase final : public btDbvtBroadphase {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& mn, const btVector3& mx, int shape_type, void* user, int group,
+                                   int mask, btDispatcher* dispatcher) override {
+        auto* proxy = static_cast<btDbvtProxy*>(
+            btDbvtBroadphase::createProxy(mn, mx, shape_type, user, group, mask, dispatcher));
+        PhysicsBody* b = BodyOf(static_cast<btCollisionObject*>(user));
+        const Search search = b ? SearchFor(*b) : Search::Everything;
+        if (b) b->search = static_cast<uint8_t>(search);
+        if (search == Search::Everything) seekers_.push_back(proxy);
+        return proxy;
+    }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        auto it = std::find(seekers_.begin(), seekers_.end(), proxy);
+        if (it != seekers_.end()) seekers_.erase(it);
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+
+    void setAabb(btBroadphaseProxy* absproxy, const btVector3& mn, const btVector3& mx,
+                 btDispatcher* dispatcher) override {
+        auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+        PhysicsBody* b = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        const Search search = b ? static_cast<Search>(b->search) : Search::Everything;
+        if (search == Search::Everything) {
+            btDbvtBroadphase::setAabb(absproxy, mn, mx, dispatcher);
+            return;
+        }
+        // Bullet's own update with its search held back: whether it would have searched shows
+        // in the clean-up flag it raises.
+        const bool cleanup = m_needcleanup;
+        m_needcleanup = false;
+        m_deferedcollide = true;
+        btDbvtBroadphase::setAabb(absproxy, mn, mx, dispatcher);
+        m_deferedcollide = false;
+        const bool searched = m_needcleanup;
+        m_needcleanup = cleanup || searched;
+        if (searched && search == Search::Seekers) PairWithSeekers(proxy);
+    }
+
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        // Bullet sizes its clean-up of parted pairs by the boxes its searches met; ours meet
+        // few, so look at every pair, as a busy scene does anyway.
+        m_newpairs = std::max(m_newpairs, m_paircache->getNumOverlappingPairs());
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+
+private:
+    // Bullet walks the fixed tree, then the moving one, each depth first with the second child
+    // before the first; new pairs are added in that order.
+    static bool WalkedBefore(const btDbvtProxy* a, const btDbvtProxy* b) {
+        const bool fixed_a = a->stage == STAGECOUNT, fixed_b = b->stage == STAGECOUNT;
+        if (fixed_a != fixed_b) return fixed_a;
+        const btDbvtNode* path_a[64];
+        const btDbvtNode* path_b[64];
+        int na = 0, nb = 0;
+        for (const btDbvtNode* n = a->leaf; n && na < 64; n = n->parent) path_a[na++] = n;
+        for (const btDbvtNode* n = b->leaf; n && nb < 64; n = n->parent) path_b[nb++] = n;
+        // From the root down to where the paths part.
+        while (na > 1 && nb > 1 && path_a[na - 2] == path_b[nb - 2]) {
+            --na;
+            --nb;
+        }
+        if (na < 2 || nb < 2) return false;
+        const btDbvtNode* parent = path_a[na - 1];
+        return parent->childs[1] == path_a[na - 2];
+    }
+
+    void PairWithSeekers(btDbvtProxy* proxy) {
+        found_.clear();
+        const btDbvtVolume& volume = proxy->leaf->volume;
+        for (btDbvtProxy* other : seekers_)
+            if (other != proxy && Intersect(other->leaf->volume, volume)) found_.push_back(other);
+        if (found_.size() > 1) std::sort(found_.begin(), found_.end(), WalkedBefore);
+        for (btDbvtProxy* other : found_) {
+            btDbvtProxy* pa = other;
+            btDbvtProxy* pb = proxy;
+            if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+            m_paircache->addOverlappingPair(pa, pb);
+        }
+        m_newpairs += static_cast<int>(found_.size());
+    }
+
+    std::vector<btDbvtProxy*> seekers_;
+    std::vector<btDbvtProxy*> found_;
+};
+
 // Bullet skips pairs of two resting objects; a trigger must still see a static collider.
 class Dispatcher final : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    Dispatcher(btCollisionConfiguration* config, bool plain) : btCollisionDispatcher(config) {
+        if (!plain) setNearCallback(NearCallback);
+    }
     bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
         PhysicsBody* a = BodyOf(o0);
         PhysicsBody* b = BodyOf(o1);
         if (!a || !b || !PairAllowed(*a, *b)) return false;
         if (a->kind == PhysicsBody::Kind::Trigger || b->kind == PhysicsBody::Kind::Trigger) return true;
         return btCollisionDispatcher::needsCollision(o0, o1);
+    }
+    uint64_t step = 0; // the step whose pairs are being tested
+
+private:
+    // A trigger box resting on or in another box that did not move either (zones on the floor)
+    // would give the same points again: what the last test left in the pair stands.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (pair.m_algorithm && o0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            o1->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            PhysicsBody* a = BodyOf(o0);
+            PhysicsBody* b = BodyOf(o1);
+            const uint64_t now = static_cast<Dispatcher&>(dispatcher).step;
+            if (a && b && a->kind != PhysicsBody::Kind::Dynamic && b->kind != PhysicsBody::Kind::Dynamic &&
+                a->moved_step < now && b->moved_step < now && dispatcher.needsCollision(o0, o1))
+                return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+};
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    auto same = [](const btVector3& x, const btVector3& y) {
+        for (int i = 0; i < 3; ++i) {
+            uint32_t u, v;
+            std::memcpy(&u, &x[i], sizeof u);
+            std::memcpy(&v, &y[i], sizeof v);
+            if (u != v) return false;
+        }
+        return true;
+    };
+    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
+           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+}
+
+// Bullet works out every kinematic body's velocity from its last two poses each step; most of a
+// crowd stands still for many steps, and the same two poses give the same velocity again.
+class Simulation final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    bool plain = false;
+
+protected:
+    void saveKinematicState(btScalar dt) override {
+        if (plain) {
+            btDiscreteDynamicsWorld::saveKinematicState(dt);
+            return;
+        }
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+            PhysicsBody* b = BodyOf(body);
+            if (!b || body->getMotionState() || dt == btScalar(0)) {
+                body->saveKinematicState(dt);
+                continue;
+            }
+            PhysicsBody::KinematicMemo& memo = b->kinematic;
+            const btTransform& from = body->getInterpolationWorldTransform();
+            const btTransform& to = body->getWorldTransform();
+            if (memo.valid && memo.dt == dt && SameBits(from, memo.from) && SameBits(to, memo.to)) {
+                body->setLinearVelocity(memo.linear);
+                body->setAngularVelocity(memo.angular);
+                body->setInterpolationLinearVelocity(memo.linear);
+                body->setInterpolationAngularVelocity(memo.angular);
+                body->setInterpolationWorldTransform(to);
+                continue;
+            }
+            memo.from = from;
+            memo.to = to;
+            memo.dt = dt;
+            body->saveKinematicState(dt);
+            memo.linear = body->getLinearVelocity();
+            memo.angular = body->getAngularVelocity();
+            memo.valid = true;
+        }
     }
 };
 
@@ -188,9 +368,28 @@ bool RayBox(const btTransform& pose, const btVector3& half, const btVector3& fro
 
 // Bullet's ray walk over the broadphase, with boxes (nearly every collider in a level) met by
 // the slab test instead of the GJK cast, which costs several times more per box.
+// Whether the segment misses the box or first meets it beyond `fraction` of its length.
+bool EntersBeyond(const btVector3& mn, const btVector3& mx, const btVector3& from, const btVector3& to,
+                  btScalar fraction) {
+    const btVector3 d = to - from;
+    btScalar t_in = 0, t_out = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (from[i] < mn[i] || from[i] > mx[i]) return true;
+            continue;
+        }
+        btScalar t0 = (mn[i] - from[i]) / d[i], t1 = (mx[i] - from[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        t_in = std::max(t_in, t0);
+        t_out = std::min(t_out, t1);
+        if (t_in > t_out) return true;
+    }
+    return t_in > fraction;
+}
+
 struct BoxFastRay final : btBroadphaseRayCallback {
-    BoxFastRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& cb)
-        : from(f), to(t), result(cb) {
+    BoxFastRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& cb, bool prune)
+        : from(f), to(t), result(cb), prune_beyond_hit(prune) {
         from_pose.setIdentity();
         from_pose.setOrigin(from);
         to_pose.setIdentity();
@@ -207,6 +406,12 @@ struct BoxFastRay final : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == btScalar(0)) return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        // Bullet walks the tree in no order of distance: a collider whose box starts beyond the
+        // nearest hit so far cannot give a nearer one, so its shape test is skipped. Bodies
+        // Bullet moves itself are left to it: their boxes trail them until the next step.
+        if (prune_beyond_hit && result.m_closestHitFraction < 1 && object->isStaticOrKinematicObject() &&
+            EntersBeyond(proxy->m_aabbMin, proxy->m_aabbMax, from, to, result.m_closestHitFraction))
+            return true;
         if (!result.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
@@ -226,11 +431,12 @@ struct BoxFastRay final : btBroadphaseRayCallback {
     btVector3 from, to;
     btTransform from_pose, to_pose;
     btCollisionWorld::RayResultCallback& result;
+    bool prune_beyond_hit;
 };
 
 void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-             btCollisionWorld::RayResultCallback& cb) {
-    BoxFastRay walk(from, to, cb);
+             btCollisionWorld::RayResultCallback& cb, bool prune) {
+    BoxFastRay walk(from, to, cb, prune);
     world.getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
@@ -312,14 +518,17 @@ PhysicsScene* PhysicsScene::Of(World* world, bool create) {
 PhysicsScene* PhysicsScene::Current(bool create) { return Of(World::Current(), create); }
 
 PhysicsScene::PhysicsScene() {
+    plain_ = plain_bullet;
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<Dispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get(), plain_bullet);
+    if (plain_) broadphase_ = std::make_unique<btDbvtBroadphase>();
+    else broadphase_ = std::make_unique<PairingBroadphase>();
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    auto simulation = std::make_unique<Simulation>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    simulation->plain = plain_;
+    world_ = std::move(simulation);
     // Resting colliders keep their boxes; moved ones are updated one by one in Sync.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBt(gravity_));
@@ -581,6 +790,7 @@ void PhysicsScene::Rebuild(GameObject& owner) {
         b->position = p;
         b->rotation = r;
         b->pose_version = owner.transform->PoseVersion();
+        b->moved_step = NextStep();
         b->object->setWorldTransform(BodyTransform(*b, p, r, s));
         if (btRigidBody* rigid = b->Rigid()) {
             rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
@@ -626,6 +836,8 @@ void PhysicsScene::SetGravity(const Vector3& gravity) {
         if (b->kind == PhysicsBody::Kind::Dynamic) b->Rigid()->activate(true);
 }
 
+uint64_t PhysicsScene::NextStep() const { return static_cast<const Dispatcher&>(*dispatcher_).step + 1; }
+
 // Sync and step -------------------------------------------------------------------------------
 
 void PhysicsScene::Sync() {
@@ -661,6 +873,7 @@ void PhysicsScene::Sync() {
         b->rotation = r;
         btTransform wt = BodyTransform(*b, p, r, t.LossyScale());
         b->object->setWorldTransform(wt);
+        b->moved_step = NextStep();
         if (b->kind == PhysicsBody::Kind::Dynamic) {
             // Moved by its transform: a teleport for a dynamic body.
             b->Rigid()->setInterpolationWorldTransform(wt);
@@ -703,6 +916,7 @@ void PhysicsScene::Step(float dt) {
     }
     for (PhysicsBody* b : bodies_)
         if (b->kind == PhysicsBody::Kind::Dynamic) b->velocity_before = FromBt(b->Rigid()->getLinearVelocity());
+    static_cast<Dispatcher&>(*dispatcher_).step = NextStep();
     world_->stepSimulation(dt, 0);
     ++world_version_;
     WriteBack();
@@ -829,7 +1043,7 @@ bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     if (!CastSegment(origin, direction, max_distance, from, to, length)) return false;
     SyncIfStale();
     ClosestRay cb(from, to, length, static_cast<uint32_t>(mask), triggers);
-    RayTest(*world_, from, to, cb);
+    RayTest(*world_, from, to, cb, !plain_);
     if (!cb.hasHit()) return false;
     if (hit) *hit = cb.hit;
     return true;
@@ -842,7 +1056,7 @@ std::vector<RaycastHit> PhysicsScene::RaycastAll(const Vector3& origin, const Ve
     if (!CastSegment(origin, direction, max_distance, from, to, length)) return {};
     SyncIfStale();
     AllRays cb(from, to, length, static_cast<uint32_t>(mask), triggers);
-    RayTest(*world_, from, to, cb);
+    RayTest(*world_, from, to, cb, !plain_);
     return std::move(cb.hits);
 }
 
@@ -978,6 +1192,7 @@ int PhysicsScene::MoveCharacter(CharacterController& cc, const Vector3& motion, 
     self.rotation = t.Rotation();
     self.pose_version = t.PoseVersion();
     self.object->setWorldTransform(BodyTransform(self, self.position, self.rotation, s));
+    self.moved_step = NextStep();
     world_->updateSingleAabb(self.object.get());
     NoteMoved(self);
     return flags;

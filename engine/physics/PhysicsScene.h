@@ -36,6 +36,8 @@ struct PhysicsBody {
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> sweep;    // Character: the capsule grown by its skin
     int layer = 0;
+    uint8_t search = 0;  // how far the broadphase looks for this body's pairs (set as it enters)
+    uint64_t moved_step = 0; // the first step to see its collision object where it is now
     // The transform's pose as last copied in or written back.
     Vector3    position{0};
     Quaternion rotation{1, 0, 0, 0};
@@ -50,6 +52,13 @@ struct PhysicsBody {
         uint64_t world = 0, others = 0, matrix = 0;
     } memo;
     Vector3    velocity_before{0};                // Dynamic: as the last step began
+    // Kinematic: the two poses Bullet last took a velocity from, and that velocity.
+    struct KinematicMemo {
+        bool valid = false;
+        btScalar dt = 0;
+        btTransform from, to;
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+    } kinematic;
 
     bool IsRigid() const { return kind == Kind::Dynamic || kind == Kind::Kinematic; }
     btRigidBody* Rigid() const { return IsRigid() ? static_cast<btRigidBody*>(object.get()) : nullptr; }
@@ -63,6 +72,9 @@ public:
     // The scene of a world; made on first use when `create`.
     static PhysicsScene* Of(World* world, bool create);
     static PhysicsScene* Current(bool create);
+    // Scenes made while this is set run Bullet's own pair search and narrowphase throughout,
+    // the reference the shortcuts are checked against.
+    static inline bool plain_bullet = false;
 
     PhysicsScene();
     ~PhysicsScene() override;
@@ -136,10 +148,13 @@ private:
     // Whether every body but `self` is as Bullet and the last sync saw it (layer, pose, parents).
     bool OthersAsSynced(const PhysicsBody& self) const;
     void NoteMoved(PhysicsBody& b);
+    // The step the next simulation will be, counted by the dispatcher.
+    uint64_t NextStep() const;
     // The capsule's sweep and push-out from `centre` by `motion`: the collision flags.
     int Slide(PhysicsBody& self, Vector3& centre, const Vector3& motion);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    bool plain_ = false;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
