@@ -214,6 +214,37 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     bool plain = false;
 
+    // Bullet's box update of one object, remembering the pose it was made for.
+    void UpdateAabb(btCollisionObject* o) {
+        updateSingleAabb(o);
+        if (PhysicsBody* b = BodyOf(o)) {
+            b->aabb_pose = o->getWorldTransform();
+            b->aabb_valid = true;
+        }
+    }
+
+    // Bullet makes the boxes of every active object again each step; a kinematic body or a
+    // character still where its box was made for gets the same box, so Bullet is handed it
+    // without working it out from the shape again.
+    void updateAabbs() override {
+        if (plain) {
+            btDiscreteDynamicsWorld::updateAabbs();
+            return;
+        }
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            PhysicsBody* b = BodyOf(o);
+            if (b && b->aabb_valid && o->isStaticOrKinematicObject() && SameBits(o->getWorldTransform(), b->aabb_pose)) {
+                btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+                const btVector3 mn = proxy->m_aabbMin, mx = proxy->m_aabbMax;
+                m_broadphasePairCache->setAabb(proxy, mn, mx, m_dispatcher1);
+                continue;
+            }
+            UpdateAabb(o);
+        }
+    }
+
 protected:
     void saveKinematicState(btScalar dt) override {
         if (plain) {
@@ -459,6 +490,16 @@ float DampingFor(float drag, float dt) {
     return std::clamp(1.0f - keep, 0.0f, 1.0f);
 }
 
+// Every query asks for the current world's scene: the last answer is kept.
+struct LastScene {
+    World* world = nullptr;
+    PhysicsScene* scene = nullptr;
+};
+LastScene& Last() {
+    static LastScene last;
+    return last;
+}
+
 std::unordered_map<World*, PhysicsScene*>& Scenes() {
     static std::unordered_map<World*, PhysicsScene*> scenes;
     return scenes;
@@ -503,8 +544,12 @@ int PhysicsBody::IndexOf(const Collider* c) const {
 
 PhysicsScene* PhysicsScene::Of(World* world, bool create) {
     if (!world) return nullptr;
+    if (Last().world == world) return Last().scene;
     auto& scenes = Scenes();
-    if (auto it = scenes.find(world); it != scenes.end()) return it->second;
+    if (auto it = scenes.find(world); it != scenes.end()) {
+        Last() = {world, it->second};
+        return it->second;
+    }
     if (!create) return nullptr;
     GameObject* holder = world->CreateObject("PhysicsScene");
     world->DontDestroyOnLoad(holder);
@@ -536,6 +581,7 @@ PhysicsScene::PhysicsScene() {
 }
 
 PhysicsScene::~PhysicsScene() {
+    if (Last().scene == this) Last() = {};
     for (PhysicsBody* b : bodies_) {
         RemoveFromWorld(*b);
         delete b;
@@ -560,6 +606,7 @@ void PhysicsScene::OnDestroy() {
     if (world_owner_) {
         world_owner_->RemoveFrameHook(hook_);
         Scenes().erase(world_owner_);
+        if (Last().scene == this) Last() = {};
         world_owner_ = nullptr;
     }
 }
@@ -625,6 +672,7 @@ bool Simulated(const PhysicsBody& b) { return b.IsRigid() || b.kind == PhysicsBo
 } // namespace
 
 void PhysicsScene::AddToWorld(PhysicsBody& b) {
+    b.aabb_valid = false; // Bullet makes a new proxy's box its own way
     if (btRigidBody* rigid = b.Rigid()) world_->addRigidBody(rigid, 1, -1);
     else world_->addCollisionObject(b.object.get(), 1, -1);
     if (Simulated(b)) ++simulated_;
@@ -881,7 +929,7 @@ void PhysicsScene::Sync() {
         }
         // A kinematic body keeps its previous pose as the interpolation one: Bullet takes its
         // velocity from the two, so what it pushes moves along.
-        world_->updateSingleAabb(b->object.get());
+        static_cast<Simulation&>(*world_).UpdateAabb(b->object.get());
     }
     for (GameObject* g : rescaled) Rebuild(*g);
 }
@@ -1193,7 +1241,7 @@ int PhysicsScene::MoveCharacter(CharacterController& cc, const Vector3& motion, 
     self.pose_version = t.PoseVersion();
     self.object->setWorldTransform(BodyTransform(self, self.position, self.rotation, s));
     self.moved_step = NextStep();
-    world_->updateSingleAabb(self.object.get());
+    static_cast<Simulation&>(*world_).UpdateAabb(self.object.get());
     NoteMoved(self);
     return flags;
 }

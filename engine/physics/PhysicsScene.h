@@ -59,6 +59,9 @@ struct PhysicsBody {
         btTransform from, to;
         btVector3 linear{0, 0, 0}, angular{0, 0, 0};
     } kinematic;
+    // The pose its broadphase box was last made for.
+    bool aabb_valid = false;
+    btTransform aabb_pose;
 
     bool IsRigid() const { return kind == Kind::Dynamic || kind == Kind::Kinematic; }
     btRigidBody* Rigid() const { return IsRigid() ? static_cast<btRigidBody*>(object.get()) : nullptr; }
