@@ -109,13 +109,16 @@ public:
         m_deferedcollide = false;
         const bool searched = m_needcleanup;
         m_needcleanup = cleanup || searched;
-        if (searched && search == Search::Seekers) PairWithSeekers(proxy);
+        if (!searched) return;
+        if (search == Search::Seekers) PairWithSeekers(proxy);
+        CountMet(proxy);
     }
 
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
-        // Bullet sizes its clean-up of parted pairs by the boxes its searches met; ours meet
-        // few, so look at every pair, as a busy scene does anyway.
-        m_newpairs = std::max(m_newpairs, m_paircache->getNumOverlappingPairs());
+        // Bullet's clean-up of parted pairs looks at as many pairs as its searches met boxes,
+        // and at every pair once that count reaches their number.
+        if (saturated_) m_newpairs = std::max(m_newpairs, m_paircache->getNumOverlappingPairs());
+        saturated_ = false;
         btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
     }
 
@@ -140,6 +143,32 @@ private:
         return parent->childs[1] == path_a[na - 2];
     }
 
+    // The boxes Bullet's search would have met, counted as Bullet counts them, until the count
+    // reaches the number of pairs (this search's new ones included): past that the clean-up
+    // looks at every pair whatever the count, as each later pair comes with a count of its own.
+    void CountMet(const btDbvtProxy* proxy) {
+        if (saturated_) return;
+        const btDbvtNode* leaf = proxy->leaf;
+        const int enough = m_paircache->getNumOverlappingPairs();
+        for (int set = 1; set >= 0; --set) {
+            if (!m_sets[set].m_root) continue;
+            count_stack_.clear();
+            count_stack_.push_back(m_sets[set].m_root);
+            while (!count_stack_.empty()) {
+                const btDbvtNode* node = count_stack_.back();
+                count_stack_.pop_back();
+                if (node == leaf || !Intersect(node->volume, leaf->volume)) continue;
+                if (node->isinternal()) {
+                    count_stack_.push_back(node->childs[0]);
+                    count_stack_.push_back(node->childs[1]);
+                } else if (++m_newpairs >= enough) {
+                    saturated_ = true;
+                    return;
+                }
+            }
+        }
+    }
+
     void PairWithSeekers(btDbvtProxy* proxy) {
         found_.clear();
         const btDbvtVolume& volume = proxy->leaf->volume;
@@ -152,11 +181,12 @@ private:
             if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
             m_paircache->addOverlappingPair(pa, pb);
         }
-        m_newpairs += static_cast<int>(found_.size());
     }
 
     std::vector<btDbvtProxy*> seekers_;
     std::vector<btDbvtProxy*> found_;
+    std::vector<const btDbvtNode*> count_stack_;
+    bool saturated_ = false; // the searches since the last clean-up met at least as many boxes as there are pairs
 };
 
 // Bullet skips pairs of two resting objects; a trigger must still see a static collider.

@@ -181,6 +181,8 @@ public:
 
 } // namespace
 
+int CrowdDisagreements(int frames); // CrowdBench.cpp
+
 int main(int argc, char** argv) {
     Paths::SetContentRoot(GAME_ASSETS_DIR);
     Log::SetEchoToStderr(false);
@@ -200,13 +202,18 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%d rays, %d colliders: %d hits, %d disagreements with Bullet\n", kRays, kColliders, hits, mismatches);
-    if (mismatches) return 1;
+    const int crowd = CrowdDisagreements(300);
+    std::printf("crowd: %d of 300 frames differ between our physics path and Bullet's own\n", crowd);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ours = reporter.times.find("BM_RaycastsOurLayer"), theirs = reporter.times.find("BM_RaycastsBullet");
     if (ours != reporter.times.end() && theirs != reporter.times.end() && theirs->second > 0)
         std::printf("our layer / Bullet: %.3fx (target 1.2x)\n", ours->second / theirs->second);
+    auto fast = reporter.times.find("BM_CrowdFrameOurPath"), plain = reporter.times.find("BM_CrowdFrameBullet");
+    if (fast != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
+        std::printf("crowd frame, our path / Bullet's: %.3fx\n", fast->second / plain->second);
     benchmark::Shutdown();
-    return 0;
+    // A disagreement fails the run; the timings above still show.
+    return mismatches || crowd ? 1 : 0;
 }
