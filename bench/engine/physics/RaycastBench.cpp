@@ -190,18 +190,33 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     Yard& y = TheYard();
-    int hits = 0, mismatches = 0;
+    // Bullet rounds a box's edges by its collision margin (at most 0.04); our slab test meets the
+    // sharp edge, a little sooner, or grazes one Bullet misses.
+    auto on_box_edge = [&y](int index, const Ray3& r, float distance) {
+        if (index < 0 || y.placed[static_cast<size_t>(index)].kind != 0) return false;
+        const Vector3 local = y.ours[static_cast<size_t>(index)]->transform->InverseTransformPoint(
+            r.origin + r.direction * distance);
+        int close = 0;
+        for (int i = 0; i < 3; ++i) close += std::fabs(local[i]) > y.placed[static_cast<size_t>(index)].size[i] * 0.5f - 0.06f;
+        return close >= 2;
+    };
+    int hits = 0, mismatches = 0, edges = 0;
     for (const Ray3& r : y.rays) {
         float a = 0, b = 0;
         int ours = y.Ours(r, a), theirs = y.Bullet(r, b);
         hits += ours >= 0;
         if (ours != theirs || (ours >= 0 && std::fabs(a - b) > 1e-3f)) {
+            if (on_box_edge(ours, r, a) && (theirs < 0 || b > a - 1e-3f)) {
+                ++edges;
+                continue;
+            }
             ++mismatches;
             std::printf("ray from (%.2f %.2f %.2f): ours %d at %.4f, Bullet %d at %.4f\n", r.origin.x, r.origin.y,
                         r.origin.z, ours, a, theirs, b);
         }
     }
-    std::printf("%d rays, %d colliders: %d hits, %d disagreements with Bullet\n", kRays, kColliders, hits, mismatches);
+    std::printf("%d rays, %d colliders: %d hits, %d on a box edge Bullet rounds, %d disagreements with Bullet\n", kRays,
+                kColliders, hits, edges, mismatches);
     const int crowd = CrowdDisagreements(300);
     std::printf("crowd: %d of 300 frames differ between our physics path and Bullet's own\n", crowd);
 
