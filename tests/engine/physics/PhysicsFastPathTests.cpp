@@ -105,6 +105,7 @@ protected:
         // A plank thrown back and forth across two traps: both pairs come at once.
         plank = Box("plank", {-3, 0.6f, 7}, {8, 0.3f, 1}, WOOD_BOX)->game_object;
         player = Make<CharacterController>("player", {-10, 1.1f, -2}, PLAYER);
+        probe = Make<CharacterController>("probe", {0, 1, 0}, PLAYER);
         Listen(player->game_object);
         for (int i = 0; i < 4; ++i) Drop(i);
     }
@@ -191,6 +192,13 @@ protected:
             trace.push_back(at + g->name + " at " + Bits(g->transform->Position()) + " " +
                             Bits(Vector3(g->transform->Rotation().x, g->transform->Rotation().y, g->transform->Rotation().z)));
         trace.push_back(at + "player at " + Bits(player->transform->Position()));
+        // Short walks out of the crowd in every direction, as enemies and the player take them.
+        for (int k = 0; k < 12; ++k) {
+            const float a = 0.5236f * k + 0.02f * step;
+            probe->transform->SetPosition({2.5f * std::cos(0.05f * step), 1.0f, 2.5f * std::sin(0.05f * step)});
+            probe->Move({1.6f * std::cos(a), -0.3f, 1.6f * std::sin(a)});
+            trace.push_back(at + "probe " + std::to_string(k) + " " + Bits(probe->transform->Position()));
+        }
         // Casts through the crowd as the camera, the guns and the sight checks make them.
         const Vector3 origins[] = {player->transform->Position(), {0, 1.2f, -9}, {-11, 2.5f, 10}, {0, 6, 0}};
         const int masks[] = {Physics::kAllLayers, Mask({FLOOR, WALL, WOOD_BOX}), Mask({ENEMY, DYNAMIC_SCENE})};
@@ -226,6 +234,7 @@ protected:
     std::vector<GameObject*> debris;
     std::vector<Recorder*> recorders;
     CharacterController* player = nullptr;
+    CharacterController* probe = nullptr;
     GameObject* plank = nullptr;
 };
 
