@@ -34,7 +34,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World* Current();
+    static World* Current() { return current_; }
     // Makes this world the current one (Tick does so for its duration).
     void MakeCurrent();
 
@@ -143,6 +143,10 @@ private:
     GameObject* InstantiateTemplate(const std::string& template_path, Transform* parent, const Vector3* position,
                                     const Quaternion* rotation);
     static size_t NextContextIndex();
+
+    // Read on every clock and world lookup of a frame: kept where a call inlines to one load.
+    static inline World* current_ = nullptr;
+    static void SetCurrent(World* w);
 
     World* previous_ = nullptr; // the worlds made before and after this one, for the current pointer
     World* next_ = nullptr;
