@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -62,6 +63,11 @@ public:
     GameObject* Instantiate(const std::string& template_path, Transform* parent = nullptr);
     GameObject* Instantiate(const std::string& template_path, const Vector3& position,
                             const Quaternion& rotation, Transform* parent = nullptr);
+
+    // Shared read-only assets (models...) the scene has used, held until the next scene has
+    // loaded: an effect made and destroyed again and again reads its file once, not each time.
+    void KeepForScene(std::shared_ptr<const void> asset);
+    size_t SceneAssetCount() const { return scene_assets_.size(); }
 
     // Application pause and resume, passed to every component.
     void SetApplicationPaused(bool paused);
@@ -183,6 +189,7 @@ private:
     bool tearing_down_ = false;
     std::string scene_name_;
     std::string pending_scene_;
+    std::unordered_map<const void*, std::shared_ptr<const void>> scene_assets_;
 };
 
 template <class T> T& World::Context() {

@@ -229,6 +229,26 @@ TEST_F(BadModelTest, AModelWithoutClipsOrMeshesStillGivesItsNodes) {
     EXPECT_FALSE(m->Load("Models/Empty")); // one model per object
 }
 
+TEST_F(BadModelTest, AModelIsReadOnceForItsSceneAndLetGoByANextSceneThatDoesNotUseIt) {
+    Write("Kept.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "fire_ori"}]})");
+    std::filesystem::create_directories(root + "scenes");
+    Files::WriteAllText(root + "scenes/Bare.json", R"({"objects": []})");
+    std::weak_ptr<const ModelAsset> first;
+    // An effect made and destroyed twice: the second copy gets the asset the first one read.
+    for (int i = 0; i < 2; ++i) {
+        GameObject* g = world.CreateObject("Effect");
+        auto* m = g->AddComponent<Model>();
+        ASSERT_TRUE(m->Load("Models/Kept"));
+        if (i == 0) first = m->Asset();
+        else EXPECT_EQ(m->Asset(), first.lock()) << "read again once its only user was gone";
+        world.DestroyImmediate(g);
+    }
+    EXPECT_FALSE(first.expired());
+    ASSERT_TRUE(world.LoadScene("Bare"));
+    EXPECT_TRUE(first.expired()) << "kept past a scene that does not use it";
+}
+
 // A template gives a node its model built a layer and components of its own; a path the model
 // lacks is logged and the rest of the template still loads.
 TEST_F(BadModelTest, ATemplateAddsComponentsToTheNodesItsModelBuilt) {
