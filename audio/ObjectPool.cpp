@@ -140,6 +140,11 @@ engine::GameObject* ObjectPool::CreateObject(const engine::Vector3& position, co
 
 void ObjectPool::Due(size_t index) {
     if (index >= objects.size() || index >= createdTime.size()) return;
+    if (life <= 0) {
+        // Nothing expires: keep no queue, and read the lists afresh should a life be set later.
+        requeue_ = true;
+        return;
+    }
     const Pending entry{objects[index], index, createdTime[index]};
     // The game clock only runs forward, so appending keeps the queue in time order.
     if (due_.size() == due_head_ || !(entry.stamp < due_.back().stamp)) {
@@ -152,6 +157,7 @@ void ObjectPool::Due(size_t index) {
 }
 
 void ObjectPool::Requeue() {
+    requeue_ = false;
     due_.clear();
     due_head_ = 0;
     hidden_.clear();
@@ -166,7 +172,7 @@ void ObjectPool::Requeue() {
 
 void ObjectPool::AutoDestruct() {
     if (life <= 0) return;
-    const bool edited = objects.size() != known_objects_ || createdTime.size() != known_times_;
+    const bool edited = requeue_ || objects.size() != known_objects_ || createdTime.size() != known_times_;
     // Most frames nothing is due: one look at the queue's head.
     if (!edited && hidden_.empty() && due_head_ == due_.size()) return;
     const float now = Now();

@@ -75,5 +75,6 @@ private:
     // Expired copies switched on under a switched-off parent: taken back once they show again.
     std::vector<Pending> hidden_;
     size_t known_objects_ = 0, known_times_ = 0; // list sizes the queue accounts for
+    bool requeue_ = false; // copies were handed out while nothing expired
     std::vector<size_t> expired_; // this pass's copies, taken back in list order
 };

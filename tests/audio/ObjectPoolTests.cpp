@@ -236,9 +236,10 @@ TEST_F(PoolTest, CopiesWithoutAnItemAndMissingTemplates) {
 }
 
 TEST_F(PoolTest, ExpiryQueueTakesBackWhatAFullScanWould) {
-    // Hand-outs of every kind, early returns, copies added to the lists from outside and the pool
-    // switched off for a while, in a fixed random order; after every frame the copies still in
-    // use and those taken back must be exactly what reading every copy against its stamp gives.
+    // Hand-outs of every kind, early returns, copies added to the lists from outside, the pool
+    // switched off and its life set to none for a while, in a fixed random order; after every
+    // frame the copies still in use and those taken back must be exactly what reading every copy
+    // against its stamp gives.
     std::mt19937 rng(12345);
     auto roll = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     engine::GameObject* holder = world_->CreateObject("Holder");
@@ -251,7 +252,10 @@ TEST_F(PoolTest, ExpiryQueueTakesBackWhatAFullScanWould) {
         case 1: pool->CreateObject(); break;
         case 2: pool->CreateObject(engine::Vector3(1, 0, 0), engine::Vector3(0, 0, 1)); break;
         case 3:
-            if (!pool->objects.empty()) pool->DeleteObject(pool->objects[static_cast<size_t>(roll(static_cast<int>(pool->objects.size())))].Get());
+            if (!pool->objects.empty()) {
+                const size_t i = static_cast<size_t>(roll(static_cast<int>(pool->objects.size())));
+                pool->DeleteObject(pool->objects[i].Get());
+            }
             break;
         case 4:
             if (roll(10) == 0) {
@@ -264,11 +268,17 @@ TEST_F(PoolTest, ExpiryQueueTakesBackWhatAFullScanWould) {
         case 5:
             if (roll(6) == 0) holder->SetActive(!holder->ActiveSelf());
             break;
+        case 6:
+            if (roll(8) == 0) pool->life = pool->life > 0 ? 0.0f : 0.6f; // a while with no expiry
+            break;
         default: break;
         }
         std::vector<bool> before;
         for (auto& h : pool->objects) before.push_back(h && h->ActiveSelf());
-        const int hooks = static_cast<int>(std::count(RecordingItem::Log().begin(), RecordingItem::Log().end(), "deactive on"));
+        auto heard_so_far = [] {
+            return static_cast<int>(std::count(RecordingItem::Log().begin(), RecordingItem::Log().end(), "deactive on"));
+        };
+        const int hooks = heard_so_far();
         Frame(0.05f + 0.05f * static_cast<float>(roll(4)));
         const float now = static_cast<float>(Now());
         int back = 0;
@@ -276,8 +286,8 @@ TEST_F(PoolTest, ExpiryQueueTakesBackWhatAFullScanWould) {
             engine::GameObject* g = pool->objects[i].Get();
             const bool expired = now - pool->createdTime[i] > pool->life;
             const bool was = i < before.size() && before[i];
-            if (!holder->ActiveSelf()) {
-                EXPECT_EQ(g->ActiveSelf(), was) << i << ": nothing is taken back while the pool is off";
+            if (!holder->ActiveSelf() || pool->life <= 0) {
+                EXPECT_EQ(g->ActiveSelf(), was) << i << ": nothing is taken back while the pool is off or without a life";
                 continue;
             }
             EXPECT_FALSE(g->ActiveInHierarchy() && expired) << i << ": in use past its life";
@@ -286,10 +296,9 @@ TEST_F(PoolTest, ExpiryQueueTakesBackWhatAFullScanWould) {
                 ++back;
             }
         }
-        if (holder->ActiveSelf()) {
-            const int heard = static_cast<int>(std::count(RecordingItem::Log().begin(), RecordingItem::Log().end(), "deactive on")) - hooks;
+        if (holder->ActiveSelf() && pool->life > 0) {
             // Copies added from outside carry no item, so they are counted but not heard.
-            EXPECT_LE(heard, back);
+            EXPECT_LE(heard_so_far() - hooks, back);
             taken_back += back;
         }
     }
