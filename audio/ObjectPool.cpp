@@ -170,11 +170,8 @@ void ObjectPool::Requeue() {
     std::stable_sort(due_.begin(), due_.end(), [](const Pending& a, const Pending& b) { return a.stamp < b.stamp; });
 }
 
-void ObjectPool::AutoDestruct() {
-    if (life <= 0) return;
+void ObjectPool::Expire() {
     const bool edited = requeue_ || objects.size() != known_objects_ || createdTime.size() != known_times_;
-    // Most frames nothing is due: one look at the queue's head.
-    if (!edited && hidden_.empty() && due_head_ == due_.size()) return;
     const float now = Now();
     if (!edited && hidden_.empty() && !(now - due_[due_head_].stamp > life)) return;
     if (edited) Requeue();
@@ -248,4 +245,3 @@ int ObjectPool::CountInUse() const {
     return n;
 }
 
-void ObjectPool::Update() { AutoDestruct(); }

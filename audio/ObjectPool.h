@@ -40,14 +40,20 @@ public:
     engine::GameObject* CreateObject(const engine::Vector3& position, const engine::Vector3& direction);
 
     // The expiry pass, run every frame.
-    void AutoDestruct();
+    void AutoDestruct() {
+        // Most frames no copy is out: no clock read and no call.
+        if (life <= 0 || (!requeue_ && hidden_.empty() && due_head_ == due_.size() &&
+                          objects.size() == known_objects_ && createdTime.size() == known_times_))
+            return;
+        Expire();
+    }
     // Takes back every copy in use; free copies are left alone.
     void AutoDestructAll();
     // Runs the object's OnItemDeactive and switches it off; the lists are not consulted.
     engine::GameObject* DeleteObject(engine::GameObject* object);
 
     int CountInUse() const;
-    void Update() override;
+    void Update() override { AutoDestruct(); }
 
 private:
     enum class Order { ActivateFirst, HookFirst };
@@ -60,6 +66,8 @@ private:
     engine::GameObject* HandOut(int index, Order order);
     // Queues copy `index` for expiry at its new hand-out time.
     void Due(size_t index);
+    // The expiry pass proper, once a copy is out.
+    void Expire();
     // Rebuilds the expiry queue from the lists, after they were changed from outside.
     void Requeue();
     bool reported_missing_ = false;
