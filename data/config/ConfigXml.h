@@ -77,12 +77,21 @@ CONFIG_ALWAYS_INLINE inline std::optional<float> FastDecimal(std::string_view s)
         }
     }
     if (!any || decimals > 10) return std::nullopt;
+    // Whole numbers are most cells and exact as they are: no division to wait for.
+    if (decimals == 0) return negative ? -static_cast<float>(digits) : static_cast<float>(digits);
     static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const float value = static_cast<float>(digits) / kPowers[decimals];
     return negative ? -value : value;
 }
 
 } // namespace config_number
+
+// The elements of one tag in the reader's list of rows by tag.
+struct ConfigTagGroup {
+    std::string_view tag; // the name in the document
+    std::uint32_t first;
+    std::uint32_t count;
+};
 
 class ConfigXmlReader {
 public:
@@ -183,12 +192,7 @@ private:
     ConfigNode root_;
     // The elements below the document element of each tag asked for, in document order: one
     // list for all of them, filed one tag at a time on its first ask.
-    struct Tagged {
-        std::string_view tag; // the name in the document
-        std::uint32_t first;
-        std::uint32_t count;
-    };
-    mutable std::vector<Tagged> by_tag_;
+    mutable std::vector<ConfigTagGroup> by_tag_;
     mutable std::vector<ConfigNode> grouped_;
     mutable bool grouped_reserved_ = false;
 };
