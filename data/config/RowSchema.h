@@ -30,8 +30,13 @@ public:
     // Rows of a table list their attributes in the same order: remembering the names of the last
     // row lets the next one match each attribute with one comparison instead of a search.
     struct Cursor {
-        std::array<std::string_view, kMaxSlots> names{};
-        std::array<std::uint8_t, kMaxSlots> slots{};
+        // Only the first `known` of each are filled: left unset, a cursor costs nothing to make.
+        struct Name {
+            const char* data;
+            size_t size;
+        };
+        std::array<Name, kMaxSlots> names;
+        std::array<std::uint8_t, kMaxSlots> slots;
         size_t known = 0; // names filled so far
     };
 
@@ -127,12 +132,12 @@ protected:
         size_t k = 0;
         for (const ConfigAttrSpan& a : node.attributes()) {
             std::uint8_t slot;
-            if (k < c.known && ConfigSameName(c.names[k], a.name)) {
+            if (k < c.known && ConfigSameName(std::string_view(c.names[k].data, c.names[k].size), a.name)) {
                 slot = c.slots[k];
             } else {
                 slot = FindAttrSlot(a.name);
                 if (k < kMaxSlots) {
-                    c.names[k] = a.name;
+                    c.names[k] = {a.name.data(), a.name.size()};
                     c.slots[k] = slot;
                     if (c.known <= k) c.known = k + 1;
                 }
@@ -522,7 +527,8 @@ private:
 template <class Row>
 class RowBlock {
 public:
-    explicit RowBlock(size_t count) : rows_(std::make_shared<std::vector<Row>>(count)) {}
+    // The rows and the count that keeps them in one allocation.
+    explicit RowBlock(size_t count) : rows_(count > 0 ? std::make_shared<Row[]>(count) : nullptr), size_(count) {}
 
     // The next row of the block, read from the element; one of its own past the block's end.
     std::shared_ptr<Row> Make(const RowSchema<Row>& schema, const ConfigXmlReader& r, ConfigNode node,
@@ -533,12 +539,13 @@ public:
     }
     // The next row of the block as it was constructed, for the caller to fill.
     std::shared_ptr<Row> Take() {
-        if (next_ == rows_->size()) return std::make_shared<Row>();
-        return std::shared_ptr<Row>(rows_, &(*rows_)[next_++]);
+        if (next_ == size_) return std::make_shared<Row>();
+        return std::shared_ptr<Row>(rows_, &rows_[next_++]);
     }
 
 private:
-    std::shared_ptr<std::vector<Row>> rows_;
+    std::shared_ptr<Row[]> rows_;
+    size_t size_ = 0;
     size_t next_ = 0;
 };
 

@@ -247,9 +247,9 @@ TEST(ConfigReader, NameComparisonAgreesWithPlainEquality) {
     }
 }
 
-// Rows are filed by tag in one walk; tags of one length and the same end letters share a first
-// place, and a table of hundreds of tags runs out of places: each still finds only its own rows.
-TEST(ConfigReader, RowsOfTagsSharingAPlaceStayApart) {
+// Tags alike in length and end letters, and hundreds of tags in one table: each tag still finds
+// only its own rows, in document order.
+TEST(ConfigReader, RowsOfAlikeTagsStayApart) {
     std::string text = "<T>";
     for (int i = 0; i < 3; ++i)
         for (const char* tag : {"AxB", "AyB", "AzB"}) text += std::string("<") + tag + " n=\"" + std::to_string(i) + "\"/>";
