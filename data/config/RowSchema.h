@@ -78,7 +78,7 @@ protected:
 
     void ReadRow(const ConfigXmlReader& r, ConfigNode node, void* row, Cursor* cursor) const {
         if (!cursor) {
-            // Cleared only when asked for: a row read with a cursor must not pay for a spare one.
+            // A cursor of its own only when none is given, for a row read on its own.
             Cursor local;
             ReadRow(r, node, row, &local);
             return;
