@@ -63,9 +63,14 @@ engine::GameObject* ObjectPool::MakeCopy() {
         reported_missing_ = true;
         return nullptr;
     }
+    const bool synced = known_objects_ == objects.size() && known_times_ == createdTime.size();
     objects.emplace_back(copy);
     createdTime.push_back(Now());
-    Unpark(objects.size() - 1);
+    if (synced) {
+        known_objects_ = objects.size();
+        known_times_ = createdTime.size();
+        Due(objects.size() - 1);
+    }
     return copy;
 }
 
@@ -84,7 +89,7 @@ engine::GameObject* ObjectPool::HandOut(int index, Order order) {
     g->SetActive(true);
     if (order == Order::ActivateFirst && item) item->OnItemActive();
     createdTime[static_cast<size_t>(index)] = Now();
-    Unpark(static_cast<size_t>(index));
+    Due(static_cast<size_t>(index));
     return g;
 }
 
@@ -122,7 +127,7 @@ engine::GameObject* ObjectPool::CreateObject(const engine::Vector3& position, co
         g->SetActive(true);
         place(g);
         createdTime[static_cast<size_t>(i)] = Now();
-        Unpark(static_cast<size_t>(i));
+        Due(static_cast<size_t>(i));
         return g;
     }
     engine::GameObject* copy = MakeCopy();
@@ -133,19 +138,89 @@ engine::GameObject* ObjectPool::CreateObject(const engine::Vector3& position, co
     return copy;
 }
 
-void ObjectPool::AutoDestruct() {
-    if (life <= 0) return;
-    const float now = Now();
+void ObjectPool::Due(size_t index) {
+    if (index >= objects.size() || index >= createdTime.size()) return;
+    if (life <= 0) {
+        // Nothing expires: keep no queue, and read the lists afresh should a life be set later.
+        requeue_ = true;
+        return;
+    }
+    const Pending entry{objects[index], index, createdTime[index]};
+    // The game clock only runs forward, so appending keeps the queue in time order.
+    if (due_.size() == due_head_ || !(entry.stamp < due_.back().stamp)) {
+        due_.push_back(entry);
+        return;
+    }
+    auto later = std::upper_bound(due_.begin() + static_cast<std::ptrdiff_t>(due_head_), due_.end(), entry.stamp,
+                                  [](float stamp, const Pending& p) { return stamp < p.stamp; });
+    due_.insert(later, entry);
+}
+
+void ObjectPool::Requeue() {
+    requeue_ = false;
+    due_.clear();
+    due_head_ = 0;
+    hidden_.clear();
+    known_objects_ = objects.size();
+    known_times_ = createdTime.size();
     const size_t count = std::min(objects.size(), createdTime.size());
-    if (parked_.size() < count) parked_.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        // The stamps first: they sit together, the copies do not.
-        if (!(now - createdTime[i] > life)) continue;
-        Parked& parked = parked_[i];
-        if (parked.set && parked.object == objects[i] && parked.stamp == createdTime[i]) continue;
-        engine::GameObject* g = objects[i].Get();
+    for (size_t i = 0; i < count; ++i)
+        if (engine::GameObject* g = objects[i].Get(); IsLive(g) && g->ActiveSelf())
+            due_.push_back({objects[i], i, createdTime[i]});
+    std::stable_sort(due_.begin(), due_.end(), [](const Pending& a, const Pending& b) { return a.stamp < b.stamp; });
+}
+
+void ObjectPool::Expire() {
+    const bool edited = requeue_ || objects.size() != known_objects_ || createdTime.size() != known_times_;
+    const float now = Now();
+    if (!edited && hidden_.empty() && !(now - due_[due_head_].stamp > life)) return;
+    if (edited) Requeue();
+    const size_t count = std::min(objects.size(), createdTime.size());
+    expired_.clear();
+    // Still the copy handed out at that time: neither handed out again nor replaced in the lists.
+    auto current = [&](const Pending& p) {
+        return p.index < count && createdTime[p.index] == p.stamp && objects[p.index] == p.object;
+    };
+    for (size_t k = 0; k < hidden_.size();) {
+        const Pending& p = hidden_[k];
+        engine::GameObject* g = p.object.Get();
+        bool keep = current(p) && IsLive(g) && g->ActiveSelf();
+        if (keep && g->ActiveInHierarchy()) {
+            expired_.push_back(p.index);
+            keep = false;
+        }
+        if (keep) {
+            ++k;
+        } else {
+            hidden_[k] = hidden_.back();
+            hidden_.pop_back();
+        }
+    }
+    while (due_head_ < due_.size() && now - due_[due_head_].stamp > life) {
+        const Pending p = due_[due_head_++];
+        if (p.index >= count || objects[p.index] != p.object) {
+            Requeue(); // the lists were edited from outside: read them afresh
+            continue;
+        }
+        if (createdTime[p.index] != p.stamp) continue; // handed out again: a later entry stands for it
+        engine::GameObject* g = p.object.Get();
+        if (!IsLive(g) || !g->ActiveSelf()) continue;
+        if (g->ActiveInHierarchy()) expired_.push_back(p.index);
+        else hidden_.push_back(p);
+    }
+    if (due_head_ == due_.size()) {
+        due_.clear();
+        due_head_ = 0;
+    } else if (due_head_ >= 32 && 2 * due_head_ >= due_.size()) {
+        due_.erase(due_.begin(), due_.begin() + static_cast<std::ptrdiff_t>(due_head_));
+        due_head_ = 0;
+    }
+    if (expired_.empty()) return;
+    std::sort(expired_.begin(), expired_.end());
+    expired_.erase(std::unique(expired_.begin(), expired_.end()), expired_.end());
+    for (size_t i : expired_) {
+        engine::GameObject* g = i < objects.size() ? objects[i].Get() : nullptr;
         if (IsLive(g) && g->ActiveInHierarchy()) DeleteObject(g);
-        else if (!IsLive(g) || !g->ActiveSelf()) parked = {objects[i], createdTime[i], true};
     }
 }
 
@@ -170,4 +245,3 @@ int ObjectPool::CountInUse() const {
     return n;
 }
 
-void ObjectPool::Update() { AutoDestruct(); }

@@ -40,14 +40,20 @@ public:
     engine::GameObject* CreateObject(const engine::Vector3& position, const engine::Vector3& direction);
 
     // The expiry pass, run every frame.
-    void AutoDestruct();
+    void AutoDestruct() {
+        // Most frames no copy is out: no clock read and no call.
+        if (life <= 0 || (!requeue_ && hidden_.empty() && due_head_ == due_.size() &&
+                          objects.size() == known_objects_ && createdTime.size() == known_times_))
+            return;
+        Expire();
+    }
     // Takes back every copy in use; free copies are left alone.
     void AutoDestructAll();
     // Runs the object's OnItemDeactive and switches it off; the lists are not consulted.
     engine::GameObject* DeleteObject(engine::GameObject* object);
 
     int CountInUse() const;
-    void Update() override;
+    void Update() override { AutoDestruct(); }
 
 private:
     enum class Order { ActivateFirst, HookFirst };
@@ -58,16 +64,25 @@ private:
     // A new copy under the pool, appended with hand-out time now; none when the template fails.
     engine::GameObject* MakeCopy();
     engine::GameObject* HandOut(int index, Order order);
-    void Unpark(size_t index) {
-        if (index < parked_.size()) parked_[index].set = false;
-    }
+    // Queues copy `index` for expiry at its new hand-out time.
+    void Due(size_t index);
+    // The expiry pass proper, once a copy is out.
+    void Expire();
+    // Rebuilds the expiry queue from the lists, after they were changed from outside.
+    void Requeue();
     bool reported_missing_ = false;
-    // Copies seen switched off after their time: the expiry pass skips them until they are
-    // handed out again (or the lists change under them), so a frame reads no idle copy.
-    struct Parked {
+    // Copies in use, in hand-out order, so each frame reads only those whose time has come. An
+    // entry whose copy was handed out again since is stale and dropped when it comes up.
+    struct Pending {
         engine::Handle<engine::GameObject> object;
+        size_t index = 0;
         float stamp = 0;
-        bool set = false;
     };
-    std::vector<Parked> parked_;
+    std::vector<Pending> due_;
+    size_t due_head_ = 0;
+    // Expired copies switched on under a switched-off parent: taken back once they show again.
+    std::vector<Pending> hidden_;
+    size_t known_objects_ = 0, known_times_ = 0; // list sizes the queue accounts for
+    bool requeue_ = false; // copies were handed out while nothing expired
+    std::vector<size_t> expired_; // this pass's copies, taken back in list order
 };

@@ -26,6 +26,13 @@ ENGINE_DEFINE_COMPONENT(GameConfig) {}
 
 namespace {
 
+// "Config/" + the table's name, built in a buffer kept for the next table.
+const std::string& ShippedTablePath(const std::string& name) {
+    thread_local std::string path;
+    path.assign("Config/").append(name);
+    return path;
+}
+
 // Each table is scanned: with a score of names, comparing lengths first beats hashing a copy.
 template <class E>
 using NameTable = std::span<const std::pair<std::string_view, E>>;
@@ -303,7 +310,7 @@ std::string GameConfig::ReadTableText(const std::string& name, bool& from_local)
     from_local = false;
     if (!Config_Version_Set.Contains(name)) Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
     if (!Remote_Config_Version_Set.Contains(name)) Remote_Config_Version_Set.Set(name, GameDefine::GAME_CFG_VER);
-    if (IsEditorMode()) return Utils::LoadResourcesFileForText("Config/" + name);
+    if (IsEditorMode()) return Utils::LoadResourcesFileForText(ShippedTablePath(name));
 
     const std::string path = LocalCopyPath(name);
     std::string stored;
@@ -343,7 +350,7 @@ void GameConfig::ReplaceDamagedCopy(const std::string& name, const std::string& 
 }
 
 std::string GameConfig::CopyShippedTable(const std::string& name) {
-    std::string text = Utils::LoadResourcesFileForText("Config/" + name);
+    std::string text = Utils::LoadResourcesFileForText(ShippedTablePath(name));
     if (text.empty()) {
         engine::Log::Error("GameConfig: the shipped table Config/", name, " is missing");
         return text;

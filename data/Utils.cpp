@@ -158,11 +158,15 @@ std::string Utils::LoadResourcesFileForText(const std::string& resource_path) {
     if (engine::Resources::IsSafeRelativePath(resource_path)) {
         const size_t slash = resource_path.rfind('/');
         const size_t file = slash == std::string::npos ? 0 : slash + 1;
-        std::string folder = engine::Resources::ResourceRoot();
-        folder.append(resource_path, 0, file);
-        std::string name;
-        name.reserve(resource_path.size() - file + 4);
-        name.append(resource_path, file).append(".xml");
+        // The paths are built in buffers kept for the next read (a start reads dozens), and the
+        // resources folder is asked of the engine again only when the content root moves.
+        thread_local std::string content_root, resource_root, folder, name;
+        if (content_root != engine::Paths::ContentRoot()) {
+            content_root = engine::Paths::ContentRoot();
+            resource_root = engine::Resources::ResourceRoot();
+        }
+        folder.assign(resource_root).append(resource_path, 0, file);
+        name.assign(resource_path, file).append(".xml");
         if (ReadInFolder(folder, name, text) == ReadResult::Read) return text;
     }
     // The engine's lookup keeps the path inside the resources folder.

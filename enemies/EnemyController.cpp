@@ -151,9 +151,11 @@ void EnemyController::Init() {
 }
 
 engine::Task EnemyController::WaitNavThenSetSpeed() {
-    while (!nav_pather) {
+    if (!nav_pather) {
+        // Looked for on the next frame, then whenever a component joins the object: the frame
+        // the path follower is found is the one a search every frame would find it on.
         co_await engine::NextFrame();
-        if (!nav_pather) nav_pather = GetComponent<ControllerNavPath>();
+        while (!(nav_pather = GetComponent<ControllerNavPath>())) co_await engine::WaitComponentAdded();
     }
     nav_pather->SetSpeed(enemy_data.move_speed);
 }

@@ -8,5 +8,8 @@ namespace desktop_input {
 float GetAxis(const std::string& name) { return engine::Input::GetAxis(name); }
 bool  GetButton(const std::string& name) { return engine::Input::GetButton(name); }
 bool  GetButtonDown(const std::string& name) { return engine::Input::GetButtonDown(name); }
+float GetAxis(engine::Symbol name) { return engine::Input::GetAxis(name); }
+bool  GetButton(engine::Symbol name) { return engine::Input::GetButton(name); }
+bool  GetButtonDown(engine::Symbol name) { return engine::Input::GetButtonDown(name); }
 
 } // namespace desktop_input

@@ -23,6 +23,17 @@ using engine::Vector3;
 
 namespace {
 const ZUIInput* TouchOf(const std::any& data) { return std::any_cast<ZUIInput>(&data); }
+
+// The names read every frame, interned once.
+struct Names {
+    engine::Symbol horizontal{"Horizontal"}, vertical{"Vertical"}, mouse_x{"Mouse X"}, mouse_y{"Mouse Y"};
+    engine::Symbol jump{"Jump"}, fire{"Fire1"}, switch_gun{"SwitchGun"}, reload{"Reload"};
+    engine::Symbol skill1{"Skill1"}, skill2{"Skill2"};
+};
+const Names& N() {
+    static const Names names;
+    return names;
+}
 } // namespace
 
 ENGINE_DEFINE_COMPONENT(PlatformInputController) {
@@ -190,10 +201,10 @@ void PlatformInputController::Update() {
     if (is_mobile) {
         v = Vector3(moveX, moveY, 0);
         // On a desktop the movement keys stand in for the stick while no finger holds it.
-        if (glm::dot(v, v) == 0) v = Vector3(desktop_input::GetAxis("Horizontal"), desktop_input::GetAxis("Vertical"), 0);
+        if (glm::dot(v, v) == 0) v = Vector3(desktop_input::GetAxis(N().horizontal), desktop_input::GetAxis(N().vertical), 0);
         if (glm::length(v) > 0) v = glm::normalize(v);
     } else {
-        v = Vector3(desktop_input::GetAxis("Horizontal"), desktop_input::GetAxis("Vertical"), 0);
+        v = Vector3(desktop_input::GetAxis(N().horizontal), desktop_input::GetAxis(N().vertical), 0);
     }
     if (!scene->EnableControll()) v = Vector3(0);
     v = ShapeMove(v);
@@ -213,21 +224,21 @@ void PlatformInputController::Update() {
 
     if (!is_mobile) {
         const float s = SensitivityVal() * engine::Time::DeltaTime() * (is_primary_fire ? sensitivity_fire : 1.0f);
-        rotationX = desktop_input::GetAxis("Mouse X") * s;
-        rotationY = desktop_input::GetAxis("Mouse Y") * s;
+        rotationX = desktop_input::GetAxis(N().mouse_x) * s;
+        rotationY = desktop_input::GetAxis(N().mouse_y) * s;
     }
     motor->SetDesiredMovementDirection(v);
-    motor->inputJump = desktop_input::GetButton("Jump");
+    motor->inputJump = desktop_input::GetButton(N().jump);
     is_move = glm::dot(v, v) > 0.0001f;
 
     PlayerController* player = scene->player_controller;
     if (!is_mobile) {
-        is_primary_fire = desktop_input::GetButton("Fire1");
+        is_primary_fire = desktop_input::GetButton(N().fire);
         if (player) player->CheckFireWeapon();
     }
     if (!player) return;
-    if (desktop_input::GetButtonDown("SwitchGun")) player->ChangeNextPrimaryWeapon();
-    if (desktop_input::GetButtonDown("Reload") && player->EnableReload()) player->WeaponReload();
-    if (desktop_input::GetButtonDown("Skill1")) player->ConjureSkill(0);
-    if (desktop_input::GetButtonDown("Skill2")) player->ConjureSkill(1);
+    if (desktop_input::GetButtonDown(N().switch_gun)) player->ChangeNextPrimaryWeapon();
+    if (desktop_input::GetButtonDown(N().reload) && player->EnableReload()) player->WeaponReload();
+    if (desktop_input::GetButtonDown(N().skill1)) player->ConjureSkill(0);
+    if (desktop_input::GetButtonDown(N().skill2)) player->ConjureSkill(1);
 }

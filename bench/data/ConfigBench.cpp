@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/engine/core/AllocationCounter.h"
 #include "bench/data/Reference.h"
 #include "bench/data/SideBySide.h"
 #include "data/GameConfig.h"
@@ -73,18 +74,23 @@ void BM_ConfigLoadShippedVsPugixml(benchmark::State& state) {
     } else {
         std::vector<std::string> paths;
         for (const std::string& name : GameConfig::TableNames()) paths.push_back(ShippedPath(name));
-        SideBySide(
-            state, 1.3,
-            [cfg] {
-                cfg->Init();
-                benchmark::DoNotOptimize(cfg->Load_finished);
-            },
-            [&paths] {
-                for (const std::string& path : paths) {
-                    pugi::xml_document doc;
-                    benchmark::DoNotOptimize(doc.load_file(path.c_str()));
-                }
-            });
+        auto ours = [cfg] {
+            cfg->Init();
+            benchmark::DoNotOptimize(cfg->Load_finished);
+        };
+        auto reference = [&paths] {
+            for (const std::string& path : paths) {
+                pugi::xml_document doc;
+                benchmark::DoNotOptimize(doc.load_file(path.c_str()));
+            }
+        };
+        // Our heap allocations of one load, counted outside the timed runs (pugixml allocates
+        // through malloc, which the counter does not see).
+        bench::StartCountingAllocations();
+        ours();
+        const long ours_allocations = bench::StopCountingAllocations();
+        SideBySide(state, 1.3, ours, reference);
+        state.counters["ours_allocs"] = static_cast<double>(ours_allocations);
     }
     engine::BuildSettings::ClearOverrides();
 }

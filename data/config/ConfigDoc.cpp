@@ -101,9 +101,10 @@ bool PutUtf8(std::uint32_t cp, char*& w) {
 class Parser {
 public:
     Parser(const ConfigDocument& doc, std::string& text, std::vector<ConfigElement>& elements,
-           std::vector<ConfigAttrSpan>& attrs, std::vector<ConfigDocument::LostBreaks>& lost)
+           std::vector<ConfigAttrSpan>& attrs, std::vector<ConfigDocument::LostBreaks>& lost,
+           std::vector<std::uint32_t>& open)
         : doc_(doc), begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), elements_(elements),
-          attrs_(attrs), lost_(lost) {}
+          attrs_(attrs), lost_(lost), open_(open) {}
 
     void Run() {
         if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
@@ -449,7 +450,7 @@ private:
     std::vector<ConfigElement>& elements_;
     std::vector<ConfigAttrSpan>& attrs_;
     std::vector<ConfigDocument::LostBreaks>& lost_;
-    std::vector<std::uint32_t> open_;
+    std::vector<std::uint32_t>& open_; // the elements not closed yet, innermost last
 };
 
 } // namespace
@@ -459,6 +460,7 @@ namespace {
 struct SpareLists {
     std::vector<ConfigElement> elements;
     std::vector<ConfigAttrSpan> attrs;
+    std::vector<std::uint32_t> open;
 };
 thread_local SpareLists spare_lists;
 
@@ -486,7 +488,9 @@ void ConfigDocument::Parse(std::string& text) {
     // The tables run about one element per 80 bytes and four attributes to an element.
     elements_.reserve(text.size() / 64 + 4);
     attrs_.reserve(text.size() / 16 + 4);
-    Parser(*this, text, elements_, attrs_, lost_).Run();
+    std::vector<std::uint32_t>& open = spare_lists.open;
+    open.clear();
+    Parser(*this, text, elements_, attrs_, lost_, open).Run();
 }
 
 int ConfigDocument::LineAt(std::string_view text, std::size_t offset) const {

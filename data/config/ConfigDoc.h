@@ -43,9 +43,17 @@ CONFIG_ALWAYS_INLINE inline bool ConfigSameName(std::string_view a, std::string_
         return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2) | (a3 ^ b3)) == 0;
     }
     if (n > 32) return std::memcmp(a.data(), b.data(), n) == 0;
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    if (n >= 4) {
+        // Two overlapping half words, as above.
+        std::uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a.data(), 4);
+        std::memcpy(&a1, a.data() + n - 4, 4);
+        std::memcpy(&b0, b.data(), 4);
+        std::memcpy(&b1, b.data() + n - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    // One to three bytes: the first, middle and last cover them all.
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
 }
 
 struct ConfigAttrSpan {

@@ -59,16 +59,26 @@ namespace {
 
 // The tag lists of the last table read on this thread, taken over by the next, so a load of
 // many tables allocates them about once.
-thread_local std::vector<ConfigNode> spare_grouped;
+struct SpareTagLists {
+    std::vector<ConfigTagGroup> tags;
+    std::vector<ConfigNode> grouped;
+};
+thread_local SpareTagLists spare_tags;
 thread_local std::string spare_text;
+
+template <class T>
+void KeepLarger(std::vector<T>& spare, std::vector<T>& mine) {
+    if (mine.capacity() > spare.capacity()) spare.swap(mine);
+}
 
 } // namespace
 
 ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
     : table_(std::move(table)), text_(std::move(text)) {
-    grouped_.swap(spare_grouped);
+    by_tag_.swap(spare_tags.tags);
+    by_tag_.clear();
+    grouped_.swap(spare_tags.grouped);
     grouped_.clear();
-    by_tag_.reserve(16); // the tags a loader asks for, in one allocation
     try {
         doc_.Parse(text_);
     } catch (const ConfigXmlSyntaxError& e) {
@@ -86,11 +96,12 @@ void config_text::GiveBack(std::string&& text) {
 
 ConfigXmlReader::~ConfigXmlReader() {
     config_text::GiveBack(std::move(text_));
-    if (grouped_.capacity() > spare_grouped.capacity()) spare_grouped.swap(grouped_);
+    KeepLarger(spare_tags.tags, by_tag_);
+    KeepLarger(spare_tags.grouped, grouped_);
 }
 
 ConfigXmlReader::RowList ConfigXmlReader::Rows(std::string_view tag) const {
-    for (const Tagged& t : by_tag_)
+    for (const ConfigTagGroup& t : by_tag_)
         if (ConfigSameName(t.tag, tag)) return {grouped_.data() + t.first, grouped_.data() + t.first + t.count};
     // A tag asked for the first time: one walk collects its elements. Every element has one tag,
     // so the lists of all tags fit the room for every element and the lists handed out never move.
@@ -187,9 +198,14 @@ AIUpgradeConfig ConfigXmlReader::ReadAIUpgrade(ConfigNode node) const {
 NamedNumbers ConfigXmlReader::ReadNamedNumbers(ConfigNode node) const {
     NamedNumbers table;
     table.Reserve(node.attributes().e - node.attributes().b);
-    // A repeated name reads its first value, as a lookup by name would.
-    for (ConfigAttr a : node.attributes())
-        if (!table.Has(a.name())) table.Set(a.name(), Float(node, a, a.name()));
+    // A repeated name reads its first value, as a lookup by name would: the attributes before it
+    // are views, so looking there costs no string compares.
+    const ConfigNode::Attributes attrs = node.attributes();
+    for (const ConfigAttrSpan* a = attrs.begin(); a != attrs.end(); ++a) {
+        const ConfigAttrSpan* earlier = attrs.begin();
+        while (earlier != a && !ConfigSameName(earlier->name, a->name)) ++earlier;
+        if (earlier == a) table.AddNew(a->name, Float(node, ConfigAttr(a), a->name));
+    }
     return table;
 }
 

@@ -53,36 +53,48 @@ CONFIG_ALWAYS_INLINE inline bool QuickInt(std::string_view s, int& out) {
 // both the digits and the power of ten are exact floats, so one IEEE division gives the correctly
 // rounded value, the same one from_chars gives, without its locale work. None for anything else.
 CONFIG_ALWAYS_INLINE inline std::optional<float> FastDecimal(std::string_view s) {
-    size_t i = 0;
-    const bool negative = i < s.size() && s[i] == '-';
-    if (negative) ++i;
-    std::uint32_t digits = 0;
-    int count = 0, decimals = 0;
-    bool point = false, any = false;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c >= '0' && c <= '9') {
-            any = true;
-            if (digits == 0 && c == '0') {
-                if (point) ++decimals; // leading zeros after the point only shift
-                continue;
-            }
-            if (++count > 7) return std::nullopt;
-            digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
-            if (point) ++decimals;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
+    const char* p = s.data();
+    const char* const e = p + s.size();
+    const bool negative = p != e && *p == '-';
+    if (negative) ++p;
+    // The whole part, then the decimals, each a plain run of digits: no test per character for the
+    // point or for leading zeros. Leading zeros add nothing to the value, so only its size counts.
+    std::uint64_t digits = 0;
+    int count = 0;
+    for (; p != e; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - unsigned('0');
+        if (d > 9) break;
+        digits = digits * 10 + d;
+        ++count;
     }
-    if (!any || decimals > 10) return std::nullopt;
+    int decimals = 0;
+    if (p != e && *p == '.') {
+        const char* const first = ++p;
+        for (; p != e; ++p) {
+            const unsigned d = static_cast<unsigned char>(*p) - unsigned('0');
+            if (d > 9) break;
+            digits = digits * 10 + d;
+            if (++count > 18) return std::nullopt; // before the digits could overflow
+        }
+        decimals = static_cast<int>(p - first);
+    }
+    // Seven significant digits at most: the digits and the power of ten stay exact floats.
+    if (p != e || count == 0 || count > 18 || digits > 9999999 || decimals > 10) return std::nullopt;
+    // Whole numbers are most cells and exact as they are: no division to wait for.
+    if (decimals == 0) return negative ? -static_cast<float>(digits) : static_cast<float>(digits);
     static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const float value = static_cast<float>(digits) / kPowers[decimals];
     return negative ? -value : value;
 }
 
 } // namespace config_number
+
+// The elements of one tag in the reader's list of rows by tag.
+struct ConfigTagGroup {
+    std::string_view tag; // the name in the document
+    std::uint32_t first;
+    std::uint32_t count;
+};
 
 class ConfigXmlReader {
 public:
@@ -183,12 +195,7 @@ private:
     ConfigNode root_;
     // The elements below the document element of each tag asked for, in document order: one
     // list for all of them, filed one tag at a time on its first ask.
-    struct Tagged {
-        std::string_view tag; // the name in the document
-        std::uint32_t first;
-        std::uint32_t count;
-    };
-    mutable std::vector<Tagged> by_tag_;
+    mutable std::vector<ConfigTagGroup> by_tag_;
     mutable std::vector<ConfigNode> grouped_;
     mutable bool grouped_reserved_ = false;
 };

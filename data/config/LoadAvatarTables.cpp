@@ -221,7 +221,7 @@ void GameConfig::LoadWeaponConfig() {
             auto w = block.Make(WeaponRow(), r, row, &cursor);
             if (ConfigNode ex = r.First(row, "Ex")) w->Ex_conf = GetWeaponExCfg(r, ex, w->wType, chaisaw_percent);
             table_rules::RequireTopLevel(r, row, w->max_level);
-            auto key = w->weapon_name;
+            const std::string& key = w->weapon_name; // moved into the map, the row stays where it is
             weapons.Set(key, std::move(w));
         }
         // "MP5" is the reference weapon: the standard tables are expanded up to its top level and
@@ -252,11 +252,11 @@ void GameConfig::LoadSkillConfig() {
                 s->owner_avatar = GetAvatarTypeFromCfg(r.Text(row, "owner"));
                 // Only the avatars' skills are levelled by the player.
                 table_rules::RequireTopLevel(r, row, s->max_level);
-                std::string name = s->skill_name;
+                const std::string& name = s->skill_name; // moved into the map, the row stays where it is
                 avatar_skills.Set(name, std::move(s));
             } else if (owner_type == "Monster") {
                 s->owner_enmey = GetEnemyTypeFromCfg(r.Text(row, "owner"));
-                std::string name = s->skill_name;
+                const std::string& name = s->skill_name; // moved into the map, the row stays where it is
                 monster_skills.Set(name, std::move(s));
             }
         }

@@ -146,15 +146,24 @@ void GameConfig::LoadEnemyWaveBossCoopConfig() {
 
 void GameConfig::LoadWaveTable(const std::string& name, const char* row_tag,
                                OrderedMap<int, ConfigRow<EnemyWaveInfoList>>& table, EnemyWaveIntervalInfo& interval) {
-    LoadTable(name, [&table, &interval, row_tag](const ConfigXmlReader& r) {
+    // One pointer captured, so the step fits the function object without an allocation of its own.
+    struct Target {
+        OrderedMap<int, ConfigRow<EnemyWaveInfoList>>& table;
+        EnemyWaveIntervalInfo& interval;
+        const char* row_tag;
+    } target{table, interval, row_tag};
+    LoadTable(name, [t = &target](const ConfigXmlReader& r) {
         // Waves of one level are appended in file order; levels keep the order of their first row.
-        const auto rows = r.Rows(row_tag);
+        const auto rows = r.Rows(t->row_tag);
         OrderedMap<int, std::shared_ptr<EnemyWaveInfoList>> waves;
+        waves.Reserve(rows.size());
+        // At most one list per row, all in one block.
+        RowBlock<EnemyWaveInfoList> lists(rows.size());
         RowSchema<EnemySpawnInfo>::Cursor cursor;
         for (ConfigNode row : rows) {
             std::shared_ptr<EnemyWaveInfoList>& list = waves.GetOrAdd(r.Int(row, "level"));
             if (!list) {
-                list = std::make_shared<EnemyWaveInfoList>();
+                list = lists.Take();
                 list->wave_info_list.reserve(4);
             }
             EnemyWaveInfo& wave = list->wave_info_list.emplace_back();
@@ -172,7 +181,7 @@ void GameConfig::LoadWaveTable(const std::string& name, const char* row_tag,
         OrderedMap<int, ConfigRow<EnemyWaveInfoList>> shared;
         shared.Reserve(waves.size());
         for (auto& [level, list] : waves) shared.Set(level, std::move(list));
-        table = std::move(shared);
-        interval = info;
+        t->table = std::move(shared);
+        t->interval = info;
     });
 }

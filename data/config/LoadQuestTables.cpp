@@ -1,4 +1,6 @@
 // GameProbsCfg, the three mission files, the three difficulty files, LotteryCfg and CoopBossCfg.
+#include <algorithm>
+
 #include "data/GameConfig.h"
 #include "data/config/ConfigXml.h"
 #include "data/config/RowSchema.h"
@@ -124,12 +126,14 @@ const RowSchema<CoopBossCfg>& CoopBossRow() {
             .Column("rewardsWeaponFragments",
                     +[](const ConfigXmlReader&, ConfigNode, ConfigAttr a, B& b) {
                         // Every piece is kept, empty ones included.
-                        const std::string fragments(a.value());
+                        const std::string_view fragments = a.value();
+                        b.rewards_weapon_fragments.reserve(
+                            static_cast<size_t>(std::count(fragments.begin(), fragments.end(), '|')) + 1);
                         size_t start = 0;
                         while (true) {
                             size_t bar = fragments.find('|', start);
-                            b.rewards_weapon_fragments.push_back(fragments.substr(start, bar - start));
-                            if (bar == std::string::npos) break;
+                            b.rewards_weapon_fragments.emplace_back(fragments.substr(start, bar - start));
+                            if (bar == std::string_view::npos) break;
                             start = bar + 1;
                         }
                     })
@@ -150,7 +154,7 @@ void GameConfig::LoadProbsConfig() {
         RowBlock<GameStoryProbsCfg> story_block(story_rows.size());
         for (ConfigNode row : story_rows) {
             auto p = story_block.Make(StoryRow(), r, row, &story_cursor);
-            auto key = p->prob_name;
+            const std::string& key = p->prob_name; // moved into the map, the row stays where it is
             probs.Set(key, std::move(p));
         }
         RowSchema<WeaponFragmentProbsCfg>::Cursor fragment_cursor;
@@ -160,7 +164,7 @@ void GameConfig::LoadProbsConfig() {
             auto p = fragment_block.Make(FragmentRow(), r, row, &fragment_cursor);
             // The lottery and the coop reward look the fragment's weapon up in the profile.
             if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
-            auto key = p->prob_name;
+            const std::string& key = p->prob_name; // moved into the map, the row stays where it is
             probs.Set(key, std::move(p));
         }
         RowSchema<WeaponIntensifierProbsCfg>::Cursor intensifier_cursor;
@@ -169,7 +173,7 @@ void GameConfig::LoadProbsConfig() {
         for (ConfigNode row : intensifier_rows) {
             auto p = intensifier_block.Make(IntensifierRow(), r, row, &intensifier_cursor);
             if (!WeaponConfig_Set.Contains(p->weapon_name)) r.Fail(row, "unknown weapon \"" + p->weapon_name + "\"");
-            auto key = p->prob_name;
+            const std::string& key = p->prob_name; // moved into the map, the row stays where it is
             probs.Set(key, std::move(p));
         }
         float hp = r.Float(r.RequireSingle("HpPackage"), "ratio");

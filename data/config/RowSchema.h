@@ -20,124 +20,67 @@
 #include "data/OrderedMap.h"
 #include "data/config/ConfigXml.h"
 
-template <class Row>
-class RowSchema {
+// The part of a row description that does not depend on the row's type. Every table's rows are
+// read by this one copy of the reading code, which stays warm from one table to the next; a copy
+// per row type ran cold at the start of each table. Fields are reached by their offset in the row.
+class RowSchemaCore {
 public:
-    using Step = std::function<void(const ConfigXmlReader&, ConfigNode row, ConfigNode found, Row&)>;
-    using ColumnStep = std::function<void(const ConfigXmlReader&, ConfigNode, ConfigAttr, Row&)>;
-
-    // Text; a missing attribute reads as empty text.
-    RowSchema& Text(const char* attr, std::string Row::*field) { return Plain(Kind::Text, attr, field); }
-    // Text that keeps the row's default when the attribute is absent.
-    RowSchema& OptionalText(const char* attr, std::string Row::*field) {
-        return Plain(Kind::OptionalText, attr, field);
-    }
-    RowSchema& Int(const char* attr, int Row::*field) { return Plain(Kind::Int, attr, field); }
-    RowSchema& OptionalInt(const char* attr, int Row::*field) { return Plain(Kind::OptionalInt, attr, field); }
-    RowSchema& Float(const char* attr, float Row::*field) { return Plain(Kind::Float, attr, field); }
-    // 1 is true, every other number false.
-    RowSchema& Flag(const char* attr, bool Row::*field) { return Plain(Kind::Flag, attr, field); }
-    // An amount held masked.
-    RowSchema& Amount(const char* attr, GameDataInt Row::*field) { return Plain(Kind::Amount, attr, field); }
-    template <class T>
-    RowSchema& OptionalAmount(const char* attr, T Row::*field) {
-        Plain(Kind::OptionalAmount, attr, field);
-        fields_.back().store_amount = &StoreAmount<T>;
-        return *this;
-    }
-    // An enumeration written as its number.
-    template <class E>
-    RowSchema& Enum(const char* attr, E Row::*field) {
-        Plain(Kind::Enum, attr, field);
-        fields_.back().store_int = &StoreEnum<E>;
-        return *this;
-    }
-    template <class E>
-    RowSchema& OptionalEnum(const char* attr, E Row::*field) {
-        Plain(Kind::OptionalEnum, attr, field);
-        fields_.back().store_int = &StoreEnum<E>;
-        return *this;
-    }
-    // An enumeration written as a name; a missing attribute is looked up as empty text.
-    template <class E>
-    RowSchema& Named(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
-        return NamedField(Kind::Named, attr, field, from_text);
-    }
-    template <class E>
-    RowSchema& OptionalNamed(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
-        return NamedField(Kind::OptionalNamed, attr, field, from_text);
-    }
-    // A required child element with "base" and "max".
-    RowSchema& Upgrade(const char* child, UpgradeConfig Row::*field) {
-        Field f = Make(Kind::Upgrade, child, field);
-        f.slot = SlotOf(child_slots_, child);
-        fields_.push_back(std::move(f));
-        Added();
-        return *this;
-    }
-    // The first element with the tag below the row (an empty node when there is none).
-    RowSchema& Child(const char* child, Step step) {
-        Field f;
-        f.kind = Kind::Child;
-        f.name = child;
-        f.slot = SlotOf(child_slots_, child);
-        f.custom = static_cast<std::uint32_t>(customs_.size());
-        customs_.push_back({nullptr, std::move(step), nullptr});
-        fields_.push_back(std::move(f));
-        Added();
-        return *this;
-    }
-    // One attribute through a step of its own (for rows filled through setters).
-    using ColumnFunction = void (*)(const ConfigXmlReader&, ConfigNode, ConfigAttr, Row&);
-    RowSchema& Column(const char* attr, ColumnFunction step) {
-        Field f;
-        f.kind = Kind::ColumnFunction;
-        f.name = attr;
-        f.slot = SlotOf(attr_names_, attr);
-        IndexAttr(f.slot);
-        f.column = step;
-        fields_.push_back(std::move(f));
-        Added();
-        return *this;
-    }
-    RowSchema& Column(const char* attr, ColumnStep step) {
-        Field f;
-        f.kind = Kind::Column;
-        f.name = attr;
-        f.slot = SlotOf(attr_names_, attr);
-        IndexAttr(f.slot);
-        f.custom = static_cast<std::uint32_t>(customs_.size());
-        customs_.push_back({std::move(step), nullptr, nullptr});
-        fields_.push_back(std::move(f));
-        Added();
-        return *this;
-    }
-    // Whatever the row needs beyond single fields, at this point of the order.
-    RowSchema& Then(std::function<void(const ConfigXmlReader&, ConfigNode, Row&)> step) {
-        Field f;
-        f.kind = Kind::Then;
-        f.custom = static_cast<std::uint32_t>(customs_.size());
-        customs_.push_back({nullptr, nullptr, std::move(step)});
-        fields_.push_back(std::move(f));
-        Added();
-        return *this;
-    }
-
     static constexpr size_t kMaxSlots = 64;
 
     // Rows of a table list their attributes in the same order: remembering the names of the last
     // row lets the next one match each attribute with one comparison instead of a search.
     struct Cursor {
-        std::array<std::string_view, kMaxSlots> names{};
-        std::array<std::uint8_t, kMaxSlots> slots{};
+        // Only the first `known` of each are filled: left unset, a cursor costs nothing to make.
+        struct Name {
+            const char* data;
+            size_t size;
+        };
+        std::array<Name, kMaxSlots> names;
+        std::array<std::uint8_t, kMaxSlots> slots;
         size_t known = 0; // names filled so far
     };
 
-    void Read(const ConfigXmlReader& r, ConfigNode node, Row& row, Cursor* cursor = nullptr) const {
+protected:
+    static constexpr std::uint8_t kNoSlot = 0xFF;
+    static constexpr std::uint8_t kUnread = 0xFF; // an attribute no field reads
+    enum class Kind : std::uint8_t {
+        Text, OptionalText, Int, OptionalInt, Float, Flag, Amount, OptionalAmount, Enum, OptionalEnum,
+        Named, OptionalNamed, Upgrade, Child, Column, ColumnFunction, Then,
+    };
+    struct Field {
+        Kind kind = Kind::Then;
+        std::uint8_t slot = kNoSlot;
+        const char* name = nullptr;
+        std::uint32_t offset = 0; // of the field in the row
+        void (*store_int)(void* field, int) = nullptr;
+        void (*store_named)(void* field, std::string_view, void (*from_text)()) = nullptr;
+        void (*store_amount)(void* field, int) = nullptr;
+        void (*from_text)() = nullptr;
+        std::uint32_t custom = 0; // index of the step of a Child, Column or Then field
+
+        void* In(void* row) const { return static_cast<char*>(row) + offset; }
+        template <class T>
+        T& At(void* row) const {
+            return *static_cast<T*>(In(row));
+        }
+    };
+
+    RowSchemaCore() = default;
+    RowSchemaCore(const RowSchemaCore&) = default;
+    RowSchemaCore(RowSchemaCore&&) = default;
+    RowSchemaCore& operator=(const RowSchemaCore&) = default;
+    RowSchemaCore& operator=(RowSchemaCore&&) = default;
+    virtual ~RowSchemaCore() = default;
+
+    // The steps that know the row's type: Column, ColumnFunction, Child and Then fields.
+    virtual void RunStep(const Field& f, const ConfigXmlReader& r, ConfigNode node, ConfigAttr a, ConfigNode child,
+                         void* row) const = 0;
+
+    void ReadRow(const ConfigXmlReader& r, ConfigNode node, void* row, Cursor* cursor) const {
         if (!cursor) {
-            // Cleared only when asked for: a row read with a cursor must not pay for a spare one.
+            // A cursor of its own only when none is given, for a row read on its own.
             Cursor local;
-            Read(r, node, row, &local);
+            ReadRow(r, node, row, &local);
             return;
         }
         if (ordered_after_attributes_) {
@@ -152,84 +95,35 @@ public:
         ReadInOrder(r, node, row, *cursor);
     }
 
-    // A new row read from the element.
-    std::shared_ptr<Row> Make(const ConfigXmlReader& r, ConfigNode node, Cursor* cursor = nullptr) const {
-        auto row = std::make_shared<Row>();
-        Read(r, node, *row, cursor);
-        return row;
-    }
-
-private:
-    static constexpr std::uint8_t kNoSlot = 0xFF;
-    static constexpr std::uint8_t kUnread = 0xFF; // an attribute no field reads
-    enum class Kind : std::uint8_t {
-        Text, OptionalText, Int, OptionalInt, Float, Flag, Amount, OptionalAmount, Enum, OptionalEnum,
-        Named, OptionalNamed, Upgrade, Child, Column, ColumnFunction, Then,
-    };
-    // The steps of the fields that bring their own, apart so the plain fields stay small.
-    struct Custom {
-        ColumnStep attr_step;
-        Step child_step;
-        std::function<void(const ConfigXmlReader&, ConfigNode, Row&)> then_step;
-    };
-    // Any member pointer of the row, kept as its bytes and read back as the type it was made from.
-    using AnyMember = int Row::*;
-    struct Field {
-        Kind kind = Kind::Then;
-        std::uint8_t slot = kNoSlot;
-        const char* name = nullptr;
-        alignas(AnyMember) unsigned char member[sizeof(AnyMember)] = {};
-        void (*store_int)(const Field&, Row&, int) = nullptr;
-        void (*store_named)(const Field&, Row&, std::string_view) = nullptr;
-        void (*store_amount)(const Field&, Row&, int) = nullptr;
-        void (*from_text)() = nullptr;
-        ColumnFunction column = nullptr;
-        std::uint32_t custom = 0; // index of the step of a Child, Column or Then field
-
-        template <class T>
-        T& At(Row& row) const {
-            T Row::*m;
-            std::memcpy(&m, member, sizeof m);
-            return row.*m;
-        }
-    };
-
-    template <class T>
-    static Field Make(Kind kind, const char* name, T Row::*field) {
-        static_assert(sizeof(T Row::*) == sizeof(AnyMember), "member pointers of one size");
-        Field f;
-        f.kind = kind;
-        f.name = name;
-        std::memcpy(f.member, &field, sizeof field);
-        return f;
-    }
-    template <class T>
-    RowSchema& Plain(Kind kind, const char* attr, T Row::*field) {
-        Field f = Make(kind, attr, field);
+    void AddAttributeField(Field f, const char* attr) {
+        f.name = attr;
         f.slot = SlotOf(attr_names_, attr);
         IndexAttr(f.slot);
-        fields_.push_back(std::move(f));
+        fields_.push_back(f);
         Added();
-        return *this;
+    }
+    void AddChildField(Field f, const char* child) {
+        f.name = child;
+        f.slot = SlotOf(child_slots_, child);
+        fields_.push_back(f);
+        Added();
+    }
+    void AddStepField(Field f) {
+        fields_.push_back(f);
+        Added();
+    }
+
+    template <class E>
+    static void StoreEnum(void* field, int value) {
+        *static_cast<E*>(field) = static_cast<E>(value);
     }
     template <class E>
-    RowSchema& NamedField(Kind kind, const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
-        Plain(kind, attr, field);
-        fields_.back().store_named = &StoreNamed<E>;
-        fields_.back().from_text = reinterpret_cast<void (*)()>(from_text);
-        return *this;
-    }
-    template <class E>
-    static void StoreEnum(const Field& f, Row& row, int value) {
-        f.template At<E>(row) = static_cast<E>(value);
-    }
-    template <class E>
-    static void StoreNamed(const Field& f, Row& row, std::string_view text) {
-        f.template At<E>(row) = reinterpret_cast<E (*)(std::string_view)>(f.from_text)(text);
+    static void StoreNamed(void* field, std::string_view text, void (*from_text)()) {
+        *static_cast<E*>(field) = reinterpret_cast<E (*)(std::string_view)>(from_text)(text);
     }
     template <class T>
-    static void StoreAmount(const Field& f, Row& row, int value) {
-        f.template At<T>(row) = GameDataInt(value);
+    static void StoreAmount(void* field, int value) {
+        *static_cast<T*>(field) = GameDataInt(value);
     }
 
     // The slot of each attribute of the row by its position, through the cursor.
@@ -238,12 +132,12 @@ private:
         size_t k = 0;
         for (const ConfigAttrSpan& a : node.attributes()) {
             std::uint8_t slot;
-            if (k < c.known && ConfigSameName(c.names[k], a.name)) {
+            if (k < c.known && ConfigSameName(std::string_view(c.names[k].data, c.names[k].size), a.name)) {
                 slot = c.slots[k];
             } else {
                 slot = FindAttrSlot(a.name);
                 if (k < kMaxSlots) {
-                    c.names[k] = a.name;
+                    c.names[k] = {a.name.data(), a.name.size()};
                     c.slots[k] = slot;
                     if (c.known <= k) c.known = k + 1;
                 }
@@ -253,7 +147,7 @@ private:
         }
     }
 
-    void ReadInOrder(const ConfigXmlReader& r, ConfigNode node, Row& row, Cursor& c) const {
+    [[gnu::noinline]] void ReadInOrder(const ConfigXmlReader& r, ConfigNode node, void* row, Cursor& c) const {
         // Only the first attribute or child of a name counts, as with a lookup by name.
         std::array<const ConfigAttrSpan*, kMaxSlots> attrs;
         std::fill_n(attrs.begin(), attr_names_.size(), nullptr);
@@ -271,7 +165,7 @@ private:
     // Only for descriptions whose child and custom steps all come after the attribute fields, so
     // a row without faults ends the same as read in order. The attribute fields are filled kind by
     // kind, each kind in a loop of its own, so no field waits on a guess of what comes next.
-    void ReadByKind(const ConfigXmlReader& r, ConfigNode node, Row& row, Cursor& c) const {
+    [[gnu::noinline]] void ReadByKind(const ConfigXmlReader& r, ConfigNode node, void* row, Cursor& c) const {
         std::array<const ConfigAttrSpan*, kMaxSlots> attrs;
         std::fill_n(attrs.begin(), attr_names_.size(), nullptr);
         MatchAttributes(node, c, [&](std::uint8_t slot, const ConfigAttrSpan& a) {
@@ -281,47 +175,47 @@ private:
         auto found = [&](const Field& f) { return ConfigAttr(attrs[f.slot]); };
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Float)]) {
             const Field& f = fields[i];
-            f.template At<float>(row) = r.Float(node, found(f), f.name);
+            f.At<float>(row) = r.Float(node, found(f), f.name);
         }
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Int)]) {
             const Field& f = fields[i];
-            f.template At<int>(row) = r.Int(node, found(f), f.name);
+            f.At<int>(row) = r.Int(node, found(f), f.name);
         }
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Flag)]) {
             const Field& f = fields[i];
-            f.template At<bool>(row) = r.Int(node, found(f), f.name) == 1;
+            f.At<bool>(row) = r.Int(node, found(f), f.name) == 1;
         }
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Amount)]) {
             const Field& f = fields[i];
-            f.template At<GameDataInt>(row) = GameDataInt(r.Int(node, found(f), f.name));
+            f.At<GameDataInt>(row) = GameDataInt(r.Int(node, found(f), f.name));
         }
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Text)]) {
             const Field& f = fields[i];
-            f.template At<std::string>(row) = found(f).value();
+            f.At<std::string>(row) = found(f).value();
         }
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Named)]) {
             const Field& f = fields[i];
-            f.store_named(f, row, found(f).value());
+            f.store_named(f.In(row), found(f).value(), f.from_text);
         }
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Enum)]) {
             const Field& f = fields[i];
-            f.store_int(f, row, r.Int(node, found(f), f.name));
+            f.store_int(f.In(row), r.Int(node, found(f), f.name));
         }
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalText)]) {
             const Field& f = fields[i];
-            if (attrs[f.slot]) f.template At<std::string>(row) = attrs[f.slot]->value;
+            if (attrs[f.slot]) f.At<std::string>(row) = attrs[f.slot]->value;
         }
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalInt)]) {
             const Field& f = fields[i];
-            if (attrs[f.slot]) f.template At<int>(row) = r.Int(node, found(f), f.name);
+            if (attrs[f.slot]) f.At<int>(row) = r.Int(node, found(f), f.name);
         }
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalNamed)]) {
             const Field& f = fields[i];
-            if (attrs[f.slot]) f.store_named(f, row, attrs[f.slot]->value);
+            if (attrs[f.slot]) f.store_named(f.In(row), attrs[f.slot]->value, f.from_text);
         }
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::OptionalEnum)]) {
             const Field& f = fields[i];
-            if (attrs[f.slot]) f.store_int(f, row, r.Int(node, found(f), f.name));
+            if (attrs[f.slot]) f.store_int(f.In(row), r.Int(node, found(f), f.name));
         }
         // The rest: amounts that may be absent and steps of their own.
         for (std::uint32_t i : by_kind_[kOtherKinds]) Apply(fields[i], r, node, found(fields[i]), row);
@@ -336,7 +230,7 @@ private:
 
     void Fill(const Field& f, const ConfigXmlReader& r, ConfigNode node,
               const std::array<const ConfigAttrSpan*, kMaxSlots>& attrs,
-              const std::array<const ConfigElement*, kMaxSlots>& children, Row& row) const {
+              const std::array<const ConfigElement*, kMaxSlots>& children, void* row) const {
         if (f.kind == Kind::Child || f.kind == Kind::Upgrade || f.kind == Kind::Then)
             FillFromChildren(f, r, node, children, row);
         else
@@ -344,47 +238,47 @@ private:
     }
 
     void FillFromChildren(const Field& f, const ConfigXmlReader& r, ConfigNode node,
-                          const std::array<const ConfigElement*, kMaxSlots>& children, Row& row) const {
+                          const std::array<const ConfigElement*, kMaxSlots>& children, void* row) const {
         switch (f.kind) {
-        case Kind::Child: customs_[f.custom].child_step(r, node, ConfigNode(children[f.slot]), row); return;
+        case Kind::Child: RunStep(f, r, node, ConfigAttr(), ConfigNode(children[f.slot]), row); return;
         case Kind::Upgrade: {
             ConfigNode c(children[f.slot]);
             if (!c) r.Fail(node, std::string("missing child \"") + f.name + "\"");
-            f.template At<UpgradeConfig>(row) = r.ReadUpgrade(c);
+            f.At<UpgradeConfig>(row) = r.ReadUpgrade(c);
             return;
         }
-        case Kind::Then: customs_[f.custom].then_step(r, node, row); return;
+        case Kind::Then: RunStep(f, r, node, ConfigAttr(), ConfigNode(), row); return;
         default: return;
         }
     }
 
     CONFIG_ALWAYS_INLINE void Apply(const Field& f, const ConfigXmlReader& r, ConfigNode node, ConfigAttr a,
-                                    Row& row) const {
+                                    void* row) const {
         switch (f.kind) {
-        case Kind::Text: f.template At<std::string>(row) = a.value(); break;
+        case Kind::Text: f.At<std::string>(row) = a.value(); break;
         case Kind::OptionalText:
-            if (!a.empty()) f.template At<std::string>(row) = a.value();
+            if (!a.empty()) f.At<std::string>(row) = a.value();
             break;
-        case Kind::Int: f.template At<int>(row) = r.Int(node, a, f.name); break;
+        case Kind::Int: f.At<int>(row) = r.Int(node, a, f.name); break;
         case Kind::OptionalInt:
-            if (!a.empty()) f.template At<int>(row) = r.Int(node, a, f.name);
+            if (!a.empty()) f.At<int>(row) = r.Int(node, a, f.name);
             break;
-        case Kind::Float: f.template At<float>(row) = r.Float(node, a, f.name); break;
-        case Kind::Flag: f.template At<bool>(row) = r.Int(node, a, f.name) == 1; break;
-        case Kind::Amount: f.template At<GameDataInt>(row) = GameDataInt(r.Int(node, a, f.name)); break;
+        case Kind::Float: f.At<float>(row) = r.Float(node, a, f.name); break;
+        case Kind::Flag: f.At<bool>(row) = r.Int(node, a, f.name) == 1; break;
+        case Kind::Amount: f.At<GameDataInt>(row) = GameDataInt(r.Int(node, a, f.name)); break;
         case Kind::OptionalAmount:
-            if (!a.empty()) f.store_amount(f, row, r.Int(node, a, f.name));
+            if (!a.empty()) f.store_amount(f.In(row), r.Int(node, a, f.name));
             break;
-        case Kind::Enum: f.store_int(f, row, r.Int(node, a, f.name)); break;
+        case Kind::Enum: f.store_int(f.In(row), r.Int(node, a, f.name)); break;
         case Kind::OptionalEnum:
-            if (!a.empty()) f.store_int(f, row, r.Int(node, a, f.name));
+            if (!a.empty()) f.store_int(f.In(row), r.Int(node, a, f.name));
             break;
-        case Kind::Named: f.store_named(f, row, a.value()); break;
+        case Kind::Named: f.store_named(f.In(row), a.value(), f.from_text); break;
         case Kind::OptionalNamed:
-            if (!a.empty()) f.store_named(f, row, a.value());
+            if (!a.empty()) f.store_named(f.In(row), a.value(), f.from_text);
             break;
-        case Kind::Column: customs_[f.custom].attr_step(r, node, a, row); break;
-        case Kind::ColumnFunction: f.column(r, node, a, row); break;
+        case Kind::Column:
+        case Kind::ColumnFunction: RunStep(f, r, node, a, ConfigNode(), row); break;
         default: break;
         }
     }
@@ -478,9 +372,153 @@ private:
     std::array<std::vector<std::uint32_t>, kOtherKinds + 1> by_kind_;
 
     std::vector<Field> fields_;
-    std::vector<Custom> customs_;
     Slots attr_names_; // by slot
     Slots child_slots_;
+};
+
+template <class Row>
+class RowSchema : public RowSchemaCore {
+public:
+    using Cursor = RowSchemaCore::Cursor;
+    using Step = std::function<void(const ConfigXmlReader&, ConfigNode row, ConfigNode found, Row&)>;
+    using ColumnStep = std::function<void(const ConfigXmlReader&, ConfigNode, ConfigAttr, Row&)>;
+    using ColumnFunction = void (*)(const ConfigXmlReader&, ConfigNode, ConfigAttr, Row&);
+
+    // Text; a missing attribute reads as empty text.
+    RowSchema& Text(const char* attr, std::string Row::*field) { return Plain(Kind::Text, attr, field); }
+    // Text that keeps the row's default when the attribute is absent.
+    RowSchema& OptionalText(const char* attr, std::string Row::*field) {
+        return Plain(Kind::OptionalText, attr, field);
+    }
+    RowSchema& Int(const char* attr, int Row::*field) { return Plain(Kind::Int, attr, field); }
+    RowSchema& OptionalInt(const char* attr, int Row::*field) { return Plain(Kind::OptionalInt, attr, field); }
+    RowSchema& Float(const char* attr, float Row::*field) { return Plain(Kind::Float, attr, field); }
+    // 1 is true, every other number false.
+    RowSchema& Flag(const char* attr, bool Row::*field) { return Plain(Kind::Flag, attr, field); }
+    // An amount held masked.
+    RowSchema& Amount(const char* attr, GameDataInt Row::*field) { return Plain(Kind::Amount, attr, field); }
+    template <class T>
+    RowSchema& OptionalAmount(const char* attr, T Row::*field) {
+        Field f = MemberField(Kind::OptionalAmount, field);
+        f.store_amount = &StoreAmount<T>;
+        AddAttributeField(f, attr);
+        return *this;
+    }
+    // An enumeration written as its number.
+    template <class E>
+    RowSchema& Enum(const char* attr, E Row::*field) {
+        return EnumField(Kind::Enum, attr, field);
+    }
+    template <class E>
+    RowSchema& OptionalEnum(const char* attr, E Row::*field) {
+        return EnumField(Kind::OptionalEnum, attr, field);
+    }
+    // An enumeration written as a name; a missing attribute is looked up as empty text.
+    template <class E>
+    RowSchema& Named(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
+        return NamedField(Kind::Named, attr, field, from_text);
+    }
+    template <class E>
+    RowSchema& OptionalNamed(const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
+        return NamedField(Kind::OptionalNamed, attr, field, from_text);
+    }
+    // A required child element with "base" and "max".
+    RowSchema& Upgrade(const char* child, UpgradeConfig Row::*field) {
+        AddChildField(MemberField(Kind::Upgrade, field), child);
+        return *this;
+    }
+    // The first element with the tag below the row (an empty node when there is none).
+    RowSchema& Child(const char* child, Step step) {
+        AddChildField(StepField(Kind::Child, {nullptr, std::move(step), nullptr, nullptr}), child);
+        return *this;
+    }
+    // One attribute through a step of its own (for rows filled through setters).
+    RowSchema& Column(const char* attr, ColumnFunction step) {
+        AddAttributeField(StepField(Kind::ColumnFunction, {nullptr, nullptr, nullptr, step}), attr);
+        return *this;
+    }
+    RowSchema& Column(const char* attr, ColumnStep step) {
+        AddAttributeField(StepField(Kind::Column, {std::move(step), nullptr, nullptr, nullptr}), attr);
+        return *this;
+    }
+    // Whatever the row needs beyond single fields, at this point of the order.
+    RowSchema& Then(std::function<void(const ConfigXmlReader&, ConfigNode, Row&)> step) {
+        AddStepField(StepField(Kind::Then, {nullptr, nullptr, std::move(step), nullptr}));
+        return *this;
+    }
+
+    void Read(const ConfigXmlReader& r, ConfigNode node, Row& row, Cursor* cursor = nullptr) const {
+        ReadRow(r, node, &row, cursor);
+    }
+
+    // A new row read from the element.
+    std::shared_ptr<Row> Make(const ConfigXmlReader& r, ConfigNode node, Cursor* cursor = nullptr) const {
+        auto row = std::make_shared<Row>();
+        Read(r, node, *row, cursor);
+        return row;
+    }
+
+private:
+    // The steps of the fields that bring their own, apart so the plain fields stay small.
+    struct Custom {
+        ColumnStep attr_step;
+        Step child_step;
+        std::function<void(const ConfigXmlReader&, ConfigNode, Row&)> then_step;
+        ColumnFunction column = nullptr;
+    };
+
+    void RunStep(const Field& f, const ConfigXmlReader& r, ConfigNode node, ConfigAttr a, ConfigNode child,
+                 void* row) const override {
+        Row& typed = *static_cast<Row*>(row);
+        const Custom& c = customs_[f.custom];
+        switch (f.kind) {
+        case Kind::Column: c.attr_step(r, node, a, typed); return;
+        case Kind::ColumnFunction: c.column(r, node, a, typed); return;
+        case Kind::Child: c.child_step(r, node, child, typed); return;
+        case Kind::Then: c.then_step(r, node, typed); return;
+        default: return;
+        }
+    }
+
+    // Where a member sits in the row, measured once on a row made for it.
+    template <class T>
+    static Field MemberField(Kind kind, T Row::*member) {
+        static const Row probe{};
+        Field f;
+        f.kind = kind;
+        f.offset = static_cast<std::uint32_t>(reinterpret_cast<const char*>(&(probe.*member)) -
+                                              reinterpret_cast<const char*>(&probe));
+        return f;
+    }
+    Field StepField(Kind kind, Custom custom) {
+        Field f;
+        f.kind = kind;
+        f.custom = static_cast<std::uint32_t>(customs_.size());
+        customs_.push_back(std::move(custom));
+        return f;
+    }
+    template <class T>
+    RowSchema& Plain(Kind kind, const char* attr, T Row::*field) {
+        AddAttributeField(MemberField(kind, field), attr);
+        return *this;
+    }
+    template <class E>
+    RowSchema& EnumField(Kind kind, const char* attr, E Row::*field) {
+        Field f = MemberField(kind, field);
+        f.store_int = &StoreEnum<E>;
+        AddAttributeField(f, attr);
+        return *this;
+    }
+    template <class E>
+    RowSchema& NamedField(Kind kind, const char* attr, E Row::*field, E (*from_text)(std::string_view)) {
+        Field f = MemberField(kind, field);
+        f.store_named = &StoreNamed<E>;
+        f.from_text = reinterpret_cast<void (*)()>(from_text);
+        AddAttributeField(f, attr);
+        return *this;
+    }
+
+    std::vector<Custom> customs_;
 };
 
 // The rows of one table in one allocation: each row handed out shares the block, so a table of
@@ -489,7 +527,8 @@ private:
 template <class Row>
 class RowBlock {
 public:
-    explicit RowBlock(size_t count) : rows_(std::make_shared<std::vector<Row>>(count)) {}
+    // The rows and the count that keeps them in one allocation.
+    explicit RowBlock(size_t count) : rows_(count > 0 ? std::make_shared<Row[]>(count) : nullptr), size_(count) {}
 
     // The next row of the block, read from the element; one of its own past the block's end.
     std::shared_ptr<Row> Make(const RowSchema<Row>& schema, const ConfigXmlReader& r, ConfigNode node,
@@ -500,12 +539,13 @@ public:
     }
     // The next row of the block as it was constructed, for the caller to fill.
     std::shared_ptr<Row> Take() {
-        if (next_ == rows_->size()) return std::make_shared<Row>();
-        return std::shared_ptr<Row>(rows_, &(*rows_)[next_++]);
+        if (next_ == size_) return std::make_shared<Row>();
+        return std::shared_ptr<Row>(rows_, &rows_[next_++]);
     }
 
 private:
-    std::shared_ptr<std::vector<Row>> rows_;
+    std::shared_ptr<Row[]> rows_;
+    size_t size_ = 0;
     size_t next_ = 0;
 };
 

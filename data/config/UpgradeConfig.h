@@ -31,6 +31,8 @@ public:
             }
         values_.emplace_back(std::string(name), value);
     }
+    // Adds an entry for a name the caller knows is not there yet, without looking.
+    void AddNew(std::string_view name, float value) { values_.emplace_back(std::string(name), value); }
     size_t size() const { return values_.size(); }
     void   Reserve(size_t count) { values_.reserve(count); }
 

@@ -37,7 +37,8 @@ void ControllerNavPath::Start() {
 
 engine::Task ControllerNavPath::JumpLoop() {
     for (;;) {
-        co_await LocomotionJumpLogic();
+        // The crossing's own first check, made here so a frame without one starts no inner task.
+        if (IsOnOffMeshLink() && GetCatchingState()) co_await LocomotionJumpLogic();
         co_await engine::NextFrame();
     }
 }

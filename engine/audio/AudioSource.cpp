@@ -201,6 +201,7 @@ void AudioSource::Advance(double real_seconds) {
 }
 
 void AudioSource::Update() {
+    if (!playing_ && shots_.empty()) return; // silent: nothing to move on
     const double dt = Time::UnscaledDeltaTime();
     if (paused_ || dt <= 0) return;
     // What started this frame starts counting on the next one.

@@ -68,6 +68,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t hook
     c->hooks_ = static_cast<uint8_t>(hooks | c->GetType().hooks);
     components_.push_back(std::move(component));
     component_types_.push_back(&c->GetType());
+    ++components_added_;
     if (world_) world_->Enlist(*c);
     if (active_in_hierarchy_) AwakeComponent(*c);
     return c;

@@ -69,6 +69,8 @@ public:
 
     bool IsPersistent() const { return persistent_; }
     World* GetWorld() const { return world_; }
+    // Counts the components ever added, so a waiting task sees a new one without searching.
+    uint32_t ComponentsAdded() const { return components_added_; }
 
 private:
     friend class World;
@@ -89,6 +91,7 @@ private:
     bool active_in_hierarchy_ = true;
     bool persistent_ = false;
     bool unlinking_ = false;   // being destroyed: its children need not leave it one by one
+    uint32_t components_added_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     // The registered type of each component, in the same order: a lookup by type reads this
     // short list instead of every component.

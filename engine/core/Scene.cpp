@@ -266,6 +266,9 @@ void World::LoadSceneNow(const std::string& name) {
         Log::Error("scene ", name, " is not a scene file");
         return;
     }
+    // The old scene's assets stay until the new one is built, so what both use is read once.
+    auto old_assets = std::move(scene_assets_);
+    scene_assets_.clear();
     std::vector<Handle<GameObject>> roots;
     for (GameObject* root : RootObjects())
         if (!root->persistent_) roots.emplace_back(root);
@@ -276,6 +279,12 @@ void World::LoadSceneNow(const std::string& name) {
     SceneFileLoader loader(*this, "scene " + name);
     for (const json& entry : doc["objects"]) loader.Build(entry, nullptr);
     loader.Finish();
+}
+
+void World::KeepForScene(std::shared_ptr<const void> asset) {
+    if (!asset) return;
+    const void* key = asset.get();
+    scene_assets_.try_emplace(key, std::move(asset));
 }
 
 GameObject* World::Instantiate(const std::string& template_path, Transform* parent) {

@@ -138,4 +138,13 @@ void BuildSettings::Reload() { Build().values.reset(); }
 
 std::string BuildSettings::Platform() { return Get("platform", "android"); }
 
+bool BuildSettings::IsEditor() {
+    static const std::string key = "platform";
+    BuildStore& b = Build();
+    if (auto it = b.overrides.find(key); it != b.overrides.end()) return it->second == "editor";
+    const auto& values = BuildValues();
+    auto it = values.find(key);
+    return it != values.end() && it->second == "editor";
+}
+
 } // namespace engine

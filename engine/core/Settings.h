@@ -35,7 +35,8 @@ public:
 
     // "android" (the default: the phone path) or "editor".
     static std::string Platform();
-    static bool IsEditor() { return Platform() == "editor"; }
+    // The same as Platform() == "editor", without copying the value (asked on every table read).
+    static bool IsEditor();
 };
 
 } // namespace engine

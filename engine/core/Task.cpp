@@ -1,5 +1,6 @@
 #include "engine/core/Task.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -69,6 +70,11 @@ void WaitRealSeconds::await_suspend(std::coroutine_handle<Task::promise_type> h)
 
 void WaitFixedUpdate::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
     Prepare(h, WaitKind::FixedStep);
+}
+
+void WaitComponentAdded::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
+    TaskState& s = Prepare(h, WaitKind::ComponentAdded);
+    s.components_seen = s.owner && s.owner->game_object ? s.owner->game_object->ComponentsAdded() : 0;
 }
 
 void WaitUntil::await_suspend(std::coroutine_handle<Task::promise_type> h) const {

@@ -8,6 +8,7 @@
 //       co_await WaitFrames(2);
 //       co_await WaitUntil([&] { return ready; });
 //       co_await OtherTask();           // runs the inner task to its end
+//       co_await WaitComponentAdded();  // until a component is added to the owner's object
 //   }
 #include <coroutine>
 #include <cstdint>
@@ -71,7 +72,7 @@ private:
     Handle handle_;
 };
 
-enum class WaitKind { None, Frames, ScaledSeconds, RealSeconds, FixedStep, Until };
+enum class WaitKind { None, Frames, ScaledSeconds, RealSeconds, FixedStep, Until, ComponentAdded };
 
 // One started task as the world's scheduler sees it.
 struct TaskState {
@@ -85,6 +86,7 @@ struct TaskState {
     uint64_t started_frame = 0;
     uint64_t started_fixed_step = 0;
     double   time_due = 0;
+    uint32_t components_seen = 0;            // the owner object's count when a ComponentAdded wait began
     std::function<bool()> until;
     bool done = false;
     // The owner's list of tasks, so stopping them walks only its own.
@@ -126,6 +128,15 @@ struct WaitFixedUpdate {
 struct WaitUntil {
     std::function<bool()> condition;
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Task::promise_type> h) const;
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the first task pass of a later frame by which a component has been added to the
+// owner's object: the frame a loop polling GetComponent every frame would first see it, while
+// the wait costs one comparison a frame instead of a resume.
+struct WaitComponentAdded {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) const;
     void await_resume() const noexcept {}

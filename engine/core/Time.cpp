@@ -15,21 +15,10 @@ Time::State& Time::S() {
     return none;
 }
 
-float    Time::DeltaTime() { return S().in_fixed ? S().fixed * S().scale : S().delta; }
-float    Time::UnscaledDeltaTime() { return S().unscaled_delta; }
-double   Time::ScaledTime() { return S().scaled; }
-double   Time::RealTimeSinceStartup() { return S().real; }
-double   Time::TimeSinceLevelLoad() { return S().scaled - S().level_load; }
-float    Time::TimeScale() { return S().scale; }
 void     Time::SetTimeScale(float scale) { S().scale = scale < 0 ? 0 : scale; }
-float    Time::FixedDeltaTime() { return S().fixed; }
 void     Time::SetFixedDeltaTime(float step) { if (step > 0) S().fixed = step; }
-float    Time::MaximumDeltaTime() { return S().max_delta; }
 void     Time::SetMaximumDeltaTime(float cap) { if (cap > 0) S().max_delta = cap; }
-uint64_t Time::FrameCount() { return S().frames; }
-int      Time::TargetFrameRate() { return S().target_fps; }
 void     Time::SetTargetFrameRate(int fps) { S().target_fps = fps; }
-bool     Time::InFixedStep() { return S().in_fixed; }
 void     Time::Reset() { S() = State{}; }
 
 namespace {

@@ -8,21 +8,22 @@ namespace engine {
 
 class Time {
 public:
-    static float    DeltaTime();            // scaled; the fixed step inside a physics step
-    static float    UnscaledDeltaTime();
-    static double   ScaledTime();           // scaled seconds since start
-    static double   RealTimeSinceStartup(); // unscaled seconds since start
-    static double   TimeSinceLevelLoad();
-    static float    TimeScale();
+    // Scaled; the fixed step inside a physics step.
+    static float    DeltaTime() { return Now().in_fixed ? Now().fixed * Now().scale : Now().delta; }
+    static float    UnscaledDeltaTime() { return Now().unscaled_delta; }
+    static double   ScaledTime() { return Now().scaled; }           // scaled seconds since start
+    static double   RealTimeSinceStartup() { return Now().real; }   // unscaled seconds since start
+    static double   TimeSinceLevelLoad() { return Now().scaled - Now().level_load; }
+    static float    TimeScale() { return Now().scale; }
     static void     SetTimeScale(float scale);
-    static float    FixedDeltaTime();
+    static float    FixedDeltaTime() { return Now().fixed; }
     static void     SetFixedDeltaTime(float step);
-    static float    MaximumDeltaTime();     // caps the scaled time one frame may add
+    static float    MaximumDeltaTime() { return Now().max_delta; } // caps the scaled time one frame may add
     static void     SetMaximumDeltaTime(float cap);
-    static uint64_t FrameCount();
-    static int      TargetFrameRate();
+    static uint64_t FrameCount() { return Now().frames; }
+    static int      TargetFrameRate() { return Now().target_fps; }
     static void     SetTargetFrameRate(int fps);
-    static bool     InFixedStep();
+    static bool     InFixedStep() { return Now().in_fixed; }
 
     // The current world's clock back to zero (a new world starts at zero).
     static void Reset();
@@ -36,8 +37,16 @@ private:
         int target_fps = 60;
         bool in_fixed = false;
     };
+    // Outside any world the clock stands still at zero; the world keeps the pointer on its own
+    // clock while it is current, so a read is one load.
+    static const State kStopped;
+    static const State* current_;
+    static const State& Now() { return *current_; }
     static State& S();
 };
+
+inline const Time::State Time::kStopped{};
+inline const Time::State* Time::current_ = &Time::kStopped;
 
 // Wall-clock date and time for rules that span sessions (absences, daily resets).
 // Tests can pin it.

@@ -6,28 +6,26 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-World*& CurrentSlot() {
-    static World* current = nullptr;
-    return current;
+void World::SetCurrent(World* w) {
+    current_ = w;
+    Time::current_ = w ? &w->time_ : &Time::kStopped;
 }
-} // namespace
 
-World::CurrentScope::CurrentScope(World* w) : saved_(CurrentSlot()) { CurrentSlot() = w; }
-World::CurrentScope::~CurrentScope() { CurrentSlot() = saved_; }
+World::CurrentScope::CurrentScope(World* w) : saved_(current_) { SetCurrent(w); }
+World::CurrentScope::~CurrentScope() { SetCurrent(saved_); }
 
-World::World() : previous_(CurrentSlot()) {
+World::World() : previous_(current_) {
     if (previous_) {
         next_ = previous_->next_;
         previous_->next_ = this;
         if (next_) next_->previous_ = this;
     }
-    CurrentSlot() = this;
+    SetCurrent(this);
 }
 
 World::~World() {
-    World* const saved = CurrentSlot();
-    CurrentSlot() = this; // destroy hooks see this world
+    World* const saved = current_;
+    SetCurrent(this); // destroy hooks see this world
     tearing_down_ = true;
     ++compact_lock_;
     // Children go with their roots; destroy roots in reverse creation order. Destroy hooks may
@@ -46,11 +44,10 @@ World::~World() {
     // Unlink from the chain of live worlds; the one made before this becomes current again.
     if (previous_) previous_->next_ = next_;
     if (next_) next_->previous_ = previous_;
-    CurrentSlot() = saved != this ? saved : previous_ ? previous_ : next_;
+    SetCurrent(saved != this ? saved : previous_ ? previous_ : next_);
 }
 
-World* World::Current() { return CurrentSlot(); }
-void World::MakeCurrent() { CurrentSlot() = this; }
+void World::MakeCurrent() { SetCurrent(this); }
 
 size_t World::NextContextIndex() {
     static size_t next = 0;
@@ -551,6 +548,7 @@ void World::RunTasks(bool fixed_step) {
             case WaitKind::ScaledSeconds: resume = scaled >= s.time_due - 1e-9; break;
             case WaitKind::RealSeconds: resume = real >= s.time_due - 1e-9; break;
             case WaitKind::Until: resume = !s.until || s.until(); break;
+            case WaitKind::ComponentAdded: resume = owner->game_object->ComponentsAdded() != s.components_seen; break;
             case WaitKind::FixedStep:
             case WaitKind::None: break;
             }

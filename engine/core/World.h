@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -34,7 +35,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World* Current();
+    static World* Current() { return current_; }
     // Makes this world the current one (Tick does so for its duration).
     void MakeCurrent();
 
@@ -62,6 +63,11 @@ public:
     GameObject* Instantiate(const std::string& template_path, Transform* parent = nullptr);
     GameObject* Instantiate(const std::string& template_path, const Vector3& position,
                             const Quaternion& rotation, Transform* parent = nullptr);
+
+    // Shared read-only assets (models...) the scene has used, held until the next scene has
+    // loaded: an effect made and destroyed again and again reads its file once, not each time.
+    void KeepForScene(std::shared_ptr<const void> asset);
+    size_t SceneAssetCount() const { return scene_assets_.size(); }
 
     // Application pause and resume, passed to every component.
     void SetApplicationPaused(bool paused);
@@ -144,6 +150,10 @@ private:
                                     const Quaternion* rotation);
     static size_t NextContextIndex();
 
+    // Read on every clock and world lookup of a frame: kept where a call inlines to one load.
+    static inline World* current_ = nullptr;
+    static void SetCurrent(World* w);
+
     World* previous_ = nullptr; // the worlds made before and after this one, for the current pointer
     World* next_ = nullptr;
     Time::State time_;
@@ -179,6 +189,7 @@ private:
     bool tearing_down_ = false;
     std::string scene_name_;
     std::string pending_scene_;
+    std::unordered_map<const void*, std::shared_ptr<const void>> scene_assets_;
 };
 
 template <class T> T& World::Context() {

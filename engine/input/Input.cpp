@@ -268,14 +268,15 @@ void LoadKeyMap(InputState& s) {
     s.map_loaded = true;
 }
 
-const Binding* FindBinding(const std::string& name) {
-    InputState& s = S();
+const Binding* FindBinding(InputState& s, Symbol id, std::string_view name) {
     if (!s.map_loaded) LoadKeyMap(s);
-    auto it = s.bindings.find(Symbol::Find(name));
+    auto it = s.bindings.find(id);
     if (it != s.bindings.end()) return &it->second;
-    if (s.warned.insert(name).second) Log::Error("no input axis or button named ", name);
+    if (s.warned.insert(std::string(name)).second) Log::Error("no input axis or button named ", name);
     return nullptr;
 }
+const Binding* FindBinding(InputState& s, const std::string& name) { return FindBinding(s, Symbol::Find(name), name); }
+const Binding* FindBinding(InputState& s, Symbol id) { return FindBinding(s, id, id ? std::string_view(id.Str()) : ""); }
 
 bool KeyHeld(const InputState& s, KeyCode k) {
     if (k >= KeyCode::Mouse0 && k <= KeyCode::Mouse2) return s.held[static_cast<size_t>(k) - static_cast<size_t>(KeyCode::Mouse0)];
@@ -321,32 +322,55 @@ bool Input::GetKeyDown(KeyCode k) { return KeyWentDown(S(), k); }
 bool Input::GetKeyUp(KeyCode k) { return KeyWentUp(S(), k); }
 const std::string& Input::InputString() { return S().text; }
 
-float Input::GetAxisRaw(const std::string& name) {
-    const Binding* b = FindBinding(name);
+namespace {
+float AxisOf(const InputState& s, const Binding* b) {
     if (!b) return 0;
-    const InputState& s = S();
     if (b->mouse_axis >= 0) return s.mouse_delta[b->mouse_axis] * b->sensitivity;
     return (AnyHeld(s, b->positive) ? 1.0f : 0.0f) - (AnyHeld(s, b->negative) ? 1.0f : 0.0f);
+}
+bool HeldOf(const InputState& s, const Binding* b) { return b && AnyHeld(s, b->positive); }
+bool DownOf(const InputState& s, const Binding* b) {
+    if (!b) return false;
+    for (KeyCode k : b->positive)
+        if (KeyWentDown(s, k)) return true;
+    return false;
+}
+} // namespace
+
+float Input::GetAxisRaw(const std::string& name) {
+    InputState& s = S();
+    return AxisOf(s, FindBinding(s, name));
 }
 
 float Input::GetAxis(const std::string& name) { return GetAxisRaw(name); }
 
 bool Input::GetButton(const std::string& name) {
-    const Binding* b = FindBinding(name);
-    return b && AnyHeld(S(), b->positive);
+    InputState& s = S();
+    return HeldOf(s, FindBinding(s, name));
 }
 
 bool Input::GetButtonDown(const std::string& name) {
-    const Binding* b = FindBinding(name);
-    if (!b) return false;
-    const InputState& s = S();
-    for (KeyCode k : b->positive)
-        if (KeyWentDown(s, k)) return true;
-    return false;
+    InputState& s = S();
+    return DownOf(s, FindBinding(s, name));
+}
+
+float Input::GetAxis(Symbol name) {
+    InputState& s = S();
+    return AxisOf(s, FindBinding(s, name));
+}
+
+bool Input::GetButton(Symbol name) {
+    InputState& s = S();
+    return HeldOf(s, FindBinding(s, name));
+}
+
+bool Input::GetButtonDown(Symbol name) {
+    InputState& s = S();
+    return DownOf(s, FindBinding(s, name));
 }
 
 bool Input::GetButtonUp(const std::string& name) {
-    const Binding* b = FindBinding(name);
+    const Binding* b = FindBinding(S(), name);
     if (!b) return false;
     const InputState& s = S();
     // Up when the last held key of the button went up.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Symbol.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -66,6 +67,10 @@ public:
     static bool  GetButton(const std::string& name);
     static bool  GetButtonDown(const std::string& name);
     static bool  GetButtonUp(const std::string& name);
+    // The same by interned name, for callers that ask every frame.
+    static float GetAxis(Symbol name);
+    static bool  GetButton(Symbol name);
+    static bool  GetButtonDown(Symbol name);
     // Reads the key map from the settings again.
     static void  ReloadKeyMap();
     // "A", "Space", "LeftArrow", "Mouse0"...; KeyCode::None for an unknown name.

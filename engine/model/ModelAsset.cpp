@@ -3,6 +3,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/World.h"
 
 #include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
@@ -399,6 +400,7 @@ std::shared_ptr<ModelAsset> ModelAsset::ReadFile(const std::string& file, const 
                 track.values.push_back(value);
                 clip->length = std::max(clip->length, times[k]);
             }
+            track.Prepare();
             clip->tracks.push_back(std::move(track));
         }
         asset->clips.push_back(std::move(clip));
@@ -408,8 +410,12 @@ std::shared_ptr<ModelAsset> ModelAsset::ReadFile(const std::string& file, const 
 
 std::shared_ptr<const ModelAsset> ModelAsset::Load(const std::string& resource_path) {
     static std::map<std::string, std::weak_ptr<const ModelAsset>> cache;
+    World* world = World::Current();
     if (auto it = cache.find(resource_path); it != cache.end())
-        if (auto live = it->second.lock()) return live;
+        if (auto live = it->second.lock()) {
+            if (world) world->KeepForScene(live);
+            return live;
+        }
     static const char* const kExtensions[] = {".gltf", ".glb", nullptr};
     if (!Resources::IsSafeRelativePath(resource_path)) {
         Log::Error("model path refused: ", resource_path);
@@ -422,6 +428,7 @@ std::shared_ptr<const ModelAsset> ModelAsset::Load(const std::string& resource_p
     }
     std::shared_ptr<const ModelAsset> asset = ReadFile(*file, resource_path);
     if (asset) cache[resource_path] = asset;
+    if (asset && world) world->KeepForScene(asset);
     return asset;
 }
 

@@ -135,7 +135,10 @@ Camera* Camera::Main() {
     // The first in drawing order, found without building the sorted list: game code asks often.
     World* world = World::Current();
     if (!world) return nullptr;
-    const Symbol tag = Symbol::Find("MainCamera");
+    // Interned names are never dropped, so the tag's symbol is looked up until it exists, then kept.
+    static Symbol main_tag;
+    if (!main_tag) main_tag = Symbol::Find("MainCamera");
+    const Symbol tag = main_tag;
     Camera* best = nullptr;
     for (Camera* c : RenderLists::Of(*world).cameras) {
         if (!c->IsActiveAndEnabled() || c->IsDestroyPending() || !c->game_object->CompareTag(tag)) continue;

@@ -57,6 +57,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Update() {
+    if (!playing_ && particles_.empty()) return; // spent: nothing moves until it plays again
     const float dt = Time::DeltaTime();
     for (auto& p : particles_) {
         p.age += dt;
@@ -89,6 +90,7 @@ ENGINE_DEFINE_COMPONENT(TrailRenderer) {
 void TrailRenderer::OnEnable() { points_.clear(); }
 
 void TrailRenderer::LateUpdate() {
+    if (time <= 0 && points_.empty()) return; // switched off: keeps no points
     const float dt = Time::DeltaTime();
     for (auto& p : points_) p.age += dt;
     std::erase_if(points_, [this](const Point& p) { return p.age > time; });

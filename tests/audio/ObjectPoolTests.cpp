@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 using namespace pool_test;
 using Log = std::vector<std::string>;
@@ -231,6 +233,76 @@ TEST_F(PoolTest, CopiesWithoutAnItemAndMissingTemplates) {
     EXPECT_EQ(Take(broken), nullptr);
     EXPECT_EQ(broken->CreateObject(), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Test/NoSuchTemplate"));
+}
+
+TEST_F(PoolTest, ExpiryQueueTakesBackWhatAFullScanWould) {
+    // Hand-outs of every kind, early returns, copies added to the lists from outside, the pool
+    // switched off and its life set to none for a while, in a fixed random order; after every
+    // frame the copies still in use and those taken back must be exactly what reading every copy
+    // against its stamp gives.
+    std::mt19937 rng(12345);
+    auto roll = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    engine::GameObject* holder = world_->CreateObject("Holder");
+    ObjectPool* pool = ObjectPool::CreatePool("TestPool", "Test/Item", 2, 0.6f, holder->transform);
+    int taken_back = 0;
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        switch (roll(8)) {
+        case 0: Take(pool); break;
+        case 1: pool->CreateObject(); break;
+        case 2: pool->CreateObject(engine::Vector3(1, 0, 0), engine::Vector3(0, 0, 1)); break;
+        case 3:
+            if (!pool->objects.empty()) {
+                const size_t i = static_cast<size_t>(roll(static_cast<int>(pool->objects.size())));
+                pool->DeleteObject(pool->objects[i].Get());
+            }
+            break;
+        case 4:
+            if (roll(10) == 0) {
+                engine::GameObject* extra = world_->CreateObject("Extra");
+                extra->transform->SetParent(pool->transform, false);
+                pool->objects.emplace_back(extra);
+                pool->createdTime.push_back(static_cast<float>(Now()));
+            }
+            break;
+        case 5:
+            if (roll(6) == 0) holder->SetActive(!holder->ActiveSelf());
+            break;
+        case 6:
+            if (roll(8) == 0) pool->life = pool->life > 0 ? 0.0f : 0.6f; // a while with no expiry
+            break;
+        default: break;
+        }
+        std::vector<bool> before;
+        for (auto& h : pool->objects) before.push_back(h && h->ActiveSelf());
+        auto heard_so_far = [] {
+            return static_cast<int>(std::count(RecordingItem::Log().begin(), RecordingItem::Log().end(), "deactive on"));
+        };
+        const int hooks = heard_so_far();
+        Frame(0.05f + 0.05f * static_cast<float>(roll(4)));
+        const float now = static_cast<float>(Now());
+        int back = 0;
+        for (size_t i = 0; i < pool->objects.size(); ++i) {
+            engine::GameObject* g = pool->objects[i].Get();
+            const bool expired = now - pool->createdTime[i] > pool->life;
+            const bool was = i < before.size() && before[i];
+            if (!holder->ActiveSelf() || pool->life <= 0) {
+                EXPECT_EQ(g->ActiveSelf(), was) << i << ": nothing is taken back while the pool is off or without a life";
+                continue;
+            }
+            EXPECT_FALSE(g->ActiveInHierarchy() && expired) << i << ": in use past its life";
+            if (was && !g->ActiveSelf()) {
+                EXPECT_TRUE(expired) << i << ": taken back early";
+                ++back;
+            }
+        }
+        if (holder->ActiveSelf() && pool->life > 0) {
+            // Copies added from outside carry no item, so they are counted but not heard.
+            EXPECT_LE(heard_so_far() - hooks, back);
+            taken_back += back;
+        }
+    }
+    EXPECT_GT(taken_back, 50);
 }
 
 } // namespace

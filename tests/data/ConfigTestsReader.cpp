@@ -231,4 +231,46 @@ TEST(ConfigReader, TablesReadOneAfterAnotherKeepTheirOwnRows) {
     EXPECT_TRUE(after.Rows("B").empty());
 }
 
+// Names are compared a word at a time: every length and every byte position has to count.
+TEST(ConfigReader, NameComparisonAgreesWithPlainEquality) {
+    for (size_t n = 0; n <= 40; ++n) {
+        std::string a(n, 'x');
+        for (size_t i = 0; i < n; ++i) a[i] = static_cast<char>('a' + (i * 7) % 26);
+        std::string same = a;
+        EXPECT_TRUE(ConfigSameName(a, same)) << n;
+        for (size_t i = 0; i < n; ++i) {
+            std::string other = a;
+            other[i] = static_cast<char>(other[i] ^ 0x20);
+            EXPECT_FALSE(ConfigSameName(a, other)) << n << " differs at " << i;
+        }
+        EXPECT_FALSE(ConfigSameName(a, a + "x")) << n;
+    }
+}
+
+// Tags alike in length and end letters, and hundreds of tags in one table: each tag still finds
+// only its own rows, in document order.
+TEST(ConfigReader, RowsOfAlikeTagsStayApart) {
+    std::string text = "<T>";
+    for (int i = 0; i < 3; ++i)
+        for (const char* tag : {"AxB", "AyB", "AzB"}) text += std::string("<") + tag + " n=\"" + std::to_string(i) + "\"/>";
+    for (int i = 0; i < 300; ++i) text += "<Tag" + std::to_string(i) + "/>";
+    text += "</T>";
+    ConfigXmlReader r("PlacesCfg", text);
+    for (const char* tag : {"AxB", "AyB", "AzB"}) {
+        const auto rows = r.Rows(tag);
+        ASSERT_EQ(rows.size(), 3u) << tag;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(rows[static_cast<size_t>(i)].name(), tag);
+            EXPECT_EQ(r.Int(rows[static_cast<size_t>(i)], "n"), i) << tag;
+        }
+    }
+    EXPECT_TRUE(r.Rows("AwB").empty());
+    for (int i = 0; i < 300; ++i) {
+        const std::string tag = "Tag" + std::to_string(i);
+        ASSERT_EQ(r.Rows(tag).size(), 1u) << tag;
+        EXPECT_EQ(r.Rows(tag)[0].name(), tag);
+    }
+    EXPECT_TRUE(r.Rows("Tag300").empty());
+}
+
 } // namespace

@@ -50,7 +50,9 @@ TEST(ConfigNumbers, FloatsUseAPointAndMustBeFinite) {
 // including the edges of that path (seven digits, ten decimals, leading and trailing zeros).
 TEST(ConfigNumbers, PlainDecimalsRoundExactlyAsTheLibraryDoes) {
     std::vector<std::string> texts = {"0", "-0", "0.0", "00012.50", "9999999", "10000000", "0.1234567",
-                                      "0.12345678", "1.0000000001", "-.5", "5.", "3.4028235", "0.0000000001"};
+                                      "0.12345678", "1.0000000001", "-.5", "5.", "3.4028235", "0.0000000001",
+                                      "0000000000000000000001.5", "00000000000000000000", "-0000012.5",
+                                      "1234567.", "0.0000001", "12345678901234567890"};
     // A spread of digit counts and point positions, from a fixed sequence.
     std::uint32_t x = 12345;
     for (int i = 0; i < 20000; ++i) {

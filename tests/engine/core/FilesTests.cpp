@@ -136,3 +136,13 @@ TEST(BuildSettingsTest, ReadsTheShippedFileAndOverrides) {
     EXPECT_EQ(BuildSettings::GetInt("http_timeout_seconds", 0), 15);
     EXPECT_EQ(BuildSettings::GetInt("platform", -1), -1) << "not a number";
 }
+
+// The quick editor check answers as the platform text does, for near misses too.
+TEST(BuildSettingsTest, EditorCheckAgreesWithThePlatform) {
+    for (const char* platform : {"editor", "android", "Editor", "editor ", "edito", ""}) {
+        BuildSettings::Override("platform", platform);
+        EXPECT_EQ(BuildSettings::IsEditor(), BuildSettings::Platform() == "editor") << '"' << platform << '"';
+    }
+    BuildSettings::ClearOverrides();
+    EXPECT_EQ(BuildSettings::IsEditor(), BuildSettings::Platform() == "editor");
+}

@@ -401,3 +401,103 @@ TEST(TaskTest, InactiveObjectCannotStartATask) {
     EXPECT_EQ(t->StartCoroutine(t->Frames(1)), 0u);
     EXPECT_EQ(w.LiveTaskCount(), 0u);
 }
+
+namespace {
+class Wanted : public Component {
+    ENGINE_COMPONENT(Wanted, Component)
+};
+class Unrelated : public Component {
+    ENGINE_COMPONENT(Unrelated, Component)
+};
+
+// Two ways of waiting for a Wanted component on the task's own object from the next frame on:
+// looking every frame, and looking once and then only when a component has joined the object.
+// The frame on which each finds it is recorded.
+class Seeker : public Component {
+    ENGINE_COMPONENT(Seeker, Component)
+public:
+    int64_t found_at = -1;
+    Task Poll() {
+        do co_await NextFrame();
+        while (!GetComponent<Wanted>());
+        found_at = static_cast<int64_t>(Time::FrameCount());
+    }
+    Task Park() {
+        co_await NextFrame();
+        while (!GetComponent<Wanted>()) co_await WaitComponentAdded();
+        found_at = static_cast<int64_t>(Time::FrameCount());
+    }
+};
+
+// Adds a component to every seeker's object at a chosen frame, from a chosen place in the frame.
+class Adder : public Component {
+    ENGINE_COMPONENT(Adder, Component)
+public:
+    std::vector<Seeker*> seekers;
+    uint64_t frame = 0;
+    std::string where;
+    bool unrelated_first = false;
+    void AddNow() {
+        for (Seeker* s : seekers) {
+            if (unrelated_first) s->game_object->AddComponent<Unrelated>();
+            else s->game_object->AddComponent<Wanted>();
+        }
+        if (unrelated_first) {
+            unrelated_first = false;
+            frame += 3; // the wanted one comes later
+        }
+    }
+    void Update() override {
+        if (where == "update" && Time::FrameCount() == frame) AddNow();
+    }
+    void LateUpdate() override {
+        if (where == "late" && Time::FrameCount() == frame) AddNow();
+    }
+    Task AddInTaskPass() {
+        for (;;) {
+            if (Time::FrameCount() == frame) AddNow();
+            co_await NextFrame();
+        }
+    }
+};
+} // namespace
+ENGINE_DEFINE_COMPONENT(Wanted) {}
+ENGINE_DEFINE_COMPONENT(Unrelated) {}
+ENGINE_DEFINE_COMPONENT(Seeker) {}
+ENGINE_DEFINE_COMPONENT(Adder) {}
+
+TEST(TaskTest, WaitComponentAddedWakesOnTheFrameAPollingLoopWould) {
+    // Frame 1 starts the components and the tasks begin after it; "between" adds after the
+    // tick of its frame, "at-start" right after the tasks begin.
+    struct Case { const char* where; uint64_t frame; bool unrelated_first; };
+    const Case cases[] = {
+        {"update", 1, false},      {"update", 4, false},       {"late", 1, false},
+        {"late", 4, false},        {"task-before", 3, false},  {"task-after", 3, false},
+        {"between", 2, false},     {"at-start", 0, false},     {"update", 2, true},
+        {"task-after", 2, true},
+    };
+    for (const Case& c : cases) {
+        World w;
+        const std::string where = c.where;
+        auto* adder = w.CreateObject("adder")->AddComponent<Adder>();
+        adder->where = where;
+        adder->frame = c.frame;
+        adder->unrelated_first = c.unrelated_first;
+        if (where == "task-before") adder->StartCoroutine(adder->AddInTaskPass());
+        auto* polled = w.CreateObject("polled")->AddComponent<Seeker>();
+        auto* parked = w.CreateObject("parked")->AddComponent<Seeker>();
+        adder->seekers = {polled, parked};
+        w.Tick(0.01f);
+        polled->StartCoroutine(polled->Poll());
+        parked->StartCoroutine(parked->Park());
+        if (where == "task-after") adder->StartCoroutine(adder->AddInTaskPass());
+        if (where == "at-start") adder->AddNow();
+        for (int i = 0; i < 10; ++i) {
+            if (where == "between" && Time::FrameCount() == c.frame) adder->AddNow();
+            w.Tick(0.01f);
+        }
+        const std::string label = where + " at " + std::to_string(c.frame) + (c.unrelated_first ? " after another" : "");
+        ASSERT_GE(polled->found_at, 0) << label;
+        EXPECT_EQ(parked->found_at, polled->found_at) << label;
+    }
+}

@@ -52,7 +52,17 @@ TEST_F(DesktopInputTest, DefaultKeyMap) {
         world.Tick(0.016f);
         EXPECT_EQ(Input::GetAxisRaw(c.name), c.axis) << c.name;
         EXPECT_EQ(Input::GetButton(c.name), c.button) << c.name;
+        // By interned name: the same answers, edges included.
+        const Symbol id(c.name);
+        EXPECT_EQ(Input::GetAxis(id), c.axis) << c.name;
+        EXPECT_EQ(Input::GetButton(id), c.button) << c.name;
+        EXPECT_EQ(Input::GetButtonDown(id), Input::GetButtonDown(std::string(c.name))) << c.name;
+        EXPECT_EQ(Input::GetButtonDown(id), c.button) << c.name << ": pressed this frame";
     }
+    LogCapture log;
+    EXPECT_FALSE(Input::GetButton(Symbol("NoSuchButton")));
+    EXPECT_EQ(Input::GetAxis(Symbol()), 0.0f);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "NoSuchButton"));
 }
 
 TEST_F(DesktopInputTest, ButtonEdgesLastTheirFrameAndTheMapComesFromTheSettings) {

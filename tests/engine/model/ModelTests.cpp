@@ -8,6 +8,8 @@
 #include "engine/model/Model.h"
 #include "tests/support/TestSupport.h"
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -75,6 +77,41 @@ TEST_F(ModelTest, EveryAvatarHasTheBonesPartsAndLayerThePlayerLooksUp) {
         // Right is +x, forward +z, as in the description: the mirror on loading undid the file's.
         EXPECT_NEAR(a->transform->Find("Bip01/Bip01 Pelvis/Bip01 R Thigh")->Position().x, 0.1f, 1e-6);
     }
+}
+
+// Every track of every shipped clip, sampled the fast way (key cursor, held tracks answered
+// without their keys) as a clip plays, loops and jumps, against the plain key search.
+TEST_F(ModelTest, FastSamplingOfEveryShippedClipMatchesTheKeySearch) {
+    namespace fs = std::filesystem;
+    int clips = 0, held = 0;
+    const fs::path resources = fs::path(Paths::ContentRoot()) / "resources";
+    for (const auto& entry : fs::recursive_directory_iterator(resources / "Models")) {
+        if (entry.path().extension() != ".gltf") continue;
+        std::string path = fs::relative(entry.path(), resources).replace_extension().generic_string();
+        auto asset = ModelAsset::Load(path);
+        ASSERT_NE(asset, nullptr) << path;
+        for (const auto& clip : asset->clips) {
+            ++clips;
+            std::vector<float> times;
+            for (float t = -0.05f; t < 2 * clip->length + 0.1f; t += 1.0f / 30) // two passes, forward
+                times.push_back(std::fmod(std::max(t, 0.0f), std::max(clip->length, 1e-3f)));
+            for (float f : {0.9f, 0.1f, 0.5f, 0.5f, 0.0f, 1.0f, 0.3f}) times.push_back(f * clip->length); // jumps
+            for (const NodeTrack& track : clip->tracks) {
+                bool one_value = !track.times.empty();
+                for (const Vector4& v : track.values) one_value = one_value && std::memcmp(&v, &track.values[0], sizeof v) == 0;
+                EXPECT_EQ(track.Constant(), one_value) << path << " " << clip->name << " " << track.path;
+                held += track.Constant();
+                uint32_t cursor = 0;
+                for (float t : times) {
+                    const Vector4 fast = track.Sample(t, cursor), plain = track.Sample(t);
+                    ASSERT_EQ(std::memcmp(&fast, &plain, sizeof fast), 0)
+                        << path << " " << clip->name << " " << track.path << " at " << t;
+                }
+            }
+        }
+    }
+    EXPECT_GT(clips, 300);
+    EXPECT_GT(held, 0);
 }
 
 TEST_F(ModelTest, ClipsTheStatesWaitOnExistOnEveryAvatarWithTheirTemplateSetup) {
@@ -227,6 +264,26 @@ TEST_F(BadModelTest, AModelWithoutClipsOrMeshesStillGivesItsNodes) {
     EXPECT_NE(g->transform->Find("fire_ori/bullet_eff_ori"), nullptr);
     EXPECT_EQ(g->GetComponent<Animation>(), nullptr);
     EXPECT_FALSE(m->Load("Models/Empty")); // one model per object
+}
+
+TEST_F(BadModelTest, AModelIsReadOnceForItsSceneAndLetGoByANextSceneThatDoesNotUseIt) {
+    Write("Kept.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "fire_ori"}]})");
+    std::filesystem::create_directories(root + "scenes");
+    Files::WriteAllText(root + "scenes/Bare.json", R"({"objects": []})");
+    std::weak_ptr<const ModelAsset> first;
+    // An effect made and destroyed twice: the second copy gets the asset the first one read.
+    for (int i = 0; i < 2; ++i) {
+        GameObject* g = world.CreateObject("Effect");
+        auto* m = g->AddComponent<Model>();
+        ASSERT_TRUE(m->Load("Models/Kept"));
+        if (i == 0) first = m->Asset();
+        else EXPECT_EQ(m->Asset(), first.lock()) << "read again once its only user was gone";
+        world.DestroyImmediate(g);
+    }
+    EXPECT_FALSE(first.expired());
+    ASSERT_TRUE(world.LoadScene("Bare"));
+    EXPECT_TRUE(first.expired()) << "kept past a scene that does not use it";
 }
 
 // A template gives a node its model built a layer and components of its own; a path the model
