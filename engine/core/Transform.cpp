@@ -137,6 +137,21 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
     SetRotation(q * Rotation());
 }
 
+void Transform::RotateInWorld(const Quaternion& first, const Quaternion& second) {
+    Quaternion local = local_rotation_;
+    if (parent_) {
+        // What Rotation() and SetRotation() work out, step by step.
+        const Quaternion parent = parent_->Rotation();
+        const Quaternion to_local = glm::inverse(parent);
+        local = glm::normalize(to_local * (first * glm::normalize(parent * local)));
+        local = glm::normalize(to_local * (second * glm::normalize(parent * local)));
+    } else {
+        local = glm::normalize(second * glm::normalize(first * local));
+    }
+    local_rotation_ = local;
+    MarkDirty();
+}
+
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
     Vector3 d = target - Position();
     if (Vec::SqrMagnitude(d) < 1e-12f) return;
