@@ -17,7 +17,9 @@ void Transform::MarkDirty() {
     inverse_dirty_ = true;
     has_changed_ = true;
     ++pose_version_;
-    for (Transform* c : children_) c->MarkDirty();
+    // Children already wholly stale (an animated rig's, mostly) are not visited.
+    for (Transform* c : children_)
+        if (!c->dirty_ || c->rotation_fresh_) c->MarkDirty();
 }
 
 void Transform::RefreshRotation() const {
