@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/LayerChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -30,11 +31,18 @@ GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
+namespace {
+uint64_t layer_changes = 0;
+} // namespace
+
+uint64_t LayerChangeCount() { return layer_changes; }
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Warning("layer out of range for ", name, ": ", layer);
         return;
     }
+    if (layer != layer_) ++layer_changes;
     layer_ = layer;
 }
 
@@ -50,6 +58,7 @@ void GameObject::AwakeComponent(Component& c) {
     }
     if (c.enabled_ && !c.enable_called_ && active_in_hierarchy_ && !c.IsDestroyPending()) {
         c.enable_called_ = true;
+        if (world_) world_->RefreshPhaseFlags(c);
         c.OnEnable();
         if (!c.started_ && world_) world_->QueueStart(c);
     }
@@ -110,6 +119,7 @@ void GameObject::SetActiveInHierarchy(bool active) {
             Component& c = *components_[i];
             if (c.enable_called_) {
                 c.enable_called_ = false;
+                if (world_) world_->RefreshPhaseFlags(c);
                 c.OnDisable();
             }
         }
