@@ -30,8 +30,13 @@ uint64_t ZUIInputManager::last_generation_ = 0;
 ZUIInputManager::Source ZUIInputManager::source_ = ZUIInputManager::Source::Auto;
 
 void ZUIInputManageriOS::UpdateInput() {
-    auto list = std::make_shared<std::vector<ZUIInput>>();
     const auto& touches = engine::Input::Touches();
+    // A frame without touches shares the one empty list: lists are never changed once made.
+    if (touches.empty()) {
+        m_input = Empty();
+        return;
+    }
+    auto list = std::make_shared<std::vector<ZUIInput>>();
     list->reserve(touches.size());
     for (const engine::Touch& t : touches) list->push_back({t.finger_id, FromPhase(t.phase), t.position});
     m_input = std::move(list);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -495,10 +496,91 @@ struct BoxFastRay final : btBroadphaseRayCallback {
     bool prune_beyond_hit;
 };
 
-void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-             btCollisionWorld::RayResultCallback& cb, bool prune) {
-    BoxFastRay walk(from, to, cb, prune);
-    world.getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
+// Bullet's ray walk goes through the moving tree, then the fixed one, each depth first with the
+// second child before the first.
+bool RayWalkedBefore(const btDbvtProxy* a, const btDbvtProxy* b) {
+    const bool fixed_a = a->stage == btDbvtBroadphase::STAGECOUNT, fixed_b = b->stage == btDbvtBroadphase::STAGECOUNT;
+    if (fixed_a != fixed_b) return fixed_b;
+    const btDbvtNode* path_a[64];
+    const btDbvtNode* path_b[64];
+    int na = 0, nb = 0;
+    for (const btDbvtNode* n = a->leaf; n && na < 64; n = n->parent) path_a[na++] = n;
+    for (const btDbvtNode* n = b->leaf; n && nb < 64; n = n->parent) path_b[nb++] = n;
+    while (na > 1 && nb > 1 && path_a[na - 2] == path_b[nb - 2]) {
+        --na;
+        --nb;
+    }
+    if (na < 2 || nb < 2) return false;
+    return path_a[na - 1]->childs[1] == path_a[na - 2];
+}
+
+// Bullet's convex sweep over the broadphase, one body at a time.
+struct SweepWalk final : btBroadphaseRayCallback {
+    SweepWalk(const btConvexShape* s, const btTransform& f, const btTransform& t,
+              btCollisionWorld::ConvexResultCallback& cb)
+        : shape(s), from(f), to(t), result(cb) {
+        const btVector3 unnormalized = to.getOrigin() - from.getOrigin();
+        const btVector3 dir = unnormalized.normalized();
+        m_rayDirectionInverse[0] = dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[0];
+        m_rayDirectionInverse[1] = dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[1];
+        m_rayDirectionInverse[2] = dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[2];
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = dir.dot(unnormalized);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result.needsCollision(object->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(shape, from, to, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), result, 0);
+        return true;
+    }
+    const btConvexShape* shape;
+    btTransform from, to;
+    btCollisionWorld::ConvexResultCallback& result;
+};
+
+// The leaves of `roster` Bullet's walk would reach, in the order it reaches them: a leaf's box
+// test passing means every box above it passes too, as each holds the boxes below it.
+// Where Bullet's walk meets a leaf, as a number that sorts in walk order: the moving tree before
+// the fixed one, then the path from the root, the second child (walked first) before the first.
+// False for a path too deep to fit.
+bool WalkKey(const btDbvtProxy* proxy, uint64_t& key) {
+    bool first_child[64];
+    int depth = 0;
+    for (const btDbvtNode* n = proxy->leaf; n->parent; n = n->parent) {
+        if (depth == 63) return false;
+        first_child[depth++] = n->parent->childs[0] == n;
+    }
+    key = proxy->stage == btDbvtBroadphase::STAGECOUNT ? uint64_t(1) << 63 : 0;
+    for (int level = 0; level < depth; ++level)
+        if (first_child[depth - 1 - level]) key |= uint64_t(1) << (62 - level);
+    return true;
+}
+
+void RosterWalk(const std::vector<btDbvtProxy*>& roster, const btVector3& from, const btVector3& aabb_min,
+                const btVector3& aabb_max, btBroadphaseRayCallback& walk, std::vector<std::pair<uint64_t, btDbvtProxy*>>& met) {
+    met.clear();
+    for (btDbvtProxy* proxy : roster) {
+        // As Bullet's walk tests a node: grown by the cast shape's box.
+        btVector3 bounds[2] = {proxy->leaf->volume.Mins() - aabb_max, proxy->leaf->volume.Maxs() - aabb_min};
+        btScalar tmin = 1.f, lambda_min = 0.f;
+        if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, lambda_min, walk.m_lambda_max))
+            met.emplace_back(0, proxy);
+    }
+    if (met.size() > 1) {
+        bool keyed = true;
+        for (auto& [key, proxy] : met) keyed = keyed && WalkKey(proxy, key);
+        if (keyed) {
+            std::sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        } else {
+            std::sort(met.begin(), met.end(),
+                      [](const auto& a, const auto& b) { return RayWalkedBefore(a.second, b.second); });
+        }
+    }
+    for (const auto& m : met) walk.process(m.second);
 }
 
 // Turns a direction and a length into a Bullet segment; false for a cast that cannot hit.
@@ -612,9 +694,9 @@ PhysicsScene::PhysicsScene() {
 
 PhysicsScene::~PhysicsScene() {
     if (Last().scene == this) Last() = {};
-    for (PhysicsBody* b : bodies_) {
-        RemoveFromWorld(*b);
-        delete b;
+    for (Slot& slot : bodies_) {
+        RemoveFromWorld(*slot.body);
+        delete slot.body;
     }
     bodies_.clear();
 }
@@ -707,6 +789,7 @@ void PhysicsScene::AddToWorld(PhysicsBody& b) {
     else world_->addCollisionObject(b.object.get(), 1, -1);
     if (Simulated(b)) ++simulated_;
     ++world_version_;
+    ++roster_version_;
 }
 
 void PhysicsScene::RemoveFromWorld(PhysicsBody& b) {
@@ -714,6 +797,7 @@ void PhysicsScene::RemoveFromWorld(PhysicsBody& b) {
     else world_->removeCollisionObject(b.object.get());
     if (Simulated(b)) --simulated_;
     ++world_version_;
+    ++roster_version_;
 }
 
 void PhysicsScene::RemoveBodies(Entry& e) {
@@ -724,7 +808,8 @@ void PhysicsScene::RemoveBodies(Entry& e) {
             b->rigidbody->angular_velocity_ = FromBt(b->Rigid()->getAngularVelocity());
         }
         RemoveFromWorld(*b);
-        bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+        bodies_.erase(bodies_.begin() + b->slot);
+        for (size_t i = b->slot; i < bodies_.size(); ++i) bodies_[i].body->slot = static_cast<uint32_t>(i);
         delete b;
     }
     e.bodies.clear();
@@ -867,7 +952,6 @@ void PhysicsScene::Rebuild(GameObject& owner) {
         b->layer = owner.Layer();
         b->position = p;
         b->rotation = r;
-        b->pose_version = owner.transform->PoseVersion();
         b->moved_step = NextStep();
         b->object->setWorldTransform(BodyTransform(*b, p, r, s));
         if (btRigidBody* rigid = b->Rigid()) {
@@ -881,7 +965,8 @@ void PhysicsScene::Rebuild(GameObject& owner) {
         } else {
             AddToWorld(*b);
         }
-        bodies_.push_back(b);
+        b->slot = static_cast<uint32_t>(bodies_.size());
+        bodies_.push_back({b, &owner, owner.transform, b->layer, owner.transform->PoseVersion(), b->kind});
     }
 }
 
@@ -910,8 +995,8 @@ void PhysicsScene::ApplySettings(Rigidbody& rb) {
 void PhysicsScene::SetGravity(const Vector3& gravity) {
     gravity_ = gravity;
     world_->setGravity(ToBt(gravity));
-    for (PhysicsBody* b : bodies_)
-        if (b->kind == PhysicsBody::Kind::Dynamic) b->Rigid()->activate(true);
+    for (const Slot& slot : bodies_)
+        if (slot.kind == PhysicsBody::Kind::Dynamic) slot.body->Rigid()->activate(true);
 }
 
 uint64_t PhysicsScene::NextStep() const { return static_cast<const Dispatcher&>(*dispatcher_).step + 1; }
@@ -920,14 +1005,20 @@ uint64_t PhysicsScene::NextStep() const { return static_cast<const Dispatcher&>(
 
 void PhysicsScene::Sync() {
     synced_frame_ = Time::FrameCount();
+    synced_layer_changes_ = LayerChangeCount();
     bool refilter_all = matrix_version_ != LayerMatrix::Get().Version();
     matrix_version_ = LayerMatrix::Get().Version();
     std::vector<GameObject*> rescaled;
-    for (PhysicsBody* b : bodies_) {
+    for (Slot& slot : bodies_) {
+        const int layer = slot.owner->Layer();
+        const uint32_t version = slot.transform->PoseVersion();
+        if (layer == slot.layer && version == slot.pose_version && !refilter_all) continue;
+        PhysicsBody* b = slot.body;
         GameObject& g = *b->owner;
         // A new proxy, so the broadphase filters this body's pairs again.
-        if (g.Layer() != b->layer || refilter_all) {
-            b->layer = g.Layer();
+        if (layer != slot.layer || refilter_all) {
+            b->layer = layer;
+            slot.layer = layer;
             RemoveFromWorld(*b);
             AddToWorld(*b);
             if (btRigidBody* rigid = b->Rigid(); rigid && b->rigidbody && b->rigidbody->use_gravity_)
@@ -935,7 +1026,7 @@ void PhysicsScene::Sync() {
         }
         const Transform& t = *g.transform;
         // Any change of pose or scale since the last copy moves the version on.
-        if (t.PoseVersion() == b->pose_version) continue;
+        if (version == slot.pose_version) continue;
         // Even a change that leaves the pose (a new parent) can change what blocks a character.
         NoteMoved(*b);
         Vector3 s = AbsScale(t.LossyScale());
@@ -945,7 +1036,7 @@ void PhysicsScene::Sync() {
         }
         Vector3 p = t.Position();
         Quaternion r = t.Rotation();
-        b->pose_version = t.PoseVersion();
+        slot.pose_version = version;
         if (p == b->position && r == b->rotation) continue;
         b->position = p;
         b->rotation = r;
@@ -969,15 +1060,17 @@ void PhysicsScene::SyncIfStale() {
 }
 
 void PhysicsScene::WriteBack() {
-    for (PhysicsBody* b : bodies_) {
-        if (b->kind != PhysicsBody::Kind::Dynamic || !b->object->isActive()) continue;
+    for (Slot& slot : bodies_) {
+        if (slot.kind != PhysicsBody::Kind::Dynamic) continue;
+        PhysicsBody* b = slot.body;
+        if (!b->object->isActive()) continue;
         const btTransform& wt = b->object->getWorldTransform();
         Transform& t = *b->owner->transform;
         t.SetPositionAndRotation(FromBt(wt.getOrigin()), FromBt(wt.getRotation()));
         // Read back what the transform holds, so only a move by game code counts as a teleport.
         b->position = t.Position();
         b->rotation = t.Rotation();
-        b->pose_version = t.PoseVersion();
+        slot.pose_version = t.PoseVersion();
         ++world_version_;
     }
 }
@@ -992,8 +1085,9 @@ void PhysicsScene::Step(float dt) {
         world_->computeOverlappingPairs();
         return;
     }
-    for (PhysicsBody* b : bodies_)
-        if (b->kind == PhysicsBody::Kind::Dynamic) b->velocity_before = FromBt(b->Rigid()->getLinearVelocity());
+    for (const Slot& slot : bodies_)
+        if (slot.kind == PhysicsBody::Kind::Dynamic)
+            slot.body->velocity_before = FromBt(slot.body->Rigid()->getLinearVelocity());
     static_cast<Dispatcher&>(*dispatcher_).step = NextStep();
     world_->stepSimulation(dt, 0);
     ++world_version_;
@@ -1114,6 +1208,65 @@ void PhysicsScene::DeliverEvents() {
 
 // Queries -------------------------------------------------------------------------------------
 
+const std::vector<btDbvtProxy*>* PhysicsScene::RayRoster(uint32_t mask, bool triggers) {
+    if (plain_ || LayerChangeCount() != synced_layer_changes_) return nullptr;
+    Roster* slot = nullptr;
+    for (Roster& r : rosters_)
+        if (r.mask == mask && r.triggers == triggers) slot = &r;
+    if (!slot) {
+        slot = &rosters_[next_roster_];
+        next_roster_ = (next_roster_ + 1) % static_cast<int>(rosters_.size());
+        slot->mask = mask;
+        slot->triggers = triggers;
+        slot->version = ~0ull;
+    }
+    if (slot->version != roster_version_) {
+        slot->version = roster_version_;
+        slot->objects.clear();
+        for (const Slot& b : bodies_)
+            if (((mask >> b.layer) & 1u) && !b.body->colliders.empty() &&
+                (triggers || b.kind != PhysicsBody::Kind::Trigger))
+                slot->objects.push_back(static_cast<btDbvtProxy*>(b.body->object->getBroadphaseHandle()));
+        // A short list beats the tree's walk; past that, the tree pays once the list is a good
+        // part of the world.
+        slot->worth = slot->objects.size() <= 64 || slot->objects.size() * 4 <= bodies_.size();
+    }
+    return slot->worth ? &slot->objects : nullptr;
+}
+
+void PhysicsScene::RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
+                           uint32_t mask, bool triggers) {
+    BoxFastRay walk(from, to, cb, !plain_);
+    if (const std::vector<btDbvtProxy*>* roster = RayRoster(mask, triggers)) {
+        const btVector3 zero(0, 0, 0);
+        RosterWalk(*roster, from, zero, zero, walk, ray_met_);
+        return;
+    }
+    world_->getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
+}
+
+void PhysicsScene::SweepTest(const PhysicsBody& self, const btConvexShape* shape, const btTransform& from,
+                             const btTransform& to, btCollisionWorld::ConvexResultCallback& cb) {
+    const std::vector<btDbvtProxy*>* roster = nullptr;
+    // A move too short to have a direction is left to Bullet.
+    if (!(to.getOrigin() - from.getOrigin()).fuzzyZero())
+        roster = RayRoster(LayerMatrix::Get().Row(self.owner->Layer()), false);
+    if (!roster) {
+        world_->convexSweepTest(shape, from, to, cb);
+        return;
+    }
+    // The cast shape's box as Bullet's sweep makes it, turning included.
+    btVector3 aabb_min, aabb_max;
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    shape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, aabb_min, aabb_max);
+    SweepWalk walk(shape, from, to, cb);
+    RosterWalk(*roster, from.getOrigin(), aabb_min, aabb_max, walk, ray_met_);
+}
+
 bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float max_distance,
                            int mask, bool triggers) {
     btVector3 from, to;
@@ -1121,7 +1274,7 @@ bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     if (!CastSegment(origin, direction, max_distance, from, to, length)) return false;
     SyncIfStale();
     ClosestRay cb(from, to, length, static_cast<uint32_t>(mask), triggers);
-    RayTest(*world_, from, to, cb, !plain_);
+    RayTest(from, to, cb, static_cast<uint32_t>(mask), triggers);
     if (!cb.hasHit()) return false;
     if (hit) *hit = cb.hit;
     return true;
@@ -1134,7 +1287,7 @@ std::vector<RaycastHit> PhysicsScene::RaycastAll(const Vector3& origin, const Ve
     if (!CastSegment(origin, direction, max_distance, from, to, length)) return {};
     SyncIfStale();
     AllRays cb(from, to, length, static_cast<uint32_t>(mask), triggers);
-    RayTest(*world_, from, to, cb, !plain_);
+    RayTest(from, to, cb, static_cast<uint32_t>(mask), triggers);
     return std::move(cb.hits);
 }
 
@@ -1268,7 +1421,7 @@ int PhysicsScene::MoveCharacter(CharacterController& cc, const Vector3& motion, 
     velocity = dt > 0 ? (t.Position() - start) / dt : Vector3(0);
     self.position = t.Position();
     self.rotation = t.Rotation();
-    self.pose_version = t.PoseVersion();
+    SlotOf(self).pose_version = t.PoseVersion();
     self.object->setWorldTransform(BodyTransform(self, self.position, self.rotation, s));
     self.moved_step = NextStep();
     static_cast<Simulation&>(*world_).UpdateAabb(self.object.get());
@@ -1290,7 +1443,7 @@ int PhysicsScene::Slide(PhysicsBody& self, Vector3& centre, const Vector3& motio
         btTransform from(btQuaternion::getIdentity(), ToBt(centre));
         btTransform to(btQuaternion::getIdentity(), ToBt(centre + remaining));
         CharacterSweep sweep(self, ToBt(dir));
-        world_->convexSweepTest(shape, from, to, sweep);
+        SweepTest(self, shape, from, to, sweep);
         if (!sweep.hit) {
             centre += remaining;
             break;
@@ -1326,10 +1479,11 @@ void PhysicsScene::NoteMoved(PhysicsBody& b) {
 }
 
 bool PhysicsScene::OthersAsSynced(const PhysicsBody& self) const {
-    for (const PhysicsBody* b : bodies_) {
-        if (b == &self) continue;
-        const GameObject& g = *b->owner;
-        if (g.Layer() != b->layer || g.transform->PoseVersion() != b->pose_version) return false;
+    for (const Slot& slot : bodies_) {
+        if (slot.owner->Layer() != slot.layer || slot.transform->PoseVersion() != slot.pose_version) {
+            if (slot.body == &self) continue;
+            return false;
+        }
     }
     return true;
 }

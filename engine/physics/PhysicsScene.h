@@ -5,6 +5,7 @@
 // Internal to engine/physics; game code uses Physics.h and the components.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -42,7 +43,7 @@ struct PhysicsBody {
     Vector3    position{0};
     Quaternion rotation{1, 0, 0, 0};
     Vector3    scale{1};
-    uint32_t   pose_version = 0;                  // the transform's PoseVersion then: unchanged, nothing to copy
+    uint32_t   slot = 0;                          // its place in the scene's body list
     uint64_t   own_moves = 0;                     // Character: times its body moved in Bullet
     // Character: the last move's query and answer, reused while nothing it depends on changed.
     struct MoveMemo {
@@ -165,7 +166,41 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
     std::unordered_map<GameObject*, Entry> entries_;
-    std::vector<PhysicsBody*> bodies_;   // creation order
+    // Each body with what the per-frame polls compare, packed so a poll over hundreds of bodies
+    // reads the objects' live layer and pose version without touching the bodies themselves.
+    struct Slot {
+        PhysicsBody* body;
+        const GameObject* owner;
+        const Transform* transform;
+        int layer;              // as the broadphase last saw it
+        uint32_t pose_version;  // the transform's PoseVersion as last copied in or written back
+        PhysicsBody::Kind kind;
+    };
+    std::vector<Slot> bodies_;   // creation order
+    Slot& SlotOf(const PhysicsBody& b) { return bodies_[b.slot]; }
+
+    // A cast's walk over the broadphase; casts whose mask lets few bodies through go over
+    // those bodies alone, in the order Bullet's walk would meet them.
+    void RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, uint32_t mask,
+                 bool triggers);
+    // Bullet's convex sweep of a character's shape, over the bodies its layer can meet when few can.
+    void SweepTest(const PhysicsBody& self, const btConvexShape* shape, const btTransform& from, const btTransform& to,
+                   btCollisionWorld::ConvexResultCallback& cb);
+    // The collision objects a mask can let through, kept per mask while no body comes, goes or
+    // changes layer; none when walking the tree is cheaper or a layer changed since the sync.
+    const std::vector<btDbvtProxy*>* RayRoster(uint32_t mask, bool triggers);
+    struct Roster {
+        uint32_t mask = 0;
+        bool triggers = false;
+        bool worth = false;
+        uint64_t version = ~0ull;
+        std::vector<btDbvtProxy*> objects;
+    };
+    std::array<Roster, 4> rosters_;
+    int next_roster_ = 0;
+    uint64_t roster_version_ = 0;        // moves on whenever a body enters or leaves the world
+    uint64_t synced_layer_changes_ = ~0ull; // the layer change count as of the last sync
+    std::vector<std::pair<uint64_t, btDbvtProxy*>> ray_met_; // the leaves a walk meets, by walk order
     std::map<PairKey, Pair> pairs_;      // touching after the last step
 };
 

@@ -202,6 +202,10 @@ protected:
         // Casts through the crowd as the camera, the guns and the sight checks make them.
         const Vector3 origins[] = {player->transform->Position(), {0, 1.2f, -9}, {-11, 2.5f, 10}, {0, 6, 0}};
         const int masks[] = {Physics::kAllLayers, Mask({FLOOR, WALL, WOOD_BOX}), Mask({ENEMY, DYNAMIC_SCENE})};
+        // Now and then a walker turns wall after the step's sync and back after the casts: the casts
+        // must see it where its layer is now, not where the sync left it.
+        GameObject* turncoat = step % 5 == 2 ? walkers[step % walkers.size()].root : nullptr;
+        if (turncoat) turncoat->SetLayer(WALL);
         for (const Vector3& o : origins)
             for (int k = 0; k < 24; ++k) {
                 const float yaw = 0.2618f * k + 0.01f * step, pitch = -0.6f + 0.05f * (k % 12);
@@ -215,11 +219,12 @@ protected:
                             Bits(hit.distance);
                 auto all = Physics::RaycastAll(o, dir, 100.0f, mask, triggers);
                 std::vector<std::string> names;
+                // In the order they come: callers take the list as Bullet's walk gives it.
                 for (const RaycastHit& h : all) names.push_back(h.collider->game_object->name + "@" + Bits(h.distance));
-                std::sort(names.begin(), names.end());
                 for (const std::string& n : names) line += " " + n;
                 trace.push_back(line);
             }
+        if (turncoat) turncoat->SetLayer(ENEMY);
         for (Recorder* r : recorders) {
             for (const std::string& call : r->calls) trace.push_back(at + r->game_object->name + " " + call);
             for (const Collision& c : r->contacts)
