@@ -23,6 +23,25 @@ namespace engine {
 
 namespace {
 
+// The order in which Bullet's walks over its two trees reach two leaves: one tree after the other,
+// each depth first with the second child before the first.
+bool TreeWalkedBefore(const btDbvtProxy* a, const btDbvtProxy* b, bool fixed_tree_first) {
+    const bool fixed_a = a->stage == btDbvtBroadphase::STAGECOUNT, fixed_b = b->stage == btDbvtBroadphase::STAGECOUNT;
+    if (fixed_a != fixed_b) return fixed_tree_first ? fixed_a : fixed_b;
+    const btDbvtNode* path_a[64];
+    const btDbvtNode* path_b[64];
+    int na = 0, nb = 0;
+    for (const btDbvtNode* n = a->leaf; n && na < 64; n = n->parent) path_a[na++] = n;
+    for (const btDbvtNode* n = b->leaf; n && nb < 64; n = n->parent) path_b[nb++] = n;
+    // From the root down to where the paths part.
+    while (na > 1 && nb > 1 && path_a[na - 2] == path_b[nb - 2]) {
+        --na;
+        --nb;
+    }
+    if (na < 2 || nb < 2) return false;
+    return path_a[na - 1]->childs[1] == path_a[na - 2];
+}
+
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
@@ -124,25 +143,8 @@ public:
     }
 
 private:
-    // Bullet walks the fixed tree, then the moving one, each depth first with the second child
-    // before the first; new pairs are added in that order.
-    static bool WalkedBefore(const btDbvtProxy* a, const btDbvtProxy* b) {
-        const bool fixed_a = a->stage == STAGECOUNT, fixed_b = b->stage == STAGECOUNT;
-        if (fixed_a != fixed_b) return fixed_a;
-        const btDbvtNode* path_a[64];
-        const btDbvtNode* path_b[64];
-        int na = 0, nb = 0;
-        for (const btDbvtNode* n = a->leaf; n && na < 64; n = n->parent) path_a[na++] = n;
-        for (const btDbvtNode* n = b->leaf; n && nb < 64; n = n->parent) path_b[nb++] = n;
-        // From the root down to where the paths part.
-        while (na > 1 && nb > 1 && path_a[na - 2] == path_b[nb - 2]) {
-            --na;
-            --nb;
-        }
-        if (na < 2 || nb < 2) return false;
-        const btDbvtNode* parent = path_a[na - 1];
-        return parent->childs[1] == path_a[na - 2];
-    }
+    // Bullet's pair search walks the fixed tree, then the moving one.
+    static bool WalkedBefore(const btDbvtProxy* a, const btDbvtProxy* b) { return TreeWalkedBefore(a, b, true); }
 
     // The boxes Bullet's search would have met, counted as Bullet counts them, until the count
     // reaches the number of pairs (this search's new ones included): past that the clean-up
@@ -496,23 +498,8 @@ struct BoxFastRay final : btBroadphaseRayCallback {
     bool prune_beyond_hit;
 };
 
-// Bullet's ray walk goes through the moving tree, then the fixed one, each depth first with the
-// second child before the first.
-bool RayWalkedBefore(const btDbvtProxy* a, const btDbvtProxy* b) {
-    const bool fixed_a = a->stage == btDbvtBroadphase::STAGECOUNT, fixed_b = b->stage == btDbvtBroadphase::STAGECOUNT;
-    if (fixed_a != fixed_b) return fixed_b;
-    const btDbvtNode* path_a[64];
-    const btDbvtNode* path_b[64];
-    int na = 0, nb = 0;
-    for (const btDbvtNode* n = a->leaf; n && na < 64; n = n->parent) path_a[na++] = n;
-    for (const btDbvtNode* n = b->leaf; n && nb < 64; n = n->parent) path_b[nb++] = n;
-    while (na > 1 && nb > 1 && path_a[na - 2] == path_b[nb - 2]) {
-        --na;
-        --nb;
-    }
-    if (na < 2 || nb < 2) return false;
-    return path_a[na - 1]->childs[1] == path_a[na - 2];
-}
+// Bullet's ray walk goes through the moving tree, then the fixed one.
+bool RayWalkedBefore(const btDbvtProxy* a, const btDbvtProxy* b) { return TreeWalkedBefore(a, b, false); }
 
 // Bullet's convex sweep over the broadphase, one body at a time.
 struct SweepWalk final : btBroadphaseRayCallback {
