@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -392,8 +393,15 @@ int Animation::SlotFor(Transform* node, NodeTrack::Property property) {
 
 void Animation::Bind(AnimationState& s) {
     s.bindings_.clear();
+    // A node's tracks sit side by side in a clip: look each path up once.
+    const std::string* last_path = nullptr;
+    Transform* last_node = nullptr;
     for (const NodeTrack& track : s.clip_->tracks) {
-        Transform* node = track.path.empty() ? transform : transform->Find(track.path);
+        if (!last_path || *last_path != track.path) {
+            last_path = &track.path;
+            last_node = track.path.empty() ? transform : transform->Find(track.path);
+        }
+        Transform* node = last_node;
         if (!node) continue;
         if (!s.mixing_.empty()) {
             bool inside = false;
@@ -407,8 +415,15 @@ void Animation::Bind(AnimationState& s) {
             }
             if (!inside) continue;
         }
-        s.bindings_.push_back({SlotFor(node, track.property), &track});
+        s.bindings_.push_back({SlotFor(node, track.property), 0, &track});
     }
+    s.unique_slots_ = true;
+    for (size_t i = 0; i < s.bindings_.size() && s.unique_slots_; ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (s.bindings_[j].slot == s.bindings_[i].slot) {
+                s.unique_slots_ = false;
+                break;
+            }
     s.bound_ = true;
 }
 
@@ -432,9 +447,35 @@ void Animation::WritePose() {
     std::vector<int>& touched = touched_slots_;
     touched.clear();
     std::vector<int>& layer_slots = layer_slots_;
+    auto add = [&](Slot& slot, int index, AnimationState::Binding& b, float t, float w) {
+        Vector4 v = b.track->Sample(t, b.cursor);
+        // Quaternions of opposite sign are the same rotation; add them on one side.
+        if (slot.property == NodeTrack::Property::Rotation && slot.touched && glm::dot(v, slot.sum) < 0) v = -v;
+        slot.sum += v * w;
+        slot.total += w;
+        if (!slot.touched) {
+            slot.touched = true;
+            touched.push_back(index);
+        }
+    };
     for (size_t begin = 0; begin < active.size();) {
         size_t end = begin;
         while (end < active.size() && active[end]->layer == active[begin]->layer) ++end;
+        if (end == begin + 1 && active[begin]->unique_slots_) {
+            // A state alone on its layer, each node once: its weight is the layer's on every
+            // slot, so the three passes below fold into one with the same arithmetic.
+            AnimationState& s = *active[begin];
+            const float t = SampleTime(s);
+            const float keep = 1 - std::min(s.weight, 1.0f);
+            for (auto& b : s.bindings_) {
+                Slot& slot = slots_[static_cast<size_t>(b.slot)];
+                if (slot.remaining > 0) add(slot, b.slot, b, t, s.weight * slot.remaining / std::max(s.weight, 1.0f));
+                slot.remaining *= keep;
+                if (slot.remaining < 0) slot.remaining = 0;
+            }
+            begin = end;
+            continue;
+        }
         layer_slots.clear();
         for (size_t i = begin; i < end; ++i)
             for (auto& b : active[i]->bindings_) {
@@ -448,16 +489,7 @@ void Animation::WritePose() {
             for (auto& b : s.bindings_) {
                 Slot& slot = slots_[static_cast<size_t>(b.slot)];
                 if (slot.remaining <= 0) continue;
-                float w = s.weight * slot.remaining / std::max(slot.layer_weight, 1.0f);
-                Vector4 v = b.track->Sample(t);
-                // Quaternions of opposite sign are the same rotation; add them on one side.
-                if (slot.property == NodeTrack::Property::Rotation && slot.touched && glm::dot(v, slot.sum) < 0) v = -v;
-                slot.sum += v * w;
-                slot.total += w;
-                if (!slot.touched) {
-                    slot.touched = true;
-                    touched.push_back(b.slot);
-                }
+                add(slot, b.slot, b, t, s.weight * slot.remaining / std::max(slot.layer_weight, 1.0f));
             }
         }
         for (int index : layer_slots) {
@@ -478,27 +510,31 @@ void Animation::WritePose() {
         slot.touched = false;
         Transform* node = slot.node.Get();
         if (!node) continue;
-        Vector4 rest = slot.rest;
-        if (slot.property == NodeTrack::Property::Rotation && glm::dot(rest, sum) < 0) rest = -rest;
-        Vector4 v = sum + rest * (1 - total);
         // A value the node already holds is not written: its subtree stays clean.
-        switch (slot.property) {
-        case NodeTrack::Property::Translation:
-            if (Vector3(v) != node->LocalPosition()) node->SetLocalPosition(Vector3(v));
-            break;
-        case NodeTrack::Property::Scale:
-            if (Vector3(v) != node->LocalScale()) node->SetLocalScale(Vector3(v));
-            break;
-        case NodeTrack::Property::Rotation: {
-            Quaternion q(v.w, v.x, v.y, v.z);
-            if (glm::length(q) > 1e-6f) {
-                q = glm::normalize(q);
-                // The node stores the setter's own normalised copy: compare with that.
-                if (glm::normalize(q) != node->LocalRotation()) node->SetLocalRotation(q);
+        if (slot.property != NodeTrack::Property::Rotation) {
+            const Vector3 v(sum + slot.rest * (1 - total));
+            if (slot.property == NodeTrack::Property::Translation) {
+                if (v != node->LocalPosition()) node->SetLocalPosition(v);
+            } else if (v != node->LocalScale()) {
+                node->SetLocalScale(v);
             }
-            break;
+            continue;
         }
+        // A held pose blends the same sums frame after frame: the rotation they make is kept.
+        if (!slot.made || std::memcmp(&slot.made_sum, &sum, sizeof sum) != 0 ||
+            std::memcmp(&slot.made_total, &total, sizeof total) != 0) {
+            Vector4 rest = slot.rest;
+            if (glm::dot(rest, sum) < 0) rest = -rest;
+            const Vector4 v = sum + rest * (1 - total);
+            Quaternion q(v.w, v.x, v.y, v.z);
+            slot.made = true;
+            slot.made_sum = sum;
+            slot.made_total = total;
+            slot.made_valid = glm::length(q) > 1e-6f;
+            // The setter normalises what it is given once more: compare and store that copy.
+            if (slot.made_valid) slot.made_rotation = glm::normalize(glm::normalize(q));
         }
+        if (slot.made_valid && slot.made_rotation != node->LocalRotation()) node->SetNormalizedLocalRotation(slot.made_rotation);
     }
 }
 

@@ -55,7 +55,7 @@ public:
 private:
     friend class Animation;
     struct Mixing { Handle<Transform> node; bool recursive; };
-    struct Binding { int slot; const NodeTrack* track; };
+    struct Binding { int slot; uint32_t cursor; const NodeTrack* track; }; // cursor: the last key found
 
     std::string name_;
     std::shared_ptr<const AnimationClip> clip_;
@@ -63,6 +63,7 @@ private:
     std::vector<Mixing> mixing_;
     std::vector<Binding> bindings_;
     bool  bound_ = false;
+    bool  unique_slots_ = false; // no two tracks move the same value of one node
     float target_weight_ = 1;
     float fade_rate_ = 0;      // weight per second; 0: no fade running
     bool  stop_when_faded_ = false;
@@ -132,6 +133,12 @@ private:
         float   remaining;
         float   layer_weight;
         bool    touched;
+        // The rotation the last sums made (bit for bit the same sums make the same rotation).
+        bool       made;
+        bool       made_valid;
+        float      made_total;
+        Vector4    made_sum;
+        Quaternion made_rotation;
     };
     struct PendingEvent { AnimationEvent event; };
 

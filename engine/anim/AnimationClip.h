@@ -33,6 +33,21 @@ struct NodeTrack {
 
     // The value at `time`, held at the ends.
     Vector4 Sample(float time) const;
+    // The same value, bit for bit, the fast way: the key search starts at `cursor` (the key the
+    // last sample fell after), so a clip playing forward finds its keys in a step or two, and a
+    // prepared track whose keys all hold one value answers without looking at them.
+    Vector4 Sample(float time, uint32_t& cursor) const;
+    // Loaders call this once the keys are in (and again after changing them).
+    void Prepare();
+    bool Constant() const { return constant_; }
+
+private:
+    Vector4 Between(size_t lo, float time) const;
+
+    bool    constant_ = false;
+    float   start_ = 0, end_ = 0; // the first and last key times of a constant track
+    Vector4 held_{0};             // its value at and past the ends
+    Vector4 inner_{0};            // and between them (a rotation comes back normalised)
 };
 
 class AnimationClip {

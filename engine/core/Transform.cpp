@@ -10,12 +10,27 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(Transform) {}
 
 void Transform::MarkDirty() {
-    if (dirty_) return;
+    // A transform whose rotation alone was read counts as read: the change is a new version.
+    if (dirty_ && !rotation_fresh_) return;
     dirty_ = true;
+    rotation_fresh_ = false;
     inverse_dirty_ = true;
     has_changed_ = true;
     ++pose_version_;
     for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::RefreshRotation() const {
+    if (!dirty_ || rotation_fresh_) return;
+    if (parent_) {
+        parent_->RefreshRotation();
+        world_rotation_ = glm::normalize(parent_->world_rotation_ * local_rotation_);
+        lossy_scale_ = parent_->lossy_scale_ * local_scale_;
+    } else {
+        world_rotation_ = local_rotation_;
+        lossy_scale_ = local_scale_;
+    }
+    rotation_fresh_ = true;
 }
 
 void Transform::Refresh() const {
@@ -24,14 +39,20 @@ void Transform::Refresh() const {
     if (parent_) {
         parent_->Refresh();
         local_to_world_ = parent_->local_to_world_ * local;
-        world_rotation_ = glm::normalize(parent_->world_rotation_ * local_rotation_);
-        lossy_scale_ = parent_->lossy_scale_ * local_scale_;
     } else {
         local_to_world_ = local;
-        world_rotation_ = local_rotation_;
-        lossy_scale_ = local_scale_;
+    }
+    if (!rotation_fresh_) {
+        if (parent_) {
+            world_rotation_ = glm::normalize(parent_->world_rotation_ * local_rotation_);
+            lossy_scale_ = parent_->lossy_scale_ * local_scale_;
+        } else {
+            world_rotation_ = local_rotation_;
+            lossy_scale_ = local_scale_;
+        }
     }
     dirty_ = false;
+    rotation_fresh_ = false;
     inverse_dirty_ = true;
 }
 
@@ -166,7 +187,7 @@ Transform* Transform::Find(const std::string& path) const {
     while (current && start <= path.size()) {
         size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
-        std::string part = path.substr(start, end - start);
+        const std::string_view part(path.data() + start, end - start);
         if (!part.empty()) {
             const Transform* next = nullptr;
             for (Transform* c : current->children_)

@@ -3,7 +3,8 @@
 // Every scene object has exactly one, as its first component.
 //
 // The world pose is cached: a change marks the subtree below it dirty, and the next read
-// recomputes only the dirty chain, so reading an unchanged object costs no matrix work.
+// recomputes only the dirty chain, so reading an unchanged object costs no matrix work. A read
+// of the world rotation alone brings only the rotations (and scales) up to date, not the matrices.
 #include <string>
 #include <vector>
 
@@ -33,11 +34,12 @@ public:
         return Vector3(local_to_world_[3]);
     }
     Quaternion Rotation() const {
-        if (dirty_) Refresh();
+        if (dirty_ && !rotation_fresh_) RefreshRotation();
         return world_rotation_;
     }
+    // Whoever reads the scale (pose syncing) reads the position next: a full refresh.
     Vector3 LossyScale() const {
-        if (dirty_) Refresh();
+        if (dirty_ && !rotation_fresh_) Refresh();
         return lossy_scale_;
     }
     void       SetPosition(const Vector3& p);
@@ -97,13 +99,18 @@ public:
     std::string Path() const;
 
 private:
+    friend class Animation; // writes poses it has normalised itself
     friend class GameObject;
     friend class SceneFileLoader;
     friend class World;
     void RemoveChild(Transform* child);
-    // Dirty implies a dirty subtree, so marking stops at the first dirty transform.
+    // Dirty implies a dirty subtree, so marking stops at the first dirty transform whose world
+    // rotation is stale too (a fresh rotation implies fresh ones up the chain, not below).
+    // Versions move as if every read had refreshed the whole pose.
     void MarkDirty();
     void Refresh() const;
+    void RefreshRotation() const;
+    void SetNormalizedLocalRotation(const Quaternion& r) { local_rotation_ = r; MarkDirty(); }
 
     Vector3    local_position_{0, 0, 0};
     Quaternion local_rotation_{1, 0, 0, 0};
@@ -115,7 +122,8 @@ private:
     mutable Matrix4x4  world_to_local_{1};
     mutable Quaternion world_rotation_{1, 0, 0, 0};
     mutable Vector3    lossy_scale_{1, 1, 1};
-    mutable bool dirty_ = true;
+    mutable bool dirty_ = true;           // the world pose is stale
+    mutable bool rotation_fresh_ = false; // while dirty: the world rotation and scale are up to date
     mutable bool inverse_dirty_ = true;
     bool has_changed_ = true;
     uint32_t pose_version_ = 1;

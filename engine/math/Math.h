@@ -142,6 +142,14 @@ float      Angle(const Quaternion& a, const Quaternion& b);
 
 } // namespace Quat
 
-Matrix4x4 TRS(const Vector3& t, const Quaternion& r, const Vector3& s);
+// Inline: every transform refresh makes one.
+inline Matrix4x4 TRS(const Vector3& t, const Quaternion& r, const Vector3& s) {
+    Matrix4x4 m = glm::mat4_cast(r);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = Vector4(t, 1.0f);
+    return m;
+}
 
 } // namespace engine

@@ -400,6 +400,7 @@ std::shared_ptr<ModelAsset> ModelAsset::ReadFile(const std::string& file, const 
                 track.values.push_back(value);
                 clip->length = std::max(clip->length, times[k]);
             }
+            track.Prepare();
             clip->tracks.push_back(std::move(track));
         }
         asset->clips.push_back(std::move(clip));

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 using namespace engine;
 
 namespace {
@@ -340,6 +343,65 @@ TEST(NodeTrackTest, SamplesHoldAtTheEndsInterpolateBetweenAndTurnTheShortWay) {
     step.interpolation = NodeTrack::Interpolation::Linear;
     EXPECT_FLOAT_EQ(step.Sample(0.25f).x, 1.5f);
     EXPECT_EQ(NodeTrack{}.Sample(1), Vector4(0)); // no keys
+}
+
+bool SameBits(const Vector4& a, const Vector4& b) { return std::memcmp(&a, &b, sizeof(Vector4)) == 0; }
+
+// The cursor and the constant shortcut must give the search's answer bit for bit, whatever
+// order the times come in: forward play, wraps, jumps back, repeated and duplicate key times.
+TEST(NodeTrackTest, TheFastSampleGivesTheSearchsValueBitForBit) {
+    const float r = std::sqrt(0.5f);
+    struct Case {
+        const char* name;
+        NodeTrack::Property property;
+        NodeTrack::Interpolation interpolation;
+        std::vector<float> times;
+        std::vector<Vector4> values;
+        bool constant;
+    };
+    const Case cases[] = {
+        {"moving", NodeTrack::Property::Translation, NodeTrack::Interpolation::Linear, {0, 0.1f, 0.2f, 0.5f, 1},
+         {Vector4(0), Vector4(1, 2, 3, 0), Vector4(-1, 0, 2, 0), Vector4(4, 4, 4, 0), Vector4(0, 1, 0, 0)}, false},
+        {"duplicate times", NodeTrack::Property::Translation, NodeTrack::Interpolation::Linear, {0, 0.5f, 0.5f, 0.5f, 1},
+         {Vector4(0), Vector4(1, 0, 0, 0), Vector4(2, 0, 0, 0), Vector4(3, 0, 0, 0), Vector4(4, 0, 0, 0)}, false},
+        {"turning", NodeTrack::Property::Rotation, NodeTrack::Interpolation::Linear, {0, 0.3f, 1},
+         {Vector4(0, 0, 0, 1), Vector4(0, r, 0, r), Vector4(0, -1, 0, 0)}, false},
+        {"stepping", NodeTrack::Property::Scale, NodeTrack::Interpolation::Step, {0, 0.4f, 0.8f},
+         {Vector4(1), Vector4(2), Vector4(3)}, false},
+        // Held keys, some with a negative zero and a rotation not quite of unit length: the ends
+        // give the key as stored, the middle the blend's own result.
+        {"held position", NodeTrack::Property::Translation, NodeTrack::Interpolation::Linear, {0, 0.5f, 1},
+         {Vector4(-0.0f, 2, 3, 0), Vector4(-0.0f, 2, 3, 0), Vector4(-0.0f, 2, 3, 0)}, true},
+        {"held rotation", NodeTrack::Property::Rotation, NodeTrack::Interpolation::Linear, {0, 1},
+         {Vector4(0.1f, -0.0f, 0.2f, 0.97f), Vector4(0.1f, -0.0f, 0.2f, 0.97f)}, true},
+        {"held step", NodeTrack::Property::Scale, NodeTrack::Interpolation::Step, {0, 0.25f, 1},
+         {Vector4(2, 2, 2, 0), Vector4(2, 2, 2, 0), Vector4(2, 2, 2, 0)}, true},
+        {"one key", NodeTrack::Property::Rotation, NodeTrack::Interpolation::Linear, {0.5f},
+         {Vector4(0, 0, 0, 2)}, true},
+        // Equal as numbers but not as bits: no shortcut.
+        {"signed zeros", NodeTrack::Property::Translation, NodeTrack::Interpolation::Linear, {0, 1},
+         {Vector4(0, 1, 0, 0), Vector4(-0.0f, 1, 0, 0)}, false},
+        {"values missing", NodeTrack::Property::Translation, NodeTrack::Interpolation::Linear, {0, 1},
+         {Vector4(1, 0, 0, 0)}, false},
+    };
+    std::vector<float> times;
+    for (int i = -3; i <= 70; ++i) times.push_back(static_cast<float>(i) / 60); // forward, past the end
+    for (float t : {0.5f, 0.5f, 0.1f, 0.0f, 0.99f, 0.3f, 1.0f, 0.2f, -1.0f, 0.75f}) times.push_back(t); // jumps
+    for (const Case& c : cases) {
+        NodeTrack track;
+        track.property = c.property;
+        track.interpolation = c.interpolation;
+        track.times = c.times;
+        track.values = c.values;
+        track.Prepare();
+        EXPECT_EQ(track.Constant(), c.constant) << c.name;
+        uint32_t cursor = 0;
+        for (float t : times) {
+            const Vector4 fast = track.Sample(t, cursor);
+            const Vector4 plain = track.Sample(t);
+            EXPECT_TRUE(SameBits(fast, plain)) << c.name << " at " << t;
+        }
+    }
 }
 
 } // namespace

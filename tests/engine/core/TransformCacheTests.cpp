@@ -133,3 +133,43 @@ TEST(TransformCacheTest, TemplatesAndScenesStartWithTheirFilePose) {
     b->SetLocalPosition({1, 0, 0});
     ExpectNear(b->Position(), {2, 0, 0}, "first read");
 }
+
+// A read of the world rotation alone brings only the rotations up to date: later changes
+// above or below must still reach every value, and versions move as after a full read.
+TEST(TransformCacheTest, ReadingOnlyTheRotationLeavesNothingStale) {
+    struct Case {
+        const char* what;
+        std::function<void(Chain&)> change;
+    };
+    const Case cases[] = {
+        {"turn the root", [](Chain& c) { c.root->SetLocalRotation(Quat::Euler(0, 30, 10)); }},
+        {"turn the middle", [](Chain& c) { c.mid->Rotate(Vector3(1, 0, 0), 25, Space::World); }},
+        {"scale the middle", [](Chain& c) { c.mid->SetLocalScale({1, 3, 1}); }},
+        {"turn the leaf in the world", [](Chain& c) { c.leaf->SetRotation(Quat::Euler(5, 6, 7)); }},
+        {"re-parent the middle", [](Chain& c) { c.mid->SetParent(c.other, true); }},
+    };
+    auto chain_rotation = [](const Transform* t) {
+        Quaternion q = t->LocalRotation();
+        for (const Transform* p = t->Parent(); p; p = p->Parent()) q = p->LocalRotation() * q;
+        return q;
+    };
+    for (const Case& c : cases) {
+        for (bool full_read : {false, true}) {
+            Chain chain;
+            chain.root->SetLocalRotation(Quat::Euler(0, 45, 0)); // the whole chain is stale
+            const uint32_t before = chain.leaf->PoseVersion();
+            if (full_read) (void)chain.leaf->Position();
+            else (void)chain.leaf->Rotation();
+            c.change(chain);
+            // Versions move as they would after a full read, whatever was read.
+            EXPECT_EQ(chain.leaf->PoseVersion() - before, 1u) << c.what;
+            for (Transform* t : {chain.root, chain.mid, chain.leaf}) {
+                EXPECT_NEAR(std::abs(glm::dot(t->Rotation(), glm::normalize(chain_rotation(t)))), 1.0f, 1e-5f) << c.what;
+                const Matrix4x4 slow = ChainMatrix(t);
+                ExpectNear(t->Position(), Vector3(slow[3]), c.what);
+                ExpectNear(t->LossyScale(), Vector3(glm::length(Vector3(slow[0])), glm::length(Vector3(slow[1])),
+                                                    glm::length(Vector3(slow[2]))), c.what);
+            }
+        }
+    }
+}

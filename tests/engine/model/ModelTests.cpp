@@ -8,6 +8,8 @@
 #include "engine/model/Model.h"
 #include "tests/support/TestSupport.h"
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -75,6 +77,41 @@ TEST_F(ModelTest, EveryAvatarHasTheBonesPartsAndLayerThePlayerLooksUp) {
         // Right is +x, forward +z, as in the description: the mirror on loading undid the file's.
         EXPECT_NEAR(a->transform->Find("Bip01/Bip01 Pelvis/Bip01 R Thigh")->Position().x, 0.1f, 1e-6);
     }
+}
+
+// Every track of every shipped clip, sampled the fast way (key cursor, held tracks answered
+// without their keys) as a clip plays, loops and jumps, against the plain key search.
+TEST_F(ModelTest, FastSamplingOfEveryShippedClipMatchesTheKeySearch) {
+    namespace fs = std::filesystem;
+    int clips = 0, held = 0;
+    const fs::path resources = fs::path(Paths::ContentRoot()) / "resources";
+    for (const auto& entry : fs::recursive_directory_iterator(resources / "Models")) {
+        if (entry.path().extension() != ".gltf") continue;
+        std::string path = fs::relative(entry.path(), resources).replace_extension().generic_string();
+        auto asset = ModelAsset::Load(path);
+        ASSERT_NE(asset, nullptr) << path;
+        for (const auto& clip : asset->clips) {
+            ++clips;
+            std::vector<float> times;
+            for (float t = -0.05f; t < 2 * clip->length + 0.1f; t += 1.0f / 30) // two passes, forward
+                times.push_back(std::fmod(std::max(t, 0.0f), std::max(clip->length, 1e-3f)));
+            for (float f : {0.9f, 0.1f, 0.5f, 0.5f, 0.0f, 1.0f, 0.3f}) times.push_back(f * clip->length); // jumps
+            for (const NodeTrack& track : clip->tracks) {
+                bool one_value = !track.times.empty();
+                for (const Vector4& v : track.values) one_value = one_value && std::memcmp(&v, &track.values[0], sizeof v) == 0;
+                EXPECT_EQ(track.Constant(), one_value) << path << " " << clip->name << " " << track.path;
+                held += track.Constant();
+                uint32_t cursor = 0;
+                for (float t : times) {
+                    const Vector4 fast = track.Sample(t, cursor), plain = track.Sample(t);
+                    ASSERT_EQ(std::memcmp(&fast, &plain, sizeof fast), 0)
+                        << path << " " << clip->name << " " << track.path << " at " << t;
+                }
+            }
+        }
+    }
+    EXPECT_GT(clips, 300);
+    EXPECT_GT(held, 0);
 }
 
 TEST_F(ModelTest, ClipsTheStatesWaitOnExistOnEveryAvatarWithTheirTemplateSetup) {
