@@ -25,6 +25,8 @@ using cleaner_run::ScriptedCleanerRun;
 struct Arena {
     ScriptedCleanerRun run{Options{.seed = 9, .day_level = 30}};
     std::vector<std::string> templates;
+    // What each is: 0 an enemy's model (a spawn), 1 an enemy's break effect (a death), 2 a scene effect.
+    std::vector<int> kinds;
 
     bool Ready() {
         if (!run.Loaded()) return false;
@@ -32,23 +34,29 @@ struct Arena {
         GameSceneController* scene = run.Scene();
         if (!scene || !scene->enemy_ref_map) return false;
         std::set<std::string> seen;
-        auto add = [&](const std::string& t) {
-            if (!t.empty() && seen.insert(t).second) templates.push_back(t);
+        auto add = [&](const std::string& t, int kind) {
+            if (t.empty() || !seen.insert(t).second) return;
+            templates.push_back(t);
+            kinds.push_back(kind);
         };
         for (auto& [type, holder] : scene->enemy_ref_map->Enemy_Set) {
-            add(scene->enemy_ref_map->ModelTemplate(type));
-            for (const std::string& a : scene->enemy_ref_map->AccessoryOf(type)) add(a);
+            add(scene->enemy_ref_map->ModelTemplate(type), 0);
+            for (const std::string& a : scene->enemy_ref_map->AccessoryOf(type)) add(a, 1);
         }
-        for (const std::string& e : scene->Eff_Accessory) add(e);
+        for (const std::string& e : scene->Eff_Accessory) add(e, 2);
         return !templates.empty();
     }
 
-    // One copy of every template, made far off and destroyed at once.
-    void CopyAll() {
+    // One copy of every template, made far off and destroyed at once; CPU seconds by kind.
+    void CopyAll(double* cpu) {
         engine::World& world = *run.World();
-        for (const std::string& t : templates)
-            if (engine::GameObject* g = world.Instantiate(t, engine::Vector3(0, -500, 0), engine::Quaternion(1, 0, 0, 0)))
+        for (size_t i = 0; i < templates.size(); ++i) {
+            const double c0 = bench::CpuSeconds();
+            if (engine::GameObject* g =
+                    world.Instantiate(templates[i], engine::Vector3(0, -500, 0), engine::Quaternion(1, 0, 0, 0)))
                 world.DestroyImmediate(g);
+            cpu[kinds[i]] += bench::CpuSeconds() - c0;
+        }
     }
 
     std::vector<std::string> Tree(const std::string& t) {
@@ -63,6 +71,7 @@ struct Arena {
 };
 
 double copy_us[2] = {0, 0};
+double kind_us[2][3] = {};
 
 void RunCopies(benchmark::State& state, bool replay) {
     Arena arena;
@@ -81,13 +90,19 @@ void RunCopies(benchmark::State& state, bool replay) {
         }
     }
     engine::SetTemplateReplay(world, replay);
-    double cpu = 0;
-    for (auto _ : state) {
-        const double c0 = bench::CpuSeconds();
-        arena.CopyAll();
-        cpu += bench::CpuSeconds() - c0;
+    double cpu[3] = {0, 0, 0};
+    for (auto _ : state) arena.CopyAll(cpu);
+    double count[3] = {0, 0, 0};
+    for (int k : arena.kinds) ++count[k];
+    const char* names[3] = {"us_enemy_model", "us_break_effect", "us_scene_effect"};
+    double total = 0;
+    for (int k = 0; k < 3; ++k) {
+        total += cpu[k];
+        const double us = count[k] > 0 ? cpu[k] / static_cast<double>(state.iterations()) / count[k] * 1e6 : 0;
+        state.counters[names[k]] = us;
+        kind_us[replay][k] = us;
     }
-    const double us = cpu / static_cast<double>(state.iterations()) / static_cast<double>(arena.templates.size()) * 1e6;
+    const double us = total / static_cast<double>(state.iterations()) / static_cast<double>(arena.templates.size()) * 1e6;
     state.counters["us_per_copy"] = us;
     state.counters["templates"] = static_cast<double>(arena.templates.size());
     copy_us[replay] = us;
@@ -135,7 +150,10 @@ BENCHMARK(BM_MissionReplayed)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
     const int status = bench::RunContentBenchmarks(argc, argv);
     if (copy_us[0] > 0 && copy_us[1] > 0)
-        std::printf("a copy: %.1f us walked, %.1f us replayed (%.2fx)\n", copy_us[0], copy_us[1], copy_us[0] / copy_us[1]);
+        std::printf("a copy: %.1f us walked, %.1f us replayed (%.2fx); enemy model %.1f -> %.1f us, break effect "
+                    "%.1f -> %.1f us, scene effect %.1f -> %.1f us\n",
+                    copy_us[0], copy_us[1], copy_us[0] / copy_us[1], kind_us[0][0], kind_us[1][0], kind_us[0][1],
+                    kind_us[1][1], kind_us[0][2], kind_us[1][2]);
     if (mission_rate[0] > 0 && mission_rate[1] > 0)
         std::printf("whole mission: %.0f game s per wall s walked, %.0f replayed (%.2fx)\n", mission_rate[0],
                     mission_rate[1], mission_rate[1] / mission_rate[0]);

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 
 #include <map>
+#include <unordered_map>
 
 using nlohmann::json;
 
@@ -368,10 +369,28 @@ struct TemplateEntry {
 // Parsed templates, kept per world.
 struct TemplateCache {
     std::map<std::string, TemplateEntry> docs;
+    // By the path as asked for, while the content root is the one they were found under: a
+    // copy costs one short hash, not a walk over long file names.
+    std::unordered_map<std::string, const TemplateEntry*> by_path;
+    std::string by_path_root;
     bool replay = true;
 };
 
+const TemplateEntry* LoadTemplateFile(World& world, const std::string& path);
+
 const TemplateEntry* LoadTemplate(World& world, const std::string& path) {
+    TemplateCache& cache = world.Context<TemplateCache>();
+    if (cache.by_path_root != Paths::ContentRoot()) {
+        cache.by_path.clear();
+        cache.by_path_root = Paths::ContentRoot();
+    }
+    if (auto it = cache.by_path.find(path); it != cache.by_path.end()) return it->second;
+    const TemplateEntry* entry = LoadTemplateFile(world, path);
+    if (entry) cache.by_path.emplace(path, entry);
+    return entry;
+}
+
+const TemplateEntry* LoadTemplateFile(World& world, const std::string& path) {
     if (!Resources::IsSafeRelativePath(path)) {
         Log::Error("template path refused: ", path);
         return nullptr;
