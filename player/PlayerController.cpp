@@ -302,15 +302,14 @@ void PlayerController::GetMoveIdleAnimation(PlayerState* fire_state) {
 
 void PlayerController::SetBend(float h, float v, float hv, float hh) {
     const Vector3 right = transform->Right(), up = transform->Up();
-    if (spine) {
-        spine->SetLocalRotation(spine_ori_rot);
-        spine->Rotate(right, v, Space::World);
-        spine->Rotate(up, h, Space::World);
+    // Both turns of a bone at once: its chain is worked out once, not after every turn.
+    if (engine::Transform* t = spine.Get()) {
+        t->SetLocalRotation(spine_ori_rot);
+        t->RotateInWorld(engine::Quat::AngleAxis(v, right), engine::Quat::AngleAxis(h, up));
     }
-    if (head_spine) {
-        head_spine->SetLocalRotation(head_spine_ori_rot);
-        head_spine->Rotate(right, hv, Space::World);
-        head_spine->Rotate(up, hh, Space::World);
+    if (engine::Transform* t = head_spine.Get()) {
+        t->SetLocalRotation(head_spine_ori_rot);
+        t->RotateInWorld(engine::Quat::AngleAxis(hv, right), engine::Quat::AngleAxis(hh, up));
     }
 }
 

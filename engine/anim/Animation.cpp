@@ -338,9 +338,9 @@ void Animation::CollectEvents(const AnimationState& s, float from, float to, std
 
 void Animation::Advance(float delta) {
     pending_events_.clear();
-    scratch_ = playing_; // a fade may stop a clip on the way
-    for (AnimationState* sp : scratch_) {
-        AnimationState& s = *sp;
+    // Stopping a clip takes only that clip out of playing_: the next one moves into its place.
+    for (size_t i = 0; i < playing_.size();) {
+        AnimationState& s = *playing_[i];
         if (s.fade_rate_ > 0) {
             float step = s.fade_rate_ * delta;
             if (s.weight < s.target_weight_) s.weight = std::min(s.target_weight_, s.weight + step);
@@ -356,15 +356,16 @@ void Animation::Advance(float delta) {
         const float from = s.time;
         s.time += delta * s.speed;
         CollectEvents(s, from, s.time, pending_events_);
+        ++i;
     }
     WritePose();
     // Once clips that reached their end stop after their last pose was written.
-    scratch_ = playing_;
-    for (AnimationState* sp : scratch_) {
-        AnimationState& s = *sp;
+    for (size_t i = 0; i < playing_.size();) {
+        AnimationState& s = *playing_[i];
         bool once = s.wrap_mode != WrapMode::Loop && s.wrap_mode != WrapMode::PingPong &&
                     s.wrap_mode != WrapMode::ClampForever;
         if (once && s.time >= s.Length() && s.speed >= 0) StopState(s);
+        else ++i;
     }
     if (pending_events_.empty()) return;
     std::vector<AnimationEvent> events;

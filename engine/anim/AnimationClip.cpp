@@ -13,8 +13,7 @@ Vector4 NodeTrack::Sample(float time) const {
     return Between(hi - 1, time);
 }
 
-Vector4 NodeTrack::Sample(float time, uint32_t& cursor) const {
-    if (constant_) return time <= start_ || time >= end_ ? held_ : inner_;
+Vector4 NodeTrack::SampleKeys(float time, uint32_t& cursor) const {
     const size_t n = times.size();
     if (n == 0 || values.size() < n) return Vector4(0);
     if (time <= times.front()) return values.front();

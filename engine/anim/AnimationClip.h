@@ -36,12 +36,16 @@ struct NodeTrack {
     // The same value, bit for bit, the fast way: the key search starts at `cursor` (the key the
     // last sample fell after), so a clip playing forward finds its keys in a step or two, and a
     // prepared track whose keys all hold one value answers without looking at them.
-    Vector4 Sample(float time, uint32_t& cursor) const;
+    Vector4 Sample(float time, uint32_t& cursor) const {
+        if (constant_) return time <= start_ || time >= end_ ? held_ : inner_; // inline: most tracks
+        return SampleKeys(time, cursor);
+    }
     // Loaders call this once the keys are in (and again after changing them).
     void Prepare();
     bool Constant() const { return constant_; }
 
 private:
+    Vector4 SampleKeys(float time, uint32_t& cursor) const;
     Vector4 Between(size_t lo, float time) const;
 
     bool    constant_ = false;

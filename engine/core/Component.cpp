@@ -33,10 +33,12 @@ void Component::SetEnabled(bool enabled) {
     if (!game_object || !game_object->ActiveInHierarchy() || !awoken_) return;
     if (enabled && !enable_called_) {
         enable_called_ = true;
+        if (World* w = game_object->GetWorld()) w->RefreshPhaseFlags(*this);
         OnEnable();
         if (!started_ && game_object->GetWorld()) game_object->GetWorld()->QueueStart(*this);
     } else if (!enabled && enable_called_) {
         enable_called_ = false;
+        if (World* w = game_object->GetWorld()) w->RefreshPhaseFlags(*this);
         OnDisable();
     }
 }

@@ -50,6 +50,7 @@ void GameObject::AwakeComponent(Component& c) {
     }
     if (c.enabled_ && !c.enable_called_ && active_in_hierarchy_ && !c.IsDestroyPending()) {
         c.enable_called_ = true;
+        if (world_) world_->RefreshPhaseFlags(c);
         c.OnEnable();
         if (!c.started_ && world_) world_->QueueStart(c);
     }
@@ -110,6 +111,7 @@ void GameObject::SetActiveInHierarchy(bool active) {
             Component& c = *components_[i];
             if (c.enable_called_) {
                 c.enable_called_ = false;
+                if (world_) world_->RefreshPhaseFlags(c);
                 c.OnDisable();
             }
         }

@@ -17,7 +17,9 @@ void Transform::MarkDirty() {
     inverse_dirty_ = true;
     has_changed_ = true;
     ++pose_version_;
-    for (Transform* c : children_) c->MarkDirty();
+    // Children already wholly stale (an animated rig's, mostly) are not visited.
+    for (Transform* c : children_)
+        if (!c->dirty_ || c->rotation_fresh_) c->MarkDirty();
 }
 
 void Transform::RefreshRotation() const {
@@ -135,6 +137,21 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
     Quaternion q = Quat::AngleAxis(degrees, axis);
     SetPosition(point + q * (Position() - point));
     SetRotation(q * Rotation());
+}
+
+void Transform::RotateInWorld(const Quaternion& first, const Quaternion& second) {
+    Quaternion local = local_rotation_;
+    if (parent_) {
+        // What Rotation() and SetRotation() work out, step by step.
+        const Quaternion parent = parent_->Rotation();
+        const Quaternion to_local = glm::inverse(parent);
+        local = glm::normalize(to_local * (first * glm::normalize(parent * local)));
+        local = glm::normalize(to_local * (second * glm::normalize(parent * local)));
+    } else {
+        local = glm::normalize(second * glm::normalize(first * local));
+    }
+    local_rotation_ = local;
+    MarkDirty();
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {

@@ -74,6 +74,10 @@ public:
     void Rotate(const Vector3& euler_degrees, Space space = Space::Self);
     void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
     void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    // Turns by `first`, then by `second`, both world rotations: the same result, bit for bit, as
+    // SetRotation(first * Rotation()) then SetRotation(second * Rotation()), with the parent's
+    // rotation read once and no world pose worked out in between (a bone bent every frame).
+    void RotateInWorld(const Quaternion& first, const Quaternion& second);
     void LookAt(const Vector3& target, const Vector3& up = Vector3(0, 1, 0));
     void LookAt(const Transform& target, const Vector3& up = Vector3(0, 1, 0));
 

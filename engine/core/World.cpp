@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 void World::SetCurrent(World* w) {
@@ -96,7 +97,10 @@ void World::Destroy(GameObject* object, float delay) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->destroy_pending_ = true;
-        for (auto& c : g->components_) c->destroy_pending_ = true;
+        for (auto& c : g->components_) {
+            c->destroy_pending_ = true;
+            RefreshPhaseFlags(*c);
+        }
         for (Transform* c : g->transform->Children()) stack.push_back(c->game_object);
     }
     pending_destroys_.push_back(object);
@@ -113,6 +117,7 @@ void World::Destroy(Component* component) {
         return;
     }
     component->destroy_pending_ = true;
+    RefreshPhaseFlags(*component);
     pending_component_destroys_.push_back(component);
 }
 
@@ -128,6 +133,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
 void World::DisableForDestroy(Component& c) {
     if (!c.enable_called_) return;
     c.enable_called_ = false;
+    if (World* w = c.game_object ? c.game_object->GetWorld() : nullptr) w->RefreshPhaseFlags(c);
     c.OnDisable();
 }
 
@@ -292,13 +298,21 @@ void World::Enlist(Component& c) {
         if (!(c.hooks_ & kBits[p]) || c.phase_slot_[p] != Component::kNoSlot) continue;
         c.phase_slot_[p] = static_cast<uint32_t>(phase_lists_[p].size());
         phase_lists_[p].push_back(&c);
+        phase_live_[p].push_back(LiveInPhases(c));
     }
+}
+
+void World::RefreshPhaseFlags(const Component& c) {
+    const uint8_t live = LiveInPhases(c);
+    for (int p = 0; p < kPhaseCount; ++p)
+        if (c.phase_slot_[p] != Component::kNoSlot) phase_live_[p][c.phase_slot_[p]] = live;
 }
 
 void World::Delist(Component& c) {
     for (int p = 0; p < kPhaseCount; ++p) {
         if (c.phase_slot_[p] == Component::kNoSlot) continue;
         phase_lists_[p][c.phase_slot_[p]] = nullptr;
+        phase_live_[p][c.phase_slot_[p]] = 0;
         c.phase_slot_[p] = Component::kNoSlot;
     }
 }
@@ -306,11 +320,12 @@ void World::Delist(Component& c) {
 template <class Hook> void World::RunPhase(Phase phase, Hook hook) {
     // The list is compacted while it is walked: removals only leave a hole, so they cost O(1).
     auto& list = phase_lists_[phase];
+    auto& live = phase_live_[phase];
     const size_t count = list.size();
     size_t w = 0;
-    constexpr size_t kAhead = 16; // components are read in list order: fetch them early
+    constexpr size_t kAhead = 16; // components are read in list order: fetch the called ones early
     for (size_t r = 0; r < count; ++r) {
-        if (r + kAhead < count) {
+        if (r + kAhead < count && live[r + kAhead]) {
             if (const char* ahead = reinterpret_cast<const char*>(list[r + kAhead])) {
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
@@ -320,22 +335,25 @@ template <class Hook> void World::RunPhase(Phase phase, Hook hook) {
         if (!c) continue;
         if (w != r) {
             list[w] = c;
+            live[w] = live[r];
             list[r] = nullptr;
+            live[r] = 0;
             c->phase_slot_[phase] = static_cast<uint32_t>(w);
         }
-        ++w;
-        // Enabled implies an active object, and a dying object marks its components: the
-        // check needs nothing but the component itself.
-        if (c->started_ && c->enable_called_ && !c->destroy_pending_) hook(*c);
+        // Enabled implies an active object, and a dying object marks its components.
+        assert(live[w] == LiveInPhases(*c) && "a phase flag missed a change");
+        if (live[w++]) hook(*c);
     }
     for (size_t r = count; r < list.size(); ++r) {
         Component* c = list[r];
         if (!c) continue;
         list[w] = c;
+        live[w] = live[r];
         c->phase_slot_[phase] = static_cast<uint32_t>(w);
         ++w;
     }
     list.resize(w);
+    live.resize(w);
 }
 
 void World::QueueStart(Component& c) {
@@ -353,6 +371,7 @@ void World::RunPendingStarts() {
         c->pending_slot_ = Component::kNoSlot;
         if (c->started_ || c->destroy_pending_ || !c->enable_called_) continue;
         c->started_ = true;
+        RefreshPhaseFlags(*c);
         c->Start();
     }
     pending_starts_.clear();

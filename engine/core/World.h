@@ -128,6 +128,11 @@ private:
     template <class Hook> void RunPhase(Phase phase, Hook hook);
     void Enlist(Component& component);
     void Delist(Component& component);
+    // A phase visits a component while it is started, enabled and not dying. The phases keep
+    // that answer beside each entry, rewritten wherever one of the three changes, so a pass
+    // reads one byte per entry and touches only the components it calls.
+    static bool LiveInPhases(const Component& c) { return c.started_ && c.enable_called_ && !c.destroy_pending_; }
+    void RefreshPhaseFlags(const Component& component);
     void QueueStart(Component& component);
     void RunPendingStarts();
     void RunPhysicsSteps();
@@ -164,6 +169,7 @@ private:
     size_t live_objects_ = 0;
     int compact_lock_ = 0;
     std::vector<Component*> phase_lists_[kPhaseCount];
+    std::vector<uint8_t> phase_live_[kPhaseCount]; // LiveInPhases of each entry
     std::vector<Component*> pending_starts_;
     std::vector<GameObject*> pending_destroys_;
     std::vector<std::pair<double, Handle<GameObject>>> timed_destroys_;

@@ -202,6 +202,11 @@ Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
     Vector3 n = Vec::Normalized(axis);
     if (glm::length(n) < 0.5f) return Identity();
+    // No turn (bends and sways at rest): the sine of a zero half angle is that zero itself.
+    if (degrees == 0) {
+        const float half = degrees * Mathf::Deg2Rad * 0.5f;
+        return Quaternion(1, n * half);
+    }
     return glm::angleAxis(degrees * Mathf::Deg2Rad, n);
 }
 

@@ -271,12 +271,15 @@ private:
             r.player_at = player->transform->Position();
             if (player->avatar_data) r.player_hp = player->avatar_data->cur_hp;
         }
+        // One pass over the registry gives the digest and the live count.
         uint64_t h = 1469598103934665603ull;
+        int live = 0;
         for (const auto& [id, enemy] : scene_->Enemy_Set) {
             if (!enemy) continue;
             const engine::Vector3 at = enemy->transform->Position();
             Mix(h, &id, sizeof id);
             Mix(h, &at, sizeof at);
+            live += !enemy->IsDead();
         }
         r.enemies = static_cast<int>(scene_->Enemy_Set.size());
         r.enemy_poses = h;
@@ -286,11 +289,13 @@ private:
         r.spawning_over = scene_->mission_controller_finished;
         r.won = scene_->mission_won;
         r.finished = scene_->mission_finished_done;
-        if (auto* cleaner = dynamic_cast<CleanerMissionController*>(scene_->mission_controller))
-            r.mission_life = cleaner->mission_life;
+        if (!scene_->mission_controller || cast_from_.Get() != scene_->mission_controller) {
+            cast_from_ = scene_->mission_controller;
+            cleaner_ = dynamic_cast<CleanerMissionController*>(scene_->mission_controller);
+        }
+        if (cleaner_) r.mission_life = cleaner_->mission_life;
         records_.push_back(r);
 
-        const int live = LiveEnemies();
         if (live > peak_enemies) peak_enemies = live;
         if (spawn_frame < 0 && r.enemies > 0) spawn_frame = frames_;
         if (spawning_over_frame < 0 && r.spawning_over) spawning_over_frame = frames_;
@@ -307,6 +312,9 @@ private:
     GameData* profile_ = nullptr;
     GameSceneController* scene_ = nullptr;
     std::vector<FrameRecord> records_;
+    // The mission kind, cast once per controller rather than every frame.
+    engine::Handle<MissionController> cast_from_;
+    CleanerMissionController* cleaner_ = nullptr;
     std::string shop_request_;
     int frames_ = 0;
     int start_cash_ = 0;

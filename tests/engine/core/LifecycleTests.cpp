@@ -217,3 +217,43 @@ TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
     EXPECT_EQ(w.Objects().size(), 1u);
     EXPECT_EQ(w.Objects()[0]->GetComponent<Recorder>(), nullptr);
 }
+
+TEST_F(LifecycleTest, ChangesMadeDuringAPassReachALaterComponentInTheSamePass) {
+    // "a" updates first and, in the second frame, changes "b"; what "b" does in that frame's
+    // Update and LateUpdate passes follows the change at once.
+    struct Case { const char* change; bool started_first; std::vector<std::string> b_frame2; };
+    const Case cases[] = {
+        {"disable", true, {"b:disable"}},
+        {"enable", true, {"b:enable", "b:update", "b:late"}},
+        {"enable", false, {"b:enable"}}, // never started: its Start waits for the next frame
+        {"deactivate", true, {"b:disable"}},
+        {"activate", true, {"b:enable", "b:update", "b:late"}},
+        {"destroy", true, {"b:disable", "b:destroy"}},
+        {"destroy-component", true, {"b:disable", "b:destroy"}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        Recorder* a = Make(w, "a");
+        Recorder* b = Make(w, "b");
+        const std::string change = c.change;
+        if (!c.started_first) b->SetEnabled(false);
+        w.Tick(0.0f);
+        if (change == "enable" && c.started_first) b->SetEnabled(false);
+        if (change == "activate") b->game_object->SetActive(false);
+        a->on_update = [&](Recorder&) {
+            if (change == "disable") b->SetEnabled(false);
+            if (change == "enable") b->SetEnabled(true);
+            if (change == "deactivate") b->game_object->SetActive(false);
+            if (change == "activate") b->game_object->SetActive(true);
+            if (change == "destroy") w.Destroy(b->game_object);
+            if (change == "destroy-component") w.Destroy(static_cast<Component*>(b));
+            a->on_update = nullptr;
+        };
+        Take();
+        w.Tick(0.0f);
+        std::vector<std::string> b_events;
+        for (const std::string& e : Take())
+            if (e.rfind("b:", 0) == 0) b_events.push_back(e);
+        EXPECT_EQ(b_events, c.b_frame2) << change << (c.started_first ? "" : " before its start");
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/support/VectorExpect.h"
 
 using namespace engine;
@@ -70,4 +72,45 @@ TEST(TransformTest, FindByPathTagAndType) {
     EXPECT_EQ(GameObject::Find("Player/Bip01/Spine"), spine);
     EXPECT_EQ(root->GetComponentInChildren<Transform>(), root->transform);
     EXPECT_EQ(spine->transform->GetSiblingIndex(), 0);
+}
+
+// Two world turns at once must land on the very bits two SetRotation calls give, on a root, under
+// a turned parent, and under a turned and scaled chain whose poses are stale or freshly read.
+TEST(TransformTest, TwoWorldTurnsAtOnceMatchTwoSetRotationsBitForBit) {
+    struct Case {
+        const char* what;
+        int depth;          // parents above the turned transform
+        bool read_first;    // the chain's world pose read before the turns
+    };
+    const Case cases[] = {{"root", 0, false}, {"under one parent", 1, false}, {"deep, stale", 3, false},
+                          {"deep, read", 3, true}};
+    const Quaternion first = Quat::AngleAxis(-23.5f, Vector3(0.6f, 0, 0.8f));
+    const Quaternion second = Quat::AngleAxis(41, Vector3(0, 1, 0));
+    for (const Case& c : cases) {
+        Quaternion got[2];
+        for (int way = 0; way < 2; ++way) {
+            World w;
+            Transform* parent = nullptr;
+            for (int i = 0; i < c.depth; ++i) {
+                Transform* p = w.CreateObject("p")->transform;
+                p->SetParent(parent, false);
+                p->SetLocalPosition(Vector3(0.1f * static_cast<float>(i), 1, 0));
+                p->SetLocalRotation(Quat::Euler(10.0f * static_cast<float>(i + 1), 33, -7));
+                p->SetLocalScale(Vector3(1, 1.5f, 1));
+                parent = p;
+            }
+            Transform* t = w.CreateObject("t")->transform;
+            t->SetParent(parent, false);
+            t->SetLocalRotation(Quat::Euler(5, -60, 12));
+            if (c.read_first) (void)t->Position();
+            if (way == 0) {
+                t->SetRotation(first * t->Rotation());
+                t->SetRotation(second * t->Rotation());
+            } else {
+                t->RotateInWorld(first, second);
+            }
+            got[way] = t->LocalRotation();
+        }
+        EXPECT_EQ(std::memcmp(&got[0], &got[1], sizeof(Quaternion)), 0) << c.what;
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/support/VectorExpect.h"
 
 using namespace engine;
@@ -38,4 +40,17 @@ TEST(MathTest, EulerAnglesRoundTripInDegrees) {
     ExpectNear(Quat::Euler(0, 90, 0) * Vector3(0, 0, 1), Vector3(1, 0, 0));
     // Pitch down is positive x.
     ExpectNear(Quat::Euler(90, 0, 0) * Vector3(0, 0, 1), Vector3(0, -1, 0));
+}
+
+// No turn skips the sine and cosine: it must still give what the general formula gives, signed
+// zeros included, on any axis.
+TEST(MathTest, AZeroTurnAboutAnyAxisIsTheGeneralFormulasBits) {
+    const Vector3 axes[] = {Vector3(1, 0, 0), Vector3(0, -1, 0), Vector3(0.3f, -0.4f, 2), Vector3(-5, -5, -5)};
+    for (const Vector3& axis : axes)
+        for (float degrees : {0.0f, -0.0f}) {
+            const Quaternion fast = Quat::AngleAxis(degrees, axis);
+            const Quaternion general = glm::angleAxis(degrees * Mathf::Deg2Rad, Vec::Normalized(axis));
+            EXPECT_EQ(std::memcmp(&fast, &general, sizeof fast), 0) << axis.x << " " << axis.y << " " << axis.z << " " << degrees;
+        }
+    ExpectNear(Quat::AngleAxis(90, Vector3(0, 2, 0)) * Vector3(0, 0, 1), Vector3(1, 0, 0));
 }
