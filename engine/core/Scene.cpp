@@ -3,10 +3,12 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TemplateReplay.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 #include <map>
+#include <unordered_map>
 
 using nlohmann::json;
 
@@ -201,6 +203,153 @@ private:
         }
     }
 
+public:
+    // A template compiled once: every key looked up, every type and field resolved, every
+    // transform value read. Field values stay JSON (their readers take JSON) but are reached
+    // without a lookup. Only templates that read without a logged fault compile; the others
+    // walk their JSON each time, so their messages stay as they are.
+    struct CompiledComponent {
+        const TypeInfo* type = nullptr;
+        int8_t enabled = -1; // -1: as made
+        std::vector<std::pair<const FieldInfo*, const json*>> fields;
+    };
+    struct CompiledPatch {
+        std::string path;
+        int layer = -1; // -1: unchanged
+        int8_t active = -1;
+        std::vector<CompiledComponent> components;
+    };
+    struct CompiledNode {
+        std::string name;
+        std::string tag;
+        bool has_tag = false;
+        bool active = true;
+        int layer = -1;
+        bool has_position = false, has_rotation = false, has_scale = false;
+        Vector3 position{0}, scale{1};
+        Quaternion rotation{1, 0, 0, 0};
+        std::vector<CompiledComponent> components;
+        std::vector<CompiledPatch> patches;
+        std::vector<CompiledNode> children;
+    };
+
+    // False when the walk would log anything at this point (the template then stays JSON).
+    static bool Compile(const json& entry, CompiledNode& out) {
+        if (!entry.is_object()) return false;
+        if (auto it = entry.find("name"); it != entry.end()) {
+            if (!it->is_string()) return false;
+            out.name = it->get<std::string>();
+        } else {
+            out.name = "GameObject";
+        }
+        if (auto it = entry.find("active"); it != entry.end()) {
+            if (!it->is_boolean()) return false;
+            out.active = it->get<bool>();
+        }
+        if (auto it = entry.find("tag"); it != entry.end() && it->is_string()) {
+            out.has_tag = true;
+            out.tag = it->get<std::string>();
+        }
+        if (auto it = entry.find("layer"); it != entry.end() && it->is_number_integer()) out.layer = it->get<int>();
+        float v[4] = {0, 0, 0, 1};
+        if (auto it = entry.find("position"); it != entry.end()) {
+            if (!fields::ReadFloats(*it, v, 3, 3)) return false;
+            out.has_position = true;
+            out.position = Vector3(v[0], v[1], v[2]);
+        }
+        if (auto it = entry.find("rotation"); it != entry.end()) {
+            float q[4] = {0, 0, 0, 1};
+            if (!fields::ReadFloats(*it, q, 3, 4)) return false;
+            out.has_rotation = true;
+            out.rotation =
+                it->size() == 3 ? Quat::Euler(q[0], q[1], q[2]) : glm::normalize(Quaternion(q[3], q[0], q[1], q[2]));
+        }
+        if (auto it = entry.find("scale"); it != entry.end()) {
+            if (!fields::ReadFloats(*it, v, 3, 3)) return false;
+            out.has_scale = true;
+            out.scale = Vector3(v[0], v[1], v[2]);
+        }
+        if (auto it = entry.find("components"); it != entry.end()) {
+            if (!it->is_array()) return false;
+            for (const json& c : *it)
+                if (!CompileComponent(c, out.components.emplace_back())) return false;
+        }
+        if (auto it = entry.find("nodes"); it != entry.end() && it->is_array())
+            for (const json& node : *it) {
+                if (!node.is_object()) return false;
+                auto path = node.find("path");
+                if (path == node.end() || !path->is_string() || path->get_ref<const std::string&>().empty())
+                    return false;
+                CompiledPatch& patch = out.patches.emplace_back();
+                patch.path = path->get<std::string>();
+                if (auto l = node.find("layer"); l != node.end() && l->is_number_integer()) patch.layer = l->get<int>();
+                if (auto cs = node.find("components"); cs != node.end() && cs->is_array())
+                    for (const json& c : *cs)
+                        if (!CompileComponent(c, patch.components.emplace_back())) return false;
+                if (auto a = node.find("active"); a != node.end() && a->is_boolean()) patch.active = a->get<bool>();
+            }
+        if (auto it = entry.find("children"); it != entry.end() && it->is_array())
+            for (const json& child : *it)
+                if (!Compile(child, out.children.emplace_back())) return false;
+        return true;
+    }
+
+    GameObject* Replay(const CompiledNode& node, Transform* parent) {
+        GameObject* g = world_.CreateObject(node.name);
+        SetInactiveForLoad(g);
+        if (parent) {
+            g->transform->parent_ = parent;
+            parent->children_.push_back(g->transform);
+        } else {
+            roots_.push_back(g);
+        }
+        created_.push_back({g, node.active});
+        if (node.has_tag) g->tag = node.tag;
+        if (node.layer >= 0) g->SetLayer(node.layer);
+        Transform& t = *g->transform;
+        if (node.has_position) t.local_position_ = node.position;
+        if (node.has_rotation) t.local_rotation_ = node.rotation;
+        if (node.has_scale) t.local_scale_ = node.scale;
+        for (const CompiledComponent& c : node.components) ReplayComponent(c, *g);
+        for (const CompiledPatch& patch : node.patches) {
+            Transform* target = g->transform->Find(patch.path);
+            if (!target) {
+                Log::Error(Source(), ": no node \"", patch.path, "\" below ", g->name);
+                continue;
+            }
+            if (patch.layer >= 0) target->game_object->SetLayer(patch.layer);
+            for (const CompiledComponent& c : patch.components) ReplayComponent(c, *target->game_object);
+            if (patch.active >= 0) target->game_object->SetActive(patch.active != 0);
+        }
+        for (const CompiledNode& child : node.children) Replay(child, g->transform);
+        return g;
+    }
+
+private:
+    static bool CompileComponent(const json& entry, CompiledComponent& out) {
+        if (!entry.is_object()) return false;
+        auto type_name = entry.find("type");
+        if (type_name == entry.end() || !type_name->is_string()) return false;
+        out.type = TypeRegistry::Find(type_name->get_ref<const std::string&>());
+        if (!out.type || !out.type->create) return false;
+        if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) out.enabled = it->get<bool>();
+        if (auto it = entry.find("fields"); it != entry.end() && it->is_object())
+            for (auto f = it->begin(); f != it->end(); ++f) {
+                const FieldInfo* field = out.type->FindField(f.key());
+                if (!field) return false;
+                out.fields.push_back({field, &f.value()});
+            }
+        return true;
+    }
+
+    void ReplayComponent(const CompiledComponent& entry, GameObject& g) {
+        Component* c = g.AddComponentInstance(entry.type->create());
+        if (entry.enabled >= 0) c->enabled_ = entry.enabled != 0;
+        for (const auto& [field, value] : entry.fields)
+            if (!field->read(*c, *value, *this))
+                Log::Error(Source(), ": bad value for ", entry.type->name, ".", field->name, " on ", g.name);
+    }
+
     World& world_;
     std::vector<GameObject*> roots_;
     std::vector<std::pair<GameObject*, bool>> created_;
@@ -209,12 +358,39 @@ private:
 
 namespace {
 
-// Parsed templates, kept per world.
-struct TemplateCache {
-    std::map<std::string, json> docs;
+// A parsed template, its compiled form when it compiles, and what each copy is called.
+struct TemplateEntry {
+    json root;
+    std::unique_ptr<SceneFileLoader::CompiledNode> compiled;
+    std::string source;     // "template <path>"
+    std::string clone_name; // "<file name>(Clone)"
 };
 
-const json* LoadTemplateDoc(World& world, const std::string& path) {
+// Parsed templates, kept per world.
+struct TemplateCache {
+    std::map<std::string, TemplateEntry> docs;
+    // By the path as asked for, while the content root is the one they were found under: a
+    // copy costs one short hash, not a walk over long file names.
+    std::unordered_map<std::string, const TemplateEntry*> by_path;
+    std::string by_path_root;
+    bool replay = true;
+};
+
+const TemplateEntry* LoadTemplateFile(World& world, const std::string& path);
+
+const TemplateEntry* LoadTemplate(World& world, const std::string& path) {
+    TemplateCache& cache = world.Context<TemplateCache>();
+    if (cache.by_path_root != Paths::ContentRoot()) {
+        cache.by_path.clear();
+        cache.by_path_root = Paths::ContentRoot();
+    }
+    if (auto it = cache.by_path.find(path); it != cache.by_path.end()) return it->second;
+    const TemplateEntry* entry = LoadTemplateFile(world, path);
+    if (entry) cache.by_path.emplace(path, entry);
+    return entry;
+}
+
+const TemplateEntry* LoadTemplateFile(World& world, const std::string& path) {
     if (!Resources::IsSafeRelativePath(path)) {
         Log::Error("template path refused: ", path);
         return nullptr;
@@ -234,10 +410,20 @@ const json* LoadTemplateDoc(World& world, const std::string& path) {
         Log::Error("template ", path, " is not readable");
         return nullptr;
     }
-    return &(docs[file] = *root);
+    TemplateEntry& entry = docs[file];
+    entry.root = std::move(doc["root"]);
+    // Compiled from the stored document: the description points into it.
+    auto compiled = std::make_unique<SceneFileLoader::CompiledNode>();
+    if (SceneFileLoader::Compile(entry.root, *compiled)) entry.compiled = std::move(compiled);
+    entry.source = "template " + path;
+    size_t slash = path.rfind('/');
+    entry.clone_name = path.substr(slash == std::string::npos ? 0 : slash + 1) + "(Clone)";
+    return &entry;
 }
 
 } // namespace
+
+void SetTemplateReplay(World& world, bool on) { world.Context<TemplateCache>().replay = on; }
 
 bool World::LoadScene(const std::string& name) {
     if (!Resources::IsSafeRelativePath(name)) {
@@ -299,13 +485,14 @@ GameObject* World::Instantiate(const std::string& template_path, const Vector3& 
 GameObject* World::InstantiateTemplate(const std::string& template_path, Transform* parent, const Vector3* position,
                                        const Quaternion* rotation) {
     CurrentScope scope(this);
-    const json* entry = LoadTemplateDoc(*this, template_path);
+    const TemplateEntry* entry = LoadTemplate(*this, template_path);
     if (!entry) return nullptr;
-    SceneFileLoader loader(*this, "template " + template_path);
-    GameObject* root = loader.Build(*entry, parent);
+    SceneFileLoader loader(*this, entry->source);
+    const bool replay = Context<TemplateCache>().replay && entry->compiled;
+    GameObject* root = replay ? loader.Replay(*entry->compiled, parent)
+                                                           : loader.Build(entry->root, parent);
     if (!root) return nullptr;
-    size_t slash = template_path.rfind('/');
-    root->name = template_path.substr(slash == std::string::npos ? 0 : slash + 1) + "(Clone)";
+    root->name = entry->clone_name;
     if (position) root->transform->SetPosition(*position);
     if (rotation) root->transform->SetRotation(*rotation);
     loader.SetTemplateRoot(root);
