@@ -85,14 +85,7 @@ public:
             Log::Error(Source(), ": an object entry is not an object");
             return nullptr;
         }
-        GameObject* g = world_.CreateObject(MemberOr(entry, "name", std::string("GameObject"), Source()));
-        SetInactiveForLoad(g);
-        if (parent) {
-            g->transform->parent_ = parent;
-            parent->children_.push_back(g->transform);
-        } else {
-            roots_.push_back(g);
-        }
+        GameObject* g = CreateUnder(MemberOr(entry, "name", std::string("GameObject"), Source()), parent);
         created_.push_back({g, MemberOr(entry, "active", true, Source())});
         if (auto it = entry.find("tag"); it != entry.end() && it->is_string()) g->tag = it->get<std::string>();
         if (auto it = entry.find("layer"); it != entry.end() && it->is_number_integer()) g->SetLayer(it->get<int>());
@@ -155,6 +148,19 @@ private:
     static void SetInactiveForLoad(GameObject* g) {
         g->active_in_hierarchy_ = false;
         g->active_self_ = false;
+    }
+
+    // Made switched off and hung under its parent (or kept as a root) until the load is done.
+    GameObject* CreateUnder(const std::string& name, Transform* parent) {
+        GameObject* g = world_.CreateObject(name);
+        SetInactiveForLoad(g);
+        if (parent) {
+            g->transform->parent_ = parent;
+            parent->children_.push_back(g->transform);
+        } else {
+            roots_.push_back(g);
+        }
+        return g;
     }
 
     void Activate(GameObject* g) {
@@ -295,14 +301,7 @@ public:
     }
 
     GameObject* Replay(const CompiledNode& node, Transform* parent) {
-        GameObject* g = world_.CreateObject(node.name);
-        SetInactiveForLoad(g);
-        if (parent) {
-            g->transform->parent_ = parent;
-            parent->children_.push_back(g->transform);
-        } else {
-            roots_.push_back(g);
-        }
+        GameObject* g = CreateUnder(node.name, parent);
         created_.push_back({g, node.active});
         if (node.has_tag) g->tag = node.tag;
         if (node.layer >= 0) g->SetLayer(node.layer);

@@ -451,6 +451,16 @@ bool EntersBeyond(const btVector3& mn, const btVector3& mx, const btVector3& fro
     return t_in > fraction;
 }
 
+// The direction set-up Bullet's own casts give their broadphase callback.
+void AimAlong(btBroadphaseRayCallback& cb, const btVector3& move) {
+    const btVector3 dir = move.normalized();
+    for (int k = 0; k < 3; ++k) {
+        cb.m_rayDirectionInverse[k] = dir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[k];
+        cb.m_signs[k] = cb.m_rayDirectionInverse[k] < 0;
+    }
+    cb.m_lambda_max = dir.dot(move);
+}
+
 struct BoxFastRay final : btBroadphaseRayCallback {
     BoxFastRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& cb, bool prune)
         : from(f), to(t), result(cb), prune_beyond_hit(prune) {
@@ -458,14 +468,7 @@ struct BoxFastRay final : btBroadphaseRayCallback {
         from_pose.setOrigin(from);
         to_pose.setIdentity();
         to_pose.setOrigin(to);
-        const btVector3 dir = (to - from).normalized();
-        m_rayDirectionInverse[0] = dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[0];
-        m_rayDirectionInverse[1] = dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[1];
-        m_rayDirectionInverse[2] = dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[2];
-        m_signs[0] = m_rayDirectionInverse[0] < 0;
-        m_signs[1] = m_rayDirectionInverse[1] < 0;
-        m_signs[2] = m_rayDirectionInverse[2] < 0;
-        m_lambda_max = dir.dot(to - from);
+        AimAlong(*this, to - from);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == btScalar(0)) return false;
@@ -506,15 +509,7 @@ struct SweepWalk final : btBroadphaseRayCallback {
     SweepWalk(const btConvexShape* s, const btTransform& f, const btTransform& t,
               btCollisionWorld::ConvexResultCallback& cb)
         : shape(s), from(f), to(t), result(cb) {
-        const btVector3 unnormalized = to.getOrigin() - from.getOrigin();
-        const btVector3 dir = unnormalized.normalized();
-        m_rayDirectionInverse[0] = dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[0];
-        m_rayDirectionInverse[1] = dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[1];
-        m_rayDirectionInverse[2] = dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[2];
-        m_signs[0] = m_rayDirectionInverse[0] < 0;
-        m_signs[1] = m_rayDirectionInverse[1] < 0;
-        m_signs[2] = m_rayDirectionInverse[2] < 0;
-        m_lambda_max = dir.dot(unnormalized);
+        AimAlong(*this, to.getOrigin() - from.getOrigin());
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == btScalar(0)) return false;
