@@ -44,15 +44,7 @@ void Transform::Refresh() const {
     } else {
         local_to_world_ = local;
     }
-    if (!rotation_fresh_) {
-        if (parent_) {
-            world_rotation_ = glm::normalize(parent_->world_rotation_ * local_rotation_);
-            lossy_scale_ = parent_->lossy_scale_ * local_scale_;
-        } else {
-            world_rotation_ = local_rotation_;
-            lossy_scale_ = local_scale_;
-        }
-    }
+    RefreshRotation(); // the parent is fresh by now: only this node's rotation, if it is stale
     dirty_ = false;
     rotation_fresh_ = false;
     inverse_dirty_ = true;

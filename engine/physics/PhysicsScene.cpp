@@ -430,8 +430,6 @@ bool RayBox(const btTransform& pose, const btVector3& half, const btVector3& fro
     return true;
 }
 
-// Bullet's ray walk over the broadphase, with boxes (nearly every collider in a level) met by
-// the slab test instead of the GJK cast, which costs several times more per box.
 // Whether the segment misses the box or first meets it beyond `fraction` of its length.
 bool EntersBeyond(const btVector3& mn, const btVector3& mx, const btVector3& from, const btVector3& to,
                   btScalar fraction) {
@@ -461,6 +459,8 @@ void AimAlong(btBroadphaseRayCallback& cb, const btVector3& move) {
     cb.m_lambda_max = dir.dot(move);
 }
 
+// Bullet's ray walk over the broadphase, with boxes (nearly every collider in a level) met by
+// the slab test instead of the GJK cast, which costs several times more per box.
 struct BoxFastRay final : btBroadphaseRayCallback {
     BoxFastRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& cb, bool prune)
         : from(f), to(t), result(cb), prune_beyond_hit(prune) {
@@ -524,8 +524,6 @@ struct SweepWalk final : btBroadphaseRayCallback {
     btCollisionWorld::ConvexResultCallback& result;
 };
 
-// The leaves of `roster` Bullet's walk would reach, in the order it reaches them: a leaf's box
-// test passing means every box above it passes too, as each holds the boxes below it.
 // Where Bullet's walk meets a leaf, as a number that sorts in walk order: the moving tree before
 // the fixed one, then the path from the root, the second child (walked first) before the first.
 // False for a path too deep to fit.
@@ -542,6 +540,8 @@ bool WalkKey(const btDbvtProxy* proxy, uint64_t& key) {
     return true;
 }
 
+// The leaves of `roster` Bullet's walk would reach, in the order it reaches them: a leaf's box
+// test passing means every box above it passes too, as each holds the boxes below it.
 void RosterWalk(const std::vector<btDbvtProxy*>& roster, const btVector3& from, const btVector3& aabb_min,
                 const btVector3& aabb_max, btBroadphaseRayCallback& walk, std::vector<std::pair<uint64_t, btDbvtProxy*>>& met) {
     met.clear();

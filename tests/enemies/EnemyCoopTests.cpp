@@ -18,6 +18,7 @@
 #include "player/avatars/GuardianForceController.h"
 #include "scene/NPCController.h"
 #include "tests/enemies/EnemyTestSupport.h"
+#include "tests/enemies/HitWeapons.h"
 #include "weapons/IceGunController.h"
 
 namespace enemies_test {
@@ -63,7 +64,7 @@ NetDataArray ChangeTar(int16_t id, CT type, int target) {
     return a;
 }
 
-class EnemyCoopTest : public EnemyWorld {
+class EnemyCoopTest : public EnemyWorld, protected HitWeapons {
 protected:
     void SetUp() override {
         EnemyWorld::SetUp();
@@ -72,17 +73,11 @@ protected:
         profile->cur_game_type = GamePlayType::Coop;
         ZNetConnection::SetConnection(&net);
         ZNetConnection::IsServer = false;
-        rifle_data.weapon_type = WeaponType::AssaultRifle;
-        rifle = world->CreateObject("Rifle")->AddComponent<WeaponController>();
-        rifle->weapon_data = &rifle_data;
-        ice = world->CreateObject("IceGun")->AddComponent<IceGunController>();
-        ice->weapon_type = WeaponType::IceGun;
-        ice->weapon_data = nullptr;
-        ice->frozenTime = 2;
+        MakeHitWeapons(*world);
         me = AddPlayer({0, 0, 50}, kMe);
     }
     void TearDown() override {
-        rifle->weapon_data = nullptr;
+        ReleaseHitWeapons();
         ZNetConnection::IsServer = false;
         ZNetConnection::SetConnection(nullptr);
         EnemyWorld::TearDown();
@@ -119,9 +114,6 @@ protected:
 
     GameData* profile = nullptr;
     ZNetRecorder net{ZNetUser(kMe, "me")};
-    WeaponData rifle_data;
-    WeaponController* rifle = nullptr;
-    IceGunController* ice = nullptr;
     PlayerController* me = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "player/ShooterGameCamera.h"
 #include "player/WeaponController.h"
 #include "tests/enemies/EnemyTestSupport.h"
+#include "tests/enemies/HitWeapons.h"
 #include "weapons/IceGunController.h"
 
 namespace enemies_test {
@@ -73,7 +74,7 @@ protected:
     int ChaisawDraw() const override { return draw; }
 };
 
-class EnemyReaction : public EnemyWorld {
+class EnemyReaction : public EnemyWorld, protected HitWeapons {
 protected:
     void SetUp() override {
         EnemyWorld::SetUp();
@@ -81,16 +82,10 @@ protected:
         Frame();
         loot_scene = world->CreateObject("LootScene")->AddComponent<LootScene>();
         attacker = world->CreateObject("Attacker")->AddComponent<ObjectController>();
-        rifle_data.weapon_type = WeaponType::AssaultRifle;
-        rifle = world->CreateObject("Rifle")->AddComponent<WeaponController>();
-        rifle->weapon_data = &rifle_data;
-        ice = world->CreateObject("IceGun")->AddComponent<IceGunController>();
-        ice->weapon_type = WeaponType::IceGun;
-        ice->weapon_data = nullptr;
-        ice->frozenTime = 2;
+        MakeHitWeapons(*world);
     }
     void TearDown() override {
-        rifle->weapon_data = nullptr;
+        ReleaseHitWeapons();
         EnemyWorld::TearDown();
     }
     // `parts` adds model children before the enemy's set-up finds them.
@@ -108,9 +103,6 @@ protected:
     }
     LootScene* loot_scene = nullptr;
     ObjectController* attacker = nullptr;
-    WeaponData rifle_data;
-    WeaponController* rifle = nullptr;
-    IceGunController* ice = nullptr;
     std::vector<std::string> sounds;
 };
 

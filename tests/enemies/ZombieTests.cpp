@@ -42,37 +42,25 @@ struct Bite {
 };
 
 // Candidates of each table that only write their bites down.
-class BittenPlayer : public PlayerController {
+template <class Base>
+class BiteLog : public Base {
+public:
+    std::vector<Bite> bites;
+    void OnHit(float d, WeaponController* w, ObjectController* c, const engine::Vector3& p, const engine::Vector3& n) override {
+        bites.push_back({d, w, c, p, n});
+    }
+};
+class BittenPlayer : public BiteLog<PlayerController> {
     ENGINE_COMPONENT(BittenPlayer, PlayerController)
-public:
-    std::vector<Bite> bites;
-    void OnHit(float d, WeaponController* w, ObjectController* c, const engine::Vector3& p, const engine::Vector3& n) override {
-        bites.push_back({d, w, c, p, n});
-    }
 };
-class BittenNpc : public NPCController {
+class BittenNpc : public BiteLog<NPCController> {
     ENGINE_COMPONENT(BittenNpc, NPCController)
-public:
-    std::vector<Bite> bites;
-    void OnHit(float d, WeaponController* w, ObjectController* c, const engine::Vector3& p, const engine::Vector3& n) override {
-        bites.push_back({d, w, c, p, n});
-    }
 };
-class BittenGuardian : public GuardianForceController {
+class BittenGuardian : public BiteLog<GuardianForceController> {
     ENGINE_COMPONENT(BittenGuardian, GuardianForceController)
-public:
-    std::vector<Bite> bites;
-    void OnHit(float d, WeaponController* w, ObjectController* c, const engine::Vector3& p, const engine::Vector3& n) override {
-        bites.push_back({d, w, c, p, n});
-    }
 };
-class BittenEnemy : public ProbeEnemy {
+class BittenEnemy : public BiteLog<ProbeEnemy> {
     ENGINE_COMPONENT(BittenEnemy, ProbeEnemy)
-public:
-    std::vector<Bite> bites;
-    void OnHit(float d, WeaponController* w, ObjectController* c, const engine::Vector3& p, const engine::Vector3& n) override {
-        bites.push_back({d, w, c, p, n});
-    }
 };
 
 } // namespace enemies_test
