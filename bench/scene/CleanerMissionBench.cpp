@@ -30,6 +30,7 @@ void BM_CleanerMissionToTheShop(benchmark::State& state) {
     double wall = 0, cpu = 0;
     int64_t frames = 0;
     int wins = 0;
+    uint64_t digest = 0;
     for (auto _ : state) {
         ScriptedCleanerRun run(Options{.seed = 5});
         if (!run.Loaded()) {
@@ -46,14 +47,22 @@ void BM_CleanerMissionToTheShop(benchmark::State& state) {
             return;
         }
         wins += run.win_frame >= 0;
+        // Every run of one seed plays the same mission; the digest lets a change be checked
+        // against the build before it.
+        if (digest != 0 && digest != run.Digest()) {
+            state.SkipWithError("two runs of one seed differ");
+            return;
+        }
+        digest = run.Digest();
     }
     const double game_seconds = static_cast<double>(frames) * cleaner_run::kFrame;
     state.counters["game_s_per_wall_s"] = game_seconds / wall;
     state.counters["frame_cpu_us"] = cpu / static_cast<double>(frames) * 1e6;
     state.counters["wins"] = wins;
-    std::printf("whole mission: %.0f game s per wall s (goal 2000), %.1f us CPU per frame, %.0f game s a run\n",
+    std::printf("whole mission: %.0f game s per wall s (goal 2000), %.1f us CPU per frame, %.0f game s a run, "
+                "frame records %016llx\n",
                 game_seconds / wall, cpu / static_cast<double>(frames) * 1e6,
-                game_seconds / static_cast<double>(state.iterations()));
+                game_seconds / static_cast<double>(state.iterations()), static_cast<unsigned long long>(digest));
 }
 
 double idle_frame_us = 0, full_frame_us = 0;
@@ -105,8 +114,9 @@ void RunArena(benchmark::State& state, bool full) {
     const double us = cpu / static_cast<double>(timed) * 1e6;
     state.counters["frame_cpu_us"] = us;
     state.counters["timed_frames"] = static_cast<double>(timed);
-    std::printf("%s: %.1f us CPU per frame (%s) over %lld frames\n", full ? "32 live enemies" : "arena, no enemies", us,
-                full ? "goal 1000" : "reference", static_cast<long long>(timed));
+    std::printf("%s: %.1f us CPU per frame (%s) over %lld frames, frame records %016llx\n",
+                full ? "32 live enemies" : "arena, no enemies", us, full ? "goal 1000" : "reference",
+                static_cast<long long>(timed), static_cast<unsigned long long>(run.Digest()));
     (full ? full_frame_us : idle_frame_us) = us;
 }
 

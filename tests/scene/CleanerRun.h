@@ -154,6 +154,24 @@ public:
     const std::string& ShopRequest() const { return shop_request_; }
     int Frames() const { return frames_; }
     const std::vector<FrameRecord>& Records() const { return records_; }
+    // One number for the whole run, field by field as the records compare.
+    uint64_t Digest() const {
+        uint64_t h = 14695981039346656037ull;
+        for (const FrameRecord& r : records_) {
+            Mix(h, &r.frame, sizeof r.frame);
+            Mix(h, &r.player_hp, sizeof r.player_hp);
+            Mix(h, &r.player_at, sizeof r.player_at);
+            Mix(h, &r.enemies, sizeof r.enemies);
+            Mix(h, &r.enemy_poses, sizeof r.enemy_poses);
+            Mix(h, &r.kills, sizeof r.kills);
+            Mix(h, &r.cash, sizeof r.cash);
+            Mix(h, &r.state, sizeof r.state);
+            const bool flags[] = {r.spawning_over, r.won, r.finished};
+            Mix(h, flags, sizeof flags);
+            Mix(h, &r.mission_life, sizeof r.mission_life);
+        }
+        return h;
+    }
     // The first frame at which a stage was reached, -1 before.
     int spawn_frame = -1, spawning_over_frame = -1, win_frame = -1, result_frame = -1, ok_frame = -1,
         lose_frame = -1, peak_enemies = 0;
