@@ -1,11 +1,11 @@
 #include "engine/model/ModelAsset.h"
+#include "engine/model/ModelBinary.h"
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
-#include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
 #include <cstring>
@@ -84,11 +84,24 @@ bool ReadFloats(const tinygltf::Model& m, int index, int count, std::vector<floa
 
 struct Confined {
     std::string dir;
+    std::string refused;             // the first file asked for outside the model's folder
+    std::vector<std::string>* read;  // the files read, below dir, when the caller wants them
 };
 
+// The model's folder and the part of `path` below it; false when it reaches outside.
+bool Inside(Confined& c, const std::string& path, std::string& below) {
+    // tinygltf tries "./uri" after the model's folder: that second guess is not the file.
+    if (path.rfind(c.dir, 0) != 0) return false;
+    below = path.substr(c.dir.size());
+    if (Resources::IsSafeRelativePath(below)) return true;
+    if (c.refused.empty()) c.refused = below;
+    return false;
+}
+
 bool ConfinedRead(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
-    const auto* c = static_cast<const Confined*>(user);
-    if (path.rfind(c->dir, 0) != 0 || !Resources::IsSafeRelativePath(path.substr(c->dir.size()))) {
+    auto* c = static_cast<Confined*>(user);
+    std::string below;
+    if (!Inside(*c, path, below)) {
         if (err) *err += "refused to read " + path + " outside the model's folder\n";
         return false;
     }
@@ -98,12 +111,13 @@ bool ConfinedRead(std::vector<unsigned char>* out, std::string* err, const std::
         return false;
     }
     out->assign(text.begin(), text.end());
+    if (c->read) c->read->push_back(below);
     return true;
 }
 
 bool ConfinedExists(const std::string& path, void* user) {
-    const auto* c = static_cast<const Confined*>(user);
-    return path.rfind(c->dir, 0) == 0 && Resources::IsSafeRelativePath(path.substr(c->dir.size())) && Files::IsFile(path);
+    std::string below;
+    return Inside(*static_cast<Confined*>(user), path, below) && Files::IsFile(path);
 }
 
 std::string SamePath(const std::string& p, void*) { return p; }
@@ -118,7 +132,7 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
     return true;
 }
 
-std::shared_ptr<Material> MakeMaterial(const tinygltf::Model& m, int index) {
+std::shared_ptr<Material> MakeMaterial(const tinygltf::Model& m, int index, model_binary::GltfSources* sources) {
     std::string shader_name = ModelAsset::kDiffuseShader;
     Color color = Color::White();
     std::string name = "Default";
@@ -135,6 +149,7 @@ std::shared_ptr<Material> MakeMaterial(const tinygltf::Model& m, int index) {
     auto material = std::make_shared<Material>(Shader::Find(shader_name));
     material->name = name;
     material->SetColor(color);
+    if (sources) sources->shaders[material.get()] = shader_name;
     return material;
 }
 
@@ -147,27 +162,17 @@ const std::shared_ptr<AnimationClip>* ModelAsset::FindClip(const std::string& na
 }
 
 std::shared_ptr<ModelAsset> ModelAsset::ReadFile(const std::string& file, const std::string& name) {
+    return model_binary::ReadGltf(file, name, nullptr);
+}
+
+std::shared_ptr<ModelAsset> model_binary::ReadGltf(const std::string& file, const std::string& name, GltfSources* sources) {
     std::string text;
     if (!Files::ReadAllText(file, text)) {
         Log::Error("model ", name, ": cannot read ", file);
         return nullptr;
     }
     const bool binary = file.size() > 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
-    if (!binary) {
-        // Files a model names must lie beside it or below; said plainly before the reader tries.
-        auto doc = nlohmann::json::parse(text, nullptr, false);
-        for (const char* list : {"buffers", "images"}) {
-            if (!doc.is_object() || !doc.contains(list) || !doc[list].is_array()) continue;
-            for (const auto& entry : doc[list]) {
-                if (!entry.is_object() || !entry.contains("uri") || !entry["uri"].is_string()) continue;
-                std::string uri = entry["uri"].get<std::string>();
-                if (uri.rfind("data:", 0) == 0 || Resources::IsSafeRelativePath(uri)) continue;
-                Log::Error("model ", name, ": refused to read ", uri, " outside the model's folder");
-                return nullptr;
-            }
-        }
-    }
-    Confined confined{file.substr(0, file.find_last_of('/') + 1)};
+    Confined confined{file.substr(0, file.find_last_of('/') + 1), {}, sources ? &sources->files : nullptr};
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&ConfinedExists, &SamePath, &ConfinedRead, &NoWrite, &confined});
     loader.SetImageLoader(&SkipImage, nullptr);
@@ -177,6 +182,11 @@ std::shared_ptr<ModelAsset> ModelAsset::ReadFile(const std::string& file, const 
     bool ok = binary ? loader.LoadBinaryFromMemory(&m, &err, &warn, reinterpret_cast<const unsigned char*>(text.data()),
                                                    static_cast<unsigned>(text.size()), base)
                      : loader.LoadASCIIFromString(&m, &err, &warn, text.data(), static_cast<unsigned>(text.size()), base);
+    // Files a model names must lie beside it or below.
+    if (!confined.refused.empty()) {
+        Log::Error("model ", name, ": refused to read ", confined.refused, " outside the model's folder");
+        return nullptr;
+    }
     if (!warn.empty()) Log::Warning("model ", name, ": ", warn);
     if (!ok) {
         Log::Error("model ", name, " is not readable: ", err);
@@ -317,7 +327,7 @@ std::shared_ptr<ModelAsset> ModelAsset::ReadFile(const std::string& file, const 
             ModelPrimitive prim;
             prim.mesh = mesh;
             auto& mat = materials[p.material];
-            if (!mat) mat = MakeMaterial(m, p.material);
+            if (!mat) mat = MakeMaterial(m, p.material, sources);
             prim.material = mat;
             if (!jnt.empty() && !wgt.empty()) {
                 prim.joints.resize(count);
@@ -426,7 +436,8 @@ std::shared_ptr<const ModelAsset> ModelAsset::Load(const std::string& resource_p
         Log::Error("no model at ", resource_path);
         return nullptr;
     }
-    std::shared_ptr<const ModelAsset> asset = ReadFile(*file, resource_path);
+    std::shared_ptr<const ModelAsset> asset = ReadCompiled(*file, resource_path);
+    if (!asset) asset = ReadFile(*file, resource_path);
     if (asset) cache[resource_path] = asset;
     if (asset && world) world->KeepForScene(asset);
     return asset;

@@ -55,6 +55,16 @@ public:
     static std::shared_ptr<const ModelAsset> Load(const std::string& resource_path);
     // From a file; `name` names it in messages.
     static std::shared_ptr<ModelAsset> ReadFile(const std::string& file, const std::string& name);
+
+    // A model file's compiled sibling ("Human.gltf" -> "Human.modelbin"), made by model_compile:
+    // the same asset in a few bulk reads. Load reads it while it matches the files it was made
+    // from; a stale one is warned about once, a damaged one logged, and the glTF read instead.
+    static constexpr const char* kCompiledExtension = ".modelbin";
+    static std::string CompiledPath(const std::string& file);
+    // The compiled bytes of a glTF file; false, logged, when it cannot be read.
+    static bool Compile(const std::string& file, const std::string& name, std::string& out);
+    // The asset the compiled sibling of `file` holds; none when there is none or it is unusable.
+    static std::shared_ptr<ModelAsset> ReadCompiled(const std::string& file, const std::string& name);
     // The shader a material of the file asks for (its extras "shader"), else by its alpha mode:
     // "Mobile/Diffuse" opaque, "Corvane/Character/COL_AB" blended.
     static constexpr const char* kDiffuseShader = "Mobile/Diffuse";
