@@ -44,16 +44,40 @@ private:
     bool clips_given_ = false;
 };
 
+// A read-only list that copies of a model share instead of each holding its own: set from a
+// list of its own, or from one inside a shared asset (which it then keeps alive).
+template <class T>
+class SharedList {
+public:
+    SharedList() = default;
+    SharedList(std::vector<T> items) : items_(std::make_shared<const std::vector<T>>(std::move(items))) {}
+    SharedList(std::shared_ptr<const std::vector<T>> items) : items_(std::move(items)) {}
+
+    const std::vector<T>& List() const { return items_ ? *items_ : Empty(); }
+    size_t size() const { return List().size(); }
+    bool empty() const { return List().empty(); }
+    const T& operator[](size_t i) const { return List()[i]; }
+    auto begin() const { return List().begin(); }
+    auto end() const { return List().end(); }
+
+private:
+    static const std::vector<T>& Empty() {
+        static const std::vector<T> none;
+        return none;
+    }
+    std::shared_ptr<const std::vector<T>> items_;
+};
+
 // Draws a skinned mesh of a model: each vertex follows its joints (rigid parts have one joint of
 // weight 1). The deformed mesh is remade at most once a frame, when it is drawn.
 class SkinnedMeshRenderer : public Renderer {
     ENGINE_COMPONENT(SkinnedMeshRenderer, Renderer)
 public:
     std::shared_ptr<const Mesh> shared_mesh;       // the bind pose
-    std::vector<glm::ivec4> joints;
-    std::vector<Vector4>    weights;
+    SharedList<glm::ivec4> joints;                 // the model's, shared by its copies
+    SharedList<Vector4>    weights;
     std::vector<Handle<Transform>> bones;
-    std::vector<Matrix4x4>  inverse_bind;
+    SharedList<Matrix4x4>  inverse_bind;
 
     const Mesh* DrawnMesh() const override;
     // Remakes the deformed mesh from the bones now.

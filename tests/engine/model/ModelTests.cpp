@@ -212,6 +212,31 @@ TEST_F(ModelTest, RigidSkinFollowsItsBones) {
     EXPECT_NEAR(lowest(), 1.0f, 0.05f);
 }
 
+// Copies point into the asset for what they never change; each still deforms its own mesh.
+TEST_F(ModelTest, CopiesShareTheirModelsSkinDataAndSkinApart) {
+    GameObject* a = Avatar("Mike");
+    GameObject* b = Avatar("Mike");
+    auto* ra = a->transform->Find("Avatar_Mike_H_Body")->GetComponent<SkinnedMeshRenderer>();
+    auto* rb = b->transform->Find("Avatar_Mike_H_Body")->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(ra && rb);
+    ASSERT_FALSE(ra->joints.empty());
+    EXPECT_EQ(&ra->joints.List(), &rb->joints.List());
+    EXPECT_EQ(&ra->weights.List(), &rb->weights.List());
+    EXPECT_EQ(&ra->inverse_bind.List(), &rb->inverse_bind.List());
+    EXPECT_EQ(ra->joints.size(), static_cast<size_t>(ra->shared_mesh->VertexCount()));
+    EXPECT_EQ(ra->inverse_bind.size(), ra->bones.size());
+    a->transform->Find("Bip01")->SetLocalPosition({0, 2, 0});
+    ra->UpdateSkin();
+    rb->UpdateSkin();
+    auto lowest = [](const Mesh* m) {
+        float y = 1e9f;
+        for (const Vector3& v : m->Vertices()) y = std::min(y, v.y);
+        return y;
+    };
+    EXPECT_NEAR(lowest(ra->DrawnMesh()), 1.0f, 0.05f); // raised
+    EXPECT_NEAR(lowest(rb->DrawnMesh()), 0.0f, 0.05f); // still on the ground
+}
+
 class BadModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
