@@ -3,8 +3,10 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <mutex>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -53,7 +55,20 @@ struct FreeBlock {
 };
 
 struct ObjectPool {
-    std::mutex mutex; // objects are made on the main thread; the lock only guards mistakes
+    // Objects are made and freed on one thread (the slot table beside it has no lock either): a
+    // lock per object cost more than the rest of the pool's work. Another thread is refused loudly.
+    std::thread::id owner;
+    void CheckThread() {
+        const std::thread::id self = std::this_thread::get_id();
+        if (owner == self) [[likely]]
+            return;
+        if (owner == std::thread::id()) {
+            owner = self;
+            return;
+        }
+        std::fputs("engine: a scene object was made or freed off the thread that owns them\n", stderr);
+        std::abort();
+    }
     FreeBlock* free[kClasses] = {};
     char* cursor[kClasses] = {};
     char* end[kClasses] = {};
@@ -61,7 +76,7 @@ struct ObjectPool {
 
     void* Take(std::size_t size) {
         const std::size_t c = (size + kGrain - 1) / kGrain;
-        std::lock_guard<std::mutex> lock(mutex);
+        CheckThread();
         if (FreeBlock* b = free[c]) {
             free[c] = b->next;
             return b;
@@ -87,7 +102,7 @@ struct ObjectPool {
 
     void Give(void* p, std::size_t size) {
         const std::size_t c = (size + kGrain - 1) / kGrain;
-        std::lock_guard<std::mutex> lock(mutex);
+        CheckThread();
         auto* b = static_cast<FreeBlock*>(p);
         b->next = free[c];
         free[c] = b;
