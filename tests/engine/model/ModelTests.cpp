@@ -256,6 +256,8 @@ protected:
 TEST_F(BadModelTest, MissingBrokenAndEscapingModelsAreLoggedAndNotLoaded) {
     Write("Broken.gltf", "{ not json");
     Write("Escape.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "../../secret.bin", "byteLength": 64}]})");
+    Write("EscapeImage.gltf", R"({"asset": {"version": "2.0"}, "images": [{"uri": "../../secret.bin"}]})");
+    Write("Absolute.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "/etc/passwd", "byteLength": 64}]})");
     Write("BadChild.gltf", R"({"asset": {"version": "2.0"}, "nodes": [{"name": "A", "children": [0]}]})");
     struct Case { const char* path; const char* message; };
     const Case cases[] = {
@@ -263,7 +265,9 @@ TEST_F(BadModelTest, MissingBrokenAndEscapingModelsAreLoggedAndNotLoaded) {
         {"../secret", "model path refused"},
         {"/etc/passwd", "model path refused"},
         {"Models/Broken", "not readable"},
-        {"Models/Escape", "outside the model's folder"},
+        {"Models/Escape", "refused to read ../../secret.bin outside the model's folder"},
+        {"Models/EscapeImage", "refused to read ../../secret.bin outside the model's folder"},
+        {"Models/Absolute", "refused to read /etc/passwd outside the model's folder"},
         {"Models/BadChild", "bad child"},
     };
     for (const Case& c : cases) {
