@@ -339,7 +339,9 @@ std::shared_ptr<ModelAsset> Read(const std::string& bytes, const std::string& so
         c->name = r.Str();
         c->length = r.Get<float>();
         c->frame_rate = r.Get<float>();
-        c->wrap_mode = static_cast<WrapMode>(r.Get<int32_t>());
+        const int32_t wrap = r.Get<int32_t>();
+        if (wrap != 0 && wrap != 1 && wrap != 2 && wrap != 4 && wrap != 8) r.Fail();
+        c->wrap_mode = static_cast<WrapMode>(wrap);
         c->tracks.resize(r.Count(4 + 2 + 8));
         for (NodeTrack& t : c->tracks) {
             t.path = r.Str();
