@@ -149,6 +149,8 @@ private:
     void SetPlaying(AnimationState& s, bool playing);
     void ApplySetup(AnimationState& s, const ClipSetup& setup);
     void WritePose();
+    // Puts the blend of one slot's sums on its node.
+    static void WriteSlot(Slot& slot, const Vector4& sum, float total);
     void CollectEvents(const AnimationState& s, float from, float to, std::vector<AnimationEvent>& out) const;
     static float SampleTime(const AnimationState& s);
 
