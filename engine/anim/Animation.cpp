@@ -381,8 +381,10 @@ void Animation::Advance(float delta) {
 void Animation::Sample() { WritePose(); }
 
 int Animation::SlotFor(Transform* node, NodeTrack::Property property) {
+    // Handles compare without resolving: a live node's handle equals no other's.
+    const Handle<Transform> handle(node);
     for (size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].node.Get() == node && slots_[i].property == property) return static_cast<int>(i);
+        if (slots_[i].property == property && slots_[i].node == handle) return static_cast<int>(i);
     Slot slot{};
     slot.node = node;
     slot.property = property;
@@ -419,12 +421,16 @@ void Animation::Bind(AnimationState& s) {
         s.bindings_.push_back({SlotFor(node, track.property), 0, &track});
     }
     s.unique_slots_ = true;
-    for (size_t i = 0; i < s.bindings_.size() && s.unique_slots_; ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (s.bindings_[j].slot == s.bindings_[i].slot) {
-                s.unique_slots_ = false;
-                break;
-            }
+    std::vector<uint8_t>& seen = bind_seen_;
+    seen.assign(slots_.size(), 0);
+    for (const auto& b : s.bindings_) {
+        uint8_t& mark = seen[static_cast<size_t>(b.slot)];
+        if (mark) {
+            s.unique_slots_ = false;
+            break;
+        }
+        mark = 1;
+    }
     s.bound_ = true;
 }
 

@@ -14,6 +14,7 @@
 // - Higher layers take weight first; a layer whose weights sum past 1 is normalised; what is
 //   left blends with the pose the nodes had when first animated.
 // - A clip the object lacks does nothing.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -169,6 +170,7 @@ private:
     std::vector<int> touched_slots_;
     std::vector<AnimationState*> playing_;  // the enabled states, in the order they were added
     std::vector<AnimationState*> scratch_;  // a copy of playing_ to walk while clips stop
+    std::vector<uint8_t> bind_seen_;        // Bind's marks of the slots a state already moves
     uint64_t next_order_ = 1;
 };
 
