@@ -1,7 +1,9 @@
 #include "player/ShooterGameCamera.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "audio/AnimationUtil.h"
@@ -160,6 +162,34 @@ void ShooterGameCamera::Orbit(const Vector3& local_point) {
     transform->LookAt(followed->Position());
 }
 
+namespace {
+const Quaternion kNoTurnX = engine::Quat::AngleAxis(0, Vector3(1, 0, 0));
+const Quaternion kNoTurnZ = engine::Quat::AngleAxis(0, Vector3(0, 0, 1));
+} // namespace
+
+// Quat::Euler(-v, h, 0) and Quat::Euler(0, h, 0), product for product: the turn about y is the
+// same in both and the pitch rarely changes, so each turn is worked out once per new angle (by
+// its bits: a signed zero makes a different quaternion).
+Quaternion ShooterGameCamera::AimRotation(float v, float h) {
+    if (!memo_.pitch_valid || std::bit_cast<uint32_t>(v) != memo_.v) {
+        memo_.pitch = engine::Quat::AngleAxis(-v, Vector3(1, 0, 0));
+        memo_.v = std::bit_cast<uint32_t>(v);
+        memo_.pitch_valid = true;
+    }
+    return HeadingTurn(h) * memo_.pitch * kNoTurnZ;
+}
+
+Quaternion ShooterGameCamera::YawRotation(float h) { return HeadingTurn(h) * kNoTurnX * kNoTurnZ; }
+
+Quaternion ShooterGameCamera::HeadingTurn(float h) {
+    if (!memo_.heading_valid || std::bit_cast<uint32_t>(h) != memo_.h) {
+        memo_.heading = engine::Quat::AngleAxis(h, Vector3(0, 1, 0));
+        memo_.h = std::bit_cast<uint32_t>(h);
+        memo_.heading_valid = true;
+    }
+    return memo_.heading;
+}
+
 void ShooterGameCamera::FollowStep(float dt) {
     engine::Camera* cam = ViewCamera();
     if (cam && cam->near_clip_plane != 0.1f) cam->near_clip_plane = 0.1f;
@@ -174,8 +204,8 @@ void ShooterGameCamera::FollowStep(float dt) {
     engine::Transform* aim_obj = target.Get()->transform;
     const float d0 = engine::Vec::Distance(aim_obj->Position(), transform->Position());
 
-    const Quaternion aim = engine::Quat::Euler(-angleV, angleH, 0);
-    const Quaternion yaw = engine::Quat::Euler(0, angleH, 0);
+    const Quaternion aim = AimRotation(angleV, angleH);
+    const Quaternion yaw = YawRotation(angleH);
     transform->SetRotation(aim);
     engine::Transform* followed = Followed()->transform;
     followed->SetRotation(yaw);

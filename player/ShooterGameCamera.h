@@ -3,6 +3,7 @@
 // keeps the view over the followed object's right shoulder, turns by the input's look deltas,
 // keeps clear of walls, places the aim point where the view's centre meets the world, owns the
 // field of view, replays the rig's named shakes and orbits the followed object after the end.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -67,6 +68,11 @@ public:
 
     engine::Camera* ViewCamera() const;
 
+    // The view's turn for the look angles, Quat::Euler(-v, h, 0), and the followed object's,
+    // Quat::Euler(0, h, 0), bit for bit.
+    engine::Quaternion AimRotation(float v, float h);
+    engine::Quaternion YawRotation(float h);
+
     void Start() override;
     void LateUpdate() override;
 
@@ -78,6 +84,14 @@ private:
     // Moves and turns the camera by the rig node's motion since the shake began.
     void ApplyShakeMotion();
     void FollowStep(float dt);
+    engine::Quaternion HeadingTurn(float h);
     void Orbit(const engine::Vector3& local_point);
     engine::GameObject* Followed() const;
+
+    struct TurnMemo {
+        bool heading_valid = false, pitch_valid = false;
+        uint32_t h = 0, v = 0; // the angles' bits
+        engine::Quaternion heading{1, 0, 0, 0}, pitch{1, 0, 0, 0};
+    };
+    TurnMemo memo_;
 };

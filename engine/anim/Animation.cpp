@@ -381,8 +381,10 @@ void Animation::Advance(float delta) {
 void Animation::Sample() { WritePose(); }
 
 int Animation::SlotFor(Transform* node, NodeTrack::Property property) {
+    // Handles compare without resolving: a live node's handle equals no other's.
+    const Handle<Transform> handle(node);
     for (size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].node.Get() == node && slots_[i].property == property) return static_cast<int>(i);
+        if (slots_[i].property == property && slots_[i].node == handle) return static_cast<int>(i);
     Slot slot{};
     slot.node = node;
     slot.property = property;
@@ -419,12 +421,16 @@ void Animation::Bind(AnimationState& s) {
         s.bindings_.push_back({SlotFor(node, track.property), 0, &track});
     }
     s.unique_slots_ = true;
-    for (size_t i = 0; i < s.bindings_.size() && s.unique_slots_; ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (s.bindings_[j].slot == s.bindings_[i].slot) {
-                s.unique_slots_ = false;
-                break;
-            }
+    std::vector<uint8_t>& seen = bind_seen_;
+    seen.assign(slots_.size(), 0);
+    for (const auto& b : s.bindings_) {
+        uint8_t& mark = seen[static_cast<size_t>(b.slot)];
+        if (mark) {
+            s.unique_slots_ = false;
+            break;
+        }
+        mark = 1;
+    }
     s.bound_ = true;
 }
 
@@ -468,6 +474,22 @@ void Animation::WritePose() {
             AnimationState& s = *active[begin];
             const float t = SampleTime(s);
             const float keep = 1 - std::min(s.weight, 1.0f);
+            if (end == active.size()) {
+                // The last layer: nothing blends into its slots after it, so a slot no higher
+                // layer touched (its remaining weight still whole) is written at once, from the
+                // sums the passes would have made.
+                const float w = s.weight * 1.0f / std::max(s.weight, 1.0f);
+                for (auto& b : s.bindings_) {
+                    Slot& slot = slots_[static_cast<size_t>(b.slot)];
+                    if (slot.touched) {
+                        if (slot.remaining > 0) add(slot, b.slot, b, t, s.weight * slot.remaining / std::max(s.weight, 1.0f));
+                        continue; // the final pass writes it and resets its weights
+                    }
+                    const Vector4 v = b.track->Sample(t, b.cursor);
+                    WriteSlot(slot, Vector4(0) + v * w, 0.0f + w);
+                }
+                break;
+            }
             for (auto& b : s.bindings_) {
                 Slot& slot = slots_[static_cast<size_t>(b.slot)];
                 if (slot.remaining > 0) add(slot, b.slot, b, t, s.weight * slot.remaining / std::max(s.weight, 1.0f));
@@ -509,34 +531,38 @@ void Animation::WritePose() {
         slot.total = 0;
         slot.remaining = 1;
         slot.touched = false;
-        Transform* node = slot.node.Get();
-        if (!node) continue;
-        // A value the node already holds is not written: its subtree stays clean.
-        if (slot.property != NodeTrack::Property::Rotation) {
-            const Vector3 v(sum + slot.rest * (1 - total));
-            if (slot.property == NodeTrack::Property::Translation) {
-                if (v != node->LocalPosition()) node->SetLocalPosition(v);
-            } else if (v != node->LocalScale()) {
-                node->SetLocalScale(v);
-            }
-            continue;
-        }
-        // A held pose blends the same sums frame after frame: the rotation they make is kept.
-        if (!slot.made || std::memcmp(&slot.made_sum, &sum, sizeof sum) != 0 ||
-            std::memcmp(&slot.made_total, &total, sizeof total) != 0) {
-            Vector4 rest = slot.rest;
-            if (glm::dot(rest, sum) < 0) rest = -rest;
-            const Vector4 v = sum + rest * (1 - total);
-            Quaternion q(v.w, v.x, v.y, v.z);
-            slot.made = true;
-            slot.made_sum = sum;
-            slot.made_total = total;
-            slot.made_valid = glm::length(q) > 1e-6f;
-            // The setter normalises what it is given once more: compare and store that copy.
-            if (slot.made_valid) slot.made_rotation = glm::normalize(glm::normalize(q));
-        }
-        if (slot.made_valid && slot.made_rotation != node->LocalRotation()) node->SetNormalizedLocalRotation(slot.made_rotation);
+        WriteSlot(slot, sum, total);
     }
+}
+
+void Animation::WriteSlot(Slot& slot, const Vector4& sum, float total) {
+    Transform* node = slot.node.Get();
+    if (!node) return;
+    // A value the node already holds is not written: its subtree stays clean.
+    if (slot.property != NodeTrack::Property::Rotation) {
+        const Vector3 v(sum + slot.rest * (1 - total));
+        if (slot.property == NodeTrack::Property::Translation) {
+            if (v != node->LocalPosition()) node->SetLocalPosition(v);
+        } else if (v != node->LocalScale()) {
+            node->SetLocalScale(v);
+        }
+        return;
+    }
+    // A held pose blends the same sums frame after frame: the rotation they make is kept.
+    if (!slot.made || std::memcmp(&slot.made_sum, &sum, sizeof sum) != 0 ||
+        std::memcmp(&slot.made_total, &total, sizeof total) != 0) {
+        Vector4 rest = slot.rest;
+        if (glm::dot(rest, sum) < 0) rest = -rest;
+        const Vector4 v = sum + rest * (1 - total);
+        Quaternion q(v.w, v.x, v.y, v.z);
+        slot.made = true;
+        slot.made_sum = sum;
+        slot.made_total = total;
+        slot.made_valid = glm::length(q) > 1e-6f;
+        // The setter normalises what it is given once more: compare and store that copy.
+        if (slot.made_valid) slot.made_rotation = glm::normalize(glm::normalize(q));
+    }
+    if (slot.made_valid && slot.made_rotation != node->LocalRotation()) node->SetNormalizedLocalRotation(slot.made_rotation);
 }
 
 } // namespace engine

@@ -14,6 +14,7 @@
 // - Higher layers take weight first; a layer whose weights sum past 1 is normalised; what is
 //   left blends with the pose the nodes had when first animated.
 // - A clip the object lacks does nothing.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -149,6 +150,8 @@ private:
     void SetPlaying(AnimationState& s, bool playing);
     void ApplySetup(AnimationState& s, const ClipSetup& setup);
     void WritePose();
+    // Puts the blend of one slot's sums on its node.
+    static void WriteSlot(Slot& slot, const Vector4& sum, float total);
     void CollectEvents(const AnimationState& s, float from, float to, std::vector<AnimationEvent>& out) const;
     static float SampleTime(const AnimationState& s);
 
@@ -167,6 +170,7 @@ private:
     std::vector<int> touched_slots_;
     std::vector<AnimationState*> playing_;  // the enabled states, in the order they were added
     std::vector<AnimationState*> scratch_;  // a copy of playing_ to walk while clips stop
+    std::vector<uint8_t> bind_seen_;        // Bind's marks of the slots a state already moves
     uint64_t next_order_ = 1;
 };
 

@@ -37,12 +37,12 @@ void Transform::RefreshRotation() const {
 
 void Transform::Refresh() const {
     if (!dirty_) return;
-    Matrix4x4 local = TRS(local_position_, local_rotation_, local_scale_);
+    // The parent first: nothing of this node's is held in registers across the climb.
     if (parent_) {
         parent_->Refresh();
-        local_to_world_ = parent_->local_to_world_ * local;
+        local_to_world_ = parent_->local_to_world_ * TRS(local_position_, local_rotation_, local_scale_);
     } else {
-        local_to_world_ = local;
+        local_to_world_ = TRS(local_position_, local_rotation_, local_scale_);
     }
     RefreshRotation(); // the parent is fresh by now: only this node's rotation, if it is stale
     dirty_ = false;

@@ -1,6 +1,8 @@
 // The aiming camera: follow and wall pull, look gains and pitch, aim point, zoom, the pause and
 // shake branches, shake scheduling, the end-of-mission orbits, and a walk into a corner.
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "engine/anim/Animation.h"
 #include "tests/player/CameraTestSupport.h"
@@ -37,6 +39,22 @@ TEST(ShooterGameCameraTest, SettlesOverTheRightShoulderAtEveryYaw) {
         ExpectNear(w.player->transform->Forward(), engine::Quat::Euler(0, yaw, 0) * Vector3(0, 0, 1), kEps, what);
         ExpectNear(w.camera->transform->Forward(), w.player->transform->Forward(), kEps, what);
         EXPECT_FLOAT_EQ(w.view->near_clip_plane, 0.1f) << what;
+    }
+}
+
+// The turns are kept between frames: whatever order the angles come in, they must be the ones
+// Quat::Euler makes, bit for bit (signed zeros and repeats included).
+TEST(ShooterGameCameraTest, KeptTurnsAreTheEulerTurnsBitForBit) {
+    CameraWorld w;
+    const std::pair<float, float> looks[] = {
+        {0.0f, 0.0f},  {-0.0f, 0.0f}, {0.0f, -0.0f}, {10, 45},      {10, 45},     {10, 46.5f}, {-20, 46.5f},
+        {-20, 46.5f},  {0.0f, 46.5f}, {7.25f, -180}, {7.25f, 540},  {20, 359.9f}, {20, 1e-7f}, {-0.0f, -0.0f},
+    };
+    auto same = [](const engine::Quaternion& a, const engine::Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const auto& [v, h] : looks) {
+        const std::string what = "pitch " + std::to_string(v) + " heading " + std::to_string(h);
+        EXPECT_TRUE(same(w.camera->AimRotation(v, h), engine::Quat::Euler(-v, h, 0))) << what;
+        EXPECT_TRUE(same(w.camera->YawRotation(h), engine::Quat::Euler(0, h, 0))) << what;
     }
 }
 

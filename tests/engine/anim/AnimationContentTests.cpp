@@ -1,0 +1,121 @@
+// Shipped rigs and clips: the pose a clip writes on the lowest layer, where its slots are
+// written as they are sampled, must match bit for bit the pose the full blend passes write when
+// some other layer lies below it.
+#include "engine/anim/Animation.h"
+#include "engine/core/World.h"
+#include "engine/model/Model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// Moves a node no shipped clip drives, on a layer below every other.
+std::shared_ptr<AnimationClip> UnderClip() {
+    auto c = std::make_shared<AnimationClip>();
+    c->name = "Under";
+    c->length = 1;
+    c->wrap_mode = WrapMode::Loop;
+    NodeTrack t;
+    t.path = "UnderProbe";
+    t.times = {0, 1};
+    t.values = {Vector4(0), Vector4(1, 0, 0, 0)};
+    t.Prepare();
+    c->tracks.push_back(t);
+    return c;
+}
+
+void Collect(Transform* t, std::vector<Transform*>& out) {
+    out.push_back(t);
+    for (Transform* c : t->Children()) Collect(c, out);
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+struct Rig {
+    GameObject* root = nullptr;
+    Animation* anim = nullptr;
+    std::vector<Transform*> nodes; // the model's own, the probe left out
+};
+
+Rig MakeRig(World& w, const std::string& prefab, bool with_under) {
+    Rig r;
+    r.root = w.Instantiate(prefab);
+    if (!r.root) return r;
+    r.anim = r.root->GetComponent<Animation>();
+    Collect(r.root->transform, r.nodes);
+    GameObject* probe = w.CreateObject("UnderProbe");
+    probe->transform->SetParent(r.root->transform, false);
+    if (r.anim && with_under) {
+        AnimationState* s = r.anim->AddClip(UnderClip());
+        s->layer = -1000;
+        r.anim->Blend("Under", 1, 0);
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(AnimationContentTest, TheLowestLayerWritesThePoseTheFullPassesWrite) {
+    RegisterModelTypes();
+    struct Script {
+        const char* prefab;
+        const char* what;
+        std::function<void(Animation&, int frame)> step; // called before each frame
+    };
+    const Script scripts[] = {
+        {"Prefabs/AvatarModel/Human", "lower body alone, fading in over the rest pose",
+         [](Animation& a, int f) { if (f == 0) a.Blend("Lower_body_Run02", 1, 1.5f); }},
+        {"Prefabs/AvatarModel/Swat", "upper body over lower body, then a cross-fade above",
+         [](Animation& a, int f) {
+             if (f == 0) {
+                 a.Play("LowerBody_Idle01");
+                 a.Play("A_UP_Idle01");
+             }
+             if (f == 20) a.CrossFade("AK_UpperBody_Shooting01", 0.3f);
+         }},
+        {"Prefabs/AvatarModel/Cowboy", "a half-weight upper body leaves weight to the lower",
+         [](Animation& a, int f) {
+             if (f == 0) {
+                 a.Play("Lower_body_Run02");
+                 a.Blend("AK_UpperBody_Reload01", 0.5f, 0);
+             }
+             if (f == 30) a.Blend("AK_UpperBody_Reload01", 1, 0.5f);
+         }},
+        {"Prefabs/AvatarModel/Doctor", "a death held past its end",
+         [](Animation& a, int f) { if (f == 0) a.Play("Death01"); }},
+        {"Prefabs/EnemyModel/Zombie_Normal", "a zombie's clips in turn",
+         [](Animation& a, int f) {
+             const auto& states = a.States();
+             if (states.empty() || f % 25 != 0) return;
+             a.CrossFade(states[static_cast<size_t>(f / 25) % states.size()]->Name(), 0.2f);
+         }},
+    };
+    for (const Script& s : scripts) {
+        SCOPED_TRACE(std::string(s.prefab) + ": " + s.what);
+        World w;
+        Rig fast = MakeRig(w, s.prefab, false), full = MakeRig(w, s.prefab, true);
+        ASSERT_NE(fast.anim, nullptr);
+        ASSERT_EQ(fast.nodes.size(), full.nodes.size());
+        for (int frame = 0; frame < 90; ++frame) {
+            s.step(*fast.anim, frame);
+            s.step(*full.anim, frame);
+            fast.anim->Advance(1.0f / 30);
+            full.anim->Advance(1.0f / 30);
+            for (size_t i = 0; i < fast.nodes.size(); ++i) {
+                const Transform& a = *fast.nodes[i];
+                const Transform& b = *full.nodes[i];
+                ASSERT_TRUE(SameBits(a.LocalPosition(), b.LocalPosition()) &&
+                            SameBits(a.LocalRotation(), b.LocalRotation()) && SameBits(a.LocalScale(), b.LocalScale()))
+                    << a.Path() << " at frame " << frame;
+            }
+        }
+    }
+}
