@@ -79,7 +79,12 @@ void GameRebirthPanelController::Show() {
     is_update_time = true;
     cur_time = 0;
     const GameSceneController* scene = GameSceneController::Instance();
-    if (crystal_label) crystal_label->SetText("x" + std::to_string(scene ? scene->cur_rebirth_cost : 0));
+    if (crystal_label) {
+        // Appended rather than "x" + ...: GCC 12 at -O3 warns falsely on that concatenation.
+        std::string text = "x";
+        text += std::to_string(scene ? scene->cur_rebirth_cost : 0);
+        crystal_label->SetText(text);
+    }
 }
 
 void GameRebirthPanelController::ObRebirthOver() {
