@@ -144,7 +144,7 @@ void GameConfig::LoadEnemyWaveBossCoopConfig() {
     LoadWaveTable("EnemyWaveBossCoopCfg", "WaveBoss", EnemyWaveInfo_Boss_Coop_Set, EnemyWave_Interval_Boss_Coop);
 }
 
-void GameConfig::LoadWaveTable(const std::string& name, const char* row_tag,
+void GameConfig::LoadWaveTable(std::string_view name, const char* row_tag,
                                OrderedMap<int, ConfigRow<EnemyWaveInfoList>>& table, EnemyWaveIntervalInfo& interval) {
     // One pointer captured, so the step fits the function object without an allocation of its own.
     struct Target {

@@ -138,6 +138,8 @@ const RowSchema<CoopBossCfg>& CoopBossRow() {
                         }
                     })
             .Then([](const ConfigXmlReader& r, ConfigNode row, B& b) {
+                // The scenes are nearly always all there is below a boss.
+                b.scene_list.reserve(row.element()->descendants);
                 r.ForEach(row, "scene", [&](ConfigNode scene) { b.scene_list.push_back(r.Text(scene, "val")); });
             });
     return schema;
@@ -401,8 +403,10 @@ void GameConfig::LoadCoopBossConfig() {
     LoadTable("CoopBossCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<EnemyType, ConfigRow<CoopBossCfg>> bosses;
         RowSchema<CoopBossCfg>::Cursor boss_cursor;
-        for (ConfigNode row : r.Rows("Boss")) {
-            auto b = CoopBossRow().Make(r, row, &boss_cursor);
+        const auto& rows = r.Rows("Boss");
+        RowBlock<CoopBossCfg> block(rows.size());
+        for (ConfigNode row : rows) {
+            auto b = block.Make(CoopBossRow(), r, row, &boss_cursor);
 
             // The room master picks a scene at random from the list.
             if (b->scene_list.empty()) r.Fail(row, "no \"scene\" to fight the boss in");
