@@ -157,8 +157,13 @@ void GameConfig::LoadWaveTable(std::string_view name, const char* row_tag,
         const auto rows = r.Rows(t->row_tag);
         OrderedMap<int, std::shared_ptr<EnemyWaveInfoList>> waves;
         waves.Reserve(rows.size());
-        // At most one list per row, all in one block.
+        // At most one list per row, all in one block, and every line of the table in another.
         RowBlock<EnemyWaveInfoList> lists(rows.size());
+        size_t line_count = 0;
+        for (ConfigNode row : rows) r.ForEach(row, "enemy", [&](ConfigNode) { ++line_count; });
+        std::shared_ptr<EnemySpawnInfo[]> lines =
+            line_count > 0 ? std::make_shared<EnemySpawnInfo[]>(line_count) : nullptr;
+        size_t next_line = 0;
         RowSchema<EnemySpawnInfo>::Cursor cursor;
         for (ConfigNode row : rows) {
             std::shared_ptr<EnemyWaveInfoList>& list = waves.GetOrAdd(r.Int(row, "level"));
@@ -166,12 +171,10 @@ void GameConfig::LoadWaveTable(std::string_view name, const char* row_tag,
                 list = lists.Take();
                 list->wave_info_list.reserve(4);
             }
-            EnemyWaveInfo& wave = list->wave_info_list.emplace_back();
-            // The lines are nearly always all there is below a wave.
-            wave.spawn_info_list.reserve(row.element()->descendants);
-            r.ForEach(row, "enemy", [&](ConfigNode enemy) {
-                SpawnRow().Read(r, enemy, wave.spawn_info_list.emplace_back(), &cursor);
-            });
+            // A wave's lines follow one another in the block.
+            const size_t first = next_line;
+            r.ForEach(row, "enemy", [&](ConfigNode enemy) { SpawnRow().Read(r, enemy, lines[next_line++], &cursor); });
+            list->wave_info_list.push_back({SpawnLines(lines, first, next_line - first)});
         }
         ConfigNode node = r.RequireSingle("IntervalCfg");
         EnemyWaveIntervalInfo info;
