@@ -23,33 +23,37 @@ private:
     SpawnFromType from_ = SpawnFromType::Grave;
 };
 
-// The lines of one wave. A wave table's lines share one block, so a load does not allocate per
-// wave; each wave keeps the block alive.
-class SpawnLines {
+// A read-only list of a table's rows. The lists of one table share a block, so a load does not
+// allocate per list; each list keeps its block alive.
+template <class T>
+class SharedList {
 public:
-    SpawnLines() = default;
-    // Lines of their own, for waves made outside a table load.
-    SpawnLines(const std::vector<EnemySpawnInfo>& lines) { // implicit, so a wave reads like a list
-        if (lines.empty()) return;
-        auto block = std::make_shared<EnemySpawnInfo[]>(lines.size());
-        std::copy(lines.begin(), lines.end(), block.get());
-        *this = SpawnLines(std::move(block), 0, lines.size());
+    SharedList() = default;
+    // Items of their own, for lists made outside a table load.
+    SharedList(const std::vector<T>& items) { // implicit, so a list reads like a vector
+        if (items.empty()) return;
+        auto block = std::make_shared<T[]>(items.size());
+        std::copy(items.begin(), items.end(), block.get());
+        *this = SharedList(std::move(block), 0, items.size());
     }
-    // `count` lines of a shared block from `first` on.
-    SpawnLines(std::shared_ptr<const EnemySpawnInfo[]> block, size_t first, size_t count)
+    // `count` items of a shared block from `first` on.
+    SharedList(std::shared_ptr<const T[]> block, size_t first, size_t count)
         : block_(std::move(block)), data_(block_.get() + first), size_(count) {}
 
-    const EnemySpawnInfo* begin() const { return data_; }
-    const EnemySpawnInfo* end() const { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    const EnemySpawnInfo& operator[](size_t i) const { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
 
 private:
-    std::shared_ptr<const EnemySpawnInfo[]> block_;
-    const EnemySpawnInfo* data_ = nullptr;
+    std::shared_ptr<const T[]> block_;
+    const T* data_ = nullptr;
     size_t size_ = 0;
 };
+
+// The lines of one wave.
+using SpawnLines = SharedList<EnemySpawnInfo>;
 
 struct EnemyWaveInfo {
     SpawnLines spawn_info_list;
@@ -57,7 +61,7 @@ struct EnemyWaveInfo {
 
 // All waves of one level; a mission picks one of them.
 struct EnemyWaveInfoList {
-    std::vector<EnemyWaveInfo> wave_info_list;
+    SharedList<EnemyWaveInfo> wave_info_list;
 };
 
 // The waits of one wave file, in seconds.
