@@ -93,7 +93,9 @@ void GameConfig::LoadEnemyConfig() {
         float hatred = r.Float(r.RequireSingle("MonsterHatred"), "ratio");
 
         OrderedMap<int, std::string> loading;
-        for (ConfigNode row : r.Rows("MonsterLoadShow")) {
+        const auto& loading_rows = r.Rows("MonsterLoadShow");
+        loading.Reserve(loading_rows.size());
+        for (ConfigNode row : loading_rows) {
             int key = r.Int(row, "index");
             loading.Set(key, r.Text(row, "monster"));
         }
