@@ -223,7 +223,7 @@ protected:
             const Field& f = fields[i];
             if (attrs[f.slot]) f.store_int(f.In(row), r.Int(node, found(f), f.name));
         }
-        // The rest: amounts that may be absent and steps of their own.
+        // The rest: amounts and shared texts that may be absent, and steps of their own.
         for (std::uint32_t i : by_kind_[kOtherKinds]) Apply(fields[i], r, node, found(fields[i]), row, c);
         if (attribute_fields_ == fields_.size()) return;
         std::array<const ConfigElement*, kMaxSlots> children;
