@@ -364,12 +364,21 @@ void GameConfig::OutputCfgFile(const std::string& name, const std::string& text)
     Utils::FileWriteRebuildable(LocalCopyPath(name), DataCipher::Encode(text));
 }
 
-void GameConfig::LoadTable(const std::string& name, const std::function<void(const ConfigXmlReader&)>& read) {
+void GameConfig::LoadTable(std::string_view table, const std::function<void(const ConfigXmlReader&)>& read) {
+    // The name as the list of tables holds it: no copy per load, and the readers name it as is.
+    const std::string* listed = nullptr;
+    for (const std::string& n : TableNames())
+        if (n == table) {
+            listed = &n;
+            break;
+        }
+    const std::string unlisted = listed ? std::string() : std::string(table);
+    const std::string& name = listed ? *listed : unlisted;
     bool from_local = false;
     std::string text = ReadTableText(name, from_local);
     if (from_local) {
         try {
-            ConfigXmlReader reader(name, std::move(text));
+            ConfigXmlReader reader(&name, std::move(text));
             read(reader);
             return;
         } catch (const ConfigLoadError& e) {
@@ -379,7 +388,7 @@ void GameConfig::LoadTable(const std::string& name, const std::function<void(con
             text = CopyShippedTable(name);
         }
     }
-    ConfigXmlReader reader(name, std::move(text));
+    ConfigXmlReader reader(&name, std::move(text));
     read(reader);
 }
 

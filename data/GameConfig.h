@@ -217,14 +217,14 @@ private:
 
     // Loads one table: `read` parses the reader's document and commits its fields only once the
     // whole table has been read. A local copy that cannot be read is replaced by the shipped table.
-    void LoadTable(const std::string& name, const std::function<void(const ConfigXmlReader&)>& read);
+    void LoadTable(std::string_view name, const std::function<void(const ConfigXmlReader&)>& read);
     // The text of a table; `from_local` tells whether it came from the local copy.
     std::string ReadTableText(const std::string& name, bool& from_local);
     // The shipped text, written out as the local copy.
     std::string CopyShippedTable(const std::string& name);
     // Keeps a damaged local copy aside, says so once, and resets its local version.
     void ReplaceDamagedCopy(const std::string& name, const std::string& what);
-    void LoadWaveTable(const std::string& name, const char* row_tag,
+    void LoadWaveTable(std::string_view name, const char* row_tag,
                        OrderedMap<int, ConfigRow<EnemyWaveInfoList>>& table, EnemyWaveIntervalInfo& interval);
     OrderedMap<int, ConfigRow<QuestInfo>> ReadSideQuestRows(const ConfigXmlReader& reader) const;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/GameEnums.h"
+#include "data/config/ConfigText.h"
 #include "data/config/UpgradeConfig.h"
 
 // One enemy kind ("Monster"). The enemy multiplies the mission's standard hp, damage and reward by
@@ -19,7 +20,7 @@ struct EnemyConfig {
     float               damage_ratio = 0;
     float               reward_ratio = 0;
     EnemyAttackPriority attack_priority = EnemyAttackPriority::Player;
-    std::string         load_content;
+    ConfigText          load_content;
     ExConfig            Ex_conf;
 };
 

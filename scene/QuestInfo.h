@@ -4,13 +4,14 @@
 #include <string>
 
 #include "data/GameEnums.h"
+#include "data/config/ConfigText.h"
 
 class QuestInfo {
 public:
     std::string    scene_name;
     MissionType    mission_type = MissionType::None;
     MissionDayType mission_day_type = MissionDayType::None;
-    std::string    mission_tag;
+    ConfigText     mission_tag;
     AvatarType     avatar = AvatarType::None;   // the avatar that winning unlocks
     std::string    reward_prob;                 // reward items shown on the map, joined by "|"
     std::string    reward_weapon;               // the weapon that winning unlocks

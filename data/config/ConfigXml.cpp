@@ -74,7 +74,16 @@ void KeepLarger(std::vector<T>& spare, std::vector<T>& mine) {
 } // namespace
 
 ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
-    : table_(std::move(table)), text_(std::move(text)) {
+    : own_table_(std::move(table)), table_(&own_table_), text_(std::move(text)) {
+    Parse();
+}
+
+ConfigXmlReader::ConfigXmlReader(const std::string* lasting_table, std::string text)
+    : table_(lasting_table), text_(std::move(text)) {
+    Parse();
+}
+
+void ConfigXmlReader::Parse() {
     by_tag_.swap(spare_tags.tags);
     by_tag_.clear();
     grouped_.swap(spare_tags.grouped);
@@ -82,7 +91,7 @@ ConfigXmlReader::ConfigXmlReader(std::string table, std::string text)
     try {
         doc_.Parse(text_);
     } catch (const ConfigXmlSyntaxError& e) {
-        throw ConfigLoadError(table_, "", table_ + ": not well-formed XML at line " + std::to_string(e.Line()) + ": " +
+        throw ConfigLoadError(Table(), "", Table() + ": not well-formed XML at line " + std::to_string(e.Line()) + ": " +
                                               e.what());
     }
     root_ = doc_.Root();
@@ -137,7 +146,7 @@ ConfigNode ConfigXmlReader::RequireSingle(std::string_view tag) const {
     ConfigNode node = Single(tag);
     if (!node) {
         const std::string name(tag);
-        throw ConfigLoadError(table_, name, table_ + ": missing element \"" + name + "\"");
+        throw ConfigLoadError(Table(), name, Table() + ": missing element \"" + name + "\"");
     }
     return node;
 }
@@ -210,7 +219,7 @@ NamedNumbers ConfigXmlReader::ReadNamedNumbers(ConfigNode node) const {
 }
 
 std::string ConfigXmlReader::Describe(ConfigNode node) const {
-    if (!node) return table_;
+    if (!node) return Table();
     // Appended piece by piece: "literal" + std::string gives GCC 12 a false -Wrestrict in Release.
     std::string where = "\"";
     where += node.name();
@@ -220,5 +229,5 @@ std::string ConfigXmlReader::Describe(ConfigNode node) const {
 }
 
 void ConfigXmlReader::Fail(ConfigNode node, const std::string& message) const {
-    throw ConfigLoadError(table_, std::string(node.name()), table_ + ": element " + Describe(node) + ": " + message);
+    throw ConfigLoadError(Table(), std::string(node.name()), Table() + ": element " + Describe(node) + ": " + message);
 }

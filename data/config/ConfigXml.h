@@ -100,12 +100,14 @@ class ConfigXmlReader {
 public:
     // Parses the text; a document that is not well-formed is an error.
     ConfigXmlReader(std::string table, std::string text);
+    // The same naming a table whose name outlives the reader, which is then not copied.
+    ConfigXmlReader(const std::string* lasting_table, std::string text);
     ~ConfigXmlReader();
     // The document points into the text it was parsed from, which a move could relocate.
     ConfigXmlReader(const ConfigXmlReader&) = delete;
     ConfigXmlReader& operator=(const ConfigXmlReader&) = delete;
 
-    const std::string& Table() const { return table_; }
+    const std::string& Table() const { return *table_; }
     ConfigNode Root() const { return root_; }
 
     // Every element with the tag anywhere below `under` (the document element by default), in
@@ -189,8 +191,11 @@ private:
     [[gnu::noinline]] int SlowInt(ConfigNode node, ConfigAttr found, const char* attr) const;
     [[gnu::noinline]] float SlowFloat(ConfigNode node, ConfigAttr found, const char* attr) const;
 
-    std::string table_;
-    std::string text_; // the document's own buffer, read in place
+    void Parse();
+
+    std::string own_table_;
+    const std::string* table_; // own_table_ or a name that outlives the reader
+    std::string text_;         // the document's own buffer, read in place
     ConfigDocument doc_;
     ConfigNode root_;
     // The elements below the document element of each tag asked for, in document order: one

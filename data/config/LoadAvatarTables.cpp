@@ -180,7 +180,9 @@ void GameConfig::LoadAvatarConfig() {
         if (!(to_cash > 0) || !(to_voucher > 0)) r.Fail(exchange, "exchange rates must be above 0");
 
         OrderedMap<std::string, engine::Color32> colors;
-        for (ConfigNode row : r.Rows("ChannelSceneColor")) {
+        const auto& color_rows = r.Rows("ChannelSceneColor");
+        colors.Reserve(color_rows.size());
+        for (ConfigNode row : color_rows) {
             engine::Color32 c;
             std::string name = r.Text(row, "name");
             c.r = static_cast<uint8_t>(r.Int(row, "color_r") & 0xFF);
@@ -244,6 +246,8 @@ void GameConfig::LoadSkillConfig() {
         OrderedMap<std::string, ConfigRow<SkillConfig>> monster_skills;
         RowSchema<SkillConfig>::Cursor cursor;
         const auto& rows = r.Rows("Skill");
+        avatar_skills.Reserve(rows.size());
+        monster_skills.Reserve(rows.size());
         RowBlock<SkillConfig> block(rows.size());
         for (ConfigNode row : rows) {
             auto s = block.Make(SkillRow(), r, row, &cursor);

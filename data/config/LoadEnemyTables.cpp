@@ -93,7 +93,9 @@ void GameConfig::LoadEnemyConfig() {
         float hatred = r.Float(r.RequireSingle("MonsterHatred"), "ratio");
 
         OrderedMap<int, std::string> loading;
-        for (ConfigNode row : r.Rows("MonsterLoadShow")) {
+        const auto& loading_rows = r.Rows("MonsterLoadShow");
+        loading.Reserve(loading_rows.size());
+        for (ConfigNode row : loading_rows) {
             int key = r.Int(row, "index");
             loading.Set(key, r.Text(row, "monster"));
         }
@@ -144,7 +146,7 @@ void GameConfig::LoadEnemyWaveBossCoopConfig() {
     LoadWaveTable("EnemyWaveBossCoopCfg", "WaveBoss", EnemyWaveInfo_Boss_Coop_Set, EnemyWave_Interval_Boss_Coop);
 }
 
-void GameConfig::LoadWaveTable(const std::string& name, const char* row_tag,
+void GameConfig::LoadWaveTable(std::string_view name, const char* row_tag,
                                OrderedMap<int, ConfigRow<EnemyWaveInfoList>>& table, EnemyWaveIntervalInfo& interval) {
     // One pointer captured, so the step fits the function object without an allocation of its own.
     struct Target {
@@ -153,34 +155,69 @@ void GameConfig::LoadWaveTable(const std::string& name, const char* row_tag,
         const char* row_tag;
     } target{table, interval, row_tag};
     LoadTable(name, [t = &target](const ConfigXmlReader& r) {
-        // Waves of one level are appended in file order; levels keep the order of their first row.
+        // Waves of one level are kept in file order; levels keep the order of their first row.
+        // Rows are read in file order, so the first fault in the file is the one reported; the
+        // waves are grouped by level afterwards, each level's in one run of one block.
         const auto rows = r.Rows(t->row_tag);
-        OrderedMap<int, std::shared_ptr<EnemyWaveInfoList>> waves;
-        waves.Reserve(rows.size());
-        // At most one list per row, all in one block.
-        RowBlock<EnemyWaveInfoList> lists(rows.size());
+        size_t line_count = 0;
+        for (ConfigNode row : rows) r.ForEach(row, "enemy", [&](ConfigNode) { ++line_count; });
+        std::shared_ptr<EnemySpawnInfo[]> lines =
+            line_count > 0 ? std::make_shared<EnemySpawnInfo[]>(line_count) : nullptr;
+        struct Level {
+            int level;
+            std::uint32_t waves;
+        };
+        struct Wave {
+            std::uint32_t level; // index in the levels
+            std::uint32_t first_line;
+            std::uint32_t lines;
+        };
+        // Scratch lists kept for the next wave table.
+        thread_local std::vector<Level> levels;
+        thread_local std::vector<Wave> waves;
+        thread_local std::vector<std::uint32_t> starts, filled;
+        levels.clear();
+        waves.clear();
+        waves.reserve(rows.size());
+        size_t next_line = 0;
         RowSchema<EnemySpawnInfo>::Cursor cursor;
         for (ConfigNode row : rows) {
-            std::shared_ptr<EnemyWaveInfoList>& list = waves.GetOrAdd(r.Int(row, "level"));
-            if (!list) {
-                list = lists.Take();
-                list->wave_info_list.reserve(4);
-            }
-            EnemyWaveInfo& wave = list->wave_info_list.emplace_back();
-            // The lines are nearly always all there is below a wave.
-            wave.spawn_info_list.reserve(row.element()->descendants);
-            r.ForEach(row, "enemy", [&](ConfigNode enemy) {
-                SpawnRow().Read(r, enemy, wave.spawn_info_list.emplace_back(), &cursor);
-            });
+            const int level = r.Int(row, "level");
+            // A few levels a table, and rows of a level mostly together: a scan from the last.
+            size_t at = levels.size();
+            for (size_t i = levels.size(); i-- > 0;)
+                if (levels[i].level == level) {
+                    at = i;
+                    break;
+                }
+            if (at == levels.size()) levels.push_back({level, 0});
+            ++levels[at].waves;
+            const size_t first = next_line;
+            r.ForEach(row, "enemy", [&](ConfigNode enemy) { SpawnRow().Read(r, enemy, lines[next_line++], &cursor); });
+            waves.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(first),
+                             static_cast<std::uint32_t>(next_line - first)});
+        }
+        // Each level's waves from its own start in one block, in file order.
+        std::shared_ptr<EnemyWaveInfo[]> wave_block =
+            waves.empty() ? nullptr : std::make_shared<EnemyWaveInfo[]>(waves.size());
+        starts.assign(levels.size(), 0);
+        for (size_t i = 1; i < levels.size(); ++i) starts[i] = starts[i - 1] + levels[i - 1].waves;
+        filled.assign(levels.size(), 0);
+        for (const Wave& w : waves)
+            wave_block[starts[w.level] + filled[w.level]++].spawn_info_list = SpawnLines(lines, w.first_line, w.lines);
+        RowBlock<EnemyWaveInfoList> lists(levels.size());
+        OrderedMap<int, ConfigRow<EnemyWaveInfoList>> shared;
+        shared.Reserve(levels.size());
+        for (size_t i = 0; i < levels.size(); ++i) {
+            std::shared_ptr<EnemyWaveInfoList> list = lists.Take();
+            list->wave_info_list = SharedList<EnemyWaveInfo>(wave_block, starts[i], levels[i].waves);
+            shared.Set(levels[i].level, std::move(list));
         }
         ConfigNode node = r.RequireSingle("IntervalCfg");
         EnemyWaveIntervalInfo info;
         info.wave_interval = r.Float(node, "wave");
         info.line_interval = r.Float(node, "line");
 
-        OrderedMap<int, ConfigRow<EnemyWaveInfoList>> shared;
-        shared.Reserve(waves.size());
-        for (auto& [level, list] : waves) shared.Set(level, std::move(list));
         t->table = std::move(shared);
         t->interval = info;
     });

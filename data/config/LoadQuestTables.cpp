@@ -138,6 +138,8 @@ const RowSchema<CoopBossCfg>& CoopBossRow() {
                         }
                     })
             .Then([](const ConfigXmlReader& r, ConfigNode row, B& b) {
+                // The scenes are nearly always all there is below a boss.
+                b.scene_list.reserve(row.element()->descendants);
                 r.ForEach(row, "scene", [&](ConfigNode scene) { b.scene_list.push_back(r.Text(scene, "val")); });
             });
     return schema;
@@ -318,7 +320,10 @@ void GameConfig::LoadLotteryConfig() {
     LoadTable("LotteryCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<int, int> seat_counts;
         OrderedMap<int, int> seat_weights;
-        for (ConfigNode row : r.Rows("LotterySeat")) {
+        const auto& seat_rows = r.Rows("LotterySeat");
+        seat_counts.Reserve(seat_rows.size());
+        seat_weights.Reserve(seat_rows.size());
+        for (ConfigNode row : seat_rows) {
             int level = r.Int(row, "level");
             int count = r.Int(row, "seatCount");
             int weight = r.Int(row, "weight");
@@ -369,6 +374,7 @@ void GameConfig::LoadLotteryConfig() {
                                  std::to_string(GameDefine::LOTTERY_SEAT_COUNT));
         // The size of each level's pool, counted once.
         OrderedMap<int, int> pools;
+        pools.Reserve(seat_counts.size());
         for (const auto& [name, item] : items) ++pools.GetOrAdd(item->award_level);
         auto pool_size = [&pools](int level) {
             const int* n = pools.Find(level);
@@ -401,8 +407,11 @@ void GameConfig::LoadCoopBossConfig() {
     LoadTable("CoopBossCfg", [this](const ConfigXmlReader& r) {
         OrderedMap<EnemyType, ConfigRow<CoopBossCfg>> bosses;
         RowSchema<CoopBossCfg>::Cursor boss_cursor;
-        for (ConfigNode row : r.Rows("Boss")) {
-            auto b = CoopBossRow().Make(r, row, &boss_cursor);
+        const auto& rows = r.Rows("Boss");
+        bosses.Reserve(rows.size());
+        RowBlock<CoopBossCfg> block(rows.size());
+        for (ConfigNode row : rows) {
+            auto b = block.Make(CoopBossRow(), r, row, &boss_cursor);
 
             // The room master picks a scene at random from the list.
             if (b->scene_list.empty()) r.Fail(row, "no \"scene\" to fight the boss in");

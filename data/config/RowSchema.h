@@ -18,6 +18,7 @@
 
 #include "data/GameDataInt.h"
 #include "data/OrderedMap.h"
+#include "data/config/ConfigText.h"
 #include "data/config/ConfigXml.h"
 
 // The part of a row description that does not depend on the row's type. Every table's rows are
@@ -38,6 +39,7 @@ public:
         std::array<Name, kMaxSlots> names;
         std::array<std::uint8_t, kMaxSlots> slots;
         size_t known = 0; // names filled so far
+        ConfigTextBlock texts; // the long texts of the rows read through this cursor
     };
 
 protected:
@@ -45,7 +47,7 @@ protected:
     static constexpr std::uint8_t kUnread = 0xFF; // an attribute no field reads
     enum class Kind : std::uint8_t {
         Text, OptionalText, Int, OptionalInt, Float, Flag, Amount, OptionalAmount, Enum, OptionalEnum,
-        Named, OptionalNamed, Upgrade, Child, Column, ColumnFunction, Then,
+        Named, OptionalNamed, SharedText, OptionalSharedText, Upgrade, Child, Column, ColumnFunction, Then,
     };
     struct Field {
         Kind kind = Kind::Then;
@@ -159,7 +161,7 @@ protected:
             std::fill_n(children.begin(), child_slots_.size(), nullptr);
             FindChildren(node, children);
         }
-        for (const Field& f : fields_) Fill(f, r, node, attrs, children, row);
+        for (const Field& f : fields_) Fill(f, r, node, attrs, children, row, c);
     }
 
     // Only for descriptions whose child and custom steps all come after the attribute fields, so
@@ -193,6 +195,10 @@ protected:
             const Field& f = fields[i];
             f.At<std::string>(row) = found(f).value();
         }
+        for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::SharedText)]) {
+            const Field& f = fields[i];
+            f.At<ConfigText>(row) = c.texts.Add(found(f).value());
+        }
         for (std::uint32_t i : by_kind_[static_cast<size_t>(Kind::Named)]) {
             const Field& f = fields[i];
             f.store_named(f.In(row), found(f).value(), f.from_text);
@@ -217,8 +223,8 @@ protected:
             const Field& f = fields[i];
             if (attrs[f.slot]) f.store_int(f.In(row), r.Int(node, found(f), f.name));
         }
-        // The rest: amounts that may be absent and steps of their own.
-        for (std::uint32_t i : by_kind_[kOtherKinds]) Apply(fields[i], r, node, found(fields[i]), row);
+        // The rest: amounts and shared texts that may be absent, and steps of their own.
+        for (std::uint32_t i : by_kind_[kOtherKinds]) Apply(fields[i], r, node, found(fields[i]), row, c);
         if (attribute_fields_ == fields_.size()) return;
         std::array<const ConfigElement*, kMaxSlots> children;
         if (!child_slots_.empty()) {
@@ -230,11 +236,11 @@ protected:
 
     void Fill(const Field& f, const ConfigXmlReader& r, ConfigNode node,
               const std::array<const ConfigAttrSpan*, kMaxSlots>& attrs,
-              const std::array<const ConfigElement*, kMaxSlots>& children, void* row) const {
+              const std::array<const ConfigElement*, kMaxSlots>& children, void* row, Cursor& c) const {
         if (f.kind == Kind::Child || f.kind == Kind::Upgrade || f.kind == Kind::Then)
             FillFromChildren(f, r, node, children, row);
         else
-            Apply(f, r, node, ConfigAttr(attrs[f.slot]), row);
+            Apply(f, r, node, ConfigAttr(attrs[f.slot]), row, c);
     }
 
     void FillFromChildren(const Field& f, const ConfigXmlReader& r, ConfigNode node,
@@ -253,9 +259,13 @@ protected:
     }
 
     CONFIG_ALWAYS_INLINE void Apply(const Field& f, const ConfigXmlReader& r, ConfigNode node, ConfigAttr a,
-                                    void* row) const {
+                                    void* row, Cursor& c) const {
         switch (f.kind) {
         case Kind::Text: f.At<std::string>(row) = a.value(); break;
+        case Kind::SharedText: f.At<ConfigText>(row) = c.texts.Add(a.value()); break;
+        case Kind::OptionalSharedText:
+            if (!a.empty()) f.At<ConfigText>(row) = c.texts.Add(a.value());
+            break;
         case Kind::OptionalText:
             if (!a.empty()) f.At<std::string>(row) = a.value();
             break;
@@ -357,6 +367,7 @@ protected:
         case Kind::Amount:
         case Kind::Text:
         case Kind::Named:
+        case Kind::SharedText:
         case Kind::Enum:
         case Kind::OptionalText:
         case Kind::OptionalInt:
@@ -386,6 +397,11 @@ public:
 
     // Text; a missing attribute reads as empty text.
     RowSchema& Text(const char* attr, std::string Row::*field) { return Plain(Kind::Text, attr, field); }
+    // The same into a text that shares its block with the rest of the table's.
+    RowSchema& Text(const char* attr, ConfigText Row::*field) { return Plain(Kind::SharedText, attr, field); }
+    RowSchema& OptionalText(const char* attr, ConfigText Row::*field) {
+        return Plain(Kind::OptionalSharedText, attr, field);
+    }
     // Text that keeps the row's default when the attribute is absent.
     RowSchema& OptionalText(const char* attr, std::string Row::*field) {
         return Plain(Kind::OptionalText, attr, field);

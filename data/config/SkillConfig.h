@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/GameEnums.h"
+#include "data/config/ConfigText.h"
 #include "data/config/UpgradeConfig.h"
 
 struct SkillConfig {
@@ -15,7 +16,7 @@ struct SkillConfig {
     int             unlock_price = 100;
     float           up_price_ratio = 1;
     float           damage_para = 0;
-    std::string     skill_content;
+    ConfigText      skill_content;
     SkillExistState exist_state = SkillExistState::Locked;
     UpgradeConfig   cd_time_cfg;
     UpgradeConfig   life_time_cfg;

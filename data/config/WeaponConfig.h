@@ -5,6 +5,7 @@
 
 #include "data/GameDataInt.h"
 #include "data/GameEnums.h"
+#include "data/config/ConfigText.h"
 #include "data/config/UpgradeConfig.h"
 
 struct WeaponConfig {
@@ -41,7 +42,7 @@ struct WeaponConfig {
     UpgradeConfig    stretch_max;
     UpgradeConfig    clip_conf;
     UpgradeConfig    range_conf;
-    std::string      comment;
+    ConfigText       comment;
     int              combination_count = 0;
     int              unlock_day = 0;
     std::optional<GameDataInt> sell_price;

@@ -193,8 +193,45 @@ TEST_F(ConfigLoaderTest, EnemyWavesAppendPerLevelInFileOrder) {
     EXPECT_FLOAT_EQ(cfg->EnemyWave_Interval_Normal.wave_interval, 6.0f);
     EXPECT_FLOAT_EQ(cfg->EnemyWave_Interval_Normal.line_interval, 1.5f);
 
+    // The lines of a level still held stay whole once the table is read again and replaced.
+    const ConfigRow<EnemyWaveInfoList> kept = *table.Find(3);
+    SetShipped("EnemyWaveNormalCfg", Table("EnemyWaveNormalCfg",
+        "<WaveNormal level=\"3\"><enemy type=\"Nurse\" count=\"9\" spawn=\"nest\"/></WaveNormal>"
+        "<IntervalCfg wave=\"6\" line=\"1.5\"/>"));
+    cfg->LoadEnemyWaveNormalConfig();
+    EXPECT_EQ((*table.Find(3))->wave_info_list[0].spawn_info_list[0].Count(), 9);
+    ASSERT_EQ(kept->wave_info_list.size(), 2u);
+    ASSERT_EQ(kept->wave_info_list[0].spawn_info_list.size(), 2u);
+    EXPECT_EQ(kept->wave_info_list[0].spawn_info_list[1].EType(), EnemyType::E_NURSE);
+    EXPECT_EQ(kept->wave_info_list[1].spawn_info_list[0].Count(), 5);
+
     SetShipped("EnemyWaveNormalCfg", Table("EnemyWaveNormalCfg", "<WaveNormal level=\"1\"/>"));
     EXPECT_THROW(cfg->LoadEnemyWaveNormalConfig(), ConfigLoadError); // no IntervalCfg
+}
+
+// The long texts of a table share blocks: every row reads back its own text, empty, short, across
+// the end of a block or longer than one, and keeps it after the table is read again.
+TEST_F(ConfigLoaderTest, RowTextsStayWholeAcrossBlocksAndReloads) {
+    std::vector<std::string> comments = {"", "Go", std::string(5000, 'L')};
+    for (int i = 0; i < 30; ++i) comments.push_back(std::string(290 + i, static_cast<char>('a' + i % 26)));
+    std::string rows;
+    for (size_t i = 0; i < comments.size(); ++i)
+        rows += With(WeaponRow(i == 0 ? "MP5" : "W" + std::to_string(i), "Rifle", 10), "comment=\"\"",
+                     "comment=\"" + comments[i] + "\"");
+    SetShipped("WeaponCfg", Table("WeaponCfg", rows));
+    cfg->LoadWeaponConfig();
+    ASSERT_EQ(cfg->WeaponConfig_Set.size(), comments.size());
+    std::vector<ConfigRow<WeaponConfig>> kept;
+    for (const auto& [name, row] : cfg->WeaponConfig_Set) kept.push_back(row);
+
+    SetShipped("WeaponCfg", Table("WeaponCfg", With(WeaponRow("MP5", "Rifle", 10), "comment=\"\"", "comment=\"new\"")));
+    cfg->LoadWeaponConfig();
+    EXPECT_EQ((*cfg->WeaponConfig_Set.Find("MP5"))->comment, "new");
+    for (size_t i = 0; i < comments.size(); ++i) {
+        EXPECT_EQ(kept[i]->comment, comments[i]) << i;
+        const WeaponConfig copy = *kept[i];
+        EXPECT_EQ(copy.comment.str(), comments[i]) << i;
+    }
 }
 
 TEST_F(ConfigLoaderTest, EnemyAndNpcRowsFollowTheReplaceRule) {

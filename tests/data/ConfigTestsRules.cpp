@@ -245,6 +245,44 @@ TEST(ConfigReader, NamedNumbersHoldEveryAttribute) {
     EXPECT_EQ(ex.Get("A"), std::nullopt);
 }
 
+// Short names are held in the row and the rest beside them: a lookup, an update and a repeated
+// attribute answer the same wherever an entry is kept.
+TEST(ConfigReader, NamedNumbersAnswerAlikeHeldInlineOrBeside) {
+    struct Case {
+        const char* what;
+        int entries;
+        size_t name_size;
+    };
+    const Case cases[] = {
+        {"one short name", 1, 4}, {"as many as fit", 8, 10}, {"one past them", 9, 10},
+        {"many", 20, 12}, {"names too long to hold inline", 3, 24}, {"the longest held inline", 2, 23},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        std::string xml = "<Root><Ex";
+        for (int i = 0; i < c.entries; ++i) {
+            std::string name = std::string(c.name_size - 2, 'n') + static_cast<char>('a' + i % 26) +
+                               static_cast<char>('a' + i / 26);
+            xml += " " + name + "=\"" + std::to_string(i) + ".5\"";
+            names.push_back(std::move(name));
+        }
+        xml += " " + names.front() + "=\"99\"/></Root>"; // a repeat: the first value counts
+        ConfigXmlReader r("TestCfg", xml);
+        NamedNumbers ex = r.ReadNamedNumbers(r.Single("Ex"));
+        EXPECT_EQ(ex.size(), names.size()) << c.what;
+        for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ex.Get(names[i]), static_cast<float>(i) + 0.5f) << c.what;
+        EXPECT_FALSE(ex.Has(names.front().substr(1))) << c.what;
+
+        NamedNumbers copy = ex;
+        copy.Set(names.back(), -1);
+        copy.Set("added", 7);
+        EXPECT_EQ(copy.size(), names.size() + 1) << c.what;
+        EXPECT_EQ(copy.Get(names.back()), -1.0f) << c.what;
+        EXPECT_EQ(copy.GetOr("added", 0), 7.0f) << c.what;
+        EXPECT_EQ(ex.Get(names.back()), static_cast<float>(names.size() - 1) + 0.5f) << c.what;
+    }
+}
+
 // A row description reads each row by its own attribute names, whatever order the rows list them
 // in and whatever else they carry; the cursor that remembers the previous row's order only saves
 // lookups.

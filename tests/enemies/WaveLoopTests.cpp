@@ -30,7 +30,9 @@ EnemySpawnInfo Line(EnemyType type, int count, SpawnFromType from) {
 
 ConfigRow<EnemyWaveInfoList> Waves(std::vector<std::vector<EnemySpawnInfo>> waves) {
     auto list = std::make_shared<EnemyWaveInfoList>();
-    for (auto& lines : waves) list->wave_info_list.push_back(EnemyWaveInfo{std::move(lines)});
+    std::vector<EnemyWaveInfo> all;
+    for (const auto& lines : waves) all.push_back(EnemyWaveInfo{lines});
+    list->wave_info_list = all;
     return list;
 }
 
