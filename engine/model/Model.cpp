@@ -92,9 +92,9 @@ bool Model::Load(const std::string& resource_path) {
                 auto* r = host->AddComponent<SkinnedMeshRenderer>();
                 r->shared_mesh = prim.mesh;
                 // The asset never changes while anybody holds it: the copies point into it.
-                r->joints = std::shared_ptr<const std::vector<glm::ivec4>>(asset, &prim.joints);
-                r->weights = std::shared_ptr<const std::vector<Vector4>>(asset, &prim.weights);
-                r->inverse_bind = std::shared_ptr<const std::vector<Matrix4x4>>(asset, &skin.inverse_bind);
+                r->joints = SharedList<glm::ivec4>(asset, prim.joints);
+                r->weights = SharedList<Vector4>(asset, prim.weights);
+                r->inverse_bind = SharedList<Matrix4x4>(asset, skin.inverse_bind);
                 r->bones.reserve(skin.joints.size());
                 for (int j : skin.joints)
                     r->bones.push_back(j >= 0 && made[static_cast<size_t>(j)] ? made[static_cast<size_t>(j)] : nullptr);
@@ -178,9 +178,9 @@ void SkinnedMeshRenderer::UpdateSkin() const {
     if (!shared_mesh) return;
     if (!deformed_) deformed_ = std::make_shared<Mesh>(*shared_mesh);
     const Matrix4x4 to_local = transform->WorldToLocalMatrix();
-    const std::vector<glm::ivec4>& joints = this->joints.List();
-    const std::vector<Vector4>& weights = this->weights.List();
-    const std::vector<Matrix4x4>& inverse_bind = this->inverse_bind.List();
+    const SharedList<glm::ivec4>& joints = this->joints;
+    const SharedList<Vector4>& weights = this->weights;
+    const SharedList<Matrix4x4>& inverse_bind = this->inverse_bind;
     std::vector<Matrix4x4> joint(bones.size());
     for (size_t j = 0; j < bones.size(); ++j) {
         Transform* b = bones[j].Get();

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/SharedList.h"
 #include "engine/model/ModelAsset.h"
 #include "engine/render/Renderer.h"
 
@@ -42,30 +43,6 @@ private:
     std::shared_ptr<const ModelAsset> asset_;
     bool awake_ = false;
     bool clips_given_ = false;
-};
-
-// A read-only list that copies of a model share instead of each holding its own: set from a
-// list of its own, or from one inside a shared asset (which it then keeps alive).
-template <class T>
-class SharedList {
-public:
-    SharedList() = default;
-    SharedList(std::vector<T> items) : items_(std::make_shared<const std::vector<T>>(std::move(items))) {}
-    SharedList(std::shared_ptr<const std::vector<T>> items) : items_(std::move(items)) {}
-
-    const std::vector<T>& List() const { return items_ ? *items_ : Empty(); }
-    size_t size() const { return List().size(); }
-    bool empty() const { return List().empty(); }
-    const T& operator[](size_t i) const { return List()[i]; }
-    auto begin() const { return List().begin(); }
-    auto end() const { return List().end(); }
-
-private:
-    static const std::vector<T>& Empty() {
-        static const std::vector<T> none;
-        return none;
-    }
-    std::shared_ptr<const std::vector<T>> items_;
 };
 
 // Draws a skinned mesh of a model: each vertex follows its joints (rigid parts have one joint of

@@ -220,9 +220,9 @@ TEST_F(ModelTest, CopiesShareTheirModelsSkinDataAndSkinApart) {
     auto* rb = b->transform->Find("Avatar_Mike_H_Body")->GetComponent<SkinnedMeshRenderer>();
     ASSERT_TRUE(ra && rb);
     ASSERT_FALSE(ra->joints.empty());
-    EXPECT_EQ(&ra->joints.List(), &rb->joints.List());
-    EXPECT_EQ(&ra->weights.List(), &rb->weights.List());
-    EXPECT_EQ(&ra->inverse_bind.List(), &rb->inverse_bind.List());
+    EXPECT_EQ(ra->joints.data(), rb->joints.data());
+    EXPECT_EQ(ra->weights.data(), rb->weights.data());
+    EXPECT_EQ(ra->inverse_bind.data(), rb->inverse_bind.data());
     EXPECT_EQ(ra->joints.size(), static_cast<size_t>(ra->shared_mesh->VertexCount()));
     EXPECT_EQ(ra->inverse_bind.size(), ra->bones.size());
     a->transform->Find("Bip01")->SetLocalPosition({0, 2, 0});
