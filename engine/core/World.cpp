@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace engine {
 void World::SetCurrent(World* w) {
@@ -83,7 +84,9 @@ void World::CompactObjects() const {
 void World::Destroy(GameObject* object, float delay) {
     if (!object || object->destroy_pending_) return;
     if (delay > 0) {
-        timed_destroys_.push_back({time_.scaled + delay, Handle<GameObject>(object)});
+        const double due = time_.scaled + delay;
+        timed_destroys_.push_back({due, Handle<GameObject>(object)});
+        timed_next_due_ = std::min(timed_next_due_, due);
         return;
     }
     if (!in_frame_) {
@@ -270,7 +273,8 @@ void World::Tick(float real_delta) {
     RunPhase(kPhaseLate, [](Component& c) { c.LateUpdate(); });
     RunHooks(FramePhase::AfterLateUpdate);
 
-    if (!timed_destroys_.empty()) {
+    // Walked only once the earliest is due: most frames end no delayed destroy.
+    if (timed_next_due_ <= t.scaled) {
         for (size_t i = 0; i < timed_destroys_.size(); ++i) {
             auto& [due, handle] = timed_destroys_[i];
             if (due <= t.scaled && handle) Destroy(handle.Get());
@@ -278,6 +282,8 @@ void World::Tick(float real_delta) {
         timed_destroys_.erase(std::remove_if(timed_destroys_.begin(), timed_destroys_.end(),
                                              [&](auto& e) { return e.first <= t.scaled || !e.second; }),
                               timed_destroys_.end());
+        timed_next_due_ = std::numeric_limits<double>::infinity();
+        for (const auto& e : timed_destroys_) timed_next_due_ = std::min(timed_next_due_, e.first);
     }
     FlushDestroys();
     in_frame_ = false;

@@ -14,6 +14,7 @@
 #include <any>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -173,6 +174,7 @@ private:
     std::vector<Component*> pending_starts_;
     std::vector<GameObject*> pending_destroys_;
     std::vector<std::pair<double, Handle<GameObject>>> timed_destroys_;
+    double timed_next_due_ = std::numeric_limits<double>::infinity();  // the earliest due time above
     std::vector<Component*> pending_component_destroys_;
     std::vector<ScheduledCall> calls_;
     std::vector<uint32_t> free_calls_;
