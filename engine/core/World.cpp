@@ -503,7 +503,13 @@ void World::RunScheduledCalls() {
 // Tasks ----------------------------------------------------------------------------------------
 
 uint64_t World::StartTask(Component& owner, Task task, std::string name) {
-    auto state = std::make_unique<TaskState>();
+    std::unique_ptr<TaskState> state;
+    if (spare_tasks_.empty()) {
+        state = std::make_unique<TaskState>();
+    } else {
+        state = std::move(spare_tasks_.back());
+        spare_tasks_.pop_back();
+    }
     state->id = next_task_++;
     state->name = std::move(name);
     state->root = task.Release();
@@ -595,7 +601,18 @@ void World::RunTasks(bool fixed_step) {
                 s->root = {};
             }
         }
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](auto& s) { return s->done; }), tasks_.end());
+    // Finished states are kept for the next tasks, so a task started every frame allocates only its frame.
+    size_t w = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        if (!tasks_[i]->done) {
+            if (w != i) tasks_[w] = std::move(tasks_[i]);
+            ++w;
+            continue;
+        }
+        *tasks_[i] = TaskState{};
+        spare_tasks_.push_back(std::move(tasks_[i]));
+    }
+    tasks_.resize(w);
 }
 
 void World::StopTask(const Component& owner, uint64_t id) {

@@ -181,6 +181,7 @@ private:
     std::vector<DueCall> due_calls_;
     size_t live_calls_ = 0;
     std::vector<std::unique_ptr<TaskState>> tasks_;
+    std::vector<std::unique_ptr<TaskState>> spare_tasks_;  // finished states, reused by StartTask
     bool tasks_stopped_ = false;      // a task was marked done outside RunTasks: sweep the list
     bool fixed_wait_pending_ = false; // some task may be waiting for a physics step
     // A deque: hooks added while hooks run do not move the running one.
