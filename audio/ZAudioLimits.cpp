@@ -15,7 +15,7 @@ ENGINE_DEFINE_COMPONENT(ZAudioAuxFade) {
     b.Field("autoFadeout", &ZAudioAuxFade::autoFadeout);
 }
 
-std::unordered_map<std::string, CountLimit> ZAudioLimitTimeAndCount::s_records;
+ZAudioLimitTimeAndCount::Records ZAudioLimitTimeAndCount::s_records;
 
 bool CountLimit::Check() {
     const double now = ZAudioNow();
@@ -32,17 +32,16 @@ bool CountLimit::Add(double time) {
 }
 
 bool ZAudioLimitTimeAndCount::Limit(const std::string& name) {
-    auto it = s_records.find("TimeAndCountLimit_" + name);
+    auto it = s_records.find(std::string_view(name));
     return it != s_records.end() && it->second.Check();
 }
 
 void ZAudioLimitTimeAndCount::OnAudioTrigger(const engine::AudioClipRef&) {
-    const std::string key = "TimeAndCountLimit_" + game_object->name;
     const double expiry = ZAudioNow() + deltaTime;
-    if (auto it = s_records.find(key); it != s_records.end()) {
+    if (auto it = s_records.find(std::string_view(game_object->name)); it != s_records.end()) {
         it->second.Add(expiry);
     } else {
-        s_records.emplace(key, CountLimit(expiry, maxCount));
+        s_records.emplace(game_object->name, CountLimit(expiry, maxCount));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "audio/ZAudioInterfaces.h"
@@ -30,7 +31,13 @@ public:
     static bool Limit(const std::string& name);
     static void ClearRecords() { s_records.clear(); }
 
-    static std::unordered_map<std::string, CountLimit> s_records;
+    // One record per event name, looked up without building a key string on each trigger.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    using Records = std::unordered_map<std::string, CountLimit, NameHash, std::equal_to<>>;
+    static Records s_records;
 };
 
 using OnFadeOutDegelate = std::function<void()>;

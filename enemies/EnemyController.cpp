@@ -379,9 +379,13 @@ void EnemyController::SendTargetChange() {
     SendToRoom(std::move(message));
 }
 
-bool EnemyController::SendToRoom(NetDataObject message) {
+bool EnemyController::InRoom() const {
     const GameData* profile = GameData::Instance();
-    if (!znetObj || !profile || profile->cur_game_type != GamePlayType::Coop) return false;
+    return znetObj && profile && profile->cur_game_type == GamePlayType::Coop;
+}
+
+bool EnemyController::SendToRoom(NetDataObject message) {
+    if (!InRoom()) return false;
     BroadcastMessageRequest request(std::move(message));
     znetObj->Send(&request);
     return true;
@@ -567,7 +571,7 @@ void EnemyController::OnHit(float damage, WeaponController* weapon, ObjectContro
     OnHitSound(weapon);
     const bool ice = IsIceGun(weapon);
     // Teammates' replicas deal 0: only a hit of this peer's own is reported.
-    if (damage > 0) {
+    if (damage > 0 && InRoom()) {
         NetDataArray data;
         data.AddShort(static_cast<int16_t>(enemy_id));
         data.AddFloat(damage);
@@ -588,7 +592,7 @@ void EnemyController::OnHit(float damage, WeaponController* weapon, ObjectContro
         CountKill(enemy_data.enemy_type);
         OnDead(damage, weapon, controller, hit_point, hit_normal);
         SetState(DEAD_STATE);
-        if (damage > 0) {
+        if (damage > 0 && InRoom()) {
             NetDataArray data;
             data.AddShort(static_cast<int16_t>(enemy_id));
             data.AddFloat(damage);

@@ -280,6 +280,8 @@ protected:
     virtual int ChaisawDraw() const;
     // In coop play with the room connection: sends one game message to the room.
     bool SendToRoom(NetDataObject message);
+    // Single play builds no messages: a hit then costs no allocation for them.
+    bool InRoom() const;
     // Converts without asking: the physics layer, the tables, the hatred and the marker.
     void ConvertToPlayersSide();
     bool chaisaw_held_ = false;

@@ -8,7 +8,8 @@
 #include "ui/ZUITool.h"
 
 #include <charconv>
-#include <map>
+#include <string_view>
+#include <vector>
 
 ENGINE_DEFINE_COMPONENT(ZUIFont) {
     b.Field("fontTxt", &ZUIFont::fontTxt);
@@ -37,46 +38,58 @@ const Glyph* GlyphTable::GetGlyph(int code) const {
 namespace {
 constexpr int kMaxCode = 0xFFFF; // one UTF-16 unit
 
-// "key=value key="quoted value" ..." after the line's tag.
+// "key=value key="quoted value" ..." after the line's tag, as views into the line: a font has
+// thousands of lines and is read while a mission starts.
 struct Line {
-    std::string tag;
-    std::map<std::string, std::string, std::less<>> values;
+    std::string_view tag;
+    std::vector<std::pair<std::string_view, std::string_view>> values;
 
+    // The value of the last "key=", as a repeated key overrides an earlier one.
+    const std::string_view* Find(std::string_view key) const {
+        for (auto it = values.rbegin(); it != values.rend(); ++it)
+            if (it->first == key) return &it->second;
+        return nullptr;
+    }
     // The integer after "key="; false when it is missing or not a whole number.
     bool Int(std::string_view key, int& out) const {
-        auto it = values.find(key);
-        if (it == values.end()) return false;
-        const std::string& v = it->second;
-        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-        return ec == std::errc() && ptr == v.data() + v.size();
+        const std::string_view* v = Find(key);
+        if (!v) return false;
+        auto [ptr, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+        return ec == std::errc() && ptr == v->data() + v->size();
     }
 };
 
-Line Tokenize(std::string_view line) {
-    Line out;
+void Tokenize(std::string_view line, Line& out) {
+    out.values.clear();
     size_t i = 0;
     auto skip = [&] { while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i; };
+    auto span = [&](size_t from) { return line.substr(from, i - from); };
     skip();
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') out.tag += line[i++];
+    size_t from = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    out.tag = span(from);
     while (true) {
         skip();
         if (i >= line.size()) break;
-        std::string key;
-        while (i < line.size() && line[i] != '=' && line[i] != ' ' && line[i] != '\t') key += line[i++];
-        std::string value;
+        from = i;
+        while (i < line.size() && line[i] != '=' && line[i] != ' ' && line[i] != '\t') ++i;
+        const std::string_view key = span(from);
+        std::string_view value;
         if (i < line.size() && line[i] == '=') {
             ++i;
             if (i < line.size() && line[i] == '"') {
-                ++i;
-                while (i < line.size() && line[i] != '"') value += line[i++];
+                from = ++i;
+                while (i < line.size() && line[i] != '"') ++i;
+                value = span(from);
                 if (i < line.size()) ++i;
             } else {
-                while (i < line.size() && line[i] != ' ' && line[i] != '\t') value += line[i++];
+                from = i;
+                while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+                value = span(from);
             }
         }
-        out.values[key] = value;
+        out.values.emplace_back(key, value);
     }
-    return out;
 }
 
 std::string StripImageExtension(std::string name) {
@@ -96,6 +109,7 @@ bool GlyphTable::Load(std::string_view descriptor, const std::string& source) {
     std::vector<Pair> pairs;
     int line_no = 0;
     size_t pos = 0;
+    Line l;
     while (pos < descriptor.size()) {
         size_t end = descriptor.find('\n', pos);
         if (end == std::string_view::npos) end = descriptor.size();
@@ -103,7 +117,7 @@ bool GlyphTable::Load(std::string_view descriptor, const std::string& source) {
         pos = end + 1;
         ++line_no;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        Line l = Tokenize(raw);
+        Tokenize(raw, l);
         auto bad = [&](const char* what) {
             engine::Log::Error("font ", source, " line ", line_no, ": ", what, "; the line is skipped");
         };
@@ -119,8 +133,7 @@ bool GlyphTable::Load(std::string_view descriptor, const std::string& source) {
             }
             have_common = true;
         } else if (l.tag == "page") {
-            auto it = l.values.find("file");
-            if (it != l.values.end()) t.textureName = StripImageExtension(it->second);
+            if (const std::string_view* file = l.Find("file")) t.textureName = StripImageExtension(std::string(*file));
         } else if (l.tag == "char") {
             int id = 0;
             Glyph g;

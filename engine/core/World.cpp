@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace engine {
 void World::SetCurrent(World* w) {
@@ -83,7 +84,9 @@ void World::CompactObjects() const {
 void World::Destroy(GameObject* object, float delay) {
     if (!object || object->destroy_pending_) return;
     if (delay > 0) {
-        timed_destroys_.push_back({time_.scaled + delay, Handle<GameObject>(object)});
+        const double due = time_.scaled + delay;
+        timed_destroys_.push_back({due, Handle<GameObject>(object)});
+        timed_next_due_ = std::min(timed_next_due_, due);
         return;
     }
     if (!in_frame_) {
@@ -270,7 +273,8 @@ void World::Tick(float real_delta) {
     RunPhase(kPhaseLate, [](Component& c) { c.LateUpdate(); });
     RunHooks(FramePhase::AfterLateUpdate);
 
-    if (!timed_destroys_.empty()) {
+    // Walked only once the earliest is due: most frames end no delayed destroy.
+    if (timed_next_due_ <= t.scaled) {
         for (size_t i = 0; i < timed_destroys_.size(); ++i) {
             auto& [due, handle] = timed_destroys_[i];
             if (due <= t.scaled && handle) Destroy(handle.Get());
@@ -278,6 +282,8 @@ void World::Tick(float real_delta) {
         timed_destroys_.erase(std::remove_if(timed_destroys_.begin(), timed_destroys_.end(),
                                              [&](auto& e) { return e.first <= t.scaled || !e.second; }),
                               timed_destroys_.end());
+        timed_next_due_ = std::numeric_limits<double>::infinity();
+        for (const auto& e : timed_destroys_) timed_next_due_ = std::min(timed_next_due_, e.first);
     }
     FlushDestroys();
     in_frame_ = false;
@@ -497,7 +503,13 @@ void World::RunScheduledCalls() {
 // Tasks ----------------------------------------------------------------------------------------
 
 uint64_t World::StartTask(Component& owner, Task task, std::string name) {
-    auto state = std::make_unique<TaskState>();
+    std::unique_ptr<TaskState> state;
+    if (spare_tasks_.empty()) {
+        state = std::make_unique<TaskState>();
+    } else {
+        state = std::move(spare_tasks_.back());
+        spare_tasks_.pop_back();
+    }
     state->id = next_task_++;
     state->name = std::move(name);
     state->root = task.Release();
@@ -589,7 +601,18 @@ void World::RunTasks(bool fixed_step) {
                 s->root = {};
             }
         }
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](auto& s) { return s->done; }), tasks_.end());
+    // Finished states are kept for the next tasks, so a task started every frame allocates only its frame.
+    size_t w = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        if (!tasks_[i]->done) {
+            if (w != i) tasks_[w] = std::move(tasks_[i]);
+            ++w;
+            continue;
+        }
+        *tasks_[i] = TaskState{};
+        spare_tasks_.push_back(std::move(tasks_[i]));
+    }
+    tasks_.resize(w);
 }
 
 void World::StopTask(const Component& owner, uint64_t id) {

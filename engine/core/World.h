@@ -14,6 +14,7 @@
 #include <any>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -173,12 +174,14 @@ private:
     std::vector<Component*> pending_starts_;
     std::vector<GameObject*> pending_destroys_;
     std::vector<std::pair<double, Handle<GameObject>>> timed_destroys_;
+    double timed_next_due_ = std::numeric_limits<double>::infinity();  // the earliest due time above
     std::vector<Component*> pending_component_destroys_;
     std::vector<ScheduledCall> calls_;
     std::vector<uint32_t> free_calls_;
     std::vector<DueCall> due_calls_;
     size_t live_calls_ = 0;
     std::vector<std::unique_ptr<TaskState>> tasks_;
+    std::vector<std::unique_ptr<TaskState>> spare_tasks_;  // finished states, reused by StartTask
     bool tasks_stopped_ = false;      // a task was marked done outside RunTasks: sweep the list
     bool fixed_wait_pending_ = false; // some task may be waiting for a physics step
     // A deque: hooks added while hooks run do not move the running one.

@@ -237,8 +237,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBu
         return nullptr;
     }
 
+    static uint64_t built = 0;
     std::unique_ptr<NavMesh> out(new NavMesh());
     out->settings_ = s;
+    out->id_ = ++built;
     out->mesh_ = dtAllocNavMesh();
     if (!out->mesh_ || dtStatusFailed(out->mesh_->init(data, data_size, DT_TILE_FREE_DATA))) {
         if (out->mesh_ == nullptr) dtFree(data);

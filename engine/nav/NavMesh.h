@@ -1,6 +1,7 @@
 #pragma once
 // The walkable area as a navigation mesh, with the path queries agents ask of it. Recast builds
 // the mesh from triangles (positions + indices, in world space); Detour answers the queries.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,8 @@ public:
 
     int PolygonCount() const;
     const NavBuildSettings& Settings() const { return settings_; }
+    // Unique per built mesh, so a path kept from one mesh is never taken for another's.
+    uint64_t Id() const { return id_; }
 
     // The library underneath, for measuring against it.
     const dtNavMeshQuery* RawQuery() const { return query_; }
@@ -90,6 +93,7 @@ private:
     NavMesh() = default;
 
     NavBuildSettings settings_;
+    uint64_t id_ = 0;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     std::unique_ptr<dtQueryFilter> filter_;

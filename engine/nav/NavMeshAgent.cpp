@@ -95,7 +95,18 @@ void NavMeshAgent::Resync() {
 
 bool NavMeshAgent::Repath() {
     NavMesh* mesh = Mesh();
-    if (!mesh || !mesh->FindPath(position_, destination_, path_) || path_.corners.empty()) {
+    bool found = false;
+    if (mesh && path_from_mesh_ == mesh->Id() && path_from_ == position_ && path_to_ == destination_) {
+        // The same query on the same mesh gives the same path: an agent standing still re-aims often.
+        found = path_found_;
+    } else if (mesh) {
+        found = mesh->FindPath(position_, destination_, path_) && !path_.corners.empty();
+        path_from_mesh_ = mesh->Id();
+        path_from_ = position_;
+        path_to_ = destination_;
+        path_found_ = found;
+    }
+    if (!found) {
         has_path_ = false;
         partial_ = false;
         return false;
@@ -121,6 +132,7 @@ void NavMeshAgent::ResetPath() {
     has_path_ = false;
     partial_ = false;
     path_.corners.clear();
+    path_from_mesh_ = 0;
     corner_ = 1;
     crossing_ = false;
 }

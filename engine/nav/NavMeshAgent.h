@@ -99,6 +99,11 @@ private:
     Vector3 link_end_{0};
     float current_speed_ = 0;
     NavPath path_;
+    // The query path_ answers (mesh id 0: none), reused while its inputs stay the same.
+    uint64_t path_from_mesh_ = 0;
+    Vector3 path_from_{0};
+    Vector3 path_to_{0};
+    bool path_found_ = false;
     size_t corner_ = 1;      // the corner walked towards
     bool has_path_ = false;
     bool partial_ = false;

@@ -46,6 +46,8 @@ void ParticleSystem::Stop() { playing_ = false; }
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
+    // Most frames emit nothing: then the transform is not read, which would refresh its chain.
+    if (count <= 0 || static_cast<int>(particles_.size()) >= max_particles) return;
     const Vector3 origin = world_space ? transform->Position() : Vector3(0);
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < max_particles; ++i) {
         Particle p;

@@ -1,5 +1,5 @@
 // A steady frame allocates nothing: idle objects, updating components, pending and repeating
-// scheduled calls, waiting tasks and frame hooks.
+// scheduled calls, waiting tasks, short tasks started every frame and frame hooks.
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,17 @@ public:
     }
 };
 
+// Starts a short task every frame, as a tracer or a sound does.
+class Blinker : public Component {
+    ENGINE_COMPONENT(Blinker, Component)
+public:
+    void Update() override { StartCoroutine(Blink()); }
+    Task Blink() {
+        int frames = 2;
+        while (frames-- > 0) co_await NextFrame();
+    }
+};
+
 long AllocationsOver(World& w, int frames) {
     bench::StartCountingAllocations();
     for (int i = 0; i < frames; ++i) w.Tick(1.0f / 60);
@@ -29,6 +40,8 @@ long AllocationsOver(World& w, int frames) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_COMPONENT(Blinker) {}
 
 ENGINE_DEFINE_COMPONENT(Mover) {
     b.Method("Ping", &Mover::Ping);
@@ -50,6 +63,7 @@ TEST(AllocationTest, ASteadyFrameAllocatesNothing) {
              m->Invoke("Ping", 1000.0f);
          }},
         {"waiting tasks", [](World&, GameObject& g) { g.AddComponent<Mover>()->StartCoroutine("Wait"); }},
+        {"short tasks started and finished every frame", [](World&, GameObject& g) { g.AddComponent<Blinker>(); }},
         {"frame hooks", [](World& w, GameObject&) { w.AddFrameHook(FramePhase::AfterLateUpdate, [] {}); }},
     };
     for (const Case& c : cases) {

@@ -207,6 +207,39 @@ TEST_F(LifecycleTest, ObjectCreatedAndDestroyedInOneFrameNeverStarts) {
     EXPECT_EQ(std::count(ev.begin(), ev.end(), "b:start"), 0);
 }
 
+TEST_F(LifecycleTest, DelayedDestroysEndTheirObjectsAtTheFrameTheyFallDue) {
+    // Given out of order, one object gone by hand first and one given twice: each goes at the
+    // end of the first frame its time has come, those due together in the order they were given.
+    World w;
+    Recorder* late = Make(w, "late");
+    Recorder* early = Make(w, "early");
+    Recorder* gone = Make(w, "gone");
+    Recorder* twice = Make(w, "twice");
+    Recorder* stays = Make(w, "stays");
+    w.Tick(0.0f);
+    Take();
+    w.Destroy(late->game_object, 0.35f);
+    w.Destroy(early->game_object, 0.15f);
+    w.Destroy(gone->game_object, 0.15f);
+    w.Destroy(twice->game_object, 0.5f);
+    w.Destroy(twice->game_object, 0.35f);
+    w.DestroyImmediate(gone->game_object);
+    Take();
+    std::vector<std::vector<std::string>> frames;
+    for (int i = 0; i < 6; ++i) {
+        w.Tick(0.1f);
+        std::vector<std::string> ended;
+        for (const std::string& e : Take())
+            if (e.ends_with(":destroy")) ended.push_back(e);
+        frames.push_back(ended);
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {}, {"early:destroy"}, {}, {"late:destroy", "twice:destroy"}, {}, {}};
+    EXPECT_EQ(frames, expected);
+    EXPECT_EQ(w.Objects().size(), 1u);
+    EXPECT_EQ(w.Objects()[0]->GetComponent<Recorder>(), stays);
+}
+
 TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
     World w;
     Recorder* a = Make(w, "a");

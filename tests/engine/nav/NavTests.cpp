@@ -226,6 +226,57 @@ TEST_F(NavTest, DrivingHandsTheTransformOverAndTakesItBackFromWhereItWasMoved) {
     EXPECT_LT(Flat(Where(agent), {-2, 0, 3}), 0.1f);
 }
 
+// Re-aiming reuses the last path while the agent and the destination stay put; every answer
+// must still be the one a fresh query on the current mesh gives.
+TEST_F(NavTest, ReAimingGivesTheFreshQuerysPathEveryTime) {
+    NavMeshAgent* agent = MakeAgent({-5, 0, 5});
+    agent->SetUpdatePosition(false);
+    auto expect_fresh = [&](const Vector3& to, const char* step) {
+        SCOPED_TRACE(step);
+        const bool set = agent->SetDestination(to);
+        NavPath fresh = NavMesh::Current()->FindPath(agent->NextPosition(), to);
+        const bool reachable = fresh.status != NavPathStatus::Invalid && !fresh.corners.empty();
+        EXPECT_EQ(set, reachable);
+        EXPECT_EQ(agent->HasPath(), reachable);
+        EXPECT_EQ(agent->PathPartial(), fresh.status == NavPathStatus::Partial && reachable);
+        if (!reachable) return;
+        ASSERT_EQ(agent->PathCorners().size(), fresh.corners.size());
+        for (size_t i = 0; i < fresh.corners.size(); ++i) {
+            EXPECT_EQ(agent->PathCorners()[i].position, fresh.corners[i].position) << i;
+            EXPECT_EQ(agent->PathCorners()[i].link, fresh.corners[i].link) << i;
+        }
+    };
+    expect_fresh({5, 0, 5}, "first aim");
+    expect_fresh({5, 0, 5}, "same aim from the same place");
+    expect_fresh({-7.5f, 4, -7.5f}, "a partial aim");
+    expect_fresh({-7.5f, 4, -7.5f}, "the partial aim again");
+    expect_fresh({5, 0, 5}, "back to the first aim");
+    agent->transform->SetPosition({-5, 0, -2});
+    expect_fresh({5, 0, 5}, "the same aim after the object was moved");
+
+    agent->SetUpdatePosition(true);
+    Run(0.5f);
+    expect_fresh({5, 0, 5}, "the same aim once walked part way");
+    Run(6.0f);
+    EXPECT_FALSE(agent->HasPath()) << "arrived";
+    expect_fresh({5, 0, 5}, "the same aim once arrived");
+    agent->ResetPath();
+    expect_fresh({5, 0, 5}, "the same aim after the path was dropped");
+
+    // Another mesh, built without the wall: a path kept from the old one must not be reused.
+    NavGeometry open;
+    open.AddQuad(Vector3(0, 0, 0), 10, 10);
+    std::unique_ptr<NavMesh> other = NavMesh::Build(open, NavBuildSettings{});
+    ASSERT_TRUE(other);
+    agent->SetUpdatePosition(false);
+    agent->transform->SetPosition({-5, 0, 5});
+    expect_fresh({5, 0, 5}, "on the walled mesh");
+    NavMesh::SetCurrent(other.get());
+    expect_fresh({5, 0, 5}, "the same aim on the open mesh");
+    EXPECT_EQ(agent->PathCorners().size(), 2u) << "nothing to go round";
+    NavMesh::SetCurrent(mesh_.get());
+}
+
 TEST_F(NavTest, ReEnablingSnapsToTheNearestMeshPoint) {
     NavMeshAgent* agent = MakeAgent({-5, 0, -2});
     agent->SetEnabled(false);
