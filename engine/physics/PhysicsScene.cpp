@@ -504,24 +504,92 @@ struct BoxFastRay final : btBroadphaseRayCallback {
 // Bullet's ray walk goes through the moving tree, then the fixed one.
 bool RayWalkedBefore(const btDbvtProxy* a, const btDbvtProxy* b) { return TreeWalkedBefore(a, b, false); }
 
-// Bullet's convex sweep over the broadphase, one body at a time.
+// Passes a convex test's report on to the caller's callback and keeps a copy of it.
+struct RecordingSweep final : btCollisionWorld::ConvexResultCallback {
+    RecordingSweep(btCollisionWorld::ConvexResultCallback& r, PhysicsBody::SweepMemo& m) : real(r), memo(m) {
+        m_closestHitFraction = real.m_closestHitFraction;
+        m_collisionFilterGroup = real.m_collisionFilterGroup;
+        m_collisionFilterMask = real.m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return real.needsCollision(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+        memo.reported = true;
+        memo.normal = r.m_hitNormalLocal;
+        memo.point = r.m_hitPointLocal;
+        memo.fraction = r.m_hitFraction;
+        const btScalar out = real.addSingleResult(r, normal_in_world);
+        m_closestHitFraction = real.m_closestHitFraction;
+        return out;
+    }
+    btCollisionWorld::ConvexResultCallback& real;
+    PhysicsBody::SweepMemo& memo;
+};
+
+// Bullet's convex sweep over the broadphase, one body at a time. A character standing still
+// asks the same of the floor every frame: the exact test of its capsule against a convex body
+// depends on the two shapes, the cast, the body's pose and the nearest hit so far alone, so a
+// repeat of all of them hands the callback what the test gave last time.
 struct SweepWalk final : btBroadphaseRayCallback {
     SweepWalk(const btConvexShape* s, const btTransform& f, const btTransform& t,
-              btCollisionWorld::ConvexResultCallback& cb)
-        : shape(s), from(f), to(t), result(cb) {
+              btCollisionWorld::ConvexResultCallback& cb, std::vector<PhysicsBody::SweepMemo>* m, uint32_t* next,
+              uint64_t v)
+        : shape(s), from(f), to(t), result(cb), memos(m), next_memo(next), version(v) {
         AimAlong(*this, to.getOrigin() - from.getOrigin());
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == btScalar(0)) return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (result.needsCollision(object->getBroadphaseHandle()))
-            btCollisionWorld::objectQuerySingle(shape, from, to, object, object->getCollisionShape(),
-                                                object->getWorldTransform(), result, 0);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* other = object->getCollisionShape();
+        if (!memos || !other->isConvex()) {
+            btCollisionWorld::objectQuerySingle(shape, from, to, object, other, object->getWorldTransform(), result, 0);
+            return true;
+        }
+        PhysicsBody::SweepMemo* memo = Find(object);
+        if (memo) {
+            Replay(*memo, object);
+            return true;
+        }
+        memo = &Slot(object);
+        RecordingSweep recording(result, *memo);
+        btCollisionWorld::objectQuerySingle(shape, from, to, object, other, object->getWorldTransform(), recording, 0);
         return true;
     }
+    PhysicsBody::SweepMemo* Find(const btCollisionObject* object) {
+        for (PhysicsBody::SweepMemo& m : *memos)
+            if (m.object == object && m.version == version && SameBits(m.pose, object->getWorldTransform()) &&
+                SameBits(m.from, from) && SameBits(m.to, to) && SameScalar(m.entry, result.m_closestHitFraction))
+                return &m;
+        return nullptr;
+    }
+    // A move's sweeps (a slide takes up to four) each meet a few bodies: the last dozen tests are kept.
+    PhysicsBody::SweepMemo& Slot(const btCollisionObject* object) {
+        constexpr size_t kKept = 12;
+        PhysicsBody::SweepMemo* m = nullptr;
+        if (memos->size() < kKept) m = &memos->emplace_back();
+        else m = &(*memos)[(*next_memo)++ % kKept];
+        m->reported = false;
+        m->object = object;
+        m->version = version;
+        m->from = from;
+        m->to = to;
+        m->pose = object->getWorldTransform();
+        m->entry = result.m_closestHitFraction;
+        return *m;
+    }
+    void Replay(const PhysicsBody::SweepMemo& m, const btCollisionObject* object) {
+        if (!m.reported) return;
+        btVector3 normal = m.normal, point = m.point;
+        btCollisionWorld::LocalConvexResult r(object, nullptr, normal, point, m.fraction);
+        result.addSingleResult(r, true);
+    }
+    static bool SameScalar(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     const btConvexShape* shape;
     btTransform from, to;
     btCollisionWorld::ConvexResultCallback& result;
+    std::vector<PhysicsBody::SweepMemo>* memos;
+    uint32_t* next_memo;
+    uint64_t version;
 };
 
 // Where Bullet's walk meets a leaf, as a number that sorts in walk order: the moving tree before
@@ -1227,7 +1295,7 @@ void PhysicsScene::RayTest(const btVector3& from, const btVector3& to, btCollisi
     world_->getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
-void PhysicsScene::SweepTest(const PhysicsBody& self, const btConvexShape* shape, const btTransform& from,
+void PhysicsScene::SweepTest(PhysicsBody& self, const btConvexShape* shape, const btTransform& from,
                              const btTransform& to, btCollisionWorld::ConvexResultCallback& cb) {
     const std::vector<btDbvtProxy*>* roster = nullptr;
     // A move too short to have a direction is left to Bullet.
@@ -1245,7 +1313,7 @@ void PhysicsScene::SweepTest(const PhysicsBody& self, const btConvexShape* shape
     turn.setIdentity();
     turn.setRotation(from.getRotation());
     shape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, aabb_min, aabb_max);
-    SweepWalk walk(shape, from, to, cb);
+    SweepWalk walk(shape, from, to, cb, &self.sweeps, &self.next_sweep, roster_version_);
     RosterWalk(*roster, from.getOrigin(), aabb_min, aabb_max, walk, ray_met_);
 }
 
