@@ -279,6 +279,36 @@ public:
     }
 
 protected:
+    // With nothing Bullet moves itself in the world (kinematic bodies that never sleep, static
+    // colliders, triggers and characters alone), its islands, solver, integration and sleep
+    // upkeep have nothing to change: the step is the collision detection that the trigger
+    // pairs and the queries read.
+    void internalSingleStepSimulation(btScalar dt) override {
+        if (plain || !OnlyKinematic()) {
+            btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
+            return;
+        }
+        if (m_internalPreTickCallback) (*m_internalPreTickCallback)(this, dt);
+        btDispatcherInfo& info = getDispatchInfo();
+        info.m_timeStep = dt;
+        info.m_stepCount = 0;
+        info.m_debugDraw = getDebugDrawer();
+        // Also lets go of the predictive contacts a body gone since the last step left.
+        createPredictiveContacts(dt);
+        performDiscreteCollisionDetection();
+        getSolverInfo().m_timeStep = dt;
+        if (m_internalTickCallback) (*m_internalTickCallback)(this, dt);
+    }
+
+    bool OnlyKinematic() const {
+        if (m_constraints.size() != 0 || m_actions.size() != 0) return false;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            const btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isKinematicObject() || body->getActivationState() != DISABLE_DEACTIVATION) return false;
+        }
+        return true;
+    }
+
     void saveKinematicState(btScalar dt) override {
         if (plain) {
             btDiscreteDynamicsWorld::saveKinematicState(dt);

@@ -162,6 +162,14 @@ protected:
         if (step == 100) Physics::IgnoreLayerCollision(TRAP, ENEMY, true);
         if (step == 170) Physics::IgnoreLayerCollision(TRAP, ENEMY, false);
         if (step % 30 == 15) Drop(4 + step / 30);
+        // For a while nothing loose is left: the crowd, the traps and the bites go on alone.
+        if (step == 196) {
+            for (GameObject* g : debris) {
+                std::erase_if(recorders, [&](Recorder* r) { return r->game_object == g; });
+                World::Current()->Destroy(g);
+            }
+            debris.clear();
+        }
         if (step == 150 && !debris.empty()) {
             std::erase_if(recorders, [&](Recorder* r) { return r->game_object == debris.front(); });
             World::Current()->Destroy(debris.front());
