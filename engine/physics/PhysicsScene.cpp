@@ -134,6 +134,24 @@ public:
         CountMet(proxy);
     }
 
+    // Bullet's box update for a box that did not change, of a proxy in the moving tree: its fat
+    // box still holds it, so the tree and the pairs stay as they are and only the proxy's place
+    // on the stage lists (which the tree's upkeep reads) moves on. Other proxies take the full update.
+    void Refresh(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
+        auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+        if (proxy->stage == STAGECOUNT) {
+            setAabb(absproxy, btVector3(proxy->m_aabbMin), btVector3(proxy->m_aabbMax), dispatcher);
+            return;
+        }
+        ++m_updates_call;
+        Unlink(proxy, m_stageRoots[proxy->stage]);
+        proxy->stage = m_stageCurrent;
+        proxy->links[0] = nullptr;
+        proxy->links[1] = m_stageRoots[m_stageCurrent];
+        if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = proxy;
+        m_stageRoots[m_stageCurrent] = proxy;
+    }
+
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
         // Bullet's clean-up of parted pairs looks at as many pairs as its searches met boxes,
         // and at every pair once that count reaches their number.
@@ -143,6 +161,12 @@ public:
     }
 
 private:
+    static void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
+        if (item->links[0]) item->links[0]->links[1] = item->links[1];
+        else list = item->links[1];
+        if (item->links[1]) item->links[1]->links[0] = item->links[0];
+    }
+
     // Bullet's pair search walks the fixed tree, then the moving one.
     static bool WalkedBefore(const btDbvtProxy* a, const btDbvtProxy* b) { return TreeWalkedBefore(a, b, true); }
 
@@ -246,6 +270,7 @@ class Simulation final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     bool plain = false;
+    std::vector<btRigidBody*> kinematic; // the kinematic bodies in the world, kept by the scene
 
     // Bullet's box update of one object, remembering the pose it was made for.
     void UpdateAabb(btCollisionObject* o) {
@@ -269,9 +294,7 @@ public:
             if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
             PhysicsBody* b = BodyOf(o);
             if (b && b->aabb_valid && o->isStaticOrKinematicObject() && SameBits(o->getWorldTransform(), b->aabb_pose)) {
-                btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-                const btVector3 mn = proxy->m_aabbMin, mx = proxy->m_aabbMax;
-                m_broadphasePairCache->setAabb(proxy, mn, mx, m_dispatcher1);
+                static_cast<PairingBroadphase*>(m_broadphasePairCache)->Refresh(o->getBroadphaseHandle(), m_dispatcher1);
                 continue;
             }
             UpdateAabb(o);
@@ -314,9 +337,10 @@ protected:
             btDiscreteDynamicsWorld::saveKinematicState(dt);
             return;
         }
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        // Each kinematic body is handled on its own: walking the scene's list of them instead of
+        // every collision object gives the same.
+        for (btRigidBody* body : kinematic) {
+            if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
             PhysicsBody* b = BodyOf(body);
             if (!b || body->getMotionState() || dt == btScalar(0)) {
                 body->saveKinematicState(dt);
@@ -867,6 +891,7 @@ void PhysicsScene::AddToWorld(PhysicsBody& b) {
     b.aabb_valid = false; // Bullet makes a new proxy's box its own way
     if (btRigidBody* rigid = b.Rigid()) world_->addRigidBody(rigid, 1, -1);
     else world_->addCollisionObject(b.object.get(), 1, -1);
+    if (b.kind == PhysicsBody::Kind::Kinematic) static_cast<Simulation&>(*world_).kinematic.push_back(b.Rigid());
     if (Simulated(b)) ++simulated_;
     ++world_version_;
     ++roster_version_;
@@ -875,6 +900,7 @@ void PhysicsScene::AddToWorld(PhysicsBody& b) {
 void PhysicsScene::RemoveFromWorld(PhysicsBody& b) {
     if (btRigidBody* rigid = b.Rigid()) world_->removeRigidBody(rigid);
     else world_->removeCollisionObject(b.object.get());
+    if (b.kind == PhysicsBody::Kind::Kinematic) std::erase(static_cast<Simulation&>(*world_).kinematic, b.Rigid());
     if (Simulated(b)) --simulated_;
     ++world_version_;
     ++roster_version_;
