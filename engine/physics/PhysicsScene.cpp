@@ -876,10 +876,7 @@ void PhysicsScene::RemoveRigidbody(Rigidbody& rb) {
 }
 
 void PhysicsScene::DropPairsOf(const Collider& c) {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.first == c.serial_ || it->first.second == c.serial_) it = pairs_.erase(it);
-        else ++it;
-    }
+    std::erase_if(pairs_, [&](const KeyedPair& p) { return p.first.first == c.serial_ || p.first.second == c.serial_; });
 }
 
 namespace {
@@ -1202,7 +1199,20 @@ void PhysicsScene::Step(float dt) {
 }
 
 void PhysicsScene::DeliverEvents() {
-    std::map<PairKey, Pair> now;
+    // This step's pairs, first met first, each with its points in Bullet's order.
+    size_t fresh = 0;
+    auto pair_for = [&](const PairKey& key, Collider* a, Collider* b, bool trigger) -> Pair& {
+        for (size_t i = fresh; i-- > 0;)
+            if (fresh_[i].first == key) return fresh_[i].second;
+        if (fresh == fresh_.size()) fresh_.emplace_back();
+        KeyedPair& kp = fresh_[fresh++];
+        kp.first = key;
+        kp.second.a = a;
+        kp.second.b = b;
+        kp.second.trigger = trigger;
+        kp.second.contacts.clear();
+        return kp.second;
+    };
     int count = dispatcher_->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -1222,12 +1232,7 @@ void PhysicsScene::DeliverEvents() {
             if (!c0 || !c1) continue;
             bool swap = c0->serial_ > c1->serial_;
             PairKey key = swap ? PairKey{c1->serial_, c0->serial_} : PairKey{c0->serial_, c1->serial_};
-            Pair& pair = now[key];
-            if (!pair.a) {
-                pair.a = swap ? c1 : c0;
-                pair.b = swap ? c0 : c1;
-                pair.trigger = trigger;
-            }
+            Pair& pair = pair_for(key, swap ? c1 : c0, swap ? c0 : c1, trigger);
             if (!trigger) {
                 // Bullet's normal points from body 1 towards body 0.
                 Vector3 n = FromBt(pt.m_normalWorldOnB);
@@ -1236,26 +1241,28 @@ void PhysicsScene::DeliverEvents() {
             }
         }
     }
+    std::sort(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(fresh),
+              [](const KeyedPair& x, const KeyedPair& y) { return x.first < y.first; });
 
-    enum class Phase { Enter, Stay, Exit };
-    struct Event { Phase phase; Pair pair; };
-    std::vector<Event> events;
-    auto prev = pairs_.begin();
-    auto cur = now.begin();
-    while (prev != pairs_.end() || cur != now.end()) {
-        if (cur == now.end() || (prev != pairs_.end() && prev->first < cur->first)) {
-            events.push_back({Phase::Exit, prev->second});
+    // The events read the last and this step's lists, which receivers cannot reach: dropping a
+    // collider's pairs while they run changes the kept list only.
+    last_.swap(pairs_);
+    pairs_.assign(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(fresh));
+    events_.clear();
+    size_t prev = 0, cur = 0;
+    while (prev < last_.size() || cur < fresh) {
+        if (cur == fresh || (prev < last_.size() && last_[prev].first < fresh_[cur].first)) {
+            events_.push_back({Phase::Exit, &last_[prev].second});
             ++prev;
-        } else if (prev == pairs_.end() || cur->first < prev->first) {
-            events.push_back({Phase::Enter, cur->second});
+        } else if (prev == last_.size() || fresh_[cur].first < last_[prev].first) {
+            events_.push_back({Phase::Enter, &fresh_[cur].second});
             ++cur;
         } else {
-            events.push_back({Phase::Stay, cur->second});
+            events_.push_back({Phase::Stay, &fresh_[cur].second});
             ++prev;
             ++cur;
         }
     }
-    pairs_ = std::move(now);
 
     // Receivers may move, disable or destroy colliders; each call checks what is still there.
     // Velocities as the bodies came into the step: after it the solver has already parted them.
@@ -1299,16 +1306,16 @@ void PhysicsScene::DeliverEvents() {
             if (!other->game_object || other->IsDestroyPending()) break;
         }
     };
-    for (Event& ev : events) {
-        Collider* a = ev.pair.a.Get();
-        Collider* b = ev.pair.b.Get();
+    for (const Event& ev : events_) {
+        const Pair& pair = *ev.pair;
+        Collider* a = pair.a.Get();
+        Collider* b = pair.b.Get();
         if (!a || !b) continue;
         // Contacts are stored as seen by a (normals from b towards a).
-        if (a->game_object->ActiveInHierarchy()) deliver(a, b, ev.phase, ev.pair.trigger, &ev.pair.contacts, false);
-        a = ev.pair.a.Get();
-        b = ev.pair.b.Get();
-        if (a && b && b->game_object->ActiveInHierarchy())
-            deliver(b, a, ev.phase, ev.pair.trigger, &ev.pair.contacts, true);
+        if (a->game_object->ActiveInHierarchy()) deliver(a, b, ev.phase, pair.trigger, &pair.contacts, false);
+        a = pair.a.Get();
+        b = pair.b.Get();
+        if (a && b && b->game_object->ActiveInHierarchy()) deliver(b, a, ev.phase, pair.trigger, &pair.contacts, true);
     }
 }
 

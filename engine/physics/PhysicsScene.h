@@ -213,7 +213,16 @@ private:
     uint64_t roster_version_ = 0;        // moves on whenever a body enters or leaves the world
     uint64_t synced_layer_changes_ = ~0ull; // the layer change count as of the last sync
     std::vector<std::pair<uint64_t, btDbvtProxy*>> ray_met_; // the leaves a walk meets, by walk order
-    std::map<PairKey, Pair> pairs_;      // touching after the last step
+    using KeyedPair = std::pair<PairKey, Pair>;
+    std::vector<KeyedPair> pairs_;       // touching after the last step, by key
+    // Each step's scratch, kept so the lists and their contact lists are not made anew.
+    std::vector<KeyedPair> fresh_, last_;
+    enum class Phase { Enter, Stay, Exit };
+    struct Event {
+        Phase phase;
+        const Pair* pair;
+    };
+    std::vector<Event> events_;
 };
 
 } // namespace engine
