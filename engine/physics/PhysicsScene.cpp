@@ -134,6 +134,24 @@ public:
         CountMet(proxy);
     }
 
+    // Bullet's box update for a box that did not change, of a proxy in the moving tree: its fat
+    // box still holds it, so the tree and the pairs stay as they are and only the proxy's place
+    // on the stage lists (which the tree's upkeep reads) moves on. Other proxies take the full update.
+    void Refresh(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
+        auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+        if (proxy->stage == STAGECOUNT) {
+            setAabb(absproxy, btVector3(proxy->m_aabbMin), btVector3(proxy->m_aabbMax), dispatcher);
+            return;
+        }
+        ++m_updates_call;
+        Unlink(proxy, m_stageRoots[proxy->stage]);
+        proxy->stage = m_stageCurrent;
+        proxy->links[0] = nullptr;
+        proxy->links[1] = m_stageRoots[m_stageCurrent];
+        if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = proxy;
+        m_stageRoots[m_stageCurrent] = proxy;
+    }
+
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
         // Bullet's clean-up of parted pairs looks at as many pairs as its searches met boxes,
         // and at every pair once that count reaches their number.
@@ -143,6 +161,12 @@ public:
     }
 
 private:
+    static void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
+        if (item->links[0]) item->links[0]->links[1] = item->links[1];
+        else list = item->links[1];
+        if (item->links[1]) item->links[1]->links[0] = item->links[0];
+    }
+
     // Bullet's pair search walks the fixed tree, then the moving one.
     static bool WalkedBefore(const btDbvtProxy* a, const btDbvtProxy* b) { return TreeWalkedBefore(a, b, true); }
 
@@ -246,6 +270,7 @@ class Simulation final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     bool plain = false;
+    std::vector<btRigidBody*> kinematic; // the kinematic bodies in the world, kept by the scene
 
     // Bullet's box update of one object, remembering the pose it was made for.
     void UpdateAabb(btCollisionObject* o) {
@@ -269,9 +294,7 @@ public:
             if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
             PhysicsBody* b = BodyOf(o);
             if (b && b->aabb_valid && o->isStaticOrKinematicObject() && SameBits(o->getWorldTransform(), b->aabb_pose)) {
-                btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-                const btVector3 mn = proxy->m_aabbMin, mx = proxy->m_aabbMax;
-                m_broadphasePairCache->setAabb(proxy, mn, mx, m_dispatcher1);
+                static_cast<PairingBroadphase*>(m_broadphasePairCache)->Refresh(o->getBroadphaseHandle(), m_dispatcher1);
                 continue;
             }
             UpdateAabb(o);
@@ -279,14 +302,45 @@ public:
     }
 
 protected:
+    // With nothing Bullet moves itself in the world (kinematic bodies that never sleep, static
+    // colliders, triggers and characters alone), its islands, solver, integration and sleep
+    // upkeep have nothing to change: the step is the collision detection that the trigger
+    // pairs and the queries read.
+    void internalSingleStepSimulation(btScalar dt) override {
+        if (plain || !OnlyKinematic()) {
+            btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
+            return;
+        }
+        if (m_internalPreTickCallback) (*m_internalPreTickCallback)(this, dt);
+        btDispatcherInfo& info = getDispatchInfo();
+        info.m_timeStep = dt;
+        info.m_stepCount = 0;
+        info.m_debugDraw = getDebugDrawer();
+        // Also lets go of the predictive contacts a body gone since the last step left.
+        createPredictiveContacts(dt);
+        performDiscreteCollisionDetection();
+        getSolverInfo().m_timeStep = dt;
+        if (m_internalTickCallback) (*m_internalTickCallback)(this, dt);
+    }
+
+    bool OnlyKinematic() const {
+        if (m_constraints.size() != 0 || m_actions.size() != 0) return false;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            const btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isKinematicObject() || body->getActivationState() != DISABLE_DEACTIVATION) return false;
+        }
+        return true;
+    }
+
     void saveKinematicState(btScalar dt) override {
         if (plain) {
             btDiscreteDynamicsWorld::saveKinematicState(dt);
             return;
         }
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        // Each kinematic body is handled on its own: walking the scene's list of them instead of
+        // every collision object gives the same.
+        for (btRigidBody* body : kinematic) {
+            if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
             PhysicsBody* b = BodyOf(body);
             if (!b || body->getMotionState() || dt == btScalar(0)) {
                 body->saveKinematicState(dt);
@@ -504,24 +558,92 @@ struct BoxFastRay final : btBroadphaseRayCallback {
 // Bullet's ray walk goes through the moving tree, then the fixed one.
 bool RayWalkedBefore(const btDbvtProxy* a, const btDbvtProxy* b) { return TreeWalkedBefore(a, b, false); }
 
-// Bullet's convex sweep over the broadphase, one body at a time.
+// Passes a convex test's report on to the caller's callback and keeps a copy of it.
+struct RecordingSweep final : btCollisionWorld::ConvexResultCallback {
+    RecordingSweep(btCollisionWorld::ConvexResultCallback& r, PhysicsBody::SweepMemo& m) : real(r), memo(m) {
+        m_closestHitFraction = real.m_closestHitFraction;
+        m_collisionFilterGroup = real.m_collisionFilterGroup;
+        m_collisionFilterMask = real.m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return real.needsCollision(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+        memo.reported = true;
+        memo.normal = r.m_hitNormalLocal;
+        memo.point = r.m_hitPointLocal;
+        memo.fraction = r.m_hitFraction;
+        const btScalar out = real.addSingleResult(r, normal_in_world);
+        m_closestHitFraction = real.m_closestHitFraction;
+        return out;
+    }
+    btCollisionWorld::ConvexResultCallback& real;
+    PhysicsBody::SweepMemo& memo;
+};
+
+// Bullet's convex sweep over the broadphase, one body at a time. A character standing still
+// asks the same of the floor every frame: the exact test of its capsule against a convex body
+// depends on the two shapes, the cast, the body's pose and the nearest hit so far alone, so a
+// repeat of all of them hands the callback what the test gave last time.
 struct SweepWalk final : btBroadphaseRayCallback {
     SweepWalk(const btConvexShape* s, const btTransform& f, const btTransform& t,
-              btCollisionWorld::ConvexResultCallback& cb)
-        : shape(s), from(f), to(t), result(cb) {
+              btCollisionWorld::ConvexResultCallback& cb, std::vector<PhysicsBody::SweepMemo>* m, uint32_t* next,
+              uint64_t v)
+        : shape(s), from(f), to(t), result(cb), memos(m), next_memo(next), version(v) {
         AimAlong(*this, to.getOrigin() - from.getOrigin());
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == btScalar(0)) return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (result.needsCollision(object->getBroadphaseHandle()))
-            btCollisionWorld::objectQuerySingle(shape, from, to, object, object->getCollisionShape(),
-                                                object->getWorldTransform(), result, 0);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* other = object->getCollisionShape();
+        if (!memos || !other->isConvex()) {
+            btCollisionWorld::objectQuerySingle(shape, from, to, object, other, object->getWorldTransform(), result, 0);
+            return true;
+        }
+        PhysicsBody::SweepMemo* memo = Find(object);
+        if (memo) {
+            Replay(*memo, object);
+            return true;
+        }
+        memo = &Slot(object);
+        RecordingSweep recording(result, *memo);
+        btCollisionWorld::objectQuerySingle(shape, from, to, object, other, object->getWorldTransform(), recording, 0);
         return true;
     }
+    PhysicsBody::SweepMemo* Find(const btCollisionObject* object) {
+        for (PhysicsBody::SweepMemo& m : *memos)
+            if (m.object == object && m.version == version && SameBits(m.pose, object->getWorldTransform()) &&
+                SameBits(m.from, from) && SameBits(m.to, to) && SameScalar(m.entry, result.m_closestHitFraction))
+                return &m;
+        return nullptr;
+    }
+    // A move's sweeps (a slide takes up to four) each meet a few bodies: the last dozen tests are kept.
+    PhysicsBody::SweepMemo& Slot(const btCollisionObject* object) {
+        constexpr size_t kKept = 12;
+        PhysicsBody::SweepMemo* m = nullptr;
+        if (memos->size() < kKept) m = &memos->emplace_back();
+        else m = &(*memos)[(*next_memo)++ % kKept];
+        m->reported = false;
+        m->object = object;
+        m->version = version;
+        m->from = from;
+        m->to = to;
+        m->pose = object->getWorldTransform();
+        m->entry = result.m_closestHitFraction;
+        return *m;
+    }
+    void Replay(const PhysicsBody::SweepMemo& m, const btCollisionObject* object) {
+        if (!m.reported) return;
+        btVector3 normal = m.normal, point = m.point;
+        btCollisionWorld::LocalConvexResult r(object, nullptr, normal, point, m.fraction);
+        result.addSingleResult(r, true);
+    }
+    static bool SameScalar(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     const btConvexShape* shape;
     btTransform from, to;
     btCollisionWorld::ConvexResultCallback& result;
+    std::vector<PhysicsBody::SweepMemo>* memos;
+    uint32_t* next_memo;
+    uint64_t version;
 };
 
 // Where Bullet's walk meets a leaf, as a number that sorts in walk order: the moving tree before
@@ -754,10 +876,7 @@ void PhysicsScene::RemoveRigidbody(Rigidbody& rb) {
 }
 
 void PhysicsScene::DropPairsOf(const Collider& c) {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.first == c.serial_ || it->first.second == c.serial_) it = pairs_.erase(it);
-        else ++it;
-    }
+    std::erase_if(pairs_, [&](const KeyedPair& p) { return p.first.first == c.serial_ || p.first.second == c.serial_; });
 }
 
 namespace {
@@ -769,6 +888,7 @@ void PhysicsScene::AddToWorld(PhysicsBody& b) {
     b.aabb_valid = false; // Bullet makes a new proxy's box its own way
     if (btRigidBody* rigid = b.Rigid()) world_->addRigidBody(rigid, 1, -1);
     else world_->addCollisionObject(b.object.get(), 1, -1);
+    if (b.kind == PhysicsBody::Kind::Kinematic) static_cast<Simulation&>(*world_).kinematic.push_back(b.Rigid());
     if (Simulated(b)) ++simulated_;
     ++world_version_;
     ++roster_version_;
@@ -777,6 +897,7 @@ void PhysicsScene::AddToWorld(PhysicsBody& b) {
 void PhysicsScene::RemoveFromWorld(PhysicsBody& b) {
     if (btRigidBody* rigid = b.Rigid()) world_->removeRigidBody(rigid);
     else world_->removeCollisionObject(b.object.get());
+    if (b.kind == PhysicsBody::Kind::Kinematic) std::erase(static_cast<Simulation&>(*world_).kinematic, b.Rigid());
     if (Simulated(b)) --simulated_;
     ++world_version_;
     ++roster_version_;
@@ -1078,7 +1199,20 @@ void PhysicsScene::Step(float dt) {
 }
 
 void PhysicsScene::DeliverEvents() {
-    std::map<PairKey, Pair> now;
+    // This step's pairs, first met first, each with its points in Bullet's order.
+    size_t fresh = 0;
+    auto pair_for = [&](const PairKey& key, Collider* a, Collider* b, bool trigger) -> Pair& {
+        for (size_t i = fresh; i-- > 0;)
+            if (fresh_[i].first == key) return fresh_[i].second;
+        if (fresh == fresh_.size()) fresh_.emplace_back();
+        KeyedPair& kp = fresh_[fresh++];
+        kp.first = key;
+        kp.second.a = a;
+        kp.second.b = b;
+        kp.second.trigger = trigger;
+        kp.second.contacts.clear();
+        return kp.second;
+    };
     int count = dispatcher_->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -1098,12 +1232,7 @@ void PhysicsScene::DeliverEvents() {
             if (!c0 || !c1) continue;
             bool swap = c0->serial_ > c1->serial_;
             PairKey key = swap ? PairKey{c1->serial_, c0->serial_} : PairKey{c0->serial_, c1->serial_};
-            Pair& pair = now[key];
-            if (!pair.a) {
-                pair.a = swap ? c1 : c0;
-                pair.b = swap ? c0 : c1;
-                pair.trigger = trigger;
-            }
+            Pair& pair = pair_for(key, swap ? c1 : c0, swap ? c0 : c1, trigger);
             if (!trigger) {
                 // Bullet's normal points from body 1 towards body 0.
                 Vector3 n = FromBt(pt.m_normalWorldOnB);
@@ -1112,26 +1241,28 @@ void PhysicsScene::DeliverEvents() {
             }
         }
     }
+    std::sort(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(fresh),
+              [](const KeyedPair& x, const KeyedPair& y) { return x.first < y.first; });
 
-    enum class Phase { Enter, Stay, Exit };
-    struct Event { Phase phase; Pair pair; };
-    std::vector<Event> events;
-    auto prev = pairs_.begin();
-    auto cur = now.begin();
-    while (prev != pairs_.end() || cur != now.end()) {
-        if (cur == now.end() || (prev != pairs_.end() && prev->first < cur->first)) {
-            events.push_back({Phase::Exit, prev->second});
+    // The events read the last and this step's lists, which receivers cannot reach: dropping a
+    // collider's pairs while they run changes the kept list only.
+    last_.swap(pairs_);
+    pairs_.assign(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(fresh));
+    events_.clear();
+    size_t prev = 0, cur = 0;
+    while (prev < last_.size() || cur < fresh) {
+        if (cur == fresh || (prev < last_.size() && last_[prev].first < fresh_[cur].first)) {
+            events_.push_back({Phase::Exit, &last_[prev].second});
             ++prev;
-        } else if (prev == pairs_.end() || cur->first < prev->first) {
-            events.push_back({Phase::Enter, cur->second});
+        } else if (prev == last_.size() || fresh_[cur].first < last_[prev].first) {
+            events_.push_back({Phase::Enter, &fresh_[cur].second});
             ++cur;
         } else {
-            events.push_back({Phase::Stay, cur->second});
+            events_.push_back({Phase::Stay, &fresh_[cur].second});
             ++prev;
             ++cur;
         }
     }
-    pairs_ = std::move(now);
 
     // Receivers may move, disable or destroy colliders; each call checks what is still there.
     // Velocities as the bodies came into the step: after it the solver has already parted them.
@@ -1175,16 +1306,16 @@ void PhysicsScene::DeliverEvents() {
             if (!other->game_object || other->IsDestroyPending()) break;
         }
     };
-    for (Event& ev : events) {
-        Collider* a = ev.pair.a.Get();
-        Collider* b = ev.pair.b.Get();
+    for (const Event& ev : events_) {
+        const Pair& pair = *ev.pair;
+        Collider* a = pair.a.Get();
+        Collider* b = pair.b.Get();
         if (!a || !b) continue;
         // Contacts are stored as seen by a (normals from b towards a).
-        if (a->game_object->ActiveInHierarchy()) deliver(a, b, ev.phase, ev.pair.trigger, &ev.pair.contacts, false);
-        a = ev.pair.a.Get();
-        b = ev.pair.b.Get();
-        if (a && b && b->game_object->ActiveInHierarchy())
-            deliver(b, a, ev.phase, ev.pair.trigger, &ev.pair.contacts, true);
+        if (a->game_object->ActiveInHierarchy()) deliver(a, b, ev.phase, pair.trigger, &pair.contacts, false);
+        a = pair.a.Get();
+        b = pair.b.Get();
+        if (a && b && b->game_object->ActiveInHierarchy()) deliver(b, a, ev.phase, pair.trigger, &pair.contacts, true);
     }
 }
 
@@ -1227,7 +1358,7 @@ void PhysicsScene::RayTest(const btVector3& from, const btVector3& to, btCollisi
     world_->getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
-void PhysicsScene::SweepTest(const PhysicsBody& self, const btConvexShape* shape, const btTransform& from,
+void PhysicsScene::SweepTest(PhysicsBody& self, const btConvexShape* shape, const btTransform& from,
                              const btTransform& to, btCollisionWorld::ConvexResultCallback& cb) {
     const std::vector<btDbvtProxy*>* roster = nullptr;
     // A move too short to have a direction is left to Bullet.
@@ -1245,7 +1376,7 @@ void PhysicsScene::SweepTest(const PhysicsBody& self, const btConvexShape* shape
     turn.setIdentity();
     turn.setRotation(from.getRotation());
     shape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, aabb_min, aabb_max);
-    SweepWalk walk(shape, from, to, cb);
+    SweepWalk walk(shape, from, to, cb, &self.sweeps, &self.next_sweep, roster_version_);
     RosterWalk(*roster, from.getOrigin(), aabb_min, aabb_max, walk, ray_met_);
 }
 

@@ -52,6 +52,18 @@ struct PhysicsBody {
         int flags = 0, layer = 0;
         uint64_t world = 0, others = 0, matrix = 0;
     } memo;
+    // Character: the last exact sweeps of its capsule against convex bodies, with what each gave.
+    struct SweepMemo {
+        const btCollisionObject* object = nullptr;
+        uint64_t version = 0;         // the scene's roster version: no shape was rebuilt since
+        btTransform from, to, pose;   // the cast and the body's pose, compared to the bit
+        btScalar entry = 0;           // the callback's nearest hit as the test began
+        bool reported = false;        // whether the test handed the callback a hit
+        btVector3 normal{0, 0, 0}, point{0, 0, 0};
+        btScalar fraction = 0;
+    };
+    std::vector<SweepMemo> sweeps;
+    uint32_t next_sweep = 0;
     Vector3    velocity_before{0};                // Dynamic: as the last step began
     // Kinematic: the two poses Bullet last took a velocity from, and that velocity.
     struct KinematicMemo {
@@ -184,7 +196,7 @@ private:
     void RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, uint32_t mask,
                  bool triggers);
     // Bullet's convex sweep of a character's shape, over the bodies its layer can meet when few can.
-    void SweepTest(const PhysicsBody& self, const btConvexShape* shape, const btTransform& from, const btTransform& to,
+    void SweepTest(PhysicsBody& self, const btConvexShape* shape, const btTransform& from, const btTransform& to,
                    btCollisionWorld::ConvexResultCallback& cb);
     // The collision objects a mask can let through, kept per mask while no body comes, goes or
     // changes layer; none when walking the tree is cheaper or a layer changed since the sync.
@@ -201,7 +213,16 @@ private:
     uint64_t roster_version_ = 0;        // moves on whenever a body enters or leaves the world
     uint64_t synced_layer_changes_ = ~0ull; // the layer change count as of the last sync
     std::vector<std::pair<uint64_t, btDbvtProxy*>> ray_met_; // the leaves a walk meets, by walk order
-    std::map<PairKey, Pair> pairs_;      // touching after the last step
+    using KeyedPair = std::pair<PairKey, Pair>;
+    std::vector<KeyedPair> pairs_;       // touching after the last step, by key
+    // Each step's scratch, kept so the lists and their contact lists are not made anew.
+    std::vector<KeyedPair> fresh_, last_;
+    enum class Phase { Enter, Stay, Exit };
+    struct Event {
+        Phase phase;
+        const Pair* pair;
+    };
+    std::vector<Event> events_;
 };
 
 } // namespace engine

@@ -106,6 +106,10 @@ protected:
         plank = Box("plank", {-3, 0.6f, 7}, {8, 0.3f, 1}, WOOD_BOX)->game_object;
         player = Make<CharacterController>("player", {-10, 1.1f, -2}, PLAYER);
         probe = Make<CharacterController>("probe", {0, 1, 0}, PLAYER);
+        // Walks into a door away from the crowd and stays pressed against it, the same sweeps every
+        // step, while the door thins in place, gives a little, opens and closes.
+        idler = Make<CharacterController>("idler", {3.4f, 1.0f, -8}, PLAYER);
+        door = Box("door", {4.3f, 1.0f, -8}, {0.4f, 2, 1.5f}, WALL);
         Listen(player->game_object);
         for (int i = 0; i < 4; ++i) Drop(i);
     }
@@ -158,12 +162,25 @@ protected:
         if (step == 100) Physics::IgnoreLayerCollision(TRAP, ENEMY, true);
         if (step == 170) Physics::IgnoreLayerCollision(TRAP, ENEMY, false);
         if (step % 30 == 15) Drop(4 + step / 30);
+        // For a while nothing loose is left: the crowd, the traps and the bites go on alone.
+        if (step == 196) {
+            for (GameObject* g : debris) {
+                std::erase_if(recorders, [&](Recorder* r) { return r->game_object == g; });
+                World::Current()->Destroy(g);
+            }
+            debris.clear();
+        }
         if (step == 150 && !debris.empty()) {
             std::erase_if(recorders, [&](Recorder* r) { return r->game_object == debris.front(); });
             World::Current()->Destroy(debris.front());
             debris.erase(debris.begin());
         }
         player->Move({0.1f, -0.05f, 0.02f * std::sin(0.1f * step)});
+        if (step == 40) door->SetSize({0.2f, 2, 1.5f});
+        if (step == 60) door->transform->SetPosition({4.32f, 1.0f, -8});
+        if (step == 80) door->transform->SetPosition({4.4f, 5.0f, -8});
+        if (step == 85) door->transform->SetPosition({4.4f, 1.0f, -8});
+        idler->Move({0.05f, -0.05f, 0});
     }
 
     void Record(int step, std::vector<std::string>& trace) {
@@ -192,6 +209,8 @@ protected:
             trace.push_back(at + g->name + " at " + Bits(g->transform->Position()) + " " +
                             Bits(Vector3(g->transform->Rotation().x, g->transform->Rotation().y, g->transform->Rotation().z)));
         trace.push_back(at + "player at " + Bits(player->transform->Position()));
+        trace.push_back(at + "idler at " + Bits(idler->transform->Position()) + " flags " +
+                        std::to_string(idler->LastCollisionFlags()));
         // Short walks out of the crowd in every direction, as enemies and the player take them.
         for (int k = 0; k < 12; ++k) {
             const float a = 0.5236f * k + 0.02f * step;
@@ -240,6 +259,8 @@ protected:
     std::vector<Recorder*> recorders;
     CharacterController* player = nullptr;
     CharacterController* probe = nullptr;
+    CharacterController* idler = nullptr;
+    BoxCollider* door = nullptr;
     GameObject* plank = nullptr;
 };
 
@@ -259,6 +280,39 @@ TEST_F(FastPathTest, TheBusyArenaPlaysAsOnBulletsOwnPath) {
     for (size_t i = 0; i < n; ++i)
         ASSERT_EQ(fast[i], plain[i]) << "first difference at line " << i;
     EXPECT_EQ(fast.size(), plain.size());
+}
+
+// A character pressed against a wall asks the same sweeps every step while a loose ball far off
+// keeps the world changing: when the wall gives a little, is rebuilt in place, turns or comes
+// back, the character must follow it as on Bullet's own path.
+TEST_F(FastPathTest, APressedCharacterFollowsTheWallItLeansOn) {
+    auto play = [&](bool plain) {
+        PhysicsScene::plain_bullet = plain;
+        std::vector<std::string> trace;
+        {
+            World w;
+            Box("floor", {0, -0.5f, 0}, {40, 1, 40}, FLOOR);
+            BoxCollider* wall = Box("wall", {1.0f, 1, 0}, {0.4f, 2, 2}, WALL);
+            auto* ball = Ball("ball", {-10, 3, -10}, 0.2f, DYNAMIC_SCENE);
+            ball->game_object->AddComponent<Rigidbody>()->SetVelocity({0.5f, 0, 0.3f});
+            auto* leaner = Make<CharacterController>("leaner", {0, 1.0f, 0}, PLAYER);
+            for (int step = 0; step < 80; ++step) {
+                if (step == 20) wall->transform->SetPosition({1.02f, 1, 0});
+                if (step == 30) wall->SetSize({0.36f, 2, 2});
+                if (step == 40) wall->transform->SetRotation(glm::angleAxis(0.05f, Vector3(0, 1, 0)));
+                if (step == 50) wall->transform->SetPosition({0.99f, 1, 0});
+                if (step == 60) wall->transform->SetPosition({1.0f, 1, 0});
+                leaner->Move({0.05f, -0.05f, 0});
+                Step();
+                trace.push_back("step " + std::to_string(step) + ": " + Bits(leaner->transform->Position()) + " " +
+                                std::to_string(leaner->LastCollisionFlags()));
+            }
+        }
+        PhysicsScene::plain_bullet = false;
+        return trace;
+    };
+    const std::vector<std::string> fast = play(false);
+    EXPECT_EQ(fast, play(true));
 }
 
 } // namespace
