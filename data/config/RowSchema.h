@@ -68,7 +68,6 @@ protected:
         void (*store_amount)(void* field, int) = nullptr;
         void (*from_text)() = nullptr;
         std::uint32_t custom = 0; // index of the step of a Child, Column or Then field
-        bool (*same)(const void*, const void*) = nullptr; // equal values, for comparing readings
 
         void* In(void* row) const { return static_cast<char*>(row) + offset; }
         template <class T>
@@ -112,10 +111,12 @@ protected:
 
     [[gnu::noinline]] void CompareReadings(const ConfigXmlReader& r, ConfigNode node, const void* quick,
                                            const void* plain) const {
-        for (const Field& f : fields_)
-            if (f.same && !f.same(static_cast<const char*>(quick) + f.offset, static_cast<const char*>(plain) + f.offset))
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            const Field& f = fields_[i];
+            if (same_[i] && !same_[i](static_cast<const char*>(quick) + f.offset, static_cast<const char*>(plain) + f.offset))
                 throw std::logic_error(r.Table() + ": the quick and the plain reading differ on \"" + f.name + "\" of " +
                                        r.Describe(node));
+        }
         rows_compared_.fetch_add(1, std::memory_order_relaxed);
     }
 
@@ -399,6 +400,8 @@ protected:
 
     // Keeps the lists the reading by kind needs up to date with each field described.
     void Added() {
+        same_.push_back(pending_same_);
+        pending_same_ = nullptr;
         const Field& f = fields_.back();
         const bool attribute = f.kind != Kind::Child && f.kind != Kind::Upgrade && f.kind != Kind::Then;
         if (attribute && attribute_fields_ != fields_.size() - 1) ordered_after_attributes_ = false;
@@ -428,6 +431,11 @@ protected:
     std::array<std::vector<std::uint32_t>, kOtherKinds + 1> by_kind_;
 
     std::vector<Field> fields_;
+    // By field, how to compare two readings of it (none for steps of their own); apart from the
+    // fields so the reading loops stay on fewer cache lines.
+    using Same = bool (*)(const void*, const void*);
+    std::vector<Same> same_;
+    Same pending_same_ = nullptr; // of the field being described
     Slots attr_names_; // by slot
     Slots child_slots_;
 };
@@ -511,11 +519,7 @@ public:
     void Read(const ConfigXmlReader& r, ConfigNode node, Row& row, Cursor* cursor = nullptr) const {
         if constexpr (std::is_copy_constructible_v<Row>) {
             if (compare_with_plain_.load(std::memory_order_relaxed)) [[unlikely]] {
-                Row plain = row;
-                ReadRow(r, node, &row, cursor);
-                Cursor own;
-                ReadInOrder(r, node, &plain, own);
-                CompareReadings(r, node, &row, &plain);
+                ReadComparing(r, node, row, cursor);
                 return;
             }
         }
@@ -530,6 +534,14 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void ReadComparing(const ConfigXmlReader& r, ConfigNode node, Row& row, Cursor* cursor) const {
+        Row plain = row;
+        ReadRow(r, node, &row, cursor);
+        Cursor own;
+        ReadInOrder(r, node, &plain, own);
+        CompareReadings(r, node, &row, &plain);
+    }
+
     // The steps of the fields that bring their own, apart so the plain fields stay small.
     struct Custom {
         ColumnStep attr_step;
@@ -553,13 +565,13 @@ private:
 
     // Where a member sits in the row, measured once on a row made for it.
     template <class T>
-    static Field MemberField(Kind kind, T Row::*member) {
+    Field MemberField(Kind kind, T Row::*member) {
         static const Row probe{};
         Field f;
         f.kind = kind;
         f.offset = static_cast<std::uint32_t>(reinterpret_cast<const char*>(&(probe.*member)) -
                                               reinterpret_cast<const char*>(&probe));
-        f.same = &SameValue<T>;
+        pending_same_ = &SameValue<T>;
         return f;
     }
     Field StepField(Kind kind, Custom custom) {
