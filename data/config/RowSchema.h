@@ -5,14 +5,18 @@
 // in that order is the one an error names.
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -27,6 +31,11 @@
 class RowSchemaCore {
 public:
     static constexpr size_t kMaxSlots = 64;
+
+    // For tests: while on, every row is also read field by field in the order of its description
+    // and the two readings compared; a difference stops the load with the field and the row.
+    static void CompareWithPlainReading(bool on) { compare_with_plain_.store(on, std::memory_order_relaxed); }
+    static size_t RowsComparedWithPlainReading() { return rows_compared_.load(std::memory_order_relaxed); }
 
     // Rows of a table list their attributes in the same order: remembering the names of the last
     // row lets the next one match each attribute with one comparison instead of a search.
@@ -95,6 +104,43 @@ protected:
             }
         }
         ReadInOrder(r, node, row, *cursor);
+    }
+
+    inline static std::atomic<bool> compare_with_plain_{false};
+    inline static std::atomic<size_t> rows_compared_{0};
+
+    [[gnu::noinline]] void CompareReadings(const ConfigXmlReader& r, ConfigNode node, const void* quick,
+                                           const void* plain) const {
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            const Field& f = fields_[i];
+            if (same_[i] && !same_[i](static_cast<const char*>(quick) + f.offset, static_cast<const char*>(plain) + f.offset))
+                throw std::logic_error(r.Table() + ": the quick and the plain reading differ on \"" + f.name + "\" of " +
+                                       r.Describe(node));
+        }
+        rows_compared_.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    template <class T>
+    struct IsOptional : std::false_type {};
+    template <class T>
+    struct IsOptional<std::optional<T>> : std::true_type {};
+    template <class T>
+    static bool SameValue(const void* a, const void* b) {
+        const T& x = *static_cast<const T*>(a);
+        const T& y = *static_cast<const T*>(b);
+        if constexpr (std::is_floating_point_v<T>) {
+            return std::memcmp(&x, &y, sizeof(T)) == 0; // the same bits, NaN included
+        } else if constexpr (std::is_same_v<T, GameDataInt>) {
+            return x.GetIntVal() == y.GetIntVal();
+        } else if constexpr (std::is_same_v<T, ConfigText>) {
+            return x.view() == y.view();
+        } else if constexpr (IsOptional<T>::value) {
+            return x.has_value() == y.has_value() && (!x || SameValue<typename T::value_type>(&*x, &*y));
+        } else if constexpr (std::equality_comparable<T>) {
+            return x == y;
+        } else {
+            return true; // filled from children, by the same code either way
+        }
     }
 
     void AddAttributeField(Field f, const char* attr) {
@@ -354,6 +400,8 @@ protected:
 
     // Keeps the lists the reading by kind needs up to date with each field described.
     void Added() {
+        same_.push_back(pending_same_);
+        pending_same_ = nullptr;
         const Field& f = fields_.back();
         const bool attribute = f.kind != Kind::Child && f.kind != Kind::Upgrade && f.kind != Kind::Then;
         if (attribute && attribute_fields_ != fields_.size() - 1) ordered_after_attributes_ = false;
@@ -383,6 +431,11 @@ protected:
     std::array<std::vector<std::uint32_t>, kOtherKinds + 1> by_kind_;
 
     std::vector<Field> fields_;
+    // By field, how to compare two readings of it (none for steps of their own); apart from the
+    // fields so the reading loops stay on fewer cache lines.
+    using Same = bool (*)(const void*, const void*);
+    std::vector<Same> same_;
+    Same pending_same_ = nullptr; // of the field being described
     Slots attr_names_; // by slot
     Slots child_slots_;
 };
@@ -464,6 +517,12 @@ public:
     }
 
     void Read(const ConfigXmlReader& r, ConfigNode node, Row& row, Cursor* cursor = nullptr) const {
+        if constexpr (std::is_copy_constructible_v<Row>) {
+            if (compare_with_plain_.load(std::memory_order_relaxed)) [[unlikely]] {
+                ReadComparing(r, node, row, cursor);
+                return;
+            }
+        }
         ReadRow(r, node, &row, cursor);
     }
 
@@ -475,6 +534,14 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void ReadComparing(const ConfigXmlReader& r, ConfigNode node, Row& row, Cursor* cursor) const {
+        Row plain = row;
+        ReadRow(r, node, &row, cursor);
+        Cursor own;
+        ReadInOrder(r, node, &plain, own);
+        CompareReadings(r, node, &row, &plain);
+    }
+
     // The steps of the fields that bring their own, apart so the plain fields stay small.
     struct Custom {
         ColumnStep attr_step;
@@ -498,12 +565,13 @@ private:
 
     // Where a member sits in the row, measured once on a row made for it.
     template <class T>
-    static Field MemberField(Kind kind, T Row::*member) {
+    Field MemberField(Kind kind, T Row::*member) {
         static const Row probe{};
         Field f;
         f.kind = kind;
         f.offset = static_cast<std::uint32_t>(reinterpret_cast<const char*>(&(probe.*member)) -
                                               reinterpret_cast<const char*>(&probe));
+        pending_same_ = &SameValue<T>;
         return f;
     }
     Field StepField(Kind kind, Custom custom) {

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "data/GameDefine.h"
+#include "data/config/RowSchema.h"
 #include "engine/core/Log.h"
 #include "tests/data/ConfigTestsSupport.h"
 
@@ -46,6 +47,30 @@ protected:
 engine::World* ShippedTables::world = nullptr;
 GameConfig* ShippedTables::cfg = nullptr;
 std::vector<std::string> ShippedTables::complaints;
+
+// The quick reading of a row (its attributes matched in one pass, the fields filled kind by kind)
+// ends as reading each field in the order of its description, on every row and every attribute
+// field of every shipped table.
+TEST(ShippedTableRows, ReadTheSameQuicklyAsFieldByField) {
+    testing_support::FreshSaveDir("config-shipped-compare");
+    engine::BuildSettings::Override("platform", "editor");
+    struct Comparing {
+        Comparing() { RowSchemaCore::CompareWithPlainReading(true); }
+        ~Comparing() { RowSchemaCore::CompareWithPlainReading(false); }
+    };
+    const size_t before = RowSchemaCore::RowsComparedWithPlainReading();
+    {
+        Comparing on;
+        engine::World world;
+        GameConfig* cfg = world.CreateObject("GameConfig")->AddComponent<GameConfig>();
+        cfg->Init();
+        EXPECT_TRUE(cfg->Load_finished) << cfg->load_error;
+        // Rows of every kind went through both readings, not only a few.
+        EXPECT_GE(RowSchemaCore::RowsComparedWithPlainReading() - before,
+                  cfg->WeaponConfig_Set.size() + cfg->EnemyConfig_Set.size() + cfg->AvatarConfig_Set.size());
+    }
+    engine::BuildSettings::ClearOverrides();
+}
 
 // Names that go into cells of the main save: one word without "#".
 bool IsSaveCellName(const std::string& name) {
