@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <cmath>
@@ -503,6 +504,76 @@ bool EntersBeyond(const btVector3& mn, const btVector3& mx, const btVector3& fro
     return t_in > fraction;
 }
 
+// The nearest the segment p0-p1 comes to the segment a-b, in double so the bound below cannot
+// round below the true gap.
+double SegmentGap(const btVector3& p0, const btVector3& p1, const btVector3& a, const btVector3& b) {
+    auto v = [](const btVector3& x) { return std::array<double, 3>{x.x(), x.y(), x.z()}; };
+    auto dot = [](const std::array<double, 3>& x, const std::array<double, 3>& y) {
+        return x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+    };
+    const auto P = v(p0), Q = v(a);
+    std::array<double, 3> d1, d2, r;
+    for (int i = 0; i < 3; ++i) {
+        d1[i] = double(p1[i]) - P[i];
+        d2[i] = double(b[i]) - Q[i];
+        r[i] = P[i] - Q[i];
+    }
+    const double aa = dot(d1, d1), ee = dot(d2, d2), f = dot(d2, r);
+    double s = 0, t = 0;
+    if (ee <= 1e-18) {
+        s = aa <= 1e-18 ? 0 : std::clamp(-dot(d1, r) / aa, 0.0, 1.0);
+    } else {
+        const double c = dot(d1, r), bb = dot(d1, d2), denom = aa * ee - bb * bb;
+        s = denom > 1e-18 * aa * ee ? std::clamp((bb * f - c * ee) / denom, 0.0, 1.0) : 0.0;
+        t = (bb * s + f) / ee;
+        if (t < 0) {
+            t = 0;
+            s = aa <= 1e-18 ? 0 : std::clamp(-c / aa, 0.0, 1.0);
+        } else if (t > 1) {
+            t = 1;
+            s = aa <= 1e-18 ? 0 : std::clamp((bb - c) / aa, 0.0, 1.0);
+        }
+    }
+    double gap2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double g = r[i] + d1[i] * s - d2[i] * t;
+        gap2 += g * g;
+    }
+    return std::sqrt(gap2);
+}
+
+// Whether Bullet's exact ray test of the shape certainly reports nothing: every part is a sphere
+// or capsule the segment passes well clear of. Bullet's test counts a hit within a millimetre of
+// the surface; the clearance asked here is ten times that.
+bool ClearOfRound(const btCollisionShape* shape, const btTransform& pose, const btVector3& from, const btVector3& to) {
+    const int type = shape->getShapeType();
+    if (type == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        const int n = compound->getNumChildShapes();
+        if (n == 0) return false;
+        for (int i = 0; i < n; ++i)
+            if (!ClearOfRound(compound->getChildShape(i), pose * compound->getChildTransform(i), from, to))
+                return false;
+        return true;
+    }
+    btVector3 a = pose.getOrigin(), b = a;
+    btScalar radius = 0;
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+        radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    } else if (type == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        btVector3 half(0, 0, 0);
+        half[capsule->getUpAxis()] = capsule->getHalfHeight();
+        a = pose * half;
+        b = pose * -half;
+        radius = capsule->getRadius();
+    } else {
+        return false;
+    }
+    const double reach = double(from.length()) + double(to.length()) + double(radius);
+    return SegmentGap(from, to, a, b) > double(radius) + 0.01 + 1e-5 * reach;
+}
+
 // The direction set-up Bullet's own casts give their broadphase callback.
 void AimAlong(btBroadphaseRayCallback& cb, const btVector3& move) {
     const btVector3 dir = move.normalized();
@@ -536,6 +607,8 @@ struct BoxFastRay final : btBroadphaseRayCallback {
         if (!result.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            // Enemies are capsules: a ray passing by one skips Bullet's iterative test.
+            if (prune_beyond_hit && ClearOfRound(shape, object->getWorldTransform(), from, to)) return true;
             btCollisionWorld::rayTestSingle(from_pose, to_pose, object, shape, object->getWorldTransform(), result);
             return true;
         }
