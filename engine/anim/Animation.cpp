@@ -97,20 +97,30 @@ ENGINE_DEFINE_COMPONENT(Animation) {
     b.Field("clip", &Animation::clip);
     b.Field("play_automatically", &Animation::play_automatically);
     b.Field("wrap_mode", &Animation::wrap_mode);
-    b.FieldCustom("clips", [](Animation& a, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_array()) return false;
-        std::vector<ClipSetup> setups;
-        for (auto& entry : j) {
-            ClipSetup c;
-            if (!ReadSetup(entry, c)) {
-                Log::Error(ctx.Source(), ": bad clip entry ", entry.dump());
-                continue;
+    b.FieldPrepared<std::vector<ClipSetup>>(
+        "clips",
+        [](Animation& a, const nlohmann::json& j, LoadContext& ctx) {
+            if (!j.is_array()) return false;
+            std::vector<ClipSetup> setups;
+            for (auto& entry : j) {
+                ClipSetup c;
+                if (!ReadSetup(entry, c)) {
+                    Log::Error(ctx.Source(), ": bad clip entry ", entry.dump());
+                    continue;
+                }
+                setups.push_back(std::move(c));
             }
-            setups.push_back(std::move(c));
-        }
-        a.SetClipSetups(std::move(setups));
-        return true;
-    });
+            a.SetClipSetups(std::move(setups));
+            return true;
+        },
+        // Only a list whose every entry reads: a bad one is logged by each copy's own read.
+        [](const nlohmann::json& j, std::vector<ClipSetup>& setups) {
+            if (!j.is_array()) return false;
+            for (auto& entry : j)
+                if (!ReadSetup(entry, setups.emplace_back())) return false;
+            return true;
+        },
+        [](Animation& a, const std::vector<ClipSetup>& setups) { a.SetClipSetups(setups); });
 }
 
 // AnimationState -------------------------------------------------------------------------------

@@ -217,7 +217,12 @@ public:
     struct CompiledComponent {
         const TypeInfo* type = nullptr;
         int8_t enabled = -1; // -1: as made
-        std::vector<std::pair<const FieldInfo*, const json*>> fields;
+        struct Field {
+            const FieldInfo* info;
+            const json* value;
+            std::shared_ptr<const void> prepared; // null: read from the JSON
+        };
+        std::vector<Field> fields;
     };
     struct CompiledPatch {
         std::string path;
@@ -336,7 +341,7 @@ private:
             for (auto f = it->begin(); f != it->end(); ++f) {
                 const FieldInfo* field = out.type->FindField(f.key());
                 if (!field) return false;
-                out.fields.push_back({field, &f.value()});
+                out.fields.push_back({field, &f.value(), field->prepare ? field->prepare(f.value()) : nullptr});
             }
         return true;
     }
@@ -344,9 +349,14 @@ private:
     void ReplayComponent(const CompiledComponent& entry, GameObject& g) {
         Component* c = g.AddComponentInstance(entry.type->create());
         if (entry.enabled >= 0) c->enabled_ = entry.enabled != 0;
-        for (const auto& [field, value] : entry.fields)
-            if (!field->read(*c, *value, *this))
-                Log::Error(Source(), ": bad value for ", entry.type->name, ".", field->name, " on ", g.name);
+        for (const CompiledComponent::Field& f : entry.fields) {
+            if (f.prepared) {
+                f.info->apply(*c, f.prepared.get());
+                continue;
+            }
+            if (!f.info->read(*c, *f.value, *this))
+                Log::Error(Source(), ": bad value for ", entry.type->name, ".", f.info->name, " on ", g.name);
+        }
     }
 
     World& world_;

@@ -62,6 +62,10 @@ struct MethodInfo {
 struct FieldInfo {
     std::string name;
     std::function<bool(Component&, const nlohmann::json&, LoadContext&)> read;
+    // Optional, for values costly to read: a template reads the value once (null when the value
+    // would not read cleanly, so copies read the JSON and log as before) and each copy applies it.
+    std::function<std::shared_ptr<const void>(const nlohmann::json&)> prepare;
+    std::function<void(Component&, const void*)> apply;
 };
 
 // The per-frame hooks a component type overrides; only those types are visited in that phase.
@@ -154,14 +158,34 @@ public:
     void Field(const char* name, V C::*member) {
         info_.fields.push_back({name, [member](Component& self, const nlohmann::json& j, LoadContext& ctx) {
                                     return FieldReader<V>::Read(j, static_cast<T&>(self).*member, ctx);
-                                }});
+                                },
+                                {}, {}});
     }
 
     // A field read by the type itself.
     void FieldCustom(const char* name, std::function<bool(T&, const nlohmann::json&, LoadContext&)> read) {
         info_.fields.push_back({name, [read](Component& self, const nlohmann::json& j, LoadContext& ctx) {
                                     return read(static_cast<T&>(self), j, ctx);
-                                }});
+                                },
+                                {}, {}});
+    }
+
+    // A field read by the type itself, with a form prepared once per template; `prepare` must
+    // accept exactly what `read` would take without a logged fault, and `apply` of it must do
+    // what `read` does.
+    template <class P>
+    void FieldPrepared(const char* name, std::function<bool(T&, const nlohmann::json&, LoadContext&)> read,
+                       std::function<bool(const nlohmann::json&, P&)> prepare, std::function<void(T&, const P&)> apply) {
+        FieldCustom(name, std::move(read));
+        FieldInfo& f = info_.fields.back();
+        f.prepare = [prepare](const nlohmann::json& j) -> std::shared_ptr<const void> {
+            auto value = std::make_shared<P>();
+            if (!prepare(j, *value)) return nullptr;
+            return value;
+        };
+        f.apply = [apply](Component& self, const void* value) {
+            apply(static_cast<T&>(self), *static_cast<const P*>(value));
+        };
     }
 
 private:

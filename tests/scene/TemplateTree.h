@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/model/Model.h"
@@ -42,6 +43,15 @@ inline void Describe(const engine::GameObject& g, int depth, std::vector<std::st
             cs << " bones=" << sk->bones.size() << " joints=" << sk->joints.size();
             for (const auto& b : sk->bones) cs << ' ' << (b ? b->game_object->name : std::string("-"));
         }
+        if (auto* a = dynamic_cast<const engine::Animation*>(c.get()))
+            for (const auto& setup : a->ClipSetups()) {
+                cs << " clip=" << setup.name << ',' << static_cast<int>(setup.wrap_mode) << ',' << setup.has_wrap << ','
+                   << setup.layer << ',' << setup.speed;
+                for (const auto& m : setup.mixing) cs << " mix=" << m;
+                for (const auto& e : setup.events)
+                    cs << " event=" << e.time << ',' << e.function << ',' << static_cast<int>(e.argument) << ','
+                       << e.int_parameter << ',' << e.float_parameter << ',' << e.string_parameter;
+            }
         out.push_back(cs.str());
     }
     for (int i = 0; i < t.ChildCount(); ++i) Describe(*t.GetChild(i)->game_object, depth + 1, out);

@@ -3,6 +3,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TemplateReplay.h"
 #include "engine/core/World.h"
 #include "tests/support/TestSupport.h"
 
@@ -26,6 +27,15 @@ public:
     Holder* peer = nullptr;
     bool target_set_at_awake = false;
     void Awake() override { target_set_at_awake = static_cast<bool>(target); }
+};
+
+// A field a template prepares once: its list skips (and logs) entries that are not integers.
+class Steps : public Component {
+    ENGINE_COMPONENT(Steps, Component)
+public:
+    std::vector<int> steps;
+    int applied = 0;
+    static inline int prepared = 0;
 };
 
 // Points the content root at a scratch folder for one test.
@@ -54,6 +64,66 @@ ENGINE_DEFINE_COMPONENT(Holder) {
     b.Field("target", &Holder::target);
     b.Field("bone", &Holder::bone);
     b.Field("peer", &Holder::peer);
+}
+
+ENGINE_DEFINE_COMPONENT(Steps) {
+    b.FieldPrepared<std::vector<int>>(
+        "steps",
+        [](Steps& s, const nlohmann::json& j, LoadContext& ctx) {
+            if (!j.is_array()) return false;
+            s.steps.clear();
+            for (const auto& e : j) {
+                if (e.is_number_integer()) s.steps.push_back(e.get<int>());
+                else Log::Error(ctx.Source(), ": odd step");
+            }
+            return true;
+        },
+        [](const nlohmann::json& j, std::vector<int>& out) {
+            ++Steps::prepared;
+            if (!j.is_array()) return false;
+            for (const auto& e : j) {
+                if (!e.is_number_integer()) return false;
+                out.push_back(e.get<int>());
+            }
+            return true;
+        },
+        [](Steps& s, const std::vector<int>& v) {
+            s.steps = v;
+            ++s.applied;
+        });
+}
+
+TEST_F(SceneTest, PreparedFieldsMatchTheirJsonReading) {
+    struct Case { const char* name; const char* steps; std::vector<int> expect; bool logs; bool applies; };
+    const Case cases[] = {
+        {"Good", "[1, 2, 3]", {1, 2, 3}, false, true},
+        {"Empty", "[]", {}, false, true},
+        {"OddEntry", R"([1, "x", 3])", {1, 3}, true, false},
+        {"NotAList", "7", {}, true, false},
+    };
+    for (const Case& c : cases) {
+        Write(std::string("resources/Fx/") + c.name + ".json",
+              std::string(R"({"root": {"name": "S", "components": [{"type": "Steps", "fields": {"steps": )") + c.steps +
+                  "}}]}}");
+        for (bool replay : {false, true}) {
+            World w;
+            SetTemplateReplay(w, replay);
+            Steps::prepared = 0;
+            for (int copy = 0; copy < 3; ++copy) {
+                LogCapture log;
+                GameObject* g = w.Instantiate(std::string("Fx/") + c.name);
+                ASSERT_TRUE(g) << c.name;
+                auto* s = g->GetComponent<Steps>();
+                EXPECT_EQ(s->steps, c.expect) << c.name << " replay=" << replay;
+                EXPECT_EQ(log.Contains("odd step") || log.Contains("bad value"), c.logs) << c.name << " replay=" << replay;
+                // Copies of one template share the prepared value but never write into it.
+                s->steps.push_back(99);
+                EXPECT_EQ(s->applied, replay && c.applies ? 1 : 0) << c.name;
+            }
+            // Read once when the template is compiled, not once a copy.
+            EXPECT_EQ(Steps::prepared, 1) << c.name;
+        }
+    }
 }
 
 TEST_F(SceneTest, LoadsObjectsFieldsAndReferences) {
