@@ -105,8 +105,9 @@ bool ConfinedRead(std::vector<unsigned char>* out, std::string* err, const std::
         if (err) *err += "refused to read " + path + " outside the model's folder\n";
         return false;
     }
+    // Bytes as they are: a buffer may well begin with what a text reader takes for a byte-order mark.
     std::string text;
-    if (!Files::ReadAllText(path, text)) {
+    if (!Files::ReadAllBytes(path, text)) {
         if (err) *err += "cannot read " + path + "\n";
         return false;
     }

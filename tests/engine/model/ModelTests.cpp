@@ -340,6 +340,31 @@ TEST_F(BadModelTest, ATemplateAddsComponentsToTheNodesItsModelBuilt) {
     EXPECT_NE(g->transform->Find("Sight"), nullptr);
 }
 
+// A buffer is bytes: one whose first three happen to read as a text byte-order mark keeps them.
+TEST_F(BadModelTest, ABufferStartingWithTextMarkBytesIsReadWhole) {
+    std::string bin;
+    auto put = [&bin](const auto& v) { bin.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    const uint32_t marked = 0x3FBFBBEFu; // little-endian bytes EF BB BF 3F: about 1.498
+    float first = 0;
+    std::memcpy(&first, &marked, sizeof first);
+    for (float f : {first, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) put(f);
+    ASSERT_EQ(static_cast<unsigned char>(bin[0]), 0xEF);
+    Files::WriteAllText(root + "resources/Models/Marked.bin", bin);
+    Write("Marked.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "Tri", "mesh": 0}], "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+        "buffers": [{"uri": "Marked.bin", "byteLength": 36}],
+        "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                       "min": [0, 0, 0], "max": [1.5, 1, 0]}]})");
+    auto asset = ModelAsset::ReadFile(root + "resources/Models/Marked.gltf", "Models/Marked");
+    ASSERT_NE(asset, nullptr);
+    ASSERT_EQ(asset->meshes.size(), 1u);
+    const Mesh& mesh = *asset->meshes[0].at(0).mesh;
+    ASSERT_EQ(mesh.Vertices().size(), 3u);
+    EXPECT_EQ(std::fabs(mesh.Vertices()[0].x), first); // mirrored into our axes, same size
+    EXPECT_EQ(mesh.Vertices()[1].x, -1.0f);
+}
+
 TEST_F(BadModelTest, AMergedRootIsTheObjectItself) {
     // One triangle on the root, a muzzle below it, and a clip that moves the muzzle.
     std::string bin;
