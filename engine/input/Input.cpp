@@ -276,7 +276,12 @@ const Binding* FindBinding(InputState& s, Symbol id, std::string_view name) {
     return nullptr;
 }
 const Binding* FindBinding(InputState& s, const std::string& name) { return FindBinding(s, Symbol::Find(name), name); }
-const Binding* FindBinding(InputState& s, Symbol id) { return FindBinding(s, id, id ? std::string_view(id.Str()) : ""); }
+const Binding* FindBinding(InputState& s, Symbol id) {
+    // The name is only wanted for the warning; the per-frame hit does not fetch it.
+    if (s.map_loaded)
+        if (auto it = s.bindings.find(id); it != s.bindings.end()) return &it->second;
+    return FindBinding(s, id, id ? std::string_view(id.Str()) : "");
+}
 
 bool KeyHeld(const InputState& s, KeyCode k) {
     if (k >= KeyCode::Mouse0 && k <= KeyCode::Mouse2) return s.held[static_cast<size_t>(k) - static_cast<size_t>(KeyCode::Mouse0)];
