@@ -197,14 +197,15 @@ void PlatformInputController::Update() {
         is_primary_fire = false;
         return;
     }
+    const Names& n = N();
     Vector3 v(0);
     if (is_mobile) {
         v = Vector3(moveX, moveY, 0);
         // On a desktop the movement keys stand in for the stick while no finger holds it.
-        if (glm::dot(v, v) == 0) v = Vector3(desktop_input::GetAxis(N().horizontal), desktop_input::GetAxis(N().vertical), 0);
+        if (glm::dot(v, v) == 0) v = Vector3(desktop_input::GetAxis(n.horizontal), desktop_input::GetAxis(n.vertical), 0);
         if (glm::length(v) > 0) v = glm::normalize(v);
     } else {
-        v = Vector3(desktop_input::GetAxis(N().horizontal), desktop_input::GetAxis(N().vertical), 0);
+        v = Vector3(desktop_input::GetAxis(n.horizontal), desktop_input::GetAxis(n.vertical), 0);
     }
     if (!scene->EnableControll()) v = Vector3(0);
     v = ShapeMove(v);
@@ -224,21 +225,21 @@ void PlatformInputController::Update() {
 
     if (!is_mobile) {
         const float s = SensitivityVal() * engine::Time::DeltaTime() * (is_primary_fire ? sensitivity_fire : 1.0f);
-        rotationX = desktop_input::GetAxis(N().mouse_x) * s;
-        rotationY = desktop_input::GetAxis(N().mouse_y) * s;
+        rotationX = desktop_input::GetAxis(n.mouse_x) * s;
+        rotationY = desktop_input::GetAxis(n.mouse_y) * s;
     }
     motor->SetDesiredMovementDirection(v);
-    motor->inputJump = desktop_input::GetButton(N().jump);
+    motor->inputJump = desktop_input::GetButton(n.jump);
     is_move = glm::dot(v, v) > 0.0001f;
 
     PlayerController* player = scene->player_controller;
     if (!is_mobile) {
-        is_primary_fire = desktop_input::GetButton(N().fire);
+        is_primary_fire = desktop_input::GetButton(n.fire);
         if (player) player->CheckFireWeapon();
     }
     if (!player) return;
-    if (desktop_input::GetButtonDown(N().switch_gun)) player->ChangeNextPrimaryWeapon();
-    if (desktop_input::GetButtonDown(N().reload) && player->EnableReload()) player->WeaponReload();
-    if (desktop_input::GetButtonDown(N().skill1)) player->ConjureSkill(0);
-    if (desktop_input::GetButtonDown(N().skill2)) player->ConjureSkill(1);
+    if (desktop_input::GetButtonDown(n.switch_gun)) player->ChangeNextPrimaryWeapon();
+    if (desktop_input::GetButtonDown(n.reload) && player->EnableReload()) player->WeaponReload();
+    if (desktop_input::GetButtonDown(n.skill1)) player->ConjureSkill(0);
+    if (desktop_input::GetButtonDown(n.skill2)) player->ConjureSkill(1);
 }

@@ -3,6 +3,7 @@
 #include "audio/AnimationUtil.h"
 #include "data/AvatarData.h"
 #include "data/GameData.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -178,6 +179,9 @@ float WeaponController::GetAfterFireTime() const {
 
 bool WeaponController::FinishFireAni(PlayerController* player) {
     if (!player) return true;
+    // Not playing, or played out: one look-up of the clip answers both.
     engine::GameObject* obj = player->game_object;
-    return !AnimationUtil::IsPlayingAnimation(obj, ANI_SHOOT) || AnimationUtil::AnimationEnds(obj, ANI_SHOOT);
+    const engine::Animation* anim = obj ? obj->GetComponent<engine::Animation>() : nullptr;
+    const engine::AnimationState* s = anim ? anim->GetState(ANI_SHOOT) : nullptr;
+    return !s || !s->enabled || s->wrap_mode == engine::WrapMode::Loop || s->time >= s->Length();
 }

@@ -557,7 +557,7 @@ void GameSceneController::DoAutoLock(float deltaTime, WeaponController* weapon) 
     // Keep the held target up to date between searches.
     if (auto_lock_target.type != NearestTargetType::None) {
         ObjectController* actor = auto_lock_target.target_obj.Get();
-        auto* enemy = dynamic_cast<EnemyController*>(actor);
+        const EnemyActor* enemy = EnemyActor::Of(actor);
         // A broken box stays in the scene switched off; it is as gone as a destroyed one.
         if (!actor || !actor->game_object->ActiveInHierarchy() || (enemy && enemy->IsDead())) {
             auto_lock_target = {};
@@ -590,8 +590,7 @@ void GameSceneController::DoAutoLock(float deltaTime, WeaponController* weapon) 
                 auto_lock_target.target_obj = actor;
             };
             for (const auto& [id, actor] : Enemy_Set) {
-                auto* enemy = dynamic_cast<EnemyController*>(actor);
-                if (!actor || (enemy && enemy->IsDead())) continue;
+                if (!actor || actor->IsDead()) continue;
                 consider(actor, NearestTargetType::Enemy);
             }
             for (const auto& handle : wood_box_list) {

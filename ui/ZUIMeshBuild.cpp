@@ -9,7 +9,8 @@
 ENGINE_DEFINE_COMPONENT(ZUIMeshBase) {}
 
 void ZUIMeshBase::UpdateMesh() {
-    if (!meshFilter || !meshRender || !mesh_ || !NeedUpdate()) return;
+    // The flag first: most widgets have nothing to rebuild on most frames.
+    if (!NeedUpdate() || !meshFilter || !meshRender || !mesh_) return;
     SetNeedUpdate(false);
     Rebuild();
 }
