@@ -41,6 +41,8 @@ struct InputState {
     Vector2 mouse_delta{0};
     std::array<bool, kButtons> held{}, went_down{}, went_up{};
     std::array<bool, kKeys> keys{}, keys_down{}, keys_up{};
+    int held_count = 0;      // keys and mouse buttons down
+    bool edges = false;      // one went down or up this frame
     std::string text;
     uint64_t generation = 1;
     uint64_t for_frame = 0; // the world frame these inputs are for
@@ -131,6 +133,7 @@ void Begin(InputState& s) {
     s.went_up.fill(false);
     s.keys_down.fill(false);
     s.keys_up.fill(false);
+    s.edges = false;
     s.mouse_delta = Vector2(0);
     s.text.clear();
     ++s.generation;
@@ -386,6 +389,13 @@ bool Input::GetButtonUp(const std::string& name) {
 
 void Input::ReloadKeyMap() { LoadKeyMap(S()); }
 
+bool Input::KeysIdle() {
+    InputState& s = S();
+    // The map is read when it would have been by the reads this answer spares.
+    if (!s.map_loaded) LoadKeyMap(s);
+    return s.held_count == 0 && !s.edges;
+}
+
 KeyCode Input::KeyFromName(const std::string& name) {
     auto it = KeyNames().find(name);
     return it != KeyNames().end() ? it->second : KeyCode::None;
@@ -429,6 +439,8 @@ void Input::SetMouseButton(int b, bool down) {
     if (s.held[b] != down) {
         (down ? s.went_down : s.went_up)[b] = true;
         s.held[b] = down;
+        s.held_count += down ? 1 : -1;
+        s.edges = true;
         // The primary button is the desktop's finger.
         if (b == 0 && s.mouse_present) {
             if (down) Down(s, kMouseFingerId, s.mouse);
@@ -449,6 +461,8 @@ void Input::SetKey(KeyCode k, bool down) {
     if (s.keys[i] != down) {
         (down ? s.keys_down : s.keys_up)[i] = true;
         s.keys[i] = down;
+        s.held_count += down ? 1 : -1;
+        s.edges = true;
     }
     ++s.generation;
 }

@@ -71,6 +71,10 @@ public:
     static float GetAxis(Symbol name);
     static bool  GetButton(Symbol name);
     static bool  GetButtonDown(Symbol name);
+    // No key or mouse button is held and none went down or up this frame: every key axis then
+    // reads 0 and no button is held, down or up (mouse axes still move). For callers that read
+    // several names a frame.
+    static bool  KeysIdle();
     // Reads the key map from the settings again.
     static void  ReloadKeyMap();
     // "A", "Space", "LeftArrow", "Mouse0"...; KeyCode::None for an unknown name.

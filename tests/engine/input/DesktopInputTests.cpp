@@ -1,5 +1,7 @@
 // Desktop input inside worlds: named axes and buttons through the key map, the mouse as the
 // touch the UI reads, input frames that follow the world's frames, one input per world.
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -146,4 +148,47 @@ TEST_F(DesktopInputTest, EachWorldHasItsOwnInput) {
     }
     EXPECT_EQ(World::Current(), &world);
     EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+}
+
+// KeysIdle lets a caller skip its named reads; whenever it says idle, the reads it spares must
+// give what the caller then assumes (axes 0, buttons up), with the map as the settings remap it.
+TEST_F(DesktopInputTest, KeysIdleOnlyWhenEveryKeyReadIsAtRest) {
+    Settings::SetString("input.Jump", "J Mouse1");
+    Input::ReloadKeyMap();
+    const char* const keyed[] = {"Horizontal", "Vertical", "Fire1", "Jump", "SwitchGun", "Reload", "Skill1", "Skill2"};
+    struct Step {
+        const char* what;
+        std::function<void()> feed;
+        bool idle;
+    };
+    const Step steps[] = {
+        {"nothing fed", [] {}, true},
+        {"the mouse moves", [] { Input::SetMousePosition({10, 20}); Input::SetMousePosition({30, 20}); }, true},
+        {"a key goes down", [] { Input::SetKey(KeyCode::D, true); }, false},
+        {"and stays down", [] {}, false},
+        {"and goes up", [] { Input::SetKey(KeyCode::D, false); }, false},
+        {"the frame after", [] {}, true},
+        {"down and up within one frame", [] { Input::SetKey(KeyCode::Q, true); Input::SetKey(KeyCode::Q, false); }, false},
+        {"a key no name uses", [] { Input::SetKey(KeyCode::Z, true); }, false},
+        {"released", [] { Input::SetKey(KeyCode::Z, false); }, false},
+        {"a remapped mouse button", [] { Input::SetMouseButton(1, true); }, false},
+        {"held", [] {}, false},
+        {"released again", [] { Input::SetMouseButton(1, false); }, false},
+        {"the same state written twice", [] { Input::SetKey(KeyCode::W, false); }, true},
+        {"the primary button", [] { Input::SetMouseButton(0, true); }, false},
+        {"everything forgotten", [] { Input::Reset(); }, true},
+    };
+    for (const Step& s : steps) {
+        s.feed();
+        world.Tick(0.016f);
+        EXPECT_EQ(Input::KeysIdle(), s.idle) << s.what;
+        if (!Input::KeysIdle()) continue;
+        for (const char* name : keyed) {
+            const Symbol id(name);
+            EXPECT_EQ(Input::GetAxis(id), 0.0f) << s.what << ": " << name;
+            EXPECT_FALSE(Input::GetButton(id)) << s.what << ": " << name;
+            EXPECT_FALSE(Input::GetButtonDown(id)) << s.what << ": " << name;
+            EXPECT_FALSE(Input::GetButtonUp(name)) << s.what << ": " << name;
+        }
+    }
 }
