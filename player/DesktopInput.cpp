@@ -11,5 +11,6 @@ bool  GetButtonDown(const std::string& name) { return engine::Input::GetButtonDo
 float GetAxis(engine::Symbol name) { return engine::Input::GetAxis(name); }
 bool  GetButton(engine::Symbol name) { return engine::Input::GetButton(name); }
 bool  GetButtonDown(engine::Symbol name) { return engine::Input::GetButtonDown(name); }
+bool  KeysIdle() { return engine::Input::KeysIdle(); }
 
 } // namespace desktop_input

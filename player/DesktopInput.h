@@ -14,5 +14,7 @@ bool  GetButtonDown(const std::string& name);
 float GetAxis(engine::Symbol name);
 bool  GetButton(engine::Symbol name);
 bool  GetButtonDown(engine::Symbol name);
+// No key or button held or changed this frame: every key axis reads 0 and every button is up.
+bool  KeysIdle();
 
 } // namespace desktop_input

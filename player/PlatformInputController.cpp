@@ -198,14 +198,19 @@ void PlatformInputController::Update() {
         return;
     }
     const Names& n = N();
+    // With no key touched the named keys read 0 and up: most frames skip their look-ups.
+    const bool idle = desktop_input::KeysIdle();
+    const auto keys_move = [&] {
+        return idle ? Vector3(0) : Vector3(desktop_input::GetAxis(n.horizontal), desktop_input::GetAxis(n.vertical), 0);
+    };
     Vector3 v(0);
     if (is_mobile) {
         v = Vector3(moveX, moveY, 0);
         // On a desktop the movement keys stand in for the stick while no finger holds it.
-        if (glm::dot(v, v) == 0) v = Vector3(desktop_input::GetAxis(n.horizontal), desktop_input::GetAxis(n.vertical), 0);
+        if (glm::dot(v, v) == 0) v = keys_move();
         if (glm::length(v) > 0) v = glm::normalize(v);
     } else {
-        v = Vector3(desktop_input::GetAxis(n.horizontal), desktop_input::GetAxis(n.vertical), 0);
+        v = keys_move();
     }
     if (!scene->EnableControll()) v = Vector3(0);
     v = ShapeMove(v);
@@ -229,15 +234,15 @@ void PlatformInputController::Update() {
         rotationY = desktop_input::GetAxis(n.mouse_y) * s;
     }
     motor->SetDesiredMovementDirection(v);
-    motor->inputJump = desktop_input::GetButton(n.jump);
+    motor->inputJump = !idle && desktop_input::GetButton(n.jump);
     is_move = glm::dot(v, v) > 0.0001f;
 
     PlayerController* player = scene->player_controller;
     if (!is_mobile) {
-        is_primary_fire = desktop_input::GetButton(n.fire);
+        is_primary_fire = !idle && desktop_input::GetButton(n.fire);
         if (player) player->CheckFireWeapon();
     }
-    if (!player) return;
+    if (!player || idle) return;
     if (desktop_input::GetButtonDown(n.switch_gun)) player->ChangeNextPrimaryWeapon();
     if (desktop_input::GetButtonDown(n.reload) && player->EnableReload()) player->WeaponReload();
     if (desktop_input::GetButtonDown(n.skill1)) player->ConjureSkill(0);
