@@ -286,6 +286,13 @@ bool SameBits(const btTransform& a, const btTransform& b) {
            same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
 }
 
+bool IdentityBasis(const btTransform& t) {
+    static const btMatrix3x3 identity = btMatrix3x3::getIdentity();
+    for (int i = 0; i < 3; ++i)
+        if (std::memcmp(&t.getBasis()[i][0], &identity[i][0], 3 * sizeof(btScalar)) != 0) return false;
+    return true;
+}
+
 // Bullet works out every kinematic body's velocity from its last two poses each step; most of a
 // crowd stands still for many steps, and the same two poses give the same velocity again.
 class Simulation final : public btDiscreteDynamicsWorld {
@@ -1510,8 +1517,10 @@ void PhysicsScene::SweepTest(PhysicsBody& self, const btConvexShape* shape, cons
     }
     // The cast shape's box as Bullet's sweep makes it, turning included.
     btVector3 aabb_min, aabb_max;
-    btVector3 linear, angular;
-    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btVector3 linear, angular(0, 0, 0);
+    // An upright capsule does not turn: Bullet's turn between two identity bases comes out as
+    // exactly zero, so it is only worked out for a cast that does turn.
+    if (!IdentityBasis(from) || !IdentityBasis(to)) btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
     btTransform turn;
     turn.setIdentity();
     turn.setRotation(from.getRotation());
