@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletPool.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/Rigidbody.h"
@@ -23,6 +24,10 @@
 namespace engine {
 
 namespace {
+
+// Before any world is made; Bullet's trees are walked by their links and boxes alone, never by
+// where their nodes sit in memory, so where its blocks come from changes nothing it does.
+const bool kPooled = (bullet_pool::Install(), true);
 
 // The order in which Bullet's walks over its two trees reach two leaves: one tree after the other,
 // each depth first with the second child before the first.
