@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletPool.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/Rigidbody.h"
@@ -23,6 +24,10 @@
 namespace engine {
 
 namespace {
+
+// Before any world is made; Bullet's trees are walked by their links and boxes alone, never by
+// where their nodes sit in memory, so where its blocks come from changes nothing it does.
+const bool kPooled = (bullet_pool::Install(), true);
 
 // The order in which Bullet's walks over its two trees reach two leaves: one tree after the other,
 // each depth first with the second child before the first.
@@ -90,6 +95,11 @@ Search SearchFor(const PhysicsBody& b) {
     return b.kind == K::Trigger || b.kind == K::Dynamic ? Search::Everything : Search::Seekers;
 }
 
+void RosterWalk(const std::vector<btDbvtProxy*>& roster, const btVector3& from, const btVector3& aabb_min,
+                const btVector3& aabb_max, btBroadphaseRayCallback& walk, std::vector<std::pair<uint64_t, btDbvtProxy*>>& met);
+void RosterBoxWalk(const std::vector<btDbvtProxy*>& roster, const btVector3& aabb_min, const btVector3& aabb_max,
+                   btBroadphaseAabbCallback& cb, std::vector<std::pair<uint64_t, btDbvtProxy*>>& met);
+
 // Bullet's tree broadphase, with the pair search of a moved box cut down to the bodies that can
 // pair with it. The trees, and so every query, stay exactly Bullet's; the pairs found and the
 // order they are added in stay the same too.
@@ -153,6 +163,28 @@ public:
         m_stageRoots[m_stageCurrent] = proxy;
     }
 
+    // While set, walks over the tree go over these bodies alone, in the tree's order: the step's
+    // sweeps of fast bodies and a character's overlap test, which can meet no other.
+    const std::vector<btDbvtProxy*>* sweep_roster = nullptr;
+    const std::vector<btDbvtProxy*>* box_roster = nullptr;
+
+    void aabbTest(const btVector3& aabb_min, const btVector3& aabb_max, btBroadphaseAabbCallback& cb) override {
+        if (!box_roster) {
+            btDbvtBroadphase::aabbTest(aabb_min, aabb_max, cb);
+            return;
+        }
+        RosterBoxWalk(*box_roster, aabb_min, aabb_max, cb, met_);
+    }
+
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& cb, const btVector3& aabb_min,
+                 const btVector3& aabb_max) override {
+        if (!sweep_roster) {
+            btDbvtBroadphase::rayTest(from, to, cb, aabb_min, aabb_max);
+            return;
+        }
+        RosterWalk(*sweep_roster, from, aabb_min, aabb_max, cb, met_);
+    }
+
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
         // Bullet's clean-up of parted pairs looks at as many pairs as its searches met boxes,
         // and at every pair once that count reaches their number.
@@ -213,6 +245,7 @@ private:
 
     std::vector<btDbvtProxy*> seekers_;
     std::vector<btDbvtProxy*> found_;
+    std::vector<std::pair<uint64_t, btDbvtProxy*>> met_;
     std::vector<const btDbvtNode*> count_stack_;
     bool saturated_ = false; // the searches since the last clean-up met at least as many boxes as there are pairs
 };
@@ -252,17 +285,17 @@ private:
 };
 
 bool SameBits(const btTransform& a, const btTransform& b) {
-    auto same = [](const btVector3& x, const btVector3& y) {
-        for (int i = 0; i < 3; ++i) {
-            uint32_t u, v;
-            std::memcpy(&u, &x[i], sizeof u);
-            std::memcpy(&v, &y[i], sizeof v);
-            if (u != v) return false;
-        }
-        return true;
-    };
+    // The three values of each vector, not the fourth Bullet leaves unset.
+    auto same = [](const btVector3& x, const btVector3& y) { return std::memcmp(&x[0], &y[0], 3 * sizeof(btScalar)) == 0; };
     return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
            same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+}
+
+bool IdentityBasis(const btTransform& t) {
+    static const btMatrix3x3 identity = btMatrix3x3::getIdentity();
+    for (int i = 0; i < 3; ++i)
+        if (std::memcmp(&t.getBasis()[i][0], &identity[i][0], 3 * sizeof(btScalar)) != 0) return false;
+    return true;
 }
 
 // Bullet works out every kinematic body's velocity from its last two poses each step; most of a
@@ -272,6 +305,8 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     bool plain = false;
     std::vector<btRigidBody*> kinematic; // the kinematic bodies in the world, kept by the scene
+    // Every body a fast body's sweep this step can meet (set by the scene before the step), or none.
+    const std::vector<btDbvtProxy*>* sweep_roster = nullptr;
 
     // Bullet's box update of one object, remembering the pose it was made for.
     void UpdateAabb(btCollisionObject* o) {
@@ -303,6 +338,28 @@ public:
     }
 
 protected:
+    // Bullet sweeps a sphere along each fast body's step, before the collision detection and
+    // again as it moves the body, over the whole tree; the sweep hears of no body its filters
+    // turn away, so walking those it can meet in the tree's order gives the same.
+    void createPredictiveContacts(btScalar dt) override {
+        Sweeping sweeping(*this);
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+    }
+    void integrateTransforms(btScalar dt) override {
+        Sweeping sweeping(*this);
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+    }
+    struct Sweeping {
+        explicit Sweeping(Simulation& s)
+            : broadphase(s.plain ? nullptr : static_cast<PairingBroadphase*>(s.m_broadphasePairCache)) {
+            if (broadphase) broadphase->sweep_roster = s.sweep_roster;
+        }
+        ~Sweeping() {
+            if (broadphase) broadphase->sweep_roster = nullptr;
+        }
+        PairingBroadphase* broadphase;
+    };
+
     // With nothing Bullet moves itself in the world (kinematic bodies that never sleep, static
     // colliders, triggers and characters alone), its islands, solver, integration and sleep
     // upkeep have nothing to change: the step is the collision detection that the trigger
@@ -735,6 +792,18 @@ bool WalkKey(const btDbvtProxy* proxy, uint64_t& key) {
     return true;
 }
 
+// Sorts the leaves a walk meets into the order Bullet's walk meets them.
+void InWalkOrder(std::vector<std::pair<uint64_t, btDbvtProxy*>>& met) {
+    if (met.size() < 2) return;
+    bool keyed = true;
+    for (auto& [key, proxy] : met) keyed = keyed && WalkKey(proxy, key);
+    if (keyed) {
+        std::sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    } else {
+        std::sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return RayWalkedBefore(a.second, b.second); });
+    }
+}
+
 // The leaves of `roster` Bullet's walk would reach, in the order it reaches them: a leaf's box
 // test passing means every box above it passes too, as each holds the boxes below it.
 void RosterWalk(const std::vector<btDbvtProxy*>& roster, const btVector3& from, const btVector3& aabb_min,
@@ -747,17 +816,20 @@ void RosterWalk(const std::vector<btDbvtProxy*>& roster, const btVector3& from, 
         if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, lambda_min, walk.m_lambda_max))
             met.emplace_back(0, proxy);
     }
-    if (met.size() > 1) {
-        bool keyed = true;
-        for (auto& [key, proxy] : met) keyed = keyed && WalkKey(proxy, key);
-        if (keyed) {
-            std::sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        } else {
-            std::sort(met.begin(), met.end(),
-                      [](const auto& a, const auto& b) { return RayWalkedBefore(a.second, b.second); });
-        }
-    }
+    InWalkOrder(met);
     for (const auto& m : met) walk.process(m.second);
+}
+
+// The leaves of `roster` whose boxes Bullet's box query would reach, in the order it reaches them:
+// the same walk as a ray's, each node tested for overlap with the box.
+void RosterBoxWalk(const std::vector<btDbvtProxy*>& roster, const btVector3& aabb_min, const btVector3& aabb_max,
+                   btBroadphaseAabbCallback& cb, std::vector<std::pair<uint64_t, btDbvtProxy*>>& met) {
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(aabb_min, aabb_max);
+    met.clear();
+    for (btDbvtProxy* proxy : roster)
+        if (Intersect(proxy->leaf->volume, bounds)) met.emplace_back(0, proxy);
+    InWalkOrder(met);
+    for (const auto& m : met) cb.process(m.second);
 }
 
 // Turns a direction and a length into a Bullet segment; false for a cast that cannot hit.
@@ -1261,11 +1333,18 @@ void PhysicsScene::Step(float dt) {
         world_->computeOverlappingPairs();
         return;
     }
+    // A fast body's sweep meets solid bodies on the layers its own touches.
+    uint32_t swept = 0;
     for (const Slot& slot : bodies_)
-        if (slot.kind == PhysicsBody::Kind::Dynamic)
+        if (slot.kind == PhysicsBody::Kind::Dynamic) {
             slot.body->velocity_before = FromBt(slot.body->Rigid()->getLinearVelocity());
+            swept |= LayerMatrix::Get().Row(slot.layer);
+        }
+    auto& simulation = static_cast<Simulation&>(*world_);
+    simulation.sweep_roster = swept ? RayRoster(swept, false) : nullptr;
     static_cast<Dispatcher&>(*dispatcher_).step = NextStep();
     world_->stepSimulation(dt, 0);
+    simulation.sweep_roster = nullptr;
     ++world_version_;
     WriteBack();
     DeliverEvents();
@@ -1443,8 +1522,10 @@ void PhysicsScene::SweepTest(PhysicsBody& self, const btConvexShape* shape, cons
     }
     // The cast shape's box as Bullet's sweep makes it, turning included.
     btVector3 aabb_min, aabb_max;
-    btVector3 linear, angular;
-    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btVector3 linear, angular(0, 0, 0);
+    // An upright capsule does not turn: Bullet's turn between two identity bases comes out as
+    // exactly zero, so it is only worked out for a cast that does turn.
+    if (!IdentityBasis(from) || !IdentityBasis(to)) btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
     btTransform turn;
     turn.setIdentity();
     turn.setRotation(from.getRotation());
@@ -1643,11 +1724,15 @@ int PhysicsScene::Slide(PhysicsBody& self, Vector3& centre, const Vector3& motio
         remaining -= normal * std::min(0.0f, glm::dot(remaining, normal));
     }
 
-    // Push out of anything the capsule ended up inside (moved walls, a bad start).
+    // Push out of anything the capsule ended up inside (moved walls, a bad start), testing only
+    // the bodies its layer can meet when few can.
+    auto* broadphase = plain_ ? nullptr : static_cast<PairingBroadphase*>(world_->getBroadphase());
     for (int iteration = 0; iteration < 4; ++iteration) {
         self.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
         CharacterOverlap overlap(self);
+        if (broadphase) broadphase->box_roster = RayRoster(LayerMatrix::Get().Row(self.owner->Layer()), false);
         world_->contactTest(self.object.get(), overlap);
+        if (broadphase) broadphase->box_roster = nullptr;
         if (overlap.normals.empty()) break;
         for (const btVector3& n : overlap.normals) flags |= FlagsFor(n);
         centre += FromBt(overlap.push) * 1.001f;

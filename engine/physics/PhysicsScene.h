@@ -208,7 +208,7 @@ private:
         uint64_t version = ~0ull;
         std::vector<btDbvtProxy*> objects;
     };
-    std::array<Roster, 4> rosters_;
+    std::array<Roster, 6> rosters_;
     int next_roster_ = 0;
     uint64_t roster_version_ = 0;        // moves on whenever a body enters or leaves the world
     uint64_t synced_layer_changes_ = ~0ull; // the layer change count as of the last sync

@@ -13,6 +13,9 @@
 
 using namespace physics_test;
 
+// Bullet counts the steps of a fast body that it sweeps.
+extern int gNumClampedCcdMotions;
+
 namespace {
 
 constexpr int DYNAMIC_SCENE = 17, TRAP = 21, WOOD_BOX = 25, ENEMY_ATTACK = 27, ENEMY_PROJECTILE = 15;
@@ -313,6 +316,139 @@ TEST_F(FastPathTest, APressedCharacterFollowsTheWallItLeansOn) {
     };
     const std::vector<std::string> fast = play(false);
     EXPECT_EQ(fast, play(true));
+}
+
+// A character dropped where several colliders cut into its capsule at once (a pit between walls,
+// a prop and a kinematic walker, on a floor) is pushed out of them all: each push adds up the
+// overlaps in the order the broadphase meets them, so it must come out as on Bullet's own path.
+TEST_F(FastPathTest, AWedgedCharacterIsPushedOutAsOnBulletsOwnPath) {
+    auto play = [&](bool plain) {
+        PhysicsScene::plain_bullet = plain;
+        std::vector<std::string> trace;
+        {
+            World w;
+            Box("floor", {0, -0.5f, 0}, {20, 1, 20}, FLOOR);
+            Box("wall_a", {0.62f, 1, 0}, {0.5f, 2, 3}, WALL);
+            Box("wall_b", {-0.57f, 1, 0.1f}, {0.5f, 2, 3}, WALL);
+            Box("wall_c", {0, 1, 0.6f}, {3, 2, 0.5f}, WALL);
+            Box("prop", {0.1f, 0.15f, -0.45f}, {0.5f, 0.5f, 0.5f}, WOOD_BOX);
+            Box("zone", {0, 1, 0}, {2, 2, 2}, TRAP, true);
+            GameObject* walker = World::Current()->CreateObject("walker");
+            walker->SetLayer(ENEMY);
+            walker->transform->SetPosition({-0.3f, 0, -0.5f});
+            auto* rb = walker->AddComponent<Rigidbody>();
+            rb->SetIsKinematic(true);
+            rb->SetUseGravity(false);
+            walker->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
+            auto* wedged = Make<CharacterController>("wedged", {0, 1, 0}, PLAYER);
+            // Dropped again and again at spots around the pit, each cutting into a different few.
+            for (int step = 0; step < 40; ++step) {
+                const float a = 0.7f * step;
+                wedged->transform->SetPosition({0.08f * std::cos(a), 0.95f + 0.01f * (step % 5), 0.08f * std::sin(a)});
+                wedged->Move({0.01f * std::sin(a), -0.02f, 0.01f * std::cos(a)});
+                trace.push_back("step " + std::to_string(step) + ": " + Bits(wedged->transform->Position()) + " " +
+                                std::to_string(wedged->LastCollisionFlags()));
+                Step();
+            }
+        }
+        PhysicsScene::plain_bullet = false;
+        return trace;
+    };
+    const std::vector<std::string> fast = play(false);
+    EXPECT_EQ(fast, play(true));
+}
+
+// Heads knocked off fast enough that each step sweeps them: against the floor, walls, a prop,
+// kinematic walkers, a trigger they pass through, a wall on a layer they ignore, one another and
+// a second piece of their own object. Poses and contacts must come out as on Bullet's own path.
+TEST_F(FastPathTest, FastPiecesSweepAsOnBulletsOwnPath) {
+    int swept = 0;
+    auto play = [&](bool plain) {
+        PhysicsScene::plain_bullet = plain;
+        std::vector<std::string> trace;
+        const int before = gNumClampedCcdMotions;
+        {
+            World w;
+            Box("floor", {0, -0.5f, 0}, {30, 1, 30}, FLOOR);
+            Box("wall", {0, 2, 6}, {12, 4, 0.5f}, WALL);
+            Box("prop", {2, 0.4f, 2}, {0.8f, 0.8f, 0.8f}, WOOD_BOX);
+            Box("zone", {-2, 1, 2}, {2, 2, 2}, TRAP, true);
+            Box("screen", {0, 2, -6}, {12, 4, 0.5f}, UI_OBJECT);
+            std::vector<GameObject*> walkers, heads;
+            for (int i = 0; i < 3; ++i) {
+                GameObject* g = World::Current()->CreateObject("walker" + std::to_string(i));
+                g->SetLayer(ENEMY);
+                g->transform->SetPosition({-3.0f + 3 * i, 0, 3});
+                auto* rb = g->AddComponent<Rigidbody>();
+                rb->SetIsKinematic(true);
+                rb->SetUseGravity(false);
+                auto* capsule = g->AddComponent<CapsuleCollider>();
+                capsule->SetRadius(0.35f);
+                capsule->SetHeight(1.8f);
+                capsule->SetCenter({0, 0.9f, 0});
+                walkers.push_back(g);
+            }
+            for (int i = 0; i < 8; ++i) {
+                GameObject* g = World::Current()->CreateObject("head" + std::to_string(i));
+                g->SetLayer(DYNAMIC_SCENE);
+                g->transform->SetPosition({-3.5f + i, 1.2f + 0.3f * (i % 3), 0});
+                g->transform->SetRotation(glm::angleAxis(0.4f * i, glm::normalize(Vector3(1, 0.5f, 2))));
+                g->AddComponent<BoxCollider>()->SetSize({0.22f, 0.2f, 0.24f});
+                if (i == 5) {
+                    // A second piece on the same object: its own sweep passes it by.
+                    GameObject* jaw = World::Current()->CreateObject("jaw");
+                    jaw->SetLayer(DYNAMIC_SCENE);
+                    jaw->transform->SetParent(g->transform, false);
+                    jaw->transform->SetLocalPosition({0, -0.15f, 0});
+                    jaw->AddComponent<BoxCollider>()->SetSize({0.2f, 0.08f, 0.2f});
+                }
+                auto* rb = g->AddComponent<Rigidbody>();
+                rb->SetMass(1);
+                rb->SetDrag(1.5f);
+                // Out towards the walls, the walkers and the floor, some straight at each other.
+                const float a = 0.8f * i;
+                rb->SetVelocity({9 * std::cos(a), -4.0f + 2.0f * (i % 4), 9 * std::sin(a) + (i % 2 ? 6.0f : -6.0f)});
+                rb->SetAngularVelocity({3.0f, 1.0f * i, -2.0f});
+                heads.push_back(g);
+            }
+            for (int step = 0; step < 120; ++step) {
+                for (size_t i = 0; i < walkers.size(); ++i)
+                    walkers[i]->transform->SetPosition({-3.0f + 3 * i + 0.5f * std::sin(0.1f * step + i), 0, 3});
+                // Thrown again now and then, so the sweeps go on after the first bounces.
+                if (step % 30 == 29)
+                    for (size_t i = 0; i < heads.size(); ++i)
+                        heads[i]->GetComponent<Rigidbody>()->SetVelocity(
+                            {-8 * std::sin(0.7f * i + step), 3, 8 * std::cos(0.7f * i + step)});
+                Step();
+                std::string line = "step " + std::to_string(step) + ":";
+                for (GameObject* g : heads)
+                    line += " " + Bits(g->transform->Position()) + " " +
+                            Bits(Vector3(g->transform->Rotation().x, g->transform->Rotation().y,
+                                         g->transform->Rotation().z));
+                trace.push_back(line);
+                btDispatcher* d = PhysicsScene::Current(false)->DynamicsWorld().getDispatcher();
+                for (int m = 0; m < d->getNumManifolds(); ++m) {
+                    btPersistentManifold* man = d->getManifoldByIndexInternal(m);
+                    std::string c = "  " + NameOf(man->getBody0()) + "|" + NameOf(man->getBody1());
+                    for (int k = 0; k < man->getNumContacts(); ++k)
+                        c += " " + Bits(man->getContactPoint(k).getPositionWorldOnB()) + " " +
+                             Bits(man->getContactPoint(k).getDistance());
+                    trace.push_back(c);
+                }
+            }
+        }
+        if (plain) swept = gNumClampedCcdMotions - before;
+        PhysicsScene::plain_bullet = false;
+        return trace;
+    };
+    const std::vector<std::string> fast = play(false);
+    const std::vector<std::string> plain = play(true);
+    // The pieces really are swept, many times over.
+    EXPECT_GT(swept, 100);
+    const size_t n = std::min(fast.size(), plain.size());
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(fast[i], plain[i]) << "first difference at line " << i;
+    EXPECT_EQ(fast.size(), plain.size());
 }
 
 } // namespace
