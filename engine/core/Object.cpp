@@ -1,4 +1,5 @@
 #include "engine/core/Object.h"
+#include "engine/core/Sanitizers.h"
 
 #include <sys/mman.h>
 
@@ -34,19 +35,8 @@ SlotTable& Table() {
 }
 
 // Size classes of 16 bytes up to 1 KiB, each carved from slabs of its own; freed blocks go on the
-// class's free list. Slabs stay for reuse. Sanitizer builds use the plain heap, so that
-// use-after-free of an object is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+// class's free list. Slabs stay for reuse. Sanitizer builds use the plain heap.
+constexpr bool kPooled = !kAddressSanitizer;
 constexpr std::size_t kGrain = 16, kLargest = 1024, kSlab = 64 * 1024, kHugeSlab = 2 * 1024 * 1024,
                       kClasses = kLargest / kGrain + 1;
 

@@ -1,5 +1,7 @@
 #include "engine/physics/BulletPool.h"
 
+#include "engine/core/Sanitizers.h"
+
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
@@ -104,6 +106,8 @@ void Free(void* block) {
 }
 
 void Install() {
+    // Sanitizer builds keep Bullet on the plain heap too.
+    if constexpr (kAddressSanitizer) return;
     static const bool installed = [] {
         btAlignedAllocSetCustomAligned(Allocate, Free);
         return true;

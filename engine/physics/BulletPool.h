@@ -1,7 +1,7 @@
 #pragma once
 // The allocator every Bullet allocation goes through once physics is linked in: small blocks
 // come from free lists by size instead of calloc. Bullet's trees make and drop a node each time
-// a resting body moves between its two trees, several times a frame.
+// a resting body moves between its two trees, several times a frame. Not in sanitizer builds.
 // Internal to engine/physics.
 #include <cstddef>
 
