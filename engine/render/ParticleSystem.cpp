@@ -105,21 +105,26 @@ void ParticleSystem::Update() {
     if (!batches_.empty()) {
         // Ages move per batch; positions wait for Particles(), nothing in the game reads them.
         steps_.push_back(dt);
-        size_t first = 0, kept_particles = 0, kept = 0;
-        for (size_t b = 0; b < batches_.size(); ++b) {
-            Batch batch = batches_[b];
+        bool any_dead = false;
+        for (Batch& batch : batches_) {
             batch.age += dt;
-            if (!(batch.age >= batch.lifetime)) {
-                if (first != kept_particles)
-                    std::move(particles_.begin() + long(first), particles_.begin() + long(first + batch.count),
-                              particles_.begin() + long(kept_particles));
-                kept_particles += batch.count;
-                batches_[kept++] = batch;
-            }
-            first += batch.count;
+            any_dead |= batch.age >= batch.lifetime;
         }
-        particles_.resize(kept_particles);
-        batches_.resize(kept);
+        if (any_dead) {
+            size_t first = 0, kept_particles = 0, kept = 0;
+            for (const Batch& batch : batches_) {
+                if (!(batch.age >= batch.lifetime)) {
+                    if (first != kept_particles)
+                        std::move(particles_.begin() + long(first), particles_.begin() + long(first + batch.count),
+                                  particles_.begin() + long(kept_particles));
+                    kept_particles += batch.count;
+                    batches_[kept++] = batch;
+                }
+                first += batch.count;
+            }
+            particles_.resize(kept_particles);
+            batches_.resize(kept);
+        }
         if (batches_.empty()) {
             steps_.clear();
         } else if (batches_.front().moved >= 32) {
