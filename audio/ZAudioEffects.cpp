@@ -124,7 +124,11 @@ void ZAudioEffectRandom::Trigger(bool delay) {
     if (!m_awake) WarnNotSetUp("ZAudioEffectRandom");
     if (audioClips.empty()) return;
     if (!LimitsAllow(m_audioLimits)) return;
-    const std::string key = "AudioRandomIndex_" + game_object->name;
+    if (m_key.empty() || m_keyName != game_object->name) {
+        m_keyName = game_object->name;
+        m_key = "AudioRandomIndex_" + m_keyName;
+    }
+    const std::string& key = m_key;
     const double now = ZAudioNow();
 
     if (loopMode == LoopMode::Default && !delay) {

@@ -54,6 +54,8 @@ private:
 
     std::vector<engine::Handle<IZAudioLimit>> m_audioLimits;
     int   m_lastRandomIndex = -1;
+    // The records' key, kept while the object's name stays the one it was made from.
+    std::string m_key, m_keyName;
     float m_volumBase = 1, m_pitchBase = 1;
     float nullProbability = -1;
     bool  m_isPlaying = false;

@@ -210,11 +210,10 @@ void ZAudioManager::soundVolume(float volume) {
 }
 
 void ZAudioManager::Update() {
-    std::vector<uint64_t> done;
-    for (auto& [key, info] : m_playAudios) {
-        IZAudioEvent* evt = info.audioEvt.Get();
+    for (auto it = m_playAudios.begin(); it != m_playAudios.end();) {
+        IZAudioEvent* evt = it->second.audioEvt.Get();
         // A destroyed source can never be stopped through the manager: its entry goes too.
-        if ((evt && !evt->isPlaying()) || !info.source) done.push_back(key);
+        if ((evt && !evt->isPlaying()) || !it->second.source) it = m_playAudios.erase(it);
+        else ++it;
     }
-    for (uint64_t key : done) m_playAudios.erase(key);
 }

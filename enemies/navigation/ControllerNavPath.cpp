@@ -48,18 +48,18 @@ void ControllerNavPath::Update() {
     if (repath_interval < kRepathInterval) return;
     engine::NavMeshAgent* agent = Agent();
     engine::Transform* follow = target.Get();
-    if (follow && !just_rush_to && agent && agent->IsActiveAndEnabled()) agent->SetDestination(follow->Position());
+    if (follow && !just_rush_to && agent && agent->IsActiveAndEnabled()) agent->RequestDestination(follow->Position());
     repath_interval = 0;
 }
 
 void ControllerNavPath::SetTarget(engine::Transform* follow) {
     target = follow;
     if (!follow) return;
-    if (engine::NavMeshAgent* agent = Agent()) agent->SetDestination(follow->Position());
+    if (engine::NavMeshAgent* agent = Agent()) agent->RequestDestination(follow->Position());
 }
 
 void ControllerNavPath::SetTargetPosition(const engine::Vector3& point) {
-    if (engine::NavMeshAgent* agent = Agent()) agent->SetDestination(point);
+    if (engine::NavMeshAgent* agent = Agent()) agent->RequestDestination(point);
 }
 
 void ControllerNavPath::SetSpeed(float speed) {

@@ -11,6 +11,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
 
 namespace engine {
 
@@ -89,13 +90,19 @@ void NavGeometry::AddBox(const Vector3& c, const Vector3& h) {
 }
 
 NavMesh::~NavMesh() {
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        NavMeshAgent::SettleRequests();  // requested paths were asked of this mesh
+        g_current = nullptr;
+    }
     dtFreeNavMeshQuery(query_);
     dtFreeNavMesh(mesh_);
 }
 
 NavMesh* NavMesh::Current() { return g_current; }
-void NavMesh::SetCurrent(NavMesh* mesh) { g_current = mesh; }
+void NavMesh::SetCurrent(NavMesh* mesh) {
+    if (mesh != g_current) NavMeshAgent::SettleRequests();
+    g_current = mesh;
+}
 
 std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& s, std::string* error) {
     const int vertex_count = int(geometry.positions.size() / 3);
@@ -287,9 +294,9 @@ bool NavMesh::FindPath(const Vector3& from, const Vector3& to, NavPath& out) con
     // Generous vertical reach: agents stand on the mesh, destinations are often on the ground below a target.
     const float extents[3] = {2.0f, 4.0f, 2.0f};
     dtPolyRef start_ref = 0, end_ref = 0;
-    float start[3], end[3];
+    float start[3] = {0, 0, 0}, end[3] = {0, 0, 0};
     query_->findNearestPoly(&from.x, extents, filter_.get(), &start_ref, start);
-    query_->findNearestPoly(&to.x, extents, filter_.get(), &end_ref, end);
+    FindPathEnd(to, end_ref, end);
     if (!start_ref || !end_ref) return false;
 
     int poly_count = 0;
@@ -314,6 +321,21 @@ bool NavMesh::FindPath(const Vector3& from, const Vector3& to, NavPath& out) con
     }
     out.status = partial || dtStatusDetail(status, DT_BUFFER_TOO_SMALL) ? NavPathStatus::Partial : NavPathStatus::Complete;
     return true;
+}
+
+void NavMesh::FindPathEnd(const Vector3& point, unsigned int& ref, float* nearest) const {
+    auto same = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const NearestMemo& m : nearest_memo_) {
+        if (m.used && same(m.point, point)) {
+            ref = m.ref;
+            std::memcpy(nearest, m.nearest, sizeof m.nearest);
+            return;
+        }
+    }
+    const float extents[3] = {2.0f, 4.0f, 2.0f};  // as FindPath's own
+    query_->findNearestPoly(&point.x, extents, filter_.get(), &ref, nearest);
+    NearestMemo& m = nearest_memo_[next_memo_++ % std::size(nearest_memo_)];
+    m = {point, ref, {nearest[0], nearest[1], nearest[2]}, true};
 }
 
 NavPath NavMesh::FindPath(const Vector3& from, const Vector3& to) const {

@@ -102,6 +102,16 @@ private:
     mutable std::vector<float> straight_;
     mutable std::vector<unsigned char> flags_;
     mutable std::vector<unsigned int> straight_refs_;
+    // The last path ends looked up: agents chasing one target ask for its polygon in turn.
+    struct NearestMemo {
+        Vector3 point{0};
+        unsigned int ref = 0;
+        float nearest[3] = {0, 0, 0};
+        bool used = false;
+    };
+    mutable NearestMemo nearest_memo_[4];
+    mutable unsigned next_memo_ = 0;
+    void FindPathEnd(const Vector3& point, unsigned int& ref, float* nearest) const;
 };
 
 } // namespace engine

@@ -14,6 +14,12 @@ namespace engine {
 namespace {
 constexpr float kSnapReach = 5.0f;     // how far from the mesh a transform may be and still snap to it
 constexpr float kMovedEpsilon = 1e-4f; // a transform further than this from where the agent put it was moved
+
+// Agents holding a requested path not yet worked out; few at a time.
+std::vector<NavMeshAgent*>& Requests() {
+    static auto* requests = new std::vector<NavMeshAgent*>();  // never freed: agents may outlive statics
+    return *requests;
+}
 } // namespace
 
 ENGINE_DEFINE_COMPONENT(NavMeshAgent) {
@@ -30,7 +36,31 @@ ENGINE_DEFINE_COMPONENT(NavMeshAgent) {
 
 NavMesh* NavMeshAgent::Mesh() const { return NavMesh::Current(); }
 
+NavMeshAgent::~NavMeshAgent() { DropRequest(); }
+
 void NavMeshAgent::Awake() { position_ = written_ = transform->Position(); }
+
+void NavMeshAgent::SettleRequests() {
+    std::vector<NavMeshAgent*> pending;
+    pending.swap(Requests());
+    for (NavMeshAgent* agent : pending)
+        if (agent->requested_) agent->SettleNow();
+}
+
+void NavMeshAgent::DropRequest() {
+    if (!requested_) return;
+    requested_ = false;
+    auto& requests = Requests();
+    if (auto it = std::find(requests.begin(), requests.end(), this); it != requests.end()) {
+        *it = requests.back();
+        requests.pop_back();
+    }
+}
+
+void NavMeshAgent::SettleNow() {
+    DropRequest();
+    Repath();
+}
 
 void NavMeshAgent::OnEnable() {
     snapped_ = false;
@@ -48,6 +78,7 @@ void NavMeshAgent::OnDisable() {
 void NavMeshAgent::Update() { Step(Time::DeltaTime()); }
 
 bool NavMeshAgent::Snap() {
+    Settle();
     NavMesh* mesh = Mesh();
     if (!mesh) return false;
     snapped_ = true;
@@ -75,6 +106,7 @@ void NavMeshAgent::AdoptMovedTransform() {
 }
 
 void NavMeshAgent::Resync() {
+    Settle();
     Vector3 now = transform->Position();
     written_ = now;
     if (on_link_) {
@@ -122,13 +154,35 @@ bool NavMeshAgent::SetDestination(const Vector3& point) {
     if (!snapped_) Snap();
     AdoptMovedTransform();
     if (!on_mesh_ || !Mesh()) return false;
-    destination_ = point;
     // On a link the game is crossing, the new path starts from the link's end once it is completed.
-    if (on_link_) return true;
+    if (on_link_) {
+        Settle();  // an earlier request was made for the old destination
+        destination_ = point;
+        return true;
+    }
+    DropRequest();  // this path replaces everything the requested one would have set
+    destination_ = point;
     return Repath();
 }
 
+void NavMeshAgent::RequestDestination(const Vector3& point) {
+    if (!snapped_) Snap();
+    AdoptMovedTransform();
+    if (!on_mesh_ || !Mesh()) return;
+    if (on_link_) {
+        Settle();
+        destination_ = point;
+        return;
+    }
+    destination_ = point;
+    if (!requested_) {
+        requested_ = true;
+        Requests().push_back(this);
+    }
+}
+
 void NavMeshAgent::ResetPath() {
+    DropRequest();  // everything it would set is reset here
     has_path_ = false;
     partial_ = false;
     path_.corners.clear();
@@ -138,6 +192,7 @@ void NavMeshAgent::ResetPath() {
 }
 
 float NavMeshAgent::RemainingDistance() const {
+    Settle();
     if (!has_path_) return 0.0f;
     float total = 0.0f;
     Vector3 from = position_;
@@ -177,6 +232,7 @@ OffMeshLinkData NavMeshAgent::CurrentOffMeshLinkData() const {
 
 void NavMeshAgent::CompleteOffMeshLink() {
     if (!on_link_) return;
+    Settle();
     on_link_ = false;
     NavMesh* mesh = Mesh();
     auto nearest = mesh ? mesh->NearestPoint(link_end_, kSnapReach) : std::nullopt;
@@ -218,7 +274,8 @@ void NavMeshAgent::Step(float dt) {
     if (!IsActiveAndEnabled()) return;
     if (!snapped_ && !Snap()) return;
     AdoptMovedTransform();
-    if (!update_position || is_stopped_ || !has_path_ || on_link_ || !on_mesh_ || dt <= 0.0f) {
+    // A standing agent leaves a requested path unworked.
+    if (!update_position || is_stopped_ || on_link_ || !on_mesh_ || dt <= 0.0f || (Settle(), !has_path_)) {
         velocity_ = Vector3(0);
         if (dt > 0.0f) current_speed_ = 0;
         return;

@@ -41,10 +41,13 @@ public:
     // A path to the point (its nearest mesh point, or the reachable point nearest to it). False,
     // and nothing changes, when there is no mesh or the agent or the point is off it.
     bool SetDestination(const Vector3& point);
+    // The same aim, its path worked out only when something first needs it (the path, a step
+    // that walks it, a move of the transform): an agent that is not walking re-aims for free.
+    void RequestDestination(const Vector3& point);
     const Vector3& Destination() const { return destination_; }
-    bool HasPath() const { return has_path_; }
-    bool PathPartial() const { return partial_; }
-    const std::vector<NavCorner>& PathCorners() const { return path_.corners; }
+    bool HasPath() const { Settle(); return has_path_; }
+    bool PathPartial() const { Settle(); return partial_; }
+    const std::vector<NavCorner>& PathCorners() const { Settle(); return path_.corners; }
     void ResetPath();
     // Along the path from where the agent stands; 0 without a path.
     float RemainingDistance() const;
@@ -77,6 +80,10 @@ public:
     // One step of `dt` seconds; Update calls it with the scaled frame time.
     void Step(float dt);
 
+    // Works out every requested path against the current mesh; called before that mesh changes.
+    static void SettleRequests();
+
+    ~NavMeshAgent() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -86,6 +93,13 @@ private:
     NavMesh* Mesh() const;
     bool Snap();
     bool Repath();
+    // A requested path is worked out now (from the place and to the destination it was asked
+    // with: nothing moves either before this runs).
+    void Settle() const {
+        if (requested_) const_cast<NavMeshAgent*>(this)->SettleNow();
+    }
+    void SettleNow();
+    void DropRequest();
     void Place(const Vector3& p);
     void AdoptMovedTransform();
     void Resync();
@@ -112,6 +126,7 @@ private:
     bool on_link_ = false;
     bool crossing_ = false;  // crossing a link on its own
     bool snapped_ = false;
+    bool requested_ = false; // a path asked for and not yet worked out
 };
 
 } // namespace engine

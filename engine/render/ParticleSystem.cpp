@@ -1,6 +1,8 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -30,7 +32,13 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     playing_ = false;
+    Drop();
+}
+
+void ParticleSystem::Drop() {
     particles_.clear();
+    batches_.clear();
+    steps_.clear();
 }
 
 void ParticleSystem::Play() {
@@ -43,12 +51,33 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() { playing_ = false; }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() { Drop(); }
+
+const std::vector<ParticleSystem::Particle>& ParticleSystem::Particles() const {
+    size_t first = 0;
+    for (Batch& b : batches_) {
+        const size_t end = first + b.count;
+        for (size_t k = b.moved; k < steps_.size(); ++k) {
+            const float dt = steps_[k];
+            for (size_t i = first; i < end; ++i) particles_[i].position += particles_[i].velocity * dt;
+        }
+        b.moved = steps_.size();
+        for (size_t i = first; i < end; ++i) {
+            particles_[i].age = b.age;
+            particles_[i].lifetime = b.lifetime;
+        }
+        first = end;
+    }
+    for (Batch& b : batches_) b.moved = 0;
+    steps_.clear();
+    return particles_;
+}
 
 void ParticleSystem::Emit(int count) {
     // Most frames emit nothing: then the transform is not read, which would refresh its chain.
     if (count <= 0 || static_cast<int>(particles_.size()) >= max_particles) return;
     const Vector3 origin = world_space ? transform->Position() : Vector3(0);
+    const size_t before = particles_.size();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < max_particles; ++i) {
         Particle p;
         p.position = origin;
@@ -56,16 +85,57 @@ void ParticleSystem::Emit(int count) {
         p.lifetime = start_lifetime;
         particles_.push_back(p);
     }
+    const size_t made = particles_.size() - before;
+    const size_t moved = steps_.size();
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    // Joined to the last emission when nothing can ever tell their particles apart.
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        if (bits(last.age) == bits(0.0f) && bits(last.lifetime) == bits(start_lifetime) && last.moved == moved) {
+            last.count += made;
+            return;
+        }
+    }
+    batches_.push_back({0.0f, start_lifetime, made, moved});
 }
 
 void ParticleSystem::Update() {
     if (!playing_ && particles_.empty()) return; // spent: nothing moves until it plays again
     const float dt = Time::DeltaTime();
-    for (auto& p : particles_) {
-        p.age += dt;
-        p.position += p.velocity * dt;
+    if (!batches_.empty()) {
+        // Ages move per batch; positions wait for Particles(), nothing in the game reads them.
+        steps_.push_back(dt);
+        bool any_dead = false;
+        for (Batch& batch : batches_) {
+            batch.age += dt;
+            any_dead |= batch.age >= batch.lifetime;
+        }
+        if (any_dead) {
+            size_t first = 0, kept_particles = 0, kept = 0;
+            for (const Batch& batch : batches_) {
+                if (!(batch.age >= batch.lifetime)) {
+                    if (first != kept_particles)
+                        std::move(particles_.begin() + long(first), particles_.begin() + long(first + batch.count),
+                                  particles_.begin() + long(kept_particles));
+                    kept_particles += batch.count;
+                    batches_[kept++] = batch;
+                }
+                first += batch.count;
+            }
+            particles_.resize(kept_particles);
+            batches_.resize(kept);
+        }
+        if (batches_.empty()) {
+            steps_.clear();
+        } else if (batches_.front().moved >= 32) {
+            // Steps every live batch has taken are dropped.
+            const size_t done = batches_.front().moved;
+            steps_.erase(steps_.begin(), steps_.begin() + long(done));
+            for (Batch& b : batches_) b.moved -= done;
+        } else if (steps_.size() >= 1024) {
+            (void)Particles();  // long-lived particles: keep the backlog short
+        }
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!playing_) return;
     time_ += dt;
     if (time_ > duration) {
@@ -79,7 +149,7 @@ void ParticleSystem::Update() {
     pending_ += emission_rate * dt;
     const int whole = static_cast<int>(pending_);
     pending_ -= static_cast<float>(whole);
-    Emit(whole);
+    if (whole > 0) Emit(whole);
 }
 
 ENGINE_DEFINE_COMPONENT(TrailRenderer) {

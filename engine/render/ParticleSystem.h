@@ -41,7 +41,8 @@ public:
     // Emitting or with live particles.
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int  ParticleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& Particles() const { return particles_; }
+    // Positions are brought up to date here, step by step as the frames would have moved them.
+    const std::vector<Particle>& Particles() const;
     float Time() const { return time_; }
 
     void Awake() override;
@@ -50,9 +51,20 @@ public:
     void Update() override;
 
 private:
-    void Emit(int count);
+    // The particles of one emission share their age and lifetime, so they die together.
+    struct Batch {
+        float age = 0;
+        float lifetime = 1;
+        size_t count = 0;
+        size_t moved = 0;  // the steps_ entries already applied to its positions
+    };
 
-    std::vector<Particle> particles_;
+    void Emit(int count);
+    void Drop();
+
+    mutable std::vector<Particle> particles_;  // in emission order, batch after batch
+    mutable std::vector<Batch> batches_;
+    mutable std::vector<float> steps_;         // the frame times not yet applied to every position
     bool  playing_ = false;
     float time_ = 0;       // seconds into the current cycle
     float pending_ = 0;    // fractional particles owed by the emission rate

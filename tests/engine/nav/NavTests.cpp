@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -107,6 +109,38 @@ TEST_F(NavTest, PathsGoRoundTheWallAndReportWhatTheyReach) {
     ASSERT_LT(link + 1, up.corners.size());
     EXPECT_LT(glm::distance(up.corners[link].position, Vector3(4.5f, 0, 7.5f)), 0.6f);
     EXPECT_LT(glm::distance(up.corners[link + 1].position, Vector3(6.5f, 2, 7.5f)), 0.6f);
+}
+
+// Agents chasing one target ask for the same end in turn; the answer must be a fresh query's.
+TEST_F(NavTest, RepeatedPathEndsGiveTheFreshQuerysPath) {
+    std::unique_ptr<NavMesh> twin = NavMesh::Build(Arena(), NavBuildSettings{});
+    ASSERT_TRUE(twin);
+    const Vector3 ends[] = {{5, 0, 5}, {-7.5f, 4, -7.5f}, {8, 2, 7.5f}, {30, 0, 30}, {5, 0, 5.0001f}};
+    const Vector3 starts[] = {{-5, 0, 5}, {-5, 0, -2}, {4, 0, -4}, {-9, 0, 9}, {40, 0, 0}};
+    const Vector3 elsewhere[] = {{1, 0, 1}, {2, 0, 2}, {3, 0, 3}, {4, 0, 4}, {6, 0, 6}};
+    int checked = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const Vector3& to : ends) {
+            for (const Vector3& from : starts) {
+                SCOPED_TRACE(::testing::Message() << "from " << from.x << "," << from.z << " to " << to.x << ","
+                                                  << to.y << "," << to.z << " round " << round);
+                NavPath kept;
+                const bool kept_found = mesh_->FindPath(from, to, kept);
+                // The twin forgets every end it was asked before answering.
+                for (const Vector3& other : elsewhere) twin->FindPath(from, other);
+                NavPath fresh;
+                ASSERT_EQ(kept_found, twin->FindPath(from, to, fresh));
+                EXPECT_EQ(kept.status, fresh.status);
+                ASSERT_EQ(kept.corners.size(), fresh.corners.size());
+                for (size_t i = 0; i < fresh.corners.size(); ++i) {
+                    EXPECT_EQ(kept.corners[i].position, fresh.corners[i].position) << i;
+                    EXPECT_EQ(kept.corners[i].link, fresh.corners[i].link) << i;
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 75);
 }
 
 TEST(NavMeshBuildTest, BadGeometryIsRefusedWithAReason) {
@@ -275,6 +309,70 @@ TEST_F(NavTest, ReAimingGivesTheFreshQuerysPathEveryTime) {
     expect_fresh({5, 0, 5}, "the same aim on the open mesh");
     EXPECT_EQ(agent->PathCorners().size(), 2u) << "nothing to go round";
     NavMesh::SetCurrent(mesh_.get());
+}
+
+// A requested destination is worked out only when needed; every read, step and hand-over must
+// show what an agent given the same destination at once shows, bit for bit.
+TEST_F(NavTest, ARequestedDestinationActsAsOneGivenAtOnce) {
+    NavMeshAgent* now = MakeAgent({-5, 0, 5});
+    NavMeshAgent* later = MakeAgent({-5, 0, 5});
+    for (NavMeshAgent* a : {now, later}) a->auto_traverse_off_mesh_link = false;
+    NavGeometry open;
+    open.AddQuad(Vector3(0, 0, 0), 10, 10);
+    std::unique_ptr<NavMesh> other = NavMesh::Build(open, NavBuildSettings{});
+    ASSERT_TRUE(other);
+
+    auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(later->HasPath(), now->HasPath());
+        EXPECT_EQ(later->PathPartial(), now->PathPartial());
+        ASSERT_EQ(later->PathCorners().size(), now->PathCorners().size());
+        for (size_t i = 0; i < now->PathCorners().size(); ++i) {
+            EXPECT_EQ(later->PathCorners()[i].position, now->PathCorners()[i].position) << i;
+            EXPECT_EQ(later->PathCorners()[i].link, now->PathCorners()[i].link) << i;
+        }
+        EXPECT_EQ(later->RemainingDistance(), now->RemainingDistance());
+        EXPECT_EQ(later->NextPosition(), now->NextPosition());
+        EXPECT_EQ(later->Velocity(), now->Velocity());
+        EXPECT_EQ(later->IsOnOffMeshLink(), now->IsOnOffMeshLink());
+        EXPECT_EQ(Where(later), Where(now));
+        EXPECT_EQ(later->transform->Rotation(), now->transform->Rotation());
+    };
+    auto aim = [&](const Vector3& to) {
+        now->SetDestination(to);
+        later->RequestDestination(to);
+    };
+    auto both = [&](auto&& act) {
+        act(now);
+        act(later);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool check;
+    };
+    const std::vector<Step> steps = {
+        {"aimed while standing", [&] { both([](NavMeshAgent* a) { a->SetUpdatePosition(false); }); aim({5, 0, 5}); }, false},
+        {"re-aimed unread", [&] { aim({5, 0, -5}); }, false},
+        {"frames pass while standing", [&] { Run(0.3f); }, true},
+        {"aimed at a ledge nothing reaches", [&] { aim({-7.5f, 4, -7.5f}); }, true},
+        {"aimed and then moved by the game", [&] { aim({5, 0, 5}); both([](NavMeshAgent* a) { a->transform->SetPosition({-6, 0, -3}); }); Run(0.1f); }, true},
+        {"aimed off the mesh, moved and driven", [&] { both([](NavMeshAgent* a) { a->SetUpdatePosition(false); }); aim({30, 0, 30}); both([](NavMeshAgent* a) { a->transform->SetPosition({-6, 0, -2}); a->SetUpdatePosition(true); }); Run(0.1f); }, true},
+        {"aimed and then driven", [&] { both([](NavMeshAgent* a) { a->SetUpdatePosition(false); }); aim({-4, 0, 4}); both([](NavMeshAgent* a) { a->transform->SetPosition({-6, 0, -3}); a->SetUpdatePosition(true); }); Run(0.1f); }, true},
+        {"aimed and then driven again", [&] { aim({4, 0, 4}); both([](NavMeshAgent* a) { a->SetUpdatePosition(true); a->Resume(); }); Run(0.5f); }, true},
+        {"re-aimed while walking", [&] { aim({-5, 0, 8}); Run(0.2f); aim({-5, 0, 9}); aim({-4, 0, 9}); Run(0.7f); }, true},
+        {"aimed, then the path dropped", [&] { aim({5, 0, 5}); both([](NavMeshAgent* a) { a->ResetPath(); }); Run(0.1f); }, true},
+        {"aimed, then switched off and on", [&] { aim({5, 0, 5}); both([](NavMeshAgent* a) { a->SetEnabled(false); a->SetEnabled(true); }); Run(0.2f); }, true},
+        {"aimed on one mesh, walked on another", [&] { aim({5, 0, 5}); NavMesh::SetCurrent(other.get()); Run(0.3f); }, true},
+        {"aimed, then the mesh went away", [&] { aim({5, 0, -5}); other.reset(); NavMesh::SetCurrent(mesh_.get()); Run(0.3f); }, true},
+        {"walked to the link and waits there", [&] { both([](NavMeshAgent* a) { a->Warp({-5, 0, 7.5f}); }); aim({8, 2, 7.5f}); for (int i = 0; i < 600 && !now->IsOnOffMeshLink(); ++i) world_.Tick(kFrame); }, true},
+        {"re-aimed on the link, then carried over", [&] { aim({7, 2, 7}); both([](NavMeshAgent* a) { a->transform->SetPosition(a->CurrentOffMeshLinkData().end_pos); a->CompleteOffMeshLink(); }); Run(0.5f); }, true},
+        {"stopped with a request, then resumed", [&] { both([](NavMeshAgent* a) { a->Stop(); }); aim({8, 2, 8.5f}); Run(0.2f); both([](NavMeshAgent* a) { a->Resume(); }); Run(0.5f); }, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        if (step.check) same(step.what);
+    }
 }
 
 TEST_F(NavTest, ReEnablingSnapsToTheNearestMeshPoint) {

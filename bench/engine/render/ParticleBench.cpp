@@ -1,0 +1,164 @@
+// 64 effects shaped as the shipped ones (blood and spark bursts, looping streams), played again
+// every second over five seconds at 30 frames a second, against a plain simulation that moves and
+// ages every particle every frame. Both start from the same random draws and must end the same.
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kEffects = 64;
+constexpr int kFrames = 150;
+constexpr int kReplayEvery = 30;
+constexpr float kFrame = 1.0f / 30.0f;
+
+struct Shape {
+    float duration;
+    bool loop;
+    float rate;
+    int burst;
+    float lifetime;
+    float speed;
+};
+constexpr Shape kShapes[] = {
+    {0.2f, false, 0, 10, 0.4f, 2},   // hit blood
+    {0.5f, false, 0, 30, 0.8f, 3},   // burst blood
+    {0.05f, false, 0, 60, 0.08f, 5}, // sparks
+    {1.0f, true, 40, 5, 0.5f, 1.5f}, // a stream
+};
+
+// Every particle moved and aged each frame, the dead ones dropped.
+struct Plain {
+    Shape s{};
+    Vector3 origin{0};
+    std::vector<ParticleSystem::Particle> particles;
+    bool playing = false;
+    float time = 0, pending = 0;
+
+    void Play() {
+        if (playing) return;
+        playing = true;
+        time = 0;
+        pending = 0;
+        Emit(s.burst);
+    }
+    void Emit(int count) {
+        for (int i = 0; i < count && particles.size() < 64; ++i) {
+            ParticleSystem::Particle p;
+            p.position = origin;
+            p.velocity = Random::OnUnitSphere() * s.speed;
+            p.lifetime = s.lifetime;
+            particles.push_back(p);
+        }
+    }
+    void Update(float dt) {
+        if (!playing && particles.empty()) return;
+        for (auto& p : particles) {
+            p.age += dt;
+            p.position += p.velocity * dt;
+        }
+        std::erase_if(particles, [](const ParticleSystem::Particle& p) { return p.age >= p.lifetime; });
+        if (!playing) return;
+        time += dt;
+        if (time > s.duration) {
+            if (!s.loop) {
+                playing = false;
+                return;
+            }
+            time = 0;
+            Emit(s.burst);
+        }
+        pending += s.rate * dt;
+        const int whole = static_cast<int>(pending);
+        pending -= static_cast<float>(whole);
+        Emit(whole);
+    }
+};
+
+Vector3 Place(int i) { return Vector3(float(i % 8) * 2.5f, 0.5f, float(i / 8) * 2.5f); }
+
+bool SameParticles(const std::vector<ParticleSystem::Particle>& a, const std::vector<ParticleSystem::Particle>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof a[i]) != 0) return false;
+    return true;
+}
+
+void BM_EffectsPlayingOverFiveSeconds(benchmark::State& state) {
+    double ours_s = 0, plain_s = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        World world;
+        std::vector<ParticleSystem*> systems;
+        for (int i = 0; i < kEffects; ++i) {
+            GameObject* g = world.CreateObject("Effect");
+            g->transform->SetPosition(Place(i));
+            g->SetActive(false);
+            auto* ps = g->AddComponent<ParticleSystem>();
+            const Shape& s = kShapes[i % 4];
+            ps->duration = s.duration;
+            ps->loop = s.loop;
+            ps->emission_rate = s.rate;
+            ps->burst = s.burst;
+            ps->start_lifetime = s.lifetime;
+            ps->start_speed = s.speed;
+            ps->play_on_awake = false;
+            systems.push_back(ps);
+        }
+        for (ParticleSystem* ps : systems) ps->game_object->SetActive(true);
+
+        Random::InitState(11);
+        auto t0 = std::chrono::steady_clock::now();
+        for (int f = 0; f < kFrames; ++f) {
+            if (f % kReplayEvery == 0)
+                for (ParticleSystem* ps : systems) ps->Play();
+            world.Tick(kFrame);
+        }
+        auto t1 = std::chrono::steady_clock::now();
+
+        Random::InitState(11);
+        std::vector<Plain> plain;
+        for (int i = 0; i < kEffects; ++i) {
+            Plain& p = plain.emplace_back();
+            p.s = kShapes[i % 4];
+            p.origin = Place(i);
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        for (int f = 0; f < kFrames; ++f) {
+            if (f % kReplayEvery == 0)
+                for (Plain& p : plain) p.Play();
+            for (Plain& p : plain) p.Update(kFrame);
+        }
+        auto t3 = std::chrono::steady_clock::now();
+
+        for (int i = 0; i < kEffects; ++i) {
+            if (!SameParticles(systems[size_t(i)]->Particles(), plain[size_t(i)].particles)) {
+                state.SkipWithError("the particle systems and the plain simulation disagree");
+                return;
+            }
+        }
+        ours_s += std::chrono::duration<double>(t1 - t0).count();
+        plain_s += std::chrono::duration<double>(t3 - t2).count();
+        ++runs;
+    }
+    const double ours_us = ours_s * 1e6 / (double(runs) * kFrames);
+    const double plain_us = plain_s * 1e6 / (double(runs) * kFrames);
+    state.counters["ours_us/frame"] = ours_us;
+    state.counters["plain_us/frame"] = plain_us;
+    state.counters["ours/plain"] = plain_us > 0 ? ours_us / plain_us : 0.0;
+}
+BENCHMARK(BM_EffectsPlayingOverFiveSeconds)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
