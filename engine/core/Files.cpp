@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -50,12 +51,25 @@ bool FailsAt(Files::WriteStep step) {
 } // namespace
 
 bool Files::ReadAllBytes(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    out = buffer.str();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    // A regular file is read straight into a string of its size; anything else (or a file that
+    // grows meanwhile) is read on to its end.
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    }
+    char chunk[16384];
+    while (!std::ferror(f) && !std::feof(f)) {
+        const size_t n = std::fread(chunk, 1, sizeof chunk, f);
+        bytes.append(chunk, n);
+        if (n == 0) break;
+    }
+    // As the stream read did: what could be read once the file opened.
+    std::fclose(f);
+    out = std::move(bytes);
     return true;
 }
 

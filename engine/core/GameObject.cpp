@@ -25,6 +25,9 @@ GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_
     t->awoken_ = true;
     t->started_ = true;
     t->enable_called_ = true;
+    // Room for a few components: most objects get them at once, so the lists grow once.
+    components_.reserve(4);
+    component_types_.reserve(4);
     components_.push_back(std::move(t));
     component_types_.push_back(&Transform::StaticType());
 }

@@ -49,7 +49,8 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const;
     template <class T> T* GetComponentInParent() const;
     Component* GetComponent(std::string_view type_name) const;  // by registered name, base types too
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, SlabAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& Components() const { return components_; }
 
     // Messages by method name to every component of this object (0 or 1 argument).
     void SendMessage(std::string_view method, std::any arg = {},
@@ -92,10 +93,10 @@ private:
     bool persistent_ = false;
     bool unlinking_ = false;   // being destroyed: its children need not leave it one by one
     uint32_t components_added_ = 0;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     // The registered type of each component, in the same order: a lookup by type reads this
     // short list instead of every component.
-    std::vector<const TypeInfo*> component_types_;
+    std::vector<const TypeInfo*, SlabAllocator<const TypeInfo*>> component_types_;
 };
 
 // Templates -----------------------------------------------------------------------------------

@@ -55,6 +55,17 @@ private:
     uint32_t slot_generation_ = 0;
 };
 
+// Small lists that every scene object carries (its components) come from the same slabs.
+template <class T>
+struct SlabAllocator {
+    using value_type = T;
+    SlabAllocator() = default;
+    template <class U> SlabAllocator(const SlabAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(Object::operator new(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { Object::operator delete(p, n * sizeof(T)); }
+    template <class U> bool operator==(const SlabAllocator<U>&) const { return true; }
+};
+
 template <class T>
 class Handle {
 public:

@@ -4,7 +4,9 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -61,6 +63,18 @@ GameObject* World::CreateObject(const std::string& name) {
     GameObject* g = objects_.back().get();
     g->world_index_ = static_cast<uint32_t>(objects_.size() - 1);
     ++live_objects_;
+    return g;
+}
+
+GameObject* World::CreateChild(const std::string& name, Transform* parent) {
+    GameObject* g = CreateObject(name);
+    if (!parent) return g;
+    Transform* t = g->transform;
+    // SetParent on a new root refreshes its stale pose, then marks it stale again: one version on.
+    t->parent_ = parent;
+    parent->children_.push_back(t);
+    ++t->pose_version_;
+    if (!parent->game_object->ActiveInHierarchy()) g->SetActiveInHierarchy(false);
     return g;
 }
 
@@ -320,23 +334,50 @@ void World::Delist(Component& c) {
         phase_lists_[p][c.phase_slot_[p]] = nullptr;
         phase_live_[p][c.phase_slot_[p]] = 0;
         c.phase_slot_[p] = Component::kNoSlot;
+        ++phase_holes_[p];
     }
 }
 
 template <class Hook> void World::RunPhase(Phase phase, Hook hook) {
-    // The list is compacted while it is walked: removals only leave a hole, so they cost O(1).
     auto& list = phase_lists_[phase];
     auto& live = phase_live_[phase];
     const size_t count = list.size();
-    size_t w = 0;
     constexpr size_t kAhead = 16; // components are read in list order: fetch the called ones early
-    for (size_t r = 0; r < count; ++r) {
-        if (r + kAhead < count && live[r + kAhead]) {
+    constexpr size_t kWord = sizeof(uint64_t);
+    auto fetch_ahead = [&](size_t r) {
+        if (r + kAhead < count && live[r + kAhead])
             if (const char* ahead = reinterpret_cast<const char*>(list[r + kAhead])) {
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
             }
+    };
+    if (phase_holes_[phase] == 0) {
+        // Nothing to close up: nothing moves, and runs of switched-off components (pooled copies
+        // on the shelf, mostly) are passed eight at a time. Holes made now wait for the next pass.
+        for (size_t r = 0; r < count;) {
+            if (r + kWord <= count) {
+                uint64_t word;
+                std::memcpy(&word, live.data() + r, kWord);
+                if (word == 0) {
+                    r += kWord;
+                    continue;
+                }
+                if constexpr (std::endian::native == std::endian::little)
+                    r += static_cast<size_t>(std::countr_zero(word)) / 8; // to the first live entry
+            }
+            fetch_ahead(r);
+            assert((!list[r] || live[r] == LiveInPhases(*list[r])) && "a phase flag missed a change");
+            if (live[r]) hook(*list[r]);
+            ++r;
         }
+        return;
+    }
+    // The list is compacted while it is walked: removals only leave a hole, so they cost O(1).
+    // Holes made during this pass are counted afresh.
+    phase_holes_[phase] = 0;
+    size_t w = 0;
+    for (size_t r = 0; r < count; ++r) {
+        fetch_ahead(r);
         Component* c = list[r];
         if (!c) continue;
         if (w != r) {

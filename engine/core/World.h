@@ -41,6 +41,9 @@ public:
     void MakeCurrent();
 
     GameObject* CreateObject(const std::string& name = "GameObject");
+    // The same object, in the same state, as CreateObject then transform->SetParent(parent,
+    // false), without working out the pose of a new root that nobody reads.
+    GameObject* CreateChild(const std::string& name, Transform* parent);
     // Deferred to the end of the frame (at once when no frame is running).
     void Destroy(GameObject* object, float delay = 0.0f);
     void Destroy(Component* component);
@@ -171,6 +174,7 @@ private:
     int compact_lock_ = 0;
     std::vector<Component*> phase_lists_[kPhaseCount];
     std::vector<uint8_t> phase_live_[kPhaseCount]; // LiveInPhases of each entry
+    size_t phase_holes_[kPhaseCount] = {};          // entries delisted since the list was last closed up
     std::vector<Component*> pending_starts_;
     std::vector<GameObject*> pending_destroys_;
     std::vector<std::pair<double, Handle<GameObject>>> timed_destroys_;

@@ -64,8 +64,7 @@ bool Model::Load(const std::string& resource_path) {
         stack.pop_back();
         const ModelNode& n = asset->nodes[static_cast<size_t>(index)];
         if (made[static_cast<size_t>(index)]) continue;
-        GameObject* g = world->CreateObject(n.name);
-        g->transform->SetParent(parent, false);
+        GameObject* g = world->CreateChild(n.name, parent);
         g->SetLayer(game_object->Layer());
         g->transform->SetLocalPosition(n.position);
         g->transform->SetLocalRotation(n.rotation);
@@ -82,9 +81,8 @@ bool Model::Load(const std::string& resource_path) {
             const ModelPrimitive& prim = prims[p];
             GameObject* host = made[i]->game_object;
             if (p > 0) {
-                host =
-                    world->CreateObject((host == game_object ? game_object->name : n.name) + "_" + std::to_string(p));
-                host->transform->SetParent(made[i], false);
+                host = world->CreateChild((host == game_object ? game_object->name : n.name) + "_" + std::to_string(p),
+                                          made[i]);
                 host->SetLayer(game_object->Layer());
             }
             if (n.skin >= 0 && !prim.joints.empty()) {

@@ -6,6 +6,10 @@
 
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <bit>
 #include <cstring>
 #include <set>
@@ -16,6 +20,58 @@ namespace engine {
 namespace model_binary {
 namespace {
 
+#if defined(__x86_64__)
+// zlib's CRC-32 folded sixteen bytes at a time with carry-less multiplies (the constants of the
+// reflected polynomial's folding and Barrett reduction); `crc` and the result are zlib's inner,
+// inverted value. `len` is at least 64 and a multiple of 16.
+#define GAME_FOLD_TARGET __attribute__((target("pclmul,sse4.1")))
+GAME_FOLD_TARGET inline __m128i Load16(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+GAME_FOLD_TARGET inline __m128i Fold16(__m128i x, __m128i k, __m128i next) {
+    const __m128i lo = _mm_clmulepi64_si128(x, k, 0x00);
+    const __m128i hi = _mm_clmulepi64_si128(x, k, 0x11);
+    return _mm_xor_si128(_mm_xor_si128(hi, lo), next);
+}
+GAME_FOLD_TARGET uint32_t FoldCrc(const unsigned char* buf, size_t len, uint32_t crc) {
+    alignas(16) static const uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
+    alignas(16) static const uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
+    alignas(16) static const uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
+    alignas(16) static const uint64_t poly[] = {0x01db710641, 0x01f7011641};
+    __m128i x1 = _mm_xor_si128(Load16(buf), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = Load16(buf + 16), x3 = Load16(buf + 32), x4 = Load16(buf + 48);
+    buf += 64;
+    len -= 64;
+    __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(k1k2));
+    for (; len >= 64; buf += 64, len -= 64) {
+        x1 = Fold16(x1, k, Load16(buf));
+        x2 = Fold16(x2, k, Load16(buf + 16));
+        x3 = Fold16(x3, k, Load16(buf + 32));
+        x4 = Fold16(x4, k, Load16(buf + 48));
+    }
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(k3k4));
+    x1 = Fold16(x1, k, x2);
+    x1 = Fold16(x1, k, x3);
+    x1 = Fold16(x1, k, x4);
+    for (; len >= 16; buf += 16, len -= 16) x1 = Fold16(x1, k, Load16(buf));
+    // 128 bits to 64, then Barrett's reduction to 32.
+    const __m128i mask = _mm_setr_epi32(~0, 0, ~0, 0);
+    __m128i x = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k, 0x10));
+    k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k5k0));
+    x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, mask), k, 0x00), _mm_srli_si128(x, 4));
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(poly));
+    __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, mask), k, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, mask), k, 0x00);
+    return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
+}
+#undef GAME_FOLD_TARGET
+
+bool CanFold() {
+    static const bool yes = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return yes;
+}
+#endif
+
 static_assert(std::endian::native == std::endian::little, "compiled models are little-endian");
 
 constexpr char kMagic[8] = {'M', 'O', 'D', 'E', 'L', 'B', 'I', 'N'};
@@ -25,9 +81,7 @@ constexpr uint32_t kVersion = 1;
 template <class T>
 constexpr bool kPlain = std::is_trivially_copyable_v<T> || (std::is_standard_layout_v<T> && std::is_trivially_destructible_v<T>);
 
-uint32_t Crc(const char* data, size_t size) {
-    return static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(data), size));
-}
+uint32_t Crc(const char* data, size_t size) { return Crc32(data, size); }
 
 class Writer {
 public:
@@ -106,6 +160,22 @@ struct QuatBits { float x, y, z, w; };
 bool InRange(int i, size_t n, bool none_allowed) { return (none_allowed && i == -1) || (i >= 0 && static_cast<size_t>(i) < n); }
 
 } // namespace
+
+uint32_t Crc32(const char* data, size_t size, bool fold) {
+    const auto* p = reinterpret_cast<const Bytef*>(data);
+    uLong crc = 0;
+#if defined(__x86_64__)
+    if (fold && size >= 64 && CanFold()) {
+        const size_t bulk = size & ~size_t(15);
+        crc = ~FoldCrc(p, bulk, ~uint32_t(0));
+        p += bulk;
+        size -= bulk;
+    }
+#else
+    (void)fold;
+#endif
+    return static_cast<uint32_t>(crc32_z(crc, p, size));
+}
 
 bool Stamp(const std::string& full_path, SourceStamp& out) {
     std::string bytes;

@@ -26,6 +26,9 @@ struct SourceStamp {
     uint32_t    crc = 0;
 };
 
+// zlib's CRC-32 of the bytes; `fold` false takes zlib's own loop all the way (to compare).
+uint32_t Crc32(const char* data, size_t size, bool fold = true);
+
 // False when the file cannot be read.
 bool Stamp(const std::string& full_path, SourceStamp& out);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace engine;
 
 namespace {
@@ -269,4 +271,105 @@ TEST_F(WorldTest, TagsAreInternedText) {
     EXPECT_EQ(GameObject::FindWithTag("TagNobodyUses"), nullptr);
     const std::string& text = a->tag;
     EXPECT_EQ(text, "Enemy");
+}
+
+// The walk passes runs of switched-off components several at a time; it must still visit, in
+// creation order, exactly the components live when it reaches them, whatever changes mid-pass.
+TEST_F(WorldTest, APhaseVisitsWhatIsLiveWhenItGetsThere) {
+    struct Case {
+        const char* what;
+        std::vector<int> off;                 // switched off before the frame
+        int actor;                            // does `act` during its first update
+        std::vector<int> switch_on, switch_off, destroy;
+    };
+    const Case cases[] = {
+        {"long runs off, one on at the end", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, 19, {}, {}, {}},
+        {"an object ahead switched on mid-pass is visited", {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, 2, {12, 16}, {}, {}},
+        {"one behind switched on waits for the next frame", {1, 9, 10, 11, 12, 13, 14, 15, 16}, 8, {1}, {}, {}},
+        {"objects ahead switched off mid-pass are skipped", {}, 0, {}, {3, 9, 17, 18}, {}},
+        {"destroys leave holes, the next pass closes them", {4, 5, 6, 7}, 1, {6}, {}, {2, 3, 10, 11, 12, 13, 14, 15, 16, 17}},
+        {"all but the actor off, then all on", {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 4,
+         {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, {}, {}},
+    };
+    constexpr int kCount = 20;
+    for (const Case& c : cases) {
+        World w;
+        std::vector<Ticker*> t;
+        for (int i = 0; i < kCount; ++i) t.push_back(Make(w, std::to_string(i)));
+        w.Tick(0.0f); // all started
+        Take();
+        std::vector<bool> live(kCount, true), gone(kCount, false);
+        for (int i : c.off) {
+            t[static_cast<size_t>(i)]->game_object->SetActive(false);
+            live[static_cast<size_t>(i)] = false;
+        }
+        bool done = false;
+        t[static_cast<size_t>(c.actor)]->on_update = [&](Ticker&) {
+            if (std::exchange(done, true)) return;
+            for (int i : c.switch_on) t[static_cast<size_t>(i)]->game_object->SetActive(true);
+            for (int i : c.switch_off) t[static_cast<size_t>(i)]->game_object->SetActive(false);
+            for (int i : c.destroy) w.Destroy(t[static_cast<size_t>(i)]->game_object);
+        };
+        // The plain rule, entry by entry.
+        std::vector<std::string> first, second;
+        for (int i = 0; i < kCount; ++i) {
+            if (!live[static_cast<size_t>(i)]) continue;
+            first.push_back(std::to_string(i));
+            if (i != c.actor) continue;
+            for (int k : c.switch_on) live[static_cast<size_t>(k)] = true;
+            for (int k : c.switch_off) live[static_cast<size_t>(k)] = false;
+            for (int k : c.destroy) live[static_cast<size_t>(k)] = false, gone[static_cast<size_t>(k)] = true;
+        }
+        for (int i = 0; i < kCount; ++i)
+            if (live[static_cast<size_t>(i)] && !gone[static_cast<size_t>(i)]) second.push_back(std::to_string(i));
+        w.Tick(0.0f);
+        EXPECT_EQ(Take(), first) << c.what;
+        w.Tick(0.0f);
+        EXPECT_EQ(Take(), second) << c.what;
+        w.Tick(0.0f);
+        EXPECT_EQ(Take(), second) << c.what << " (after the holes closed)";
+    }
+}
+
+// A model's nodes are made with CreateChild: the same object as CreateObject then SetParent.
+TEST_F(WorldTest, AChildMadeInPlaceMatchesOneMadeAndThenParented) {
+    for (bool parent_active : {true, false}) {
+        World w;
+        GameObject* parent = w.CreateObject("parent");
+        parent->transform->SetLocalPosition(Vector3(1, 2, 3));
+        parent->transform->SetLocalRotation(Quaternion(0.9f, 0.1f, 0.3f, 0.2f));
+        GameObject* earlier = w.CreateObject("earlier");
+        earlier->transform->SetParent(parent->transform, false);
+        parent->SetActive(parent_active);
+        (void)parent->transform->Position(); // a fresh parent, as while a model is built
+
+        GameObject* plain = w.CreateObject("node");
+        plain->transform->SetParent(parent->transform, false);
+        GameObject* fast = w.CreateChild("node", parent->transform);
+        ASSERT_EQ(parent->transform->ChildCount(), 3);
+        EXPECT_EQ(parent->transform->GetChild(1), plain->transform);
+        EXPECT_EQ(parent->transform->GetChild(2), fast->transform);
+        for (GameObject* g : {plain, fast}) {
+            SCOPED_TRACE(std::string(parent_active ? "active" : "inactive") + (g == fast ? " fast" : " plain"));
+            EXPECT_EQ(g->transform->Parent(), parent->transform);
+            EXPECT_EQ(g->ActiveSelf(), true);
+            EXPECT_EQ(g->ActiveInHierarchy(), parent_active);
+            EXPECT_EQ(g->transform->PoseVersion(), plain->transform->PoseVersion());
+            EXPECT_EQ(g->transform->HasChanged(), plain->transform->HasChanged());
+            EXPECT_EQ(g->transform->IsActiveAndEnabled(), plain->transform->IsActiveAndEnabled());
+        }
+        for (GameObject* g : {plain, fast}) {
+            g->transform->SetLocalPosition(Vector3(0.5f, -1, 2));
+            g->transform->SetLocalRotation(Quaternion(0.7f, 0.2f, -0.4f, 0.1f));
+            g->transform->SetLocalScale(Vector3(1.5f));
+        }
+        EXPECT_EQ(fast->transform->PoseVersion(), plain->transform->PoseVersion());
+        const Vector3 pp = plain->transform->Position(), fp = fast->transform->Position();
+        const Quaternion pr = plain->transform->Rotation(), fr = fast->transform->Rotation();
+        EXPECT_EQ(std::memcmp(&pp, &fp, sizeof pp), 0);
+        EXPECT_EQ(std::memcmp(&pr, &fr, sizeof pr), 0);
+        parent->SetActive(true);
+        EXPECT_TRUE(fast->ActiveInHierarchy());
+        EXPECT_EQ(fast->transform->PoseVersion(), plain->transform->PoseVersion());
+    }
 }

@@ -303,3 +303,36 @@ TEST_F(CompiledFallbackTest, TruncationAndDamageAtEveryByteNeverCrashTheReader) 
 }
 
 } // namespace
+
+// The folded CRC against zlib's own loop: every length around the 16- and 64-byte steps, every
+// start alignment, and every shipped model file whole.
+TEST(CompiledModelTest, TheFoldedChecksumIsZlibsBitForBit) {
+    std::string bytes(4096 + 64, '\0');
+    uint32_t seed = 12345;
+    for (char& c : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    for (size_t start = 0; start < 16; ++start)
+        for (size_t len = 0; len <= 300; ++len) {
+            const char* p = bytes.data() + start;
+            const auto want = static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(p), len));
+            ASSERT_EQ(model_binary::Crc32(p, len), want) << "start " << start << " length " << len;
+            ASSERT_EQ(model_binary::Crc32(p, len, false), want);
+        }
+    for (size_t len : {size_t(1023), size_t(4096), size_t(4096 + 63)})
+        EXPECT_EQ(model_binary::Crc32(bytes.data(), len),
+                  static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), len)));
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(Paths::ContentRoot()) / "resources/Models")) {
+        if (!entry.is_regular_file()) continue;
+        std::string file;
+        ASSERT_TRUE(Files::ReadAllBytes(entry.path().string(), file));
+        EXPECT_EQ(file.size(), entry.file_size()) << entry.path();
+        EXPECT_EQ(model_binary::Crc32(file.data(), file.size()),
+                  static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(file.data()), file.size())))
+            << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 100);
+}
