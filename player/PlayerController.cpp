@@ -302,14 +302,15 @@ void PlayerController::GetMoveIdleAnimation(PlayerState* fire_state) {
 
 void PlayerController::SetBend(float h, float v, float hv, float hh) {
     const Vector3 right = transform->Right(), up = transform->Up();
-    // Both turns of a bone at once: its chain is worked out once, not after every turn.
+    // Both turns of a bone at once: its chain is worked out once, not after every turn, and a
+    // bend that holds under a still chain takes the turn the bone kept.
     if (engine::Transform* t = spine.Get()) {
         t->SetLocalRotation(spine_ori_rot);
-        t->RotateInWorld(engine::Quat::AngleAxis(v, right), engine::Quat::AngleAxis(h, up));
+        t->TurnInWorld(v, right, h, up);
     }
     if (engine::Transform* t = head_spine.Get()) {
         t->SetLocalRotation(head_spine_ori_rot);
-        t->RotateInWorld(engine::Quat::AngleAxis(hv, right), engine::Quat::AngleAxis(hh, up));
+        t->TurnInWorld(hv, right, hh, up);
     }
 }
 

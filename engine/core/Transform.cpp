@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -131,18 +132,53 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
     SetRotation(q * Rotation());
 }
 
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+// What Rotation() and SetRotation() work out, step by step.
+Quaternion TurnedLocal(Quaternion local, const Quaternion* parent, const Quaternion& first, const Quaternion& second) {
+    if (!parent) return glm::normalize(second * glm::normalize(first * local));
+    const Quaternion to_local = glm::inverse(*parent);
+    local = glm::normalize(to_local * (first * glm::normalize(*parent * local)));
+    return glm::normalize(to_local * (second * glm::normalize(*parent * local)));
+}
+
+} // namespace
+
 void Transform::RotateInWorld(const Quaternion& first, const Quaternion& second) {
-    Quaternion local = local_rotation_;
-    if (parent_) {
-        // What Rotation() and SetRotation() work out, step by step.
-        const Quaternion parent = parent_->Rotation();
-        const Quaternion to_local = glm::inverse(parent);
-        local = glm::normalize(to_local * (first * glm::normalize(parent * local)));
-        local = glm::normalize(to_local * (second * glm::normalize(parent * local)));
-    } else {
-        local = glm::normalize(second * glm::normalize(first * local));
+    const Quaternion parent = parent_ ? parent_->Rotation() : Quaternion(1, 0, 0, 0);
+    local_rotation_ = TurnedLocal(local_rotation_, parent_ ? &parent : nullptr, first, second);
+    MarkDirty();
+}
+
+void Transform::TurnInWorld(float first_degrees, const Vector3& first_axis, float second_degrees,
+                            const Vector3& second_axis) {
+    if (!turn_memo_) turn_memo_ = std::make_unique<TurnMemo>();
+    TurnMemo& m = *turn_memo_;
+    if (!m.turns_valid || !SameBits(m.first_degrees, first_degrees) || !SameBits(m.second_degrees, second_degrees) ||
+        !SameBits(m.first_axis, first_axis) || !SameBits(m.second_axis, second_axis)) {
+        m.first_degrees = first_degrees;
+        m.second_degrees = second_degrees;
+        m.first_axis = first_axis;
+        m.second_axis = second_axis;
+        m.first = Quat::AngleAxis(first_degrees, first_axis);
+        m.second = Quat::AngleAxis(second_degrees, second_axis);
+        m.turns_valid = true;
+        m.result_valid = false;
     }
-    local_rotation_ = local;
+    const bool parented = parent_ != nullptr;
+    const Quaternion parent = parented ? parent_->Rotation() : Quaternion(1, 0, 0, 0);
+    if (!m.result_valid || m.parented != parented || !SameBits(m.local, local_rotation_) ||
+        (parented && !SameBits(m.parent, parent))) {
+        m.local = local_rotation_;
+        m.parent = parent;
+        m.parented = parented;
+        m.result = TurnedLocal(local_rotation_, parented ? &parent : nullptr, m.first, m.second);
+        m.result_valid = true;
+    }
+    local_rotation_ = m.result;
     MarkDirty();
 }
 

@@ -5,6 +5,7 @@
 // The world pose is cached: a change marks the subtree below it dirty, and the next read
 // recomputes only the dirty chain, so reading an unchanged object costs no matrix work. A read
 // of the world rotation alone brings only the rotations (and scales) up to date, not the matrices.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
     // SetRotation(first * Rotation()) then SetRotation(second * Rotation()), with the parent's
     // rotation read once and no world pose worked out in between (a bone bent every frame).
     void RotateInWorld(const Quaternion& first, const Quaternion& second);
+    // RotateInWorld(Quat::AngleAxis(first_degrees, first_axis), Quat::AngleAxis(second_degrees,
+    // second_axis)), bit for bit. A bone bent every frame mostly gets the same angles from the
+    // same local rotation under the same parent rotation: it keeps the turns and the result.
+    void TurnInWorld(float first_degrees, const Vector3& first_axis, float second_degrees, const Vector3& second_axis);
     void LookAt(const Vector3& target, const Vector3& up = Vector3(0, 1, 0));
     void LookAt(const Transform& target, const Vector3& up = Vector3(0, 1, 0));
 
@@ -131,6 +136,16 @@ private:
     mutable bool inverse_dirty_ = true;
     bool has_changed_ = true;
     uint32_t pose_version_ = 1;
+
+    struct TurnMemo {
+        float      first_degrees = 0, second_degrees = 0;
+        Vector3    first_axis{0}, second_axis{0};
+        Quaternion first{1, 0, 0, 0}, second{1, 0, 0, 0};
+        bool       turns_valid = false;
+        Quaternion local{1, 0, 0, 0}, parent{1, 0, 0, 0}, result{1, 0, 0, 0};
+        bool       parented = false, result_valid = false;
+    };
+    std::unique_ptr<TurnMemo> turn_memo_; // made by the first TurnInWorld
 };
 
 } // namespace engine

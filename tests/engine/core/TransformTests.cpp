@@ -114,3 +114,56 @@ TEST(TransformTest, TwoWorldTurnsAtOnceMatchTwoSetRotationsBitForBit) {
         EXPECT_EQ(std::memcmp(&got[0], &got[1], sizeof(Quaternion)), 0) << c.what;
     }
 }
+
+// A bend kept from the last frame must be the bend worked out afresh: twin chains, one bent by
+// TurnInWorld and one by RotateInWorld with freshly made turns, through frames in which the
+// angles, the axes, the bone's start rotation and its parent's rotation hold or change, and
+// the bone loses and regains its parent.
+TEST(TransformTest, KeptBendsMatchFreshTurnsBitForBit) {
+    struct Frame {
+        const char* what;
+        float first, second;  // degrees
+        Vector3 axis;         // the first turn's; the second's is always up
+        float parent_yaw;     // the parent's turn
+        float start_yaw;      // the bone's rotation before the bend
+        bool parented;
+    };
+    const Vector3 right(0.6f, 0, 0.8f);
+    const Frame frames[] = {
+        {"first bend", -12, 0, right, 30, 0, true},
+        {"the same bend again", -12, 0, right, 30, 0, true},
+        {"the parent turns", -12, 0, right, 31, 0, true},
+        {"the angle moves", -11.5f, 0, right, 31, 0, true},
+        {"the axis moves", -11.5f, 0, Vector3(0.8f, 0, 0.6f), 31, 0, true},
+        {"the start rotation moves", -11.5f, 0, Vector3(0.8f, 0, 0.6f), 31, 5, true},
+        {"no turns", 0, 0, right, 31, 5, true},
+        {"no turns, a signed zero", -0.0f, 0, right, 31, 5, true},
+        {"as a root", -0.0f, 0, right, 31, 5, false},
+        {"as a root again", -0.0f, 0, right, 31, 5, false},
+        {"under the parent again", -0.0f, 0, right, 31, 5, true},
+        {"both turns", 7, -20, right, 31, 5, true},
+    };
+    World w;
+    struct Twin {
+        Transform* parent;
+        Transform* bone;
+    };
+    auto make = [&w]() {
+        Twin t{w.CreateObject("parent")->transform, w.CreateObject("bone")->transform};
+        t.parent->SetLocalScale({1, 1.5f, 1});
+        t.bone->SetParent(t.parent, false);
+        return t;
+    };
+    Twin kept = make(), fresh = make();
+    for (const Frame& f : frames) {
+        for (Twin* t : {&kept, &fresh}) {
+            t->parent->SetLocalRotation(Quat::Euler(10, f.parent_yaw, -7));
+            t->bone->SetParent(f.parented ? t->parent : nullptr, false);
+            t->bone->SetLocalRotation(Quat::Euler(5, f.start_yaw, 12));
+        }
+        kept.bone->TurnInWorld(f.first, f.axis, f.second, Vector3(0, 1, 0));
+        fresh.bone->RotateInWorld(Quat::AngleAxis(f.first, f.axis), Quat::AngleAxis(f.second, Vector3(0, 1, 0)));
+        const Quaternion a = kept.bone->LocalRotation(), b = fresh.bone->LocalRotation();
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof(Quaternion)), 0) << f.what;
+    }
+}
