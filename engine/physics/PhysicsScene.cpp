@@ -662,12 +662,17 @@ struct BoxFastRay final : btBroadphaseRayCallback {
             EntersBeyond(proxy->m_aabbMin, proxy->m_aabbMax, from, to, result.m_closestHitFraction))
             return true;
         if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        Test(object);
+        return true;
+    }
+    // The ray against one object's shape, as the walk tests each object it lets through.
+    void Test(btCollisionObject* object) {
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
             // Enemies are capsules: a ray passing by one skips Bullet's iterative test.
-            if (prune_beyond_hit && ClearOfRound(shape, object->getWorldTransform(), from, to)) return true;
+            if (prune_beyond_hit && ClearOfRound(shape, object->getWorldTransform(), from, to)) return;
             btCollisionWorld::rayTestSingle(from_pose, to_pose, object, shape, object->getWorldTransform(), result);
-            return true;
+            return;
         }
         btScalar fraction = 1;
         btVector3 normal;
@@ -677,7 +682,6 @@ struct BoxFastRay final : btBroadphaseRayCallback {
             btCollisionWorld::LocalRayResult r(object, nullptr, normal, fraction);
             result.addSingleResult(r, true);
         }
-        return true;
     }
     btVector3 from, to;
     btTransform from_pose, to_pose;
@@ -1029,23 +1033,63 @@ namespace {
 bool Simulated(const PhysicsBody& b) { return b.IsRigid() || b.kind == PhysicsBody::Kind::Trigger; }
 } // namespace
 
+bool PhysicsScene::MeetsNothing(const PhysicsBody& b) {
+    return b.kind != PhysicsBody::Kind::Dynamic && LayerMatrix::Get().Row(b.layer) == 0;
+}
+
 void PhysicsScene::AddToWorld(PhysicsBody& b) {
     b.aabb_valid = false; // Bullet makes a new proxy's box its own way
+    ++world_version_;
+    ++roster_version_;
+    // No pair can hold a body whose layer meets nothing: outside Bullet's world its box is never
+    // updated nor searched, and the casts test it on their own.
+    if (MeetsNothing(b)) {
+        query_only_.push_back(&b);
+        query_only_layers_ |= 1u << b.layer;
+        return;
+    }
+    b.in_world = true;
     if (btRigidBody* rigid = b.Rigid()) world_->addRigidBody(rigid, 1, -1);
     else world_->addCollisionObject(b.object.get(), 1, -1);
     if (b.kind == PhysicsBody::Kind::Kinematic) static_cast<Simulation&>(*world_).kinematic.push_back(b.Rigid());
     if (Simulated(b)) ++simulated_;
-    ++world_version_;
-    ++roster_version_;
 }
 
 void PhysicsScene::RemoveFromWorld(PhysicsBody& b) {
+    ++world_version_;
+    ++roster_version_;
+    if (!b.in_world) {
+        // A kinematic body's pose in its last step is long gone: should it enter the world, it
+        // comes in at rest, as a new body does.
+        if (btRigidBody* rigid = b.Rigid()) rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
+        std::erase(query_only_, &b);
+        query_only_layers_ = 0;
+        for (const PhysicsBody* other : query_only_) query_only_layers_ |= 1u << other->layer;
+        return;
+    }
+    b.in_world = false;
     if (btRigidBody* rigid = b.Rigid()) world_->removeRigidBody(rigid);
     else world_->removeCollisionObject(b.object.get());
     if (b.kind == PhysicsBody::Kind::Kinematic) std::erase(static_cast<Simulation&>(*world_).kinematic, b.Rigid());
     if (Simulated(b)) --simulated_;
-    ++world_version_;
-    ++roster_version_;
+}
+
+void PhysicsScene::AdmitRelayered() {
+    if (query_only_.empty() ||
+        (LayerChangeCount() == synced_layer_changes_ && matrix_version_ == LayerMatrix::Get().Version()))
+        return;
+    for (size_t i = 0; i < query_only_.size();) {
+        PhysicsBody& b = *query_only_[i];
+        const int layer = b.owner->Layer();
+        if (LayerMatrix::Get().Row(layer) == 0) {
+            ++i;
+            continue;
+        }
+        b.layer = layer;
+        SlotOf(b).layer = layer;
+        RemoveFromWorld(b);
+        AddToWorld(b);
+    }
 }
 
 void PhysicsScene::RemoveBodies(Entry& e) {
@@ -1298,7 +1342,7 @@ void PhysicsScene::Sync() {
         }
         // A kinematic body keeps its previous pose as the interpolation one: Bullet takes its
         // velocity from the two, so what it pushes moves along.
-        static_cast<Simulation&>(*world_).UpdateAabb(b->object.get());
+        if (b->in_world) static_cast<Simulation&>(*world_).UpdateAabb(b->object.get());
     }
     for (GameObject* g : rescaled) Rebuild(*g);
 }
@@ -1489,7 +1533,7 @@ const std::vector<btDbvtProxy*>* PhysicsScene::RayRoster(uint32_t mask, bool tri
         slot->version = roster_version_;
         slot->objects.clear();
         for (const Slot& b : bodies_)
-            if (((mask >> b.layer) & 1u) && !b.body->colliders.empty() &&
+            if (((mask >> b.layer) & 1u) && b.body->in_world && !b.body->colliders.empty() &&
                 (triggers || b.kind != PhysicsBody::Kind::Trigger))
                 slot->objects.push_back(static_cast<btDbvtProxy*>(b.body->object->getBroadphaseHandle()));
         // A short list beats the tree's walk; past that, the tree pays once the list is a good
@@ -1505,9 +1549,16 @@ void PhysicsScene::RayTest(const btVector3& from, const btVector3& to, btCollisi
     if (const std::vector<btDbvtProxy*>* roster = RayRoster(mask, triggers)) {
         const btVector3 zero(0, 0, 0);
         RosterWalk(*roster, from, zero, zero, walk, ray_met_);
-        return;
+    } else {
+        world_->getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
     }
-    world_->getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    // The bodies outside the world, by their live layer as the walk's filter takes it; while no
+    // layer changed since the sync, their layers as synced tell which masks can take them.
+    if (LayerChangeCount() == synced_layer_changes_ && !(mask & query_only_layers_)) return;
+    for (const PhysicsBody* b : query_only_) {
+        if (cb.m_closestHitFraction == btScalar(0)) return;
+        if (QueryAccepts(b->object.get(), mask, triggers)) walk.Test(b->object.get());
+    }
 }
 
 void PhysicsScene::SweepTest(PhysicsBody& self, const btConvexShape* shape, const btTransform& from,
@@ -1658,6 +1709,7 @@ int PhysicsScene::MoveCharacter(CharacterController& cc, const Vector3& motion, 
         return CollisionNone;
     }
     SyncIfStale();
+    AdmitRelayered();
     PhysicsBody& self = *cc.body_;
     Transform& t = *cc.transform;
     const Vector3 start = t.Position();
@@ -1691,7 +1743,7 @@ int PhysicsScene::MoveCharacter(CharacterController& cc, const Vector3& motion, 
     SlotOf(self).pose_version = t.PoseVersion();
     self.object->setWorldTransform(BodyTransform(self, self.position, self.rotation, s));
     self.moved_step = NextStep();
-    static_cast<Simulation&>(*world_).UpdateAabb(self.object.get());
+    if (self.in_world) static_cast<Simulation&>(*world_).UpdateAabb(self.object.get());
     NoteMoved(self);
     return flags;
 }

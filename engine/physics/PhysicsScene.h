@@ -72,6 +72,8 @@ struct PhysicsBody {
         btTransform from, to;
         btVector3 linear{0, 0, 0}, angular{0, 0, 0};
     } kinematic;
+    // In Bullet's world; a body whose layer meets nothing stays out of it, for the casts alone.
+    bool in_world = false;
     // The pose its broadphase box was last made for.
     bool aabb_valid = false;
     btTransform aabb_pose;
@@ -144,8 +146,15 @@ private:
     void RemoveBodies(Entry& e);
     PhysicsBody* MakeOwnBody(Collider& c, GameObject& owner);
     PhysicsBody* MakeRigidBody(Rigidbody& rb, const std::vector<Collider*>& solids, GameObject& owner);
+    // Both honour the one rule of who is in Bullet's world (see MeetsNothing); a layer or matrix
+    // change takes a body out and puts it back, so it ends up on the side its layer now asks.
     void AddToWorld(PhysicsBody& b);
     void RemoveFromWorld(PhysicsBody& b);
+    // A body no step can move whose layer touches no layer: no pair can ever hold it.
+    static bool MeetsNothing(const PhysicsBody& b);
+    // Bodies outside the world whose layer or matrix changed since the sync to meet something
+    // enter it now, so a character moving before the next sync meets them.
+    void AdmitRelayered();
     // The collision object's world transform for a pose.
     btTransform BodyTransform(const PhysicsBody& b, const Vector3& p, const Quaternion& r, const Vector3& s) const;
     btTransform ColliderWorldTransform(const Collider& c) const;
@@ -189,6 +198,8 @@ private:
         PhysicsBody::Kind kind;
     };
     std::vector<Slot> bodies_;   // creation order
+    std::vector<PhysicsBody*> query_only_; // the bodies kept out of Bullet's world, as they left it
+    uint32_t query_only_layers_ = 0;       // their layers as they left it
     Slot& SlotOf(const PhysicsBody& b) { return bodies_[b.slot]; }
 
     // A cast's walk over the broadphase; casts whose mask lets few bodies through go over
