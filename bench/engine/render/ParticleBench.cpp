@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
+#include "tests/engine/render/PlainParticles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,54 +36,6 @@ constexpr Shape kShapes[] = {
     {0.5f, false, 0, 30, 0.8f, 3},   // burst blood
     {0.05f, false, 0, 60, 0.08f, 5}, // sparks
     {1.0f, true, 40, 5, 0.5f, 1.5f}, // a stream
-};
-
-// Every particle moved and aged each frame, the dead ones dropped.
-struct Plain {
-    Shape s{};
-    Vector3 origin{0};
-    std::vector<ParticleSystem::Particle> particles;
-    bool playing = false;
-    float time = 0, pending = 0;
-
-    void Play() {
-        if (playing) return;
-        playing = true;
-        time = 0;
-        pending = 0;
-        Emit(s.burst);
-    }
-    void Emit(int count) {
-        for (int i = 0; i < count && particles.size() < 64; ++i) {
-            ParticleSystem::Particle p;
-            p.position = origin;
-            p.velocity = Random::OnUnitSphere() * s.speed;
-            p.lifetime = s.lifetime;
-            particles.push_back(p);
-        }
-    }
-    void Update(float dt) {
-        if (!playing && particles.empty()) return;
-        for (auto& p : particles) {
-            p.age += dt;
-            p.position += p.velocity * dt;
-        }
-        std::erase_if(particles, [](const ParticleSystem::Particle& p) { return p.age >= p.lifetime; });
-        if (!playing) return;
-        time += dt;
-        if (time > s.duration) {
-            if (!s.loop) {
-                playing = false;
-                return;
-            }
-            time = 0;
-            Emit(s.burst);
-        }
-        pending += s.rate * dt;
-        const int whole = static_cast<int>(pending);
-        pending -= static_cast<float>(whole);
-        Emit(whole);
-    }
 };
 
 Vector3 Place(int i) { return Vector3(float(i % 8) * 2.5f, 0.5f, float(i / 8) * 2.5f); }
@@ -127,22 +80,28 @@ void BM_EffectsPlayingOverFiveSeconds(benchmark::State& state) {
         auto t1 = std::chrono::steady_clock::now();
 
         Random::InitState(11);
-        std::vector<Plain> plain;
+        std::vector<plain_particles::Plain> plain;
         for (int i = 0; i < kEffects; ++i) {
-            Plain& p = plain.emplace_back();
-            p.s = kShapes[i % 4];
-            p.origin = Place(i);
+            const Shape& s = kShapes[i % 4];
+            plain_particles::Settings settings;
+            settings.duration = s.duration;
+            settings.loop = s.loop;
+            settings.emission_rate = s.rate;
+            settings.burst = s.burst;
+            settings.start_lifetime = s.lifetime;
+            settings.start_speed = s.speed;
+            plain.emplace_back(settings, systems[size_t(i)]->transform);
         }
         auto t2 = std::chrono::steady_clock::now();
         for (int f = 0; f < kFrames; ++f) {
             if (f % kReplayEvery == 0)
-                for (Plain& p : plain) p.Play();
-            for (Plain& p : plain) p.Update(kFrame);
+                for (auto& p : plain) p.Play();
+            for (auto& p : plain) p.Update(kFrame);
         }
         auto t3 = std::chrono::steady_clock::now();
 
         for (int i = 0; i < kEffects; ++i) {
-            if (!SameParticles(systems[size_t(i)]->Particles(), plain[size_t(i)].particles)) {
+            if (!SameParticles(systems[size_t(i)]->Particles(), plain[size_t(i)].Particles())) {
                 state.SkipWithError("the particle systems and the plain simulation disagree");
                 return;
             }

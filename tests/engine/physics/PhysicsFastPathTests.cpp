@@ -20,13 +20,6 @@ namespace {
 
 constexpr int DYNAMIC_SCENE = 17, TRAP = 21, WOOD_BOX = 25, ENEMY_ATTACK = 27, ENEMY_PROJECTILE = 15;
 
-std::string Bits(float f) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%a", static_cast<double>(f));
-    return buf;
-}
-std::string Bits(const btVector3& v) { return Bits(v.x()) + "," + Bits(v.y()) + "," + Bits(v.z()); }
-std::string Bits(const Vector3& v) { return Bits(v.x) + "," + Bits(v.y) + "," + Bits(v.z); }
 
 std::string NameOf(const btCollisionObject* o) {
     auto* b = static_cast<PhysicsBody*>(o->getUserPointer());

@@ -37,12 +37,6 @@ const RoundCase kRounds[] = {
      1, true},
 };
 
-std::string Bits(float f) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%a", static_cast<double>(f));
-    return buf;
-}
-std::string Bits(const Vector3& v) { return Bits(v.x) + "," + Bits(v.y) + "," + Bits(v.z); }
 std::string Line(const RaycastHit& h) {
     return (h.collider ? h.collider->game_object->name : "?") + " " + Bits(h.point) + " " + Bits(h.normal) + " " +
            Bits(h.distance);

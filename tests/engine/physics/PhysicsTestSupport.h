@@ -3,8 +3,11 @@
 // with colliders.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include <LinearMath/btVector3.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,6 +23,15 @@ using namespace engine;
 
 // The layer numbers every scene uses.
 constexpr int PLAYER = 9, FLOOR = 10, WALL = 11, ENEMY = 12, PLAYER_PROJECTILE = 16, UI_OBJECT = 30;
+
+// A float's exact bits as text, so a difference in the last bit shows in a failure message.
+inline std::string Bits(float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%a", static_cast<double>(f));
+    return buf;
+}
+inline std::string Bits(const Vector3& v) { return Bits(v.x) + "," + Bits(v.y) + "," + Bits(v.z); }
+inline std::string Bits(const btVector3& v) { return Bits(v.x()) + "," + Bits(v.y()) + "," + Bits(v.z()); }
 
 inline int Mask(std::initializer_list<int> layers) {
     int m = 0;

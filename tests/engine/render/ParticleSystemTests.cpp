@@ -1,6 +1,7 @@
 // Particle systems against a plain simulation of every particle every frame: the shipped effects'
 // settings and the edge cases, bit for bit, however often their particles are looked at.
 #include "engine/render/ParticleSystem.h"
+#include "tests/engine/render/PlainParticles.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -19,75 +20,8 @@ using namespace engine;
 
 namespace {
 
-struct Settings {
-    std::string name;
-    float duration = 1;
-    bool loop = false;
-    bool play_on_awake = true;
-    float emission_rate = 10;
-    int burst = 0;
-    float start_lifetime = 0.5f;
-    float start_speed = 1;
-    int max_particles = 64;
-    bool world_space = true;
-};
-
-// Every particle moved and aged each frame, the dead ones dropped: the simulation as first written.
-class Plain {
-public:
-    Plain(const Settings& s, Transform* at) : s_(s), at_(at) {}
-    void Play() {
-        if (playing_) return;
-        playing_ = true;
-        time_ = 0;
-        pending_ = 0;
-        Emit(s_.burst);
-    }
-    void Stop() { playing_ = false; }
-    void Clear() { particles_.clear(); }
-    void Update(float dt) {
-        if (!playing_ && particles_.empty()) return;
-        for (auto& p : particles_) {
-            p.age += dt;
-            p.position += p.velocity * dt;
-        }
-        std::erase_if(particles_, [](const ParticleSystem::Particle& p) { return p.age >= p.lifetime; });
-        if (!playing_) return;
-        time_ += dt;
-        if (time_ > s_.duration) {
-            if (!s_.loop) {
-                playing_ = false;
-                return;
-            }
-            time_ = 0;
-            Emit(s_.burst);
-        }
-        pending_ += s_.emission_rate * dt;
-        const int whole = static_cast<int>(pending_);
-        pending_ -= static_cast<float>(whole);
-        Emit(whole);
-    }
-    void Emit(int count) {
-        if (count <= 0 || static_cast<int>(particles_.size()) >= s_.max_particles) return;
-        const Vector3 origin = s_.world_space ? at_->Position() : Vector3(0);
-        for (int i = 0; i < count && static_cast<int>(particles_.size()) < s_.max_particles; ++i) {
-            ParticleSystem::Particle p;
-            p.position = origin;
-            p.velocity = Random::OnUnitSphere() * s_.start_speed;
-            p.lifetime = s_.start_lifetime;
-            particles_.push_back(p);
-        }
-    }
-    const std::vector<ParticleSystem::Particle>& Particles() const { return particles_; }
-    bool Playing() const { return playing_; }
-    Settings s_;
-
-private:
-    Transform* at_;
-    std::vector<ParticleSystem::Particle> particles_;
-    bool playing_ = false;
-    float time_ = 0, pending_ = 0;
-};
+using plain_particles::Plain;
+using plain_particles::Settings;
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
