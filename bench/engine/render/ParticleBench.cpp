@@ -23,19 +23,23 @@ constexpr int kFrames = 150;
 constexpr int kReplayEvery = 30;
 constexpr float kFrame = 1.0f / 30.0f;
 
-struct Shape {
-    float duration;
-    bool loop;
-    float rate;
-    int burst;
-    float lifetime;
-    float speed;
-};
-constexpr Shape kShapes[] = {
-    {0.2f, false, 0, 10, 0.4f, 2},   // hit blood
-    {0.5f, false, 0, 30, 0.8f, 3},   // burst blood
-    {0.05f, false, 0, 60, 0.08f, 5}, // sparks
-    {1.0f, true, 40, 5, 0.5f, 1.5f}, // a stream
+// Played by the benchmark, never on waking.
+plain_particles::Settings Shape(float duration, bool loop, float rate, int burst, float lifetime, float speed) {
+    plain_particles::Settings s;
+    s.duration = duration;
+    s.loop = loop;
+    s.play_on_awake = false;
+    s.emission_rate = rate;
+    s.burst = burst;
+    s.start_lifetime = lifetime;
+    s.start_speed = speed;
+    return s;
+}
+const plain_particles::Settings kShapes[] = {
+    Shape(0.2f, false, 0, 10, 0.4f, 2),   // hit blood
+    Shape(0.5f, false, 0, 30, 0.8f, 3),   // burst blood
+    Shape(0.05f, false, 0, 60, 0.08f, 5), // sparks
+    Shape(1.0f, true, 40, 5, 0.5f, 1.5f), // a stream
 };
 
 Vector3 Place(int i) { return Vector3(float(i % 8) * 2.5f, 0.5f, float(i / 8) * 2.5f); }
@@ -58,14 +62,7 @@ void BM_EffectsPlayingOverFiveSeconds(benchmark::State& state) {
             g->transform->SetPosition(Place(i));
             g->SetActive(false);
             auto* ps = g->AddComponent<ParticleSystem>();
-            const Shape& s = kShapes[i % 4];
-            ps->duration = s.duration;
-            ps->loop = s.loop;
-            ps->emission_rate = s.rate;
-            ps->burst = s.burst;
-            ps->start_lifetime = s.lifetime;
-            ps->start_speed = s.speed;
-            ps->play_on_awake = false;
+            plain_particles::Configure(*ps, kShapes[i % 4]);
             systems.push_back(ps);
         }
         for (ParticleSystem* ps : systems) ps->game_object->SetActive(true);
@@ -81,17 +78,7 @@ void BM_EffectsPlayingOverFiveSeconds(benchmark::State& state) {
 
         Random::InitState(11);
         std::vector<plain_particles::Plain> plain;
-        for (int i = 0; i < kEffects; ++i) {
-            const Shape& s = kShapes[i % 4];
-            plain_particles::Settings settings;
-            settings.duration = s.duration;
-            settings.loop = s.loop;
-            settings.emission_rate = s.rate;
-            settings.burst = s.burst;
-            settings.start_lifetime = s.lifetime;
-            settings.start_speed = s.speed;
-            plain.emplace_back(settings, systems[size_t(i)]->transform);
-        }
+        for (int i = 0; i < kEffects; ++i) plain.emplace_back(kShapes[i % 4], systems[size_t(i)]->transform);
         auto t2 = std::chrono::steady_clock::now();
         for (int f = 0; f < kFrames; ++f) {
             if (f % kReplayEvery == 0)

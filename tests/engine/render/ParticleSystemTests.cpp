@@ -93,15 +93,7 @@ protected:
         GameObject* g = world.CreateObject("Effect");
         g->transform->SetPosition({1.5f, 0.25f, -3});
         auto* ps = g->AddComponent<ParticleSystem>();
-        ps->duration = s.duration;
-        ps->loop = s.loop;
-        ps->play_on_awake = s.play_on_awake;
-        ps->emission_rate = s.emission_rate;
-        ps->burst = s.burst;
-        ps->start_lifetime = s.start_lifetime;
-        ps->start_speed = s.start_speed;
-        ps->max_particles = s.max_particles;
-        ps->world_space = s.world_space;
+        plain_particles::Configure(*ps, s);
 
         // The same draws for both: the system's first, then the plain one's from the same seed.
         std::vector<std::vector<ParticleSystem::Particle>> seen;

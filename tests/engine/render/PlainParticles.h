@@ -25,6 +25,19 @@ struct Settings {
     bool world_space = true;
 };
 
+// A particle system set up with the same settings.
+inline void Configure(ParticleSystem& ps, const Settings& s) {
+    ps.duration = s.duration;
+    ps.loop = s.loop;
+    ps.play_on_awake = s.play_on_awake;
+    ps.emission_rate = s.emission_rate;
+    ps.burst = s.burst;
+    ps.start_lifetime = s.start_lifetime;
+    ps.start_speed = s.start_speed;
+    ps.max_particles = s.max_particles;
+    ps.world_space = s.world_space;
+}
+
 class Plain {
 public:
     Plain(const Settings& s, Transform* at) : s_(s), at_(at) {}
