@@ -1,8 +1,10 @@
 // Reading the five avatars (each a 250 KB glTF with its buffer, 119 clips) from their glTF and
 // from their compiled files. Before the timings both reads are checked to give the same assets,
-// and the ratio is printed.
+// and the ratio is printed. Then the compiled files' stamp: our folded CRC-32 against zlib's on
+// the same bytes (every avatar's glTF and buffer), checked to agree, with the ratio.
 #include "engine/core/Files.h"
 #include "engine/model/ModelAsset.h"
+#include "engine/model/ModelBinary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +69,31 @@ double MicrosecondsPerRead(bool compiled, int rounds) {
     return took.count() / (rounds * 5);
 }
 
+// What a stamp reads: each avatar's glTF and its buffer.
+std::vector<std::string> StampedFiles() {
+    std::vector<std::string> files;
+    for (const char* avatar : kAvatars) {
+        for (const char* ext : {".gltf", ".bin"}) {
+            std::string bytes;
+            const std::string path = engine::Paths::ContentRoot() + "resources/Models/Avatar/" + avatar + ext;
+            if (!engine::Files::ReadAllBytes(path, bytes)) {
+                std::fprintf(stderr, "cannot read %s\n", path.c_str());
+                std::exit(1);
+            }
+            files.push_back(std::move(bytes));
+        }
+    }
+    return files;
+}
+
+double MicrosecondsPerStamp(const std::vector<std::string>& files, bool fold, int rounds) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < rounds; ++r)
+        for (const std::string& f : files) benchmark::DoNotOptimize(engine::model_binary::Crc32(f.data(), f.size(), fold));
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    return took.count() / rounds;
+}
+
 void Setup() {
     engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
     for (const char* avatar : kAvatars) {
@@ -76,6 +105,19 @@ void Setup() {
     }
     const double plain = MicrosecondsPerRead(false, 4), fast = MicrosecondsPerRead(true, 4);
     std::printf("an avatar: %.0f us from its glTF, %.0f us compiled (%.1fx)\n", plain, fast, plain / fast);
+
+    const std::vector<std::string> files = StampedFiles();
+    size_t bytes = 0;
+    for (const std::string& f : files) {
+        bytes += f.size();
+        if (engine::model_binary::Crc32(f.data(), f.size(), true) != engine::model_binary::Crc32(f.data(), f.size(), false)) {
+            std::fprintf(stderr, "the folded CRC-32 and zlib's disagree\n");
+            std::exit(1);
+        }
+    }
+    const double zlib_us = MicrosecondsPerStamp(files, false, 20), folded_us = MicrosecondsPerStamp(files, true, 20);
+    std::printf("stamps of %zu KB: %.0f us with zlib's CRC-32, %.0f us folded (%.2fx of zlib's time)\n", bytes / 1024,
+                zlib_us, folded_us, folded_us / zlib_us);
 }
 
 void BM_ReadAvatar(benchmark::State& state, bool compiled) {
