@@ -36,9 +36,12 @@ void ControllerNavPath::Start() {
 }
 
 engine::Task ControllerNavPath::JumpLoop() {
+    // The crossing's own first check, made here so a frame without one starts no inner task. The
+    // scheduler asks it where the loop would have been resumed, once a frame, without a resume.
+    auto due = [this] { return IsOnOffMeshLink() && GetCatchingState(); };
     for (;;) {
-        // The crossing's own first check, made here so a frame without one starts no inner task.
-        if (IsOnOffMeshLink() && GetCatchingState()) co_await LocomotionJumpLogic();
+        if (!due()) co_await engine::WaitUntil(due);
+        co_await LocomotionJumpLogic();
         co_await engine::NextFrame();
     }
 }
