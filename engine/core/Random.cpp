@@ -27,6 +27,10 @@ float Random::Range(float min, float max_inclusive) { return min + (max_inclusiv
 Vector3 Random::OnUnitSphere() {
     float z = Range(-1.0f, 1.0f);
     float a = Range(0.0f, 2.0f * Mathf::PI);
+    return UnitSphereAt(z, a);
+}
+
+Vector3 Random::UnitSphereAt(float z, float a) {
     float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {r * std::cos(a), r * std::sin(a), z};
 }

@@ -16,6 +16,9 @@ public:
     static Vector3  InsideUnitSphere();
     static Vector2  InsideUnitCircle();
     static Vector3  OnUnitSphere();
+    // The point OnUnitSphere makes of its two draws: `z` from Range(-1, 1), then the angle `a`
+    // from Range(0, 2 pi). Lets a caller draw now and make the point only if it is ever read.
+    static Vector3  UnitSphereAt(float z, float a);
 };
 
 } // namespace engine

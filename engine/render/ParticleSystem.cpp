@@ -36,6 +36,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Drop() {
+    made_ = 0;
     particles_.clear();
     batches_.clear();
     steps_.clear();
@@ -54,6 +55,11 @@ void ParticleSystem::Stop() { playing_ = false; }
 void ParticleSystem::Clear() { Drop(); }
 
 const std::vector<ParticleSystem::Particle>& ParticleSystem::Particles() const {
+    for (size_t i = made_; i < particles_.size(); ++i) {
+        const Vector3 drawn = particles_[i].velocity;
+        particles_[i].velocity = Random::UnitSphereAt(drawn.x, drawn.y) * drawn.z;
+    }
+    made_ = particles_.size();
     size_t first = 0;
     for (Batch& b : batches_) {
         const size_t end = first + b.count;
@@ -81,7 +87,10 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < max_particles; ++i) {
         Particle p;
         p.position = origin;
-        p.velocity = Random::OnUnitSphere() * start_speed;
+        // OnUnitSphere's draws, in its order; the direction is made from them when read.
+        const float z = Random::Range(-1.0f, 1.0f);
+        const float a = Random::Range(0.0f, 2.0f * Mathf::PI);
+        p.velocity = Vector3(z, a, start_speed);
         p.lifetime = start_lifetime;
         particles_.push_back(p);
     }
@@ -111,19 +120,21 @@ void ParticleSystem::Update() {
             any_dead |= batch.age >= batch.lifetime;
         }
         if (any_dead) {
-            size_t first = 0, kept_particles = 0, kept = 0;
+            size_t first = 0, kept_particles = 0, kept = 0, kept_made = 0;
             for (const Batch& batch : batches_) {
                 if (!(batch.age >= batch.lifetime)) {
                     if (first != kept_particles)
                         std::move(particles_.begin() + long(first), particles_.begin() + long(first + batch.count),
                                   particles_.begin() + long(kept_particles));
                     kept_particles += batch.count;
+                    if (made_ > first) kept_made += std::min(batch.count, made_ - first);
                     batches_[kept++] = batch;
                 }
                 first += batch.count;
             }
             particles_.resize(kept_particles);
             batches_.resize(kept);
+            made_ = kept_made;
         }
         if (batches_.empty()) {
             steps_.clear();

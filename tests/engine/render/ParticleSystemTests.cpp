@@ -167,6 +167,13 @@ TEST_F(ParticleSystemTest, EdgeCasesMatchThePlainSimulation) {
              if (ps) ps->start_lifetime = life;
              if (plain) plain->s_.start_lifetime = life;
          }},
+        {"speed changed while emitting",
+         [](Settings&) {},
+         [](int f, ParticleSystem* ps, Plain* plain) {
+             const float speed = f >= 90 ? 0.0f : f >= 45 ? 4.5f : f % 2 ? 1.0f : 2.25f;
+             if (ps) ps->start_speed = speed;
+             if (plain) plain->s_.start_speed = speed;
+         }},
         {"long-lived particles", [](Settings& s) { s.start_lifetime = 1e9f; s.max_particles = 500; }, nothing},
         {"no lifetime", [](Settings& s) { s.start_lifetime = 0; }, nothing},
         {"stopped, cleared and played again",
