@@ -110,6 +110,10 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Update() {
     if (!playing_ && particles_.empty()) return; // spent: nothing moves until it plays again
+    Advance();
+}
+
+void ParticleSystem::Advance() {
     const float dt = Time::DeltaTime();
     if (!batches_.empty()) {
         // Ages move per batch; positions wait for Particles(), nothing in the game reads them.

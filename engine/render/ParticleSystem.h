@@ -61,14 +61,18 @@ private:
 
     void Emit(int count);
     void Drop();
+    // The frame of a live system: kept out of Update, whose spent systems then return before
+    // the whole frame's set-up.
+    void Advance();
 
     mutable std::vector<Particle> particles_;  // in emission order, batch after batch
+    // Beside the particle list: a spent system's frame reads the two and nothing else.
+    bool  playing_ = false;
     mutable std::vector<Batch> batches_;
     mutable std::vector<float> steps_;         // the frame times not yet applied to every position
     // The leading particles whose velocity is made. The rest hold their direction's two draws and
     // their speed (x, y, z) until Particles(): nothing in the game reads a velocity.
     mutable size_t made_ = 0;
-    bool  playing_ = false;
     float time_ = 0;       // seconds into the current cycle
     float pending_ = 0;    // fractional particles owed by the emission rate
 };
