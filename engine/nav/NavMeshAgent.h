@@ -105,19 +105,8 @@ private:
     void Resync();
     void Turn(const Vector3& direction, float dt);
 
-    Vector3 position_{0};
-    Vector3 written_{0};     // where the agent last put the transform
-    Vector3 velocity_{0};
-    Vector3 destination_{0};
-    Vector3 link_start_{0};
-    Vector3 link_end_{0};
-    float current_speed_ = 0;
-    NavPath path_;
-    // The query path_ answers (mesh id 0: none), reused while its inputs stay the same.
-    uint64_t path_from_mesh_ = 0;
-    Vector3 path_from_{0};
-    Vector3 path_to_{0};
-    bool path_found_ = false;
+    // What a step reads and writes first, together behind the template data: most agents stand
+    // each frame and their step touches nothing else of the agent.
     size_t corner_ = 1;      // the corner walked towards
     bool has_path_ = false;
     bool partial_ = false;
@@ -127,6 +116,19 @@ private:
     bool crossing_ = false;  // crossing a link on its own
     bool snapped_ = false;
     bool requested_ = false; // a path asked for and not yet worked out
+    float current_speed_ = 0;
+    Vector3 position_{0};
+    Vector3 written_{0};     // where the agent last put the transform
+    Vector3 velocity_{0};
+    Vector3 destination_{0};
+    Vector3 link_start_{0};
+    Vector3 link_end_{0};
+    NavPath path_;
+    // The query path_ answers (mesh id 0: none), reused while its inputs stay the same.
+    uint64_t path_from_mesh_ = 0;
+    Vector3 path_from_{0};
+    Vector3 path_to_{0};
+    bool path_found_ = false;
 };
 
 } // namespace engine
