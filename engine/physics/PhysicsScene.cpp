@@ -872,21 +872,41 @@ std::unordered_map<World*, PhysicsScene*>& Scenes() {
 
 // The component as a collision listener, or none. The cross-cast is slow and every touching
 // pair asks it of every component both sides carry each step, so the answer (the listener's
-// offset in the object) is kept per most-derived type.
+// offset in the object) is kept per most-derived type: the few types a step meets sit in a
+// small table searched first, the rest in a map behind it.
 CollisionListener* ListenerOf(Component* c) {
     constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = kNone;
+    };
+    static std::array<Known, 16> recent;
+    static size_t next_recent = 0;
     static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
     if (!c) return nullptr;
     const std::type_info* type = &typeid(*c);
-    auto it = offsets.find(type);
-    if (it == offsets.end()) {
-        auto* listener = dynamic_cast<CollisionListener*>(c);
-        const std::ptrdiff_t offset =
-            listener ? reinterpret_cast<char*>(listener) - reinterpret_cast<char*>(c) : kNone;
-        it = offsets.emplace(type, offset).first;
+    std::ptrdiff_t offset = kNone;
+    const Known* hit = nullptr;
+    for (const Known& k : recent)
+        if (k.type == type) {
+            hit = &k;
+            break;
+        }
+    if (hit) {
+        offset = hit->offset;
+    } else {
+        auto it = offsets.find(type);
+        if (it == offsets.end()) {
+            auto* listener = dynamic_cast<CollisionListener*>(c);
+            it = offsets.emplace(type, listener ? reinterpret_cast<char*>(listener) - reinterpret_cast<char*>(c) : kNone)
+                     .first;
+        }
+        offset = it->second;
+        recent[next_recent] = {type, offset};
+        next_recent = (next_recent + 1) % recent.size();
     }
-    if (it->second == kNone) return nullptr;
-    return reinterpret_cast<CollisionListener*>(reinterpret_cast<char*>(c) + it->second);
+    if (offset == kNone) return nullptr;
+    return reinterpret_cast<CollisionListener*>(reinterpret_cast<char*>(c) + offset);
 }
 
 } // namespace
@@ -1297,12 +1317,15 @@ uint64_t PhysicsScene::NextStep() const { return static_cast<const Dispatcher&>(
 
 void PhysicsScene::Sync() {
     synced_frame_ = Time::FrameCount();
+    // Every body left the last sync on its object's layer, and a layer changes only by moving the
+    // count on: while it stands, the objects' layers are not read.
+    const bool relayered = LayerChangeCount() != synced_layer_changes_;
     synced_layer_changes_ = LayerChangeCount();
     bool refilter_all = matrix_version_ != LayerMatrix::Get().Version();
     matrix_version_ = LayerMatrix::Get().Version();
     std::vector<GameObject*> rescaled;
     for (Slot& slot : bodies_) {
-        const int layer = slot.owner->Layer();
+        const int layer = relayered ? slot.owner->Layer() : slot.layer;
         const uint32_t version = slot.transform->PoseVersion();
         if (layer == slot.layer && version == slot.pose_version && !refilter_all) continue;
         PhysicsBody* b = slot.body;
@@ -1723,16 +1746,21 @@ int PhysicsScene::MoveCharacter(CharacterController& cc, const Vector3& motion, 
     const int layer = self.owner->Layer();
     const uint64_t matrix = LayerMatrix::Get().Version();
     const uint64_t others = character_moves_ - self.own_moves;
-    const bool others_synced = OthersAsSynced(self);
+    const uint64_t relayers = LayerChangeCount();
     int flags = CollisionNone;
-    if (others_synced && memo.valid && memo.centre == centre && memo.motion == motion && memo.layer == layer &&
-        memo.world == world_version_ && memo.others == others && memo.matrix == matrix) {
+    // The walk over every other body is the dear part, so it is left to a question that repeats in
+    // every other respect. A body out of step with the sync when the answer was kept can only have
+    // come back in step through a sync, a write-back, a move or a layer change, and each of those
+    // moves a count the memo holds: in step now means in step then.
+    if (memo.valid && memo.centre == centre && memo.motion == motion && memo.layer == layer &&
+        memo.world == world_version_ && memo.others == others && memo.matrix == matrix && memo.relayers == relayers &&
+        OthersAsSynced(self)) {
         centre = memo.end;
         flags = memo.flags;
     } else {
         const Vector3 asked = centre;
         flags = Slide(self, centre, motion);
-        memo = {others_synced, asked, motion, centre, flags, layer, world_version_, others, matrix};
+        memo = {true, asked, motion, centre, flags, layer, world_version_, others, matrix, relayers};
     }
 
     t.SetPosition(centre - offset);

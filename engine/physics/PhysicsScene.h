@@ -50,7 +50,7 @@ struct PhysicsBody {
         bool valid = false;
         Vector3 centre{0}, motion{0}, end{0};
         int flags = 0, layer = 0;
-        uint64_t world = 0, others = 0, matrix = 0;
+        uint64_t world = 0, others = 0, matrix = 0, relayers = 0;
     } memo;
     // Character: the last exact sweeps of its capsule against convex bodies, with what each gave.
     struct SweepMemo {
