@@ -317,17 +317,28 @@ public:
         }
     }
 
+    // Bumped by the scene whenever an object enters or leaves the world.
+    uint64_t objects_version = 0;
+
     // Bullet makes the boxes of every active object again each step; a kinematic body or a
     // character still where its box was made for gets the same box, so Bullet is handed it
-    // without working it out from the shape again.
+    // without working it out from the shape again. A static collider or trigger sleeps from the
+    // start and only a forced wake-up, which is asked of rigid bodies alone, would wake it: the
+    // walk goes over the other objects alone, in the world's order.
     void updateAabbs() override {
-        if (plain) {
+        if (plain || m_forceUpdateAllAabbs) {
             btDiscreteDynamicsWorld::updateAabbs();
             return;
         }
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* o = m_collisionObjects[i];
-            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        if (wakeable_version_ != objects_version || wakeable_of_ != m_collisionObjects.size()) {
+            wakeable_.clear();
+            for (int i = 0; i < m_collisionObjects.size(); ++i)
+                if (!NeverWakes(m_collisionObjects[i])) wakeable_.push_back(m_collisionObjects[i]);
+            wakeable_version_ = objects_version;
+            wakeable_of_ = m_collisionObjects.size();
+        }
+        for (btCollisionObject* o : wakeable_) {
+            if (!o->isActive()) continue;
             PhysicsBody* b = BodyOf(o);
             if (b && b->aabb_valid && o->isStaticOrKinematicObject() && SameBits(o->getWorldTransform(), b->aabb_pose)) {
                 static_cast<PairingBroadphase*>(m_broadphasePairCache)->Refresh(o->getBroadphaseHandle(), m_dispatcher1);
@@ -336,6 +347,16 @@ public:
             UpdateAabb(o);
         }
     }
+
+private:
+    static bool NeverWakes(const btCollisionObject* o) {
+        const PhysicsBody* b = BodyOf(o);
+        return b && (b->kind == PhysicsBody::Kind::Static || b->kind == PhysicsBody::Kind::Trigger) &&
+               o->getActivationState() == ISLAND_SLEEPING;
+    }
+    std::vector<btCollisionObject*> wakeable_;
+    uint64_t wakeable_version_ = ~0ull;
+    int wakeable_of_ = -1;
 
 protected:
     // Bullet sweeps a sphere along each fast body's step, before the collision detection and
@@ -1071,6 +1092,7 @@ void PhysicsScene::AddToWorld(PhysicsBody& b) {
     b.in_world = true;
     if (btRigidBody* rigid = b.Rigid()) world_->addRigidBody(rigid, 1, -1);
     else world_->addCollisionObject(b.object.get(), 1, -1);
+    ++static_cast<Simulation&>(*world_).objects_version;
     if (b.kind == PhysicsBody::Kind::Kinematic) static_cast<Simulation&>(*world_).kinematic.push_back(b.Rigid());
     if (Simulated(b)) ++simulated_;
 }
@@ -1090,6 +1112,7 @@ void PhysicsScene::RemoveFromWorld(PhysicsBody& b) {
     b.in_world = false;
     if (btRigidBody* rigid = b.Rigid()) world_->removeRigidBody(rigid);
     else world_->removeCollisionObject(b.object.get());
+    ++static_cast<Simulation&>(*world_).objects_version;
     if (b.kind == PhysicsBody::Kind::Kinematic) std::erase(static_cast<Simulation&>(*world_).kinematic, b.Rigid());
     if (Simulated(b)) --simulated_;
 }
