@@ -426,6 +426,16 @@ protected:
                 continue;
             }
             PhysicsBody::KinematicMemo& memo = b->kinematic;
+            const uint64_t step = static_cast<const Dispatcher*>(m_dispatcher1)->step;
+            // Still at rest where the last step left it: that step made the last pose the
+            // interpolation one and set the interpolation velocities, which nothing touched
+            // since, so only the velocities the solver writes back are set again.
+            if (memo.valid && memo.rest && memo.dt == dt && b->moved_step <= memo.step) {
+                body->setLinearVelocity(memo.linear);
+                body->setAngularVelocity(memo.angular);
+                memo.step = step;
+                continue;
+            }
             const btTransform& from = body->getInterpolationWorldTransform();
             const btTransform& to = body->getWorldTransform();
             if (memo.valid && memo.dt == dt && SameBits(from, memo.from) && SameBits(to, memo.to)) {
@@ -434,11 +444,14 @@ protected:
                 body->setInterpolationLinearVelocity(memo.linear);
                 body->setInterpolationAngularVelocity(memo.angular);
                 body->setInterpolationWorldTransform(to);
+                memo.step = step;
                 continue;
             }
             memo.from = from;
             memo.to = to;
             memo.dt = dt;
+            memo.rest = SameBits(from, to);
+            memo.step = step;
             body->saveKinematicState(dt);
             memo.linear = body->getLinearVelocity();
             memo.angular = body->getAngularVelocity();
