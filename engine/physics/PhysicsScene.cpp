@@ -349,9 +349,10 @@ public:
     }
 
 private:
+    // Read from the object alone: a static collider or trigger is a plain collision object; a
+    // rigid body without mass is static too, but can be woken.
     static bool NeverWakes(const btCollisionObject* o) {
-        const PhysicsBody* b = BodyOf(o);
-        return b && (b->kind == PhysicsBody::Kind::Static || b->kind == PhysicsBody::Kind::Trigger) &&
+        return o->isStaticObject() && o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT &&
                o->getActivationState() == ISLAND_SLEEPING;
     }
     std::vector<btCollisionObject*> wakeable_;
