@@ -317,17 +317,28 @@ public:
         }
     }
 
+    // Bumped by the scene whenever an object enters or leaves the world.
+    uint64_t objects_version = 0;
+
     // Bullet makes the boxes of every active object again each step; a kinematic body or a
     // character still where its box was made for gets the same box, so Bullet is handed it
-    // without working it out from the shape again.
+    // without working it out from the shape again. A static collider or trigger sleeps from the
+    // start and only a forced wake-up, which is asked of rigid bodies alone, would wake it: the
+    // walk goes over the other objects alone, in the world's order.
     void updateAabbs() override {
-        if (plain) {
+        if (plain || m_forceUpdateAllAabbs) {
             btDiscreteDynamicsWorld::updateAabbs();
             return;
         }
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* o = m_collisionObjects[i];
-            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        if (wakeable_version_ != objects_version || wakeable_of_ != m_collisionObjects.size()) {
+            wakeable_.clear();
+            for (int i = 0; i < m_collisionObjects.size(); ++i)
+                if (!NeverWakes(m_collisionObjects[i])) wakeable_.push_back(m_collisionObjects[i]);
+            wakeable_version_ = objects_version;
+            wakeable_of_ = m_collisionObjects.size();
+        }
+        for (btCollisionObject* o : wakeable_) {
+            if (!o->isActive()) continue;
             PhysicsBody* b = BodyOf(o);
             if (b && b->aabb_valid && o->isStaticOrKinematicObject() && SameBits(o->getWorldTransform(), b->aabb_pose)) {
                 static_cast<PairingBroadphase*>(m_broadphasePairCache)->Refresh(o->getBroadphaseHandle(), m_dispatcher1);
@@ -336,6 +347,17 @@ public:
             UpdateAabb(o);
         }
     }
+
+private:
+    // Read from the object alone: a static collider or trigger is a plain collision object; a
+    // rigid body without mass is static too, but can be woken.
+    static bool NeverWakes(const btCollisionObject* o) {
+        return o->isStaticObject() && o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT &&
+               o->getActivationState() == ISLAND_SLEEPING;
+    }
+    std::vector<btCollisionObject*> wakeable_;
+    uint64_t wakeable_version_ = ~0ull;
+    int wakeable_of_ = -1;
 
 protected:
     // Bullet sweeps a sphere along each fast body's step, before the collision detection and
@@ -405,6 +427,16 @@ protected:
                 continue;
             }
             PhysicsBody::KinematicMemo& memo = b->kinematic;
+            const uint64_t step = static_cast<const Dispatcher*>(m_dispatcher1)->step;
+            // Still at rest where the last step left it: that step made the last pose the
+            // interpolation one and set the interpolation velocities, which nothing touched
+            // since, so only the velocities the solver writes back are set again.
+            if (memo.valid && memo.rest && memo.dt == dt && b->moved_step <= memo.step) {
+                body->setLinearVelocity(memo.linear);
+                body->setAngularVelocity(memo.angular);
+                memo.step = step;
+                continue;
+            }
             const btTransform& from = body->getInterpolationWorldTransform();
             const btTransform& to = body->getWorldTransform();
             if (memo.valid && memo.dt == dt && SameBits(from, memo.from) && SameBits(to, memo.to)) {
@@ -413,11 +445,14 @@ protected:
                 body->setInterpolationLinearVelocity(memo.linear);
                 body->setInterpolationAngularVelocity(memo.angular);
                 body->setInterpolationWorldTransform(to);
+                memo.step = step;
                 continue;
             }
             memo.from = from;
             memo.to = to;
             memo.dt = dt;
+            memo.rest = SameBits(from, to);
+            memo.step = step;
             body->saveKinematicState(dt);
             memo.linear = body->getLinearVelocity();
             memo.angular = body->getAngularVelocity();
@@ -872,21 +907,41 @@ std::unordered_map<World*, PhysicsScene*>& Scenes() {
 
 // The component as a collision listener, or none. The cross-cast is slow and every touching
 // pair asks it of every component both sides carry each step, so the answer (the listener's
-// offset in the object) is kept per most-derived type.
+// offset in the object) is kept per most-derived type: the few types a step meets sit in a
+// small table searched first, the rest in a map behind it.
 CollisionListener* ListenerOf(Component* c) {
     constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = kNone;
+    };
+    static std::array<Known, 16> recent;
+    static size_t next_recent = 0;
     static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
     if (!c) return nullptr;
     const std::type_info* type = &typeid(*c);
-    auto it = offsets.find(type);
-    if (it == offsets.end()) {
-        auto* listener = dynamic_cast<CollisionListener*>(c);
-        const std::ptrdiff_t offset =
-            listener ? reinterpret_cast<char*>(listener) - reinterpret_cast<char*>(c) : kNone;
-        it = offsets.emplace(type, offset).first;
+    std::ptrdiff_t offset = kNone;
+    const Known* hit = nullptr;
+    for (const Known& k : recent)
+        if (k.type == type) {
+            hit = &k;
+            break;
+        }
+    if (hit) {
+        offset = hit->offset;
+    } else {
+        auto it = offsets.find(type);
+        if (it == offsets.end()) {
+            auto* listener = dynamic_cast<CollisionListener*>(c);
+            it = offsets.emplace(type, listener ? reinterpret_cast<char*>(listener) - reinterpret_cast<char*>(c) : kNone)
+                     .first;
+        }
+        offset = it->second;
+        recent[next_recent] = {type, offset};
+        next_recent = (next_recent + 1) % recent.size();
     }
-    if (it->second == kNone) return nullptr;
-    return reinterpret_cast<CollisionListener*>(reinterpret_cast<char*>(c) + it->second);
+    if (offset == kNone) return nullptr;
+    return reinterpret_cast<CollisionListener*>(reinterpret_cast<char*>(c) + offset);
 }
 
 } // namespace
@@ -1051,6 +1106,7 @@ void PhysicsScene::AddToWorld(PhysicsBody& b) {
     b.in_world = true;
     if (btRigidBody* rigid = b.Rigid()) world_->addRigidBody(rigid, 1, -1);
     else world_->addCollisionObject(b.object.get(), 1, -1);
+    ++static_cast<Simulation&>(*world_).objects_version;
     if (b.kind == PhysicsBody::Kind::Kinematic) static_cast<Simulation&>(*world_).kinematic.push_back(b.Rigid());
     if (Simulated(b)) ++simulated_;
 }
@@ -1070,6 +1126,7 @@ void PhysicsScene::RemoveFromWorld(PhysicsBody& b) {
     b.in_world = false;
     if (btRigidBody* rigid = b.Rigid()) world_->removeRigidBody(rigid);
     else world_->removeCollisionObject(b.object.get());
+    ++static_cast<Simulation&>(*world_).objects_version;
     if (b.kind == PhysicsBody::Kind::Kinematic) std::erase(static_cast<Simulation&>(*world_).kinematic, b.Rigid());
     if (Simulated(b)) --simulated_;
 }
@@ -1297,12 +1354,15 @@ uint64_t PhysicsScene::NextStep() const { return static_cast<const Dispatcher&>(
 
 void PhysicsScene::Sync() {
     synced_frame_ = Time::FrameCount();
+    // Every body left the last sync on its object's layer, and a layer changes only by moving the
+    // count on: while it stands, the objects' layers are not read.
+    const bool relayered = LayerChangeCount() != synced_layer_changes_;
     synced_layer_changes_ = LayerChangeCount();
     bool refilter_all = matrix_version_ != LayerMatrix::Get().Version();
     matrix_version_ = LayerMatrix::Get().Version();
     std::vector<GameObject*> rescaled;
     for (Slot& slot : bodies_) {
-        const int layer = slot.owner->Layer();
+        const int layer = relayered ? slot.owner->Layer() : slot.layer;
         const uint32_t version = slot.transform->PoseVersion();
         if (layer == slot.layer && version == slot.pose_version && !refilter_all) continue;
         PhysicsBody* b = slot.body;
@@ -1723,16 +1783,21 @@ int PhysicsScene::MoveCharacter(CharacterController& cc, const Vector3& motion, 
     const int layer = self.owner->Layer();
     const uint64_t matrix = LayerMatrix::Get().Version();
     const uint64_t others = character_moves_ - self.own_moves;
-    const bool others_synced = OthersAsSynced(self);
+    const uint64_t relayers = LayerChangeCount();
     int flags = CollisionNone;
-    if (others_synced && memo.valid && memo.centre == centre && memo.motion == motion && memo.layer == layer &&
-        memo.world == world_version_ && memo.others == others && memo.matrix == matrix) {
+    // The walk over every other body is the dear part, so it is left to a question that repeats in
+    // every other respect. A body out of step with the sync when the answer was kept can only have
+    // come back in step through a sync, a write-back, a move or a layer change, and each of those
+    // moves a count the memo holds: in step now means in step then.
+    if (memo.valid && memo.centre == centre && memo.motion == motion && memo.layer == layer &&
+        memo.world == world_version_ && memo.others == others && memo.matrix == matrix && memo.relayers == relayers &&
+        OthersAsSynced(self)) {
         centre = memo.end;
         flags = memo.flags;
     } else {
         const Vector3 asked = centre;
         flags = Slide(self, centre, motion);
-        memo = {others_synced, asked, motion, centre, flags, layer, world_version_, others, matrix};
+        memo = {true, asked, motion, centre, flags, layer, world_version_, others, matrix, relayers};
     }
 
     t.SetPosition(centre - offset);

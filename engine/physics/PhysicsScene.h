@@ -50,7 +50,7 @@ struct PhysicsBody {
         bool valid = false;
         Vector3 centre{0}, motion{0}, end{0};
         int flags = 0, layer = 0;
-        uint64_t world = 0, others = 0, matrix = 0;
+        uint64_t world = 0, others = 0, matrix = 0, relayers = 0;
     } memo;
     // Character: the last exact sweeps of its capsule against convex bodies, with what each gave.
     struct SweepMemo {
@@ -66,11 +66,14 @@ struct PhysicsBody {
     uint32_t next_sweep = 0;
     Vector3    velocity_before{0};                // Dynamic: as the last step began
     // Kinematic: the two poses Bullet last took a velocity from, and that velocity.
+    // What a step at rest reads comes first.
     struct KinematicMemo {
         bool valid = false;
+        bool rest = false;      // the two poses were the same to the bit
         btScalar dt = 0;
-        btTransform from, to;
+        uint64_t step = 0;      // the step that last took the velocity
         btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+        btTransform from, to;
     } kinematic;
     // In Bullet's world; a body whose layer meets nothing stays out of it, for the casts alone.
     bool in_world = false;

@@ -104,6 +104,30 @@ TEST_F(CharacterTest, ARestingCharacterSeesEveryChangeAroundIt) {
     }
 }
 
+// A move asked while the floor was on a layer it does not touch falls through it; once the floor
+// is back on its layer (with no sync between), the same move from the same spot must stand on it
+// again, not hand back the fall.
+TEST_F(CharacterTest, AMoveKeptWhileTheFloorWasAwayIsNotReusedOnceItIsBack) {
+    World w;
+    GameObject* floor = Box("floor", {0, -0.5f, 0}, {40, 1, 40}, FLOOR)->game_object;
+    auto* c = Make<CharacterController>("player", {0, 1.2f, 0}, PLAYER);
+    const Vector3 fall(0, -0.05f, 0);
+    w.Tick(0.02f);
+    for (int i = 0; i < 8; ++i) {
+        c->Move(fall);
+        w.Tick(0.02f);
+    }
+    const Vector3 rest = c->transform->Position();
+    ASSERT_NEAR(rest.y, 1 + c->SkinWidth(), 2e-3f);
+    floor->SetLayer(UI_OBJECT);
+    EXPECT_EQ(c->Move(fall), CollisionNone);
+    EXPECT_NEAR(c->transform->Position().y, rest.y - 0.05f, 1e-4f);
+    floor->SetLayer(FLOOR);
+    c->transform->SetPosition(rest);
+    EXPECT_EQ(c->Move(fall), CollisionBelow);
+    EXPECT_NEAR(c->transform->Position().y, rest.y, 1e-4f);
+}
+
 TEST_F(CharacterTest, StopsAtAWallAndSlidesAlongIt) {
     MoveEachFrame({0, -1, 0}, 3);
     struct Case {

@@ -204,6 +204,10 @@ protected:
         for (GameObject* g : debris)
             trace.push_back(at + g->name + " at " + Bits(g->transform->Position()) + " " +
                             Bits(Vector3(g->transform->Rotation().x, g->transform->Rotation().y, g->transform->Rotation().z)));
+        // The walkers' velocities as Bullet took them from their poses, also while they stand.
+        for (const Walker& wk : walkers)
+            if (auto* rb = wk.root->GetComponent<Rigidbody>(); rb && wk.root->ActiveInHierarchy())
+                trace.push_back(at + wk.root->name + " moves " + Bits(rb->Velocity()) + " " + Bits(rb->AngularVelocity()));
         trace.push_back(at + "player at " + Bits(player->transform->Position()));
         trace.push_back(at + "idler at " + Bits(idler->transform->Position()) + " flags " +
                         std::to_string(idler->LastCollisionFlags()));
