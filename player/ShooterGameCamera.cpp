@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "audio/AnimationUtil.h"
@@ -163,6 +164,20 @@ void ShooterGameCamera::Orbit(const Vector3& local_point) {
 }
 
 namespace {
+template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+// The follow writes the same pose frame after frame while the player stands and looks still;
+// writing it again would only mark the hierarchy under it stale and count as a move. Only an
+// unparented transform is checked: its local pose is what SetRotation and SetPosition store.
+void KeepRotation(engine::Transform& t, const Quaternion& r) {
+    if (!t.Parent() && SameBits(t.LocalRotation(), glm::normalize(r))) return;
+    t.SetRotation(r);
+}
+void KeepPosition(engine::Transform& t, const Vector3& p) {
+    if (!t.Parent() && SameBits(t.LocalPosition(), p)) return;
+    t.SetPosition(p);
+}
+
 const Quaternion kNoTurnX = engine::Quat::AngleAxis(0, Vector3(1, 0, 0));
 const Quaternion kNoTurnZ = engine::Quat::AngleAxis(0, Vector3(0, 0, 1));
 } // namespace
@@ -171,15 +186,28 @@ const Quaternion kNoTurnZ = engine::Quat::AngleAxis(0, Vector3(0, 0, 1));
 // same in both and the pitch rarely changes, so each turn is worked out once per new angle (by
 // its bits: a signed zero makes a different quaternion).
 Quaternion ShooterGameCamera::AimRotation(float v, float h) {
+    // Most frames look where the last one did: the product itself is kept too.
+    if (memo_.aim_valid && std::bit_cast<uint32_t>(v) == memo_.aim_v && std::bit_cast<uint32_t>(h) == memo_.aim_h)
+        return memo_.aim;
     if (!memo_.pitch_valid || std::bit_cast<uint32_t>(v) != memo_.v) {
         memo_.pitch = engine::Quat::AngleAxis(-v, Vector3(1, 0, 0));
         memo_.v = std::bit_cast<uint32_t>(v);
         memo_.pitch_valid = true;
     }
-    return HeadingTurn(h) * memo_.pitch * kNoTurnZ;
+    memo_.aim = HeadingTurn(h) * memo_.pitch * kNoTurnZ;
+    memo_.aim_v = std::bit_cast<uint32_t>(v);
+    memo_.aim_h = std::bit_cast<uint32_t>(h);
+    memo_.aim_valid = true;
+    return memo_.aim;
 }
 
-Quaternion ShooterGameCamera::YawRotation(float h) { return HeadingTurn(h) * kNoTurnX * kNoTurnZ; }
+Quaternion ShooterGameCamera::YawRotation(float h) {
+    if (memo_.yaw_valid && std::bit_cast<uint32_t>(h) == memo_.yaw_h) return memo_.yaw;
+    memo_.yaw = HeadingTurn(h) * kNoTurnX * kNoTurnZ;
+    memo_.yaw_h = std::bit_cast<uint32_t>(h);
+    memo_.yaw_valid = true;
+    return memo_.yaw;
+}
 
 Quaternion ShooterGameCamera::HeadingTurn(float h) {
     if (!memo_.heading_valid || std::bit_cast<uint32_t>(h) != memo_.h) {
@@ -206,9 +234,9 @@ void ShooterGameCamera::FollowStep(float dt) {
 
     const Quaternion aim = AimRotation(angleV, angleH);
     const Quaternion yaw = YawRotation(angleH);
-    transform->SetRotation(aim);
+    KeepRotation(*transform, aim);
     engine::Transform* followed = Followed()->transform;
-    followed->SetRotation(yaw);
+    KeepRotation(*followed, yaw);
 
     const Vector3 followed_pos = followed->Position();
     smoothPlayerPos = engine::Vec::MoveTowards(smoothPlayerPos, followed_pos, smooth_speed * dt);
@@ -222,17 +250,19 @@ void ShooterGameCamera::FollowStep(float dt) {
     const Vector3 dir = far_dist > 1e-5f ? (far_point - close_point) / far_dist : aim * Vector3(0, 0, -1);
 
     maxCamDist += (far_dist - maxCamDist) * std::min(1.0f, 5 * dt);
+    // Both casts repeat their arguments while the player stands and looks still: the memos
+    // answer them again while no wall moved, came or went.
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(close_point, dir, hit, maxCamDist + padding, mask))
+    if (follow_ray_.Raycast(close_point, dir, hit, maxCamDist + padding, mask))
         // A wall nearer than the padding must not flip the camera to the close point's far side.
         maxCamDist = std::max(0.0f, hit.distance - padding);
     const Vector3 cam_pos = close_point + dir * maxCamDist;
-    transform->SetPosition(cam_pos);
+    KeepPosition(*transform, cam_pos);
 
     const Vector3 forward = transform->Forward();
     float aim_dist = std::max(5.0f, d0);
-    if (engine::Physics::Raycast(cam_pos, forward, hit, 100, mask)) aim_dist = hit.distance + 0.05f;
-    aim_obj->SetPosition(cam_pos + forward * aim_dist);
+    if (aim_ray_.Raycast(cam_pos, forward, hit, 100, mask)) aim_dist = hit.distance + 0.05f;
+    KeepPosition(*aim_obj, cam_pos + forward * aim_dist);
 
     if (camera_shake) ApplyShakeMotion();
 }

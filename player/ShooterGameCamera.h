@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 class Camera;
@@ -92,6 +93,12 @@ private:
         bool heading_valid = false, pitch_valid = false;
         uint32_t h = 0, v = 0; // the angles' bits
         engine::Quaternion heading{1, 0, 0, 0}, pitch{1, 0, 0, 0};
+        // The two products, for the angles' bits they were made from.
+        bool aim_valid = false, yaw_valid = false;
+        uint32_t aim_h = 0, aim_v = 0, yaw_h = 0;
+        engine::Quaternion aim{1, 0, 0, 0}, yaw{1, 0, 0, 0};
     };
     TurnMemo memo_;
+    // The follow's wall cast and the aim cast.
+    engine::RaycastMemo follow_ray_, aim_ray_;
 };

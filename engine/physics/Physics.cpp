@@ -40,6 +40,12 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     return scene && scene->Raycast(origin, direction, &hit, max_distance, layer_mask, SeesTriggers(triggers));
 }
 
+bool RaycastMemo::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float max_distance,
+                          int layer_mask, QueryTriggerInteraction triggers) {
+    PhysicsScene* scene = PhysicsScene::Current(false);
+    return scene && scene->Raycast(*this, origin, direction, &hit, max_distance, layer_mask, SeesTriggers(triggers));
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float max_distance,
                                             int layer_mask, QueryTriggerInteraction triggers) {
     PhysicsScene* scene = PhysicsScene::Current(false);

@@ -7,6 +7,7 @@
 // simulation before every physics step and before the first query of each frame; code that
 // moves an object and casts again in the same frame calls SyncTransforms first. Layers are read
 // live by every query, so a layer changed at run time counts at once.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,30 @@ struct RaycastHit {
 
 // Whether a query sees trigger colliders.
 enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
+
+// A ray cast again and again with the same arguments (a camera standing still) keeps its last
+// answer here and gives it again, without casting, while nothing the cast could meet changed:
+// no body on the mask's layers moved, no body came or went, no layer or matrix changed. The
+// answer is the cast's own, bit for bit.
+class RaycastMemo {
+public:
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float max_distance,
+                 int layer_mask, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Casts answered from the memo so far.
+    uint64_t Reused() const { return reused_; }
+
+private:
+    friend class PhysicsScene;
+    bool       valid_ = false;
+    bool       found_ = false;
+    bool       triggers_ = false;
+    int        mask_ = 0;
+    float      max_distance_ = 0;
+    Vector3    origin_{0}, direction_{0};
+    uint64_t   scene_ = 0, stamp_ = 0;
+    RaycastHit hit_;
+    uint64_t   reused_ = 0;
+};
 
 class Physics {
 public:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <cmath>
@@ -983,6 +984,8 @@ PhysicsScene* PhysicsScene::Of(World* world, bool create) {
 PhysicsScene* PhysicsScene::Current(bool create) { return Of(World::Current(), create); }
 
 PhysicsScene::PhysicsScene() {
+    static uint64_t scenes_made = 0;
+    serial_ = ++scenes_made;
     plain_ = plain_bullet;
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get(), plain_bullet);
@@ -1439,10 +1442,12 @@ void PhysicsScene::Step(float dt) {
     }
     // A fast body's sweep meets solid bodies on the layers its own touches.
     uint32_t swept = 0;
+    uint32_t simulated_layers = 0;
     for (const Slot& slot : bodies_)
         if (slot.kind == PhysicsBody::Kind::Dynamic) {
             slot.body->velocity_before = FromBt(slot.body->Rigid()->getLinearVelocity());
             swept |= LayerMatrix::Get().Row(slot.layer);
+            if (slot.layer >= 0 && slot.layer < 32) simulated_layers |= 1u << slot.layer;
         }
     auto& simulation = static_cast<Simulation&>(*world_);
     simulation.sweep_roster = swept ? RayRoster(swept, false) : nullptr;
@@ -1450,6 +1455,8 @@ void PhysicsScene::Step(float dt) {
     world_->stepSimulation(dt, 0);
     simulation.sweep_roster = nullptr;
     ++world_version_;
+    // The step may have moved any of them, sleeping or not, and their boxes follow later.
+    for (uint32_t left = simulated_layers; left; left &= left - 1) NoteLayerMoved(std::countr_zero(left));
     WriteBack();
     DeliverEvents();
 }
@@ -1658,6 +1665,48 @@ bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return true;
 }
 
+uint64_t PhysicsScene::CastStamp(uint32_t mask) const {
+    // Every term only grows, so the sum moves on whenever one of them does.
+    uint64_t stamp = roster_version_ + LayerChangeCount() + LayerMatrix::Get().Version();
+    for (uint32_t left = mask; left; left &= left - 1) stamp += layer_moves_[static_cast<size_t>(std::countr_zero(left))];
+    return stamp;
+}
+
+bool PhysicsScene::Raycast(RaycastMemo& memo, const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float max_distance, int mask, bool triggers) {
+    // The same question again: its segment was a valid one before.
+    const bool asked_before = memo.valid_ && memo.scene_ == serial_ && memo.mask_ == mask &&
+                              memo.triggers_ == triggers && std::memcmp(&memo.origin_, &origin, sizeof origin) == 0 &&
+                              std::memcmp(&memo.direction_, &direction, sizeof direction) == 0 &&
+                              std::memcmp(&memo.max_distance_, &max_distance, sizeof max_distance) == 0;
+    btVector3 from, to;
+    float length = 0;
+    if (!asked_before && !CastSegment(origin, direction, max_distance, from, to, length)) return false;
+    SyncIfStale();
+    const uint64_t stamp = CastStamp(static_cast<uint32_t>(mask));
+    if (asked_before && memo.stamp_ == stamp) {
+        ++memo.reused_;
+        if (memo.found_ && hit) *hit = memo.hit_;
+        return memo.found_;
+    }
+    if (asked_before) CastSegment(origin, direction, max_distance, from, to, length);
+    ClosestRay cb(from, to, length, static_cast<uint32_t>(mask), triggers);
+    RayTest(from, to, cb, static_cast<uint32_t>(mask), triggers);
+    memo.valid_ = true;
+    memo.scene_ = serial_;
+    memo.stamp_ = stamp;
+    memo.mask_ = mask;
+    memo.triggers_ = triggers;
+    memo.origin_ = origin;
+    memo.direction_ = direction;
+    memo.max_distance_ = max_distance;
+    memo.found_ = cb.hasHit();
+    memo.hit_ = memo.found_ ? cb.hit : RaycastHit{};
+    if (!memo.found_) return false;
+    if (hit) *hit = cb.hit;
+    return true;
+}
+
 std::vector<RaycastHit> PhysicsScene::RaycastAll(const Vector3& origin, const Vector3& direction, float max_distance,
                                                  int mask, bool triggers) {
     btVector3 from, to;
@@ -1858,6 +1907,7 @@ int PhysicsScene::Slide(PhysicsBody& self, Vector3& centre, const Vector3& motio
 }
 
 void PhysicsScene::NoteMoved(PhysicsBody& b) {
+    NoteLayerMoved(b.layer);
     if (b.kind != PhysicsBody::Kind::Character) {
         ++world_version_;
         return;

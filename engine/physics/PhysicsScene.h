@@ -125,6 +125,9 @@ public:
                  bool triggers);
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float max_distance, int mask,
                                        bool triggers);
+    // Raycast, answered from `memo` while its arguments and what the cast can meet hold.
+    bool Raycast(RaycastMemo& memo, const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                 float max_distance, int mask, bool triggers);
     bool RaycastCollider(const Collider& c, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                          float max_distance);
     Bounds ColliderBounds(const Collider& c) const;
@@ -173,6 +176,14 @@ private:
     int simulated_ = 0;          // dynamic and kinematic bodies and triggers in the world
     uint64_t world_version_ = 0; // moves on whenever a body other than a character changes
     uint64_t character_moves_ = 0; // every move of a character's body
+    // Per layer, every move of a body on it (characters and simulated bodies too); with the
+    // roster, layer and matrix versions they add up to what a cast through a mask depends on.
+    std::array<uint64_t, 32> layer_moves_{};
+    uint64_t serial_ = 0; // this scene among all made, for the memos of casts
+    uint64_t CastStamp(uint32_t mask) const;
+    void NoteLayerMoved(int layer) {
+        if (layer >= 0 && layer < 32) ++layer_moves_[static_cast<size_t>(layer)];
+    }
     // Whether every body but `self` is as Bullet and the last sync saw it (layer, pose, parents).
     bool OthersAsSynced(const PhysicsBody& self) const;
     void NoteMoved(PhysicsBody& b);

@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -74,9 +75,18 @@ void Camera::SetAspect(float aspect) { aspect_ = aspect > 0 ? aspect : -1.0f; }
 void Camera::ResetAspect() { aspect_ = -1; }
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {
+    const Vector3 position = transform->Position();
+    const Quaternion rotation = transform->Rotation();
+    ViewMemo& m = view_memo_;
+    if (m.valid && std::memcmp(&m.position, &position, sizeof position) == 0 &&
+        std::memcmp(&m.rotation, &rotation, sizeof rotation) == 0)
+        return m.world_to_camera;
     // The camera's scale does not scale what it sees.
-    Matrix4x4 m = TRS(transform->Position(), transform->Rotation(), Vector3(1));
-    return glm::inverse(m);
+    m.world_to_camera = glm::inverse(TRS(position, rotation, Vector3(1)));
+    m.position = position;
+    m.rotation = rotation;
+    m.valid = true;
+    return m.world_to_camera;
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {

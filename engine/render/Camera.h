@@ -81,6 +81,15 @@ public:
 private:
     void Unlist();
 
+    // The last view matrix and the pose it was made from: a frame's projections mostly ask
+    // again for the same one.
+    struct ViewMemo {
+        bool valid = false;
+        Vector3 position{0};
+        Quaternion rotation{1, 0, 0, 0};
+        Matrix4x4 world_to_camera{1};
+    };
+    mutable ViewMemo view_memo_;
     World* listed_in_ = nullptr; // the world whose camera list holds this camera
     float aspect_ = -1; // < 0: follow the pixel rectangle
     uint64_t sequence_ = 0;

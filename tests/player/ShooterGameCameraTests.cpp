@@ -129,6 +129,52 @@ TEST(ShooterGameCameraTest, AimPointOnTheFirstWallOrKeptAtLeastFiveAhead) {
     }
 }
 
+// The follow's casts are kept while the player stands and looks still; a wall that comes into
+// the view after that, moved in, put on a wall layer or switched on, must still stop the aim.
+TEST(ShooterGameCameraTest, AStillViewSeesAWallThatMovesInChangesLayerOrIsSwitchedOn) {
+    enum class Change { MovedIn, Relayered, SwitchedOn };
+    struct Case {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"a wall moved in front", Change::MovedIn},
+        {"a floor box made a wall", Change::Relayered},
+        {"a wall switched on", Change::SwitchedOn},
+    };
+    for (const Case& c : cases) {
+        CameraWorld w;
+        w.Tick(150);
+        const Vector3 cam = w.CameraPos();
+        const float face_z = cam.z + 12;
+        const Vector3 in_front{0, 1.5f, face_z + 0.5f};
+        engine::GameObject* wall = nullptr;
+        switch (c.change) {
+        case Change::MovedIn: wall = w.Wall(in_front + Vector3(0, 40, 0), {20, 6, 1}); break;
+        case Change::Relayered: wall = w.Wall(in_front, {20, 6, 1}, PhysicsLayer::FLOOR); break;
+        case Change::SwitchedOn:
+            wall = w.Wall(in_front, {20, 6, 1});
+            wall->SetActive(false);
+            break;
+        }
+        w.Tick(30);
+        // Nothing moved for 30 frames: the camera was not written again.
+        const uint32_t camera_version = w.camera->transform->PoseVersion();
+        w.Tick(5);
+        EXPECT_EQ(w.camera->transform->PoseVersion(), camera_version) << c.what;
+        const float want = face_z - cam.z + 0.05f;
+        EXPECT_GT(std::abs(glm::length(w.aim->transform->Position() - w.CameraPos()) - want), 0.5f)
+            << c.what << ": the aim point is on the wall before it is there";
+
+        switch (c.change) {
+        case Change::MovedIn: wall->transform->SetPosition(in_front); break;
+        case Change::Relayered: wall->SetLayer(PhysicsLayer::WALL); break;
+        case Change::SwitchedOn: wall->SetActive(true); break;
+        }
+        w.Tick();
+        EXPECT_NEAR(glm::length(w.aim->transform->Position() - w.CameraPos()), want, 0.01f) << c.what;
+    }
+}
+
 TEST(ShooterGameCameraTest, AWallBehindPullsTheCameraInAndItGrowsBackGradually) {
     CameraWorld w;
     w.Tick(150);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 using namespace engine;
 
 namespace {
@@ -76,6 +79,38 @@ TEST_F(CameraTest, RotatedCameraLooksAlongItsForward) {
     c->transform->SetRotation(Quat::Euler(0, 90, 0)); // looking along +x
     ExpectNear(c->WorldToScreenPoint({7, 0, 0}), {400, 200, 7});
     ExpectNear(c->transform->Forward(), {1, 0, 0});
+}
+
+// The view matrix is kept while the camera's world pose holds: it must be the one worked out
+// afresh for every pose, bit for bit, also when only a parent moved or a pose comes back.
+TEST_F(CameraTest, KeptViewMatrixIsTheFreshOneBitForBit) {
+    Camera* c = Make({0, 0, 0}, false);
+    GameObject* rig = GameObject::Create("Rig");
+    const struct Step {
+        const char* what;
+        Vector3 position;
+        Vector3 turn;
+        Vector3 rig_position;
+    } steps[] = {
+        {"at rest", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {"asked again", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {"moved", {1, 2, 3}, {0, 0, 0}, {0, 0, 0}},
+        {"turned", {1, 2, 3}, {10, 45, 0}, {0, 0, 0}},
+        {"asked again", {1, 2, 3}, {10, 45, 0}, {0, 0, 0}},
+        {"on a rig", {1, 2, 3}, {10, 45, 0}, {0, 0, 0}},
+        {"the rig moved", {1, 2, 3}, {10, 45, 0}, {5, 0, -2}},
+        {"back where it was", {0, 0, 0}, {0, 0, 0}, {5, 0, -2}},
+    };
+    auto same = [](const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Step& s : steps) {
+        if (std::string(s.what) == "on a rig") c->transform->SetParent(rig->transform, false);
+        rig->transform->SetPosition(s.rig_position);
+        c->transform->SetLocalPosition(s.position);
+        c->transform->SetLocalRotation(Quat::Euler(s.turn));
+        const Matrix4x4 fresh = glm::inverse(TRS(c->transform->Position(), c->transform->Rotation(), Vector3(1)));
+        EXPECT_TRUE(same(c->WorldToCameraMatrix(), fresh)) << s.what;
+        EXPECT_TRUE(same(c->WorldToCameraMatrix(), fresh)) << s.what << ", twice";
+    }
 }
 
 TEST_F(CameraTest, PixelRectAndAspect) {
