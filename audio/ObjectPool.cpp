@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 ENGINE_DEFINE_COMPONENT(ObjectPool) {
     b.Field("obj_ref", &ObjectPool::obj_ref);
@@ -16,6 +17,25 @@ ENGINE_DEFINE_COMPONENT(ObjectPool) {
 namespace {
 float Now() { return static_cast<float>(engine::Time::ScaledTime()); }
 } // namespace
+
+ObjectPool::ObjectPool() {
+    objects.pool_ = this;
+    createdTime.pool_ = this;
+}
+
+void ObjectPool::Update() {
+    AutoDestruct();
+    // Nothing out: the frame passes the pool by until a hand-out or an edit of its lists. Only
+    // copies not yet due: until the first of them is, give or take a margin far wider than the
+    // clock's rounding, since the expiry test below decides to the last bit.
+    if (Settled()) {
+        SetUpdateIdle(true);
+    } else if (life > 0 && !requeue_ && hidden_.empty() && objects.size() == known_objects_ &&
+               createdTime.size() == known_times_) {
+        const double due = static_cast<double>(due_[due_head_].stamp) + static_cast<double>(life);
+        SetUpdateIdleUntil(due - 0.01 - 1e-4 * std::abs(due));
+    }
+}
 
 ObjectPool* ObjectPool::CreatePool(const std::string& pool_name, const std::string& template_path, int init_num,
                                    float life, engine::Transform* parent) {
@@ -48,7 +68,7 @@ void ObjectPool::Init(const std::string& pool_name, const std::string& template_
     for (int i = 0; i < initNum; ++i) {
         engine::GameObject* copy = MakeCopy();
         if (!copy) break;
-        createdTime.back() = 0;
+        createdTime[createdTime.size() - 1] = 0;
         if (PoolItem* item = ItemOf(copy)) item->OnItemCreate();
         copy->SetActive(false);
     }
@@ -139,6 +159,7 @@ engine::GameObject* ObjectPool::CreateObject(const engine::Vector3& position, co
 }
 
 void ObjectPool::Due(size_t index) {
+    Wake();
     if (index >= objects.size() || index >= createdTime.size()) return;
     if (life <= 0) {
         // Nothing expires: keep no queue, and read the lists afresh should a life be set later.

@@ -43,6 +43,18 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetUpdateIdle(bool idle) {
+    ++idle_ticket_;
+    if (update_idle_ == idle) return;
+    update_idle_ = idle;
+    if (World* w = game_object ? game_object->GetWorld() : nullptr) w->RefreshPhaseFlags(*this);
+}
+
+void Component::SetUpdateIdleUntil(double scaled_time) {
+    SetUpdateIdle(true);
+    if (World* w = game_object ? game_object->GetWorld() : nullptr) w->WakeUpdateAt(*this, scaled_time);
+}
+
 bool Component::CallMethod(std::string_view method, const std::any* arg) {
     Symbol s = Symbol::Find(method);
     return s && CallMethod(s, arg);

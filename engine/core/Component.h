@@ -28,6 +28,8 @@ class Component : public Object {
     bool started_ = false;
     bool enable_called_ = false; // OnEnable ran and OnDisable has not
     uint8_t hooks_ = 0;          // ComponentHook bits of the phases this component is listed in
+    bool update_idle_ = false;   // the Update phase passes it by (SetUpdateIdle)
+    uint16_t idle_ticket_ = 0;   // counts idle changes: a timed wake of an older one wakes nothing
     // The world's indexes of this component, so that removing it costs no search.
     uint32_t pending_slot_ = UINT32_MAX;
     uint32_t first_call_ = UINT32_MAX;  // scheduled calls, linked through the world's table
@@ -48,6 +50,16 @@ public:
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
     const std::string& Name() const;
+
+    // A component whose Update has nothing to do until something wakes it lets the Update phase
+    // pass it by, without a call or a read of the component. It keeps its place in the phase,
+    // so once awake again it is updated in creation order as before; woken during the phase it
+    // is updated in that same pass if its turn has not come yet.
+    void SetUpdateIdle(bool idle);
+    // Idle until the first frame whose scaled time has reached `scaled_time`: it wakes before
+    // that frame's Update phase, or sooner when woken before.
+    void SetUpdateIdleUntil(double scaled_time);
+    bool UpdateIdle() const { return update_idle_; }
 
     // Life-cycle hooks. Awake and OnEnable run inside AddComponent / Instantiate when the
     // object is active; Start runs before the first Update. The registry sees which of the
@@ -150,6 +162,15 @@ TypeInfo* TypeRegistry::Define(const char* name, const TypeInfo* base, void (*bi
         info->create = [] { return std::unique_ptr<Component>(new T()); };
     }
     info->hooks = detail::HookMaskOf<T>();
+    if constexpr (!std::is_abstract_v<T>) {
+        info->cpp_type = &typeid(T);
+        if constexpr (requires(T& t) { t.T::Update(); })
+            info->update = [](Component& c) { static_cast<T&>(c).T::Update(); };
+        if constexpr (requires(T& t) { t.T::FixedUpdate(); })
+            info->fixed_update = [](Component& c) { static_cast<T&>(c).T::FixedUpdate(); };
+        if constexpr (requires(T& t) { t.T::LateUpdate(); })
+            info->late_update = [](Component& c) { static_cast<T&>(c).T::LateUpdate(); };
+    }
     TypeBuilder<T> builder(*info);
     bind(builder);
     Add(info);

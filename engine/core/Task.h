@@ -78,21 +78,22 @@ private:
 
 enum class WaitKind { None, Frames, ScaledSeconds, RealSeconds, FixedStep, Until, ComponentAdded };
 
-// One started task as the world's scheduler sees it.
+// One started task as the world's scheduler sees it. What the frame's pass reads of a waiting
+// task comes first, so it costs one cache line.
 struct TaskState {
+    bool done = false;
+    WaitKind wait = WaitKind::None;
+    uint32_t components_seen = 0;            // the owner object's count when a ComponentAdded wait began
+    uint64_t started_frame = 0;
+    uint64_t frame_due = 0;
+    double   time_due = 0;
+    uint64_t started_fixed_step = 0;
     uint64_t id = 0;
     std::string name;                        // the method name when started by name
     Task::Handle root;
     std::coroutine_handle<> current;         // innermost suspended frame
     uint32_t owner_index = 0, owner_generation = 0;
-    WaitKind wait = WaitKind::None;
-    uint64_t frame_due = 0;
-    uint64_t started_frame = 0;
-    uint64_t started_fixed_step = 0;
-    double   time_due = 0;
-    uint32_t components_seen = 0;            // the owner object's count when a ComponentAdded wait began
     std::function<bool()> until;
-    bool done = false;
     // The owner's list of tasks, so stopping them walks only its own.
     Component* owner = nullptr;
     TaskState* owner_prev = nullptr;

@@ -86,6 +86,14 @@ public:
     std::vector<FieldInfo> fields;
     uint8_t hooks = 0; // ComponentHook bits
     int depth = 0;     // base types above this one
+    // The per-frame hooks of exactly this class, called without a virtual lookup: a phase keeps
+    // the one an instance needs beside its entry, so the call does not wait on the instance's
+    // and its type's memory. Set when the class can be made and its hook can be named from
+    // outside; an instance of another class (a subclass that did not declare itself) is
+    // called through the virtual table.
+    using HookCall = void (*)(Component&);
+    const std::type_info* cpp_type = nullptr;
+    HookCall update = nullptr, fixed_update = nullptr, late_update = nullptr;
 
     const MethodInfo* FindMethod(std::string_view method) const; // searches base types too
     const MethodInfo* FindMethod(Symbol method) const;

@@ -279,12 +279,13 @@ void World::Tick(float real_delta) {
     RunPhysicsSteps();
     RunPendingStarts();
 
-    RunPhase(kPhaseUpdate, [](Component& c) { c.Update(); });
+    if (!update_wakes_.empty() && update_wakes_.front().due <= t.scaled) WakeDueUpdates();
+    RunPhase(kPhaseUpdate);
 
     RunScheduledCalls();
     RunTasks(false);
 
-    RunPhase(kPhaseLate, [](Component& c) { c.LateUpdate(); });
+    RunPhase(kPhaseLate);
     RunHooks(FramePhase::AfterLateUpdate);
 
     // Walked only once the earliest is due: most frames end no delayed destroy.
@@ -312,33 +313,59 @@ void World::Tick(float real_delta) {
     RunHooks(FramePhase::EndOfFrame);
 }
 
+TypeInfo::HookCall World::HookCallFor(const Component& c, int phase) {
+    const TypeInfo& type = c.GetType();
+    const bool exact = type.cpp_type && *type.cpp_type == typeid(c);
+    switch (phase) {
+    case kPhaseUpdate:
+        return exact && type.update ? type.update : [](Component& k) { k.Update(); };
+    case kPhaseFixed:
+        return exact && type.fixed_update ? type.fixed_update : [](Component& k) { k.FixedUpdate(); };
+    default:
+        return exact && type.late_update ? type.late_update : [](Component& k) { k.LateUpdate(); };
+    }
+}
+
 void World::Enlist(Component& c) {
     static constexpr uint8_t kBits[kPhaseCount] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
     for (int p = 0; p < kPhaseCount; ++p) {
         if (!(c.hooks_ & kBits[p]) || c.phase_slot_[p] != Component::kNoSlot) continue;
         c.phase_slot_[p] = static_cast<uint32_t>(phase_lists_[p].size());
-        phase_lists_[p].push_back(&c);
-        phase_live_[p].push_back(LiveInPhases(c));
+        phase_lists_[p].push_back({&c, HookCallFor(c, p)});
+        phase_live_[p].push_back(LiveInPhase(c, p));
+    }
+}
+
+void World::WakeUpdateAt(Component& c, double scaled_time) {
+    update_wakes_.push_back({scaled_time, Handle<Component>(&c), c.idle_ticket_});
+    std::push_heap(update_wakes_.begin(), update_wakes_.end());
+}
+
+void World::WakeDueUpdates() {
+    while (!update_wakes_.empty() && update_wakes_.front().due <= time_.scaled) {
+        std::pop_heap(update_wakes_.begin(), update_wakes_.end());
+        const TimedWake wake = update_wakes_.back();
+        update_wakes_.pop_back();
+        if (Component* c = wake.component.Get(); c && c->idle_ticket_ == wake.ticket) c->SetUpdateIdle(false);
     }
 }
 
 void World::RefreshPhaseFlags(const Component& c) {
-    const uint8_t live = LiveInPhases(c);
     for (int p = 0; p < kPhaseCount; ++p)
-        if (c.phase_slot_[p] != Component::kNoSlot) phase_live_[p][c.phase_slot_[p]] = live;
+        if (c.phase_slot_[p] != Component::kNoSlot) phase_live_[p][c.phase_slot_[p]] = LiveInPhase(c, p);
 }
 
 void World::Delist(Component& c) {
     for (int p = 0; p < kPhaseCount; ++p) {
         if (c.phase_slot_[p] == Component::kNoSlot) continue;
-        phase_lists_[p][c.phase_slot_[p]] = nullptr;
+        phase_lists_[p][c.phase_slot_[p]].component = nullptr;
         phase_live_[p][c.phase_slot_[p]] = 0;
         c.phase_slot_[p] = Component::kNoSlot;
         ++phase_holes_[p];
     }
 }
 
-template <class Hook> void World::RunPhase(Phase phase, Hook hook) {
+void World::RunPhase(Phase phase) {
     auto& list = phase_lists_[phase];
     auto& live = phase_live_[phase];
     const size_t count = list.size();
@@ -346,7 +373,7 @@ template <class Hook> void World::RunPhase(Phase phase, Hook hook) {
     constexpr size_t kWord = sizeof(uint64_t);
     auto fetch_ahead = [&](size_t r) {
         if (r + kAhead < count && live[r + kAhead])
-            if (const char* ahead = reinterpret_cast<const char*>(list[r + kAhead])) {
+            if (const char* ahead = reinterpret_cast<const char*>(list[r + kAhead].component)) {
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
             }
@@ -366,8 +393,9 @@ template <class Hook> void World::RunPhase(Phase phase, Hook hook) {
                     r += static_cast<size_t>(std::countr_zero(word)) / 8; // to the first live entry
             }
             fetch_ahead(r);
-            assert((!list[r] || live[r] == LiveInPhases(*list[r])) && "a phase flag missed a change");
-            if (live[r]) hook(*list[r]);
+            assert((!list[r].component || live[r] == LiveInPhase(*list[r].component, phase)) &&
+                   "a phase flag missed a change");
+            if (live[r]) list[r].call(*list[r].component);
             ++r;
         }
         return;
@@ -378,23 +406,25 @@ template <class Hook> void World::RunPhase(Phase phase, Hook hook) {
     size_t w = 0;
     for (size_t r = 0; r < count; ++r) {
         fetch_ahead(r);
-        Component* c = list[r];
+        const PhaseEntry e = list[r];
+        Component* c = e.component;
         if (!c) continue;
         if (w != r) {
-            list[w] = c;
+            list[w] = e;
             live[w] = live[r];
-            list[r] = nullptr;
+            list[r].component = nullptr;
             live[r] = 0;
             c->phase_slot_[phase] = static_cast<uint32_t>(w);
         }
         // Enabled implies an active object, and a dying object marks its components.
-        assert(live[w] == LiveInPhases(*c) && "a phase flag missed a change");
-        if (live[w++]) hook(*c);
+        assert(live[w] == LiveInPhase(*c, phase) && "a phase flag missed a change");
+        if (live[w++]) e.call(*c);
     }
     for (size_t r = count; r < list.size(); ++r) {
-        Component* c = list[r];
+        const PhaseEntry e = list[r];
+        Component* c = e.component;
         if (!c) continue;
-        list[w] = c;
+        list[w] = e;
         live[w] = live[r];
         c->phase_slot_[phase] = static_cast<uint32_t>(w);
         ++w;
@@ -437,7 +467,7 @@ void World::RunPhysicsSteps() {
         ++steps;
         ++fixed_steps_;
         t.in_fixed = true;
-        RunPhase(kPhaseFixed, [](Component& c) { c.FixedUpdate(); });
+        RunPhase(kPhaseFixed);
         RunHooks(FramePhase::PhysicsStep);
         RunTasks(true);
         t.in_fixed = false;
@@ -604,12 +634,8 @@ void World::RunTasks(bool fixed_step) {
             any_done = true;
             continue;
         }
-        Component* owner = s.owner;
-        if (!owner || !owner->game_object->ActiveInHierarchy()) {
-            s.done = true;
-            any_done = true;
-            continue;
-        }
+        // A task ends with its owner: switching the object off or destroying it marks it done.
+        assert(s.owner && s.owner->game_object->ActiveInHierarchy() && "a task outlived its owner");
         bool resume = false;
         if (fixed_step) {
             resume = s.wait == WaitKind::FixedStep && fixed_steps_ > s.started_fixed_step;
@@ -620,7 +646,7 @@ void World::RunTasks(bool fixed_step) {
             case WaitKind::ScaledSeconds: resume = scaled >= s.time_due - 1e-9; break;
             case WaitKind::RealSeconds: resume = real >= s.time_due - 1e-9; break;
             case WaitKind::Until: resume = !s.until || s.until(); break;
-            case WaitKind::ComponentAdded: resume = owner->game_object->ComponentsAdded() != s.components_seen; break;
+            case WaitKind::ComponentAdded: resume = s.owner->game_object->ComponentsAdded() != s.components_seen; break;
             case WaitKind::FixedStep:
             case WaitKind::None: break;
             }

@@ -127,16 +127,31 @@ private:
     enum Phase { kPhaseUpdate, kPhaseFixed, kPhaseLate, kPhaseCount };
 
     void RunHooks(FramePhase phase);
-    // Runs a hook on every started, enabled component of an active object that overrides it,
-    // in creation order. Components added during the pass wait for the next one.
-    template <class Hook> void RunPhase(Phase phase, Hook hook);
+    // Runs the phase's hook on every started, enabled component of an active object that
+    // overrides it, in creation order. Components added during the pass wait for the next one.
+    void RunPhase(Phase phase);
+    static TypeInfo::HookCall HookCallFor(const Component& component, int phase);
     void Enlist(Component& component);
     void Delist(Component& component);
-    // A phase visits a component while it is started, enabled and not dying. The phases keep
-    // that answer beside each entry, rewritten wherever one of the three changes, so a pass
-    // reads one byte per entry and touches only the components it calls.
+    // A phase visits a component while it is started, enabled and not dying (and, for Update,
+    // not idle). The phases keep that answer beside each entry, rewritten wherever one of these
+    // changes, so a pass reads one byte per entry and touches only the components it calls.
     static bool LiveInPhases(const Component& c) { return c.started_ && c.enable_called_ && !c.destroy_pending_; }
+    static bool LiveInPhase(const Component& c, int phase) {
+        return LiveInPhases(c) && !(phase == kPhaseUpdate && c.update_idle_);
+    }
     void RefreshPhaseFlags(const Component& component);
+    // Idle components woken at a scaled time (SetUpdateIdleUntil), earliest first. An entry of
+    // a component whose idling changed since, or that is gone, wakes nothing.
+    struct TimedWake {
+        double due;
+        Handle<Component> component;
+        uint16_t ticket;
+        bool operator<(const TimedWake& o) const { return due > o.due; } // a min-heap
+    };
+    void WakeUpdateAt(Component& component, double scaled_time);
+    void WakeDueUpdates();
+    std::vector<TimedWake> update_wakes_;
     void QueueStart(Component& component);
     void RunPendingStarts();
     void RunPhysicsSteps();
@@ -172,8 +187,13 @@ private:
     mutable size_t dead_objects_ = 0;
     size_t live_objects_ = 0;
     int compact_lock_ = 0;
-    std::vector<Component*> phase_lists_[kPhaseCount];
-    std::vector<uint8_t> phase_live_[kPhaseCount]; // LiveInPhases of each entry
+    // A phase entry: the component and the hook to call on it.
+    struct PhaseEntry {
+        Component* component;
+        TypeInfo::HookCall call;
+    };
+    std::vector<PhaseEntry> phase_lists_[kPhaseCount];
+    std::vector<uint8_t> phase_live_[kPhaseCount]; // LiveInPhase of each entry
     size_t phase_holes_[kPhaseCount] = {};          // entries delisted since the list was last closed up
     std::vector<Component*> pending_starts_;
     std::vector<GameObject*> pending_destroys_;

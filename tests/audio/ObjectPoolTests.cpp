@@ -244,7 +244,10 @@ TEST_F(PoolTest, ExpiryQueueTakesBackWhatAFullScanWould) {
     auto roll = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     engine::GameObject* holder = world_->CreateObject("Holder");
     ObjectPool* pool = ObjectPool::CreatePool("TestPool", "Test/Item", 2, 0.6f, holder->transform);
-    int taken_back = 0;
+    // Reads go through a const view: they must not wake a sleeping pool, so that every way of
+    // waking it is put to the test.
+    const ObjectPool& view = *pool;
+    int taken_back = 0, idle_empty = 0, idle_waiting = 0;
     for (int step = 0; step < 600; ++step) {
         SCOPED_TRACE(step);
         switch (roll(8)) {
@@ -254,7 +257,7 @@ TEST_F(PoolTest, ExpiryQueueTakesBackWhatAFullScanWould) {
         case 3:
             if (!pool->objects.empty()) {
                 const size_t i = static_cast<size_t>(roll(static_cast<int>(pool->objects.size())));
-                pool->DeleteObject(pool->objects[i].Get());
+                pool->DeleteObject(view.objects[i].Get());
             }
             break;
         case 4:
@@ -274,17 +277,23 @@ TEST_F(PoolTest, ExpiryQueueTakesBackWhatAFullScanWould) {
         default: break;
         }
         std::vector<bool> before;
-        for (auto& h : pool->objects) before.push_back(h && h->ActiveSelf());
+        for (auto& h : view.objects) before.push_back(h && h->ActiveSelf());
         auto heard_so_far = [] {
             return static_cast<int>(std::count(RecordingItem::Log().begin(), RecordingItem::Log().end(), "deactive on"));
         };
         const int hooks = heard_so_far();
         Frame(0.05f + 0.05f * static_cast<float>(roll(4)));
         const float now = static_cast<float>(Now());
+        // The frame passes the pool by while nothing is out and while what is out is not yet
+        // due: both kinds of sleep must come up, and the checks below hold through them.
+        if (pool->UpdateIdle()) {
+            const bool out = std::any_of(view.objects.begin(), view.objects.end(), [](auto& h) { return h && h->ActiveSelf(); });
+            ++(out ? idle_waiting : idle_empty);
+        }
         int back = 0;
         for (size_t i = 0; i < pool->objects.size(); ++i) {
-            engine::GameObject* g = pool->objects[i].Get();
-            const bool expired = now - pool->createdTime[i] > pool->life;
+            engine::GameObject* g = view.objects[i].Get();
+            const bool expired = now - view.createdTime[i] > pool->life;
             const bool was = i < before.size() && before[i];
             if (!holder->ActiveSelf() || pool->life <= 0) {
                 EXPECT_EQ(g->ActiveSelf(), was) << i << ": nothing is taken back while the pool is off or without a life";
@@ -303,6 +312,8 @@ TEST_F(PoolTest, ExpiryQueueTakesBackWhatAFullScanWould) {
         }
     }
     EXPECT_GT(taken_back, 50);
+    EXPECT_GT(idle_empty, 0);
+    EXPECT_GT(idle_waiting, 0);
 }
 
 } // namespace

@@ -50,6 +50,15 @@ public:
     void FixedUpdate() override { ++fixed; }
 };
 
+// Skips the macro and overrides a registered type's Update: the phase must reach this one.
+class LoudTicker : public Ticker {
+public:
+    void Update() override {
+        if (g_seen) g_seen->push_back("loud");
+        Ticker::Update();
+    }
+};
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override { g_seen = &seen; }
@@ -84,6 +93,14 @@ TEST_F(WorldTest, TheRegistryKnowsWhichHooksATypeOverrides) {
     EXPECT_EQ(late->late, 1);
     EXPECT_EQ(odd->fixed, 1) << "a type without the macro still gets its hooks";
     EXPECT_EQ(Take(), (std::vector<std::string>{"odd"}));
+
+    // The same class registered or not, each instance gets its own class's hook.
+    auto* loud = g->AddComponent<LoudTicker>();
+    loud->id = "quiet";
+    auto* plain = g->AddComponent<Ticker>();
+    plain->id = "plain";
+    w.Tick(0.02f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"odd", "loud", "quiet", "plain"}));
 }
 
 TEST_F(WorldTest, DestroyDuringAPhase) {
@@ -292,22 +309,30 @@ TEST_F(WorldTest, APhaseVisitsWhatIsLiveWhenItGetsThere) {
          {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, {}, {}},
     };
     constexpr int kCount = 20;
+    // Switched off and on by activation, then by the Update phase's idle switch: the same order.
+    for (const bool by_idle : {false, true})
     for (const Case& c : cases) {
+        SCOPED_TRACE(by_idle ? "idle switch" : "activation");
         World w;
         std::vector<Ticker*> t;
         for (int i = 0; i < kCount; ++i) t.push_back(Make(w, std::to_string(i)));
         w.Tick(0.0f); // all started
         Take();
         std::vector<bool> live(kCount, true), gone(kCount, false);
+        auto set_live = [&](int i, bool on) {
+            Ticker* k = t[static_cast<size_t>(i)];
+            if (by_idle) k->SetUpdateIdle(!on);
+            else k->game_object->SetActive(on);
+        };
         for (int i : c.off) {
-            t[static_cast<size_t>(i)]->game_object->SetActive(false);
+            set_live(i, false);
             live[static_cast<size_t>(i)] = false;
         }
         bool done = false;
         t[static_cast<size_t>(c.actor)]->on_update = [&](Ticker&) {
             if (std::exchange(done, true)) return;
-            for (int i : c.switch_on) t[static_cast<size_t>(i)]->game_object->SetActive(true);
-            for (int i : c.switch_off) t[static_cast<size_t>(i)]->game_object->SetActive(false);
+            for (int i : c.switch_on) set_live(i, true);
+            for (int i : c.switch_off) set_live(i, false);
             for (int i : c.destroy) w.Destroy(t[static_cast<size_t>(i)]->game_object);
         };
         // The plain rule, entry by entry.
@@ -329,6 +354,76 @@ TEST_F(WorldTest, APhaseVisitsWhatIsLiveWhenItGetsThere) {
         w.Tick(0.0f);
         EXPECT_EQ(Take(), second) << c.what << " (after the holes closed)";
     }
+}
+
+TEST_F(WorldTest, AnIdleComponentStaysOutOfUpdateUntilWokenWhateverElseChanges) {
+    World w;
+    Ticker* a = Make(w, "a");
+    Ticker* b = Make(w, "b");
+    Ticker* c = Make(w, "c");
+    w.Tick(0.0f);
+    Take();
+    b->SetUpdateIdle(true);
+    // Switched off and on, disabled and enabled again: still idle, still awake and enabled.
+    b->game_object->SetActive(false);
+    b->game_object->SetActive(true);
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    w.Tick(0.0f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_TRUE(b->UpdateIdle());
+    EXPECT_TRUE(b->IsActiveAndEnabled());
+    // Woken while switched off it waits for the object; then it is back in its place.
+    b->game_object->SetActive(false);
+    b->SetUpdateIdle(false);
+    w.Tick(0.0f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a", "c"}));
+    b->game_object->SetActive(true);
+    w.Tick(0.0f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a", "b", "c"}));
+    // Idle only in Update: an idle component destroyed goes like any other.
+    c->SetUpdateIdle(true);
+    w.Destroy(c->game_object);
+    w.Tick(0.0f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a", "b"}));
+    a->SetUpdateIdle(true);
+    w.Tick(0.0f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"b"}));
+}
+
+TEST_F(WorldTest, AComponentIdleUntilATimeWakesAtTheFirstFrameThatReachesIt) {
+    World w;
+    std::vector<Ticker*> t;
+    for (const char* id : {"a", "b", "c", "d"}) t.push_back(Make(w, id));
+    w.Tick(0.1f);
+    Take();
+    const double now = Time::ScaledTime();
+    t[2]->SetUpdateIdleUntil(now + 0.25); // wakes in the third frame from here
+    t[0]->SetUpdateIdleUntil(now + 0.15);
+    t[1]->SetUpdateIdleUntil(now + 0.05);
+    t[1]->SetUpdateIdle(false);           // woken sooner by hand: its time wakes nothing
+    t[3]->SetUpdateIdleUntil(now + 0.05);
+    w.Destroy(t[3]->game_object);         // gone before its time
+    const std::vector<std::vector<std::string>> frames = {
+        {"b"}, {"a", "b"}, {"a", "b", "c"}, {"a", "b", "c"},
+    };
+    for (const auto& expected : frames) {
+        w.Tick(0.1f);
+        EXPECT_EQ(Take(), expected) << Time::ScaledTime() - now;
+    }
+    // Stopped clock: a time ahead never comes.
+    t[0]->SetUpdateIdleUntil(Time::ScaledTime() + 0.01);
+    w.Tick(0.0f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"b", "c"}));
+    // Idle for good after a timed idle: the old time wakes nothing; a later timed idle counts.
+    t[1]->SetUpdateIdleUntil(Time::ScaledTime() + 0.05);
+    t[1]->SetUpdateIdle(true);
+    t[2]->SetUpdateIdleUntil(Time::ScaledTime() + 0.05);
+    t[2]->SetUpdateIdleUntil(Time::ScaledTime() + 0.15);
+    w.Tick(0.1f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a"}));
+    w.Tick(0.1f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a", "c"}));
 }
 
 // A model's nodes are made with CreateChild: the same object as CreateObject then SetParent.
