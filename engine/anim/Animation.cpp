@@ -175,6 +175,7 @@ void Animation::RemoveClip(std::string_view name) {
     if (it == by_name_.end()) return;
     AnimationState* s = it->second;
     SetPlaying(*s, false);
+    for (Recent& r : recent_) r = {};
     by_name_.erase(it);
     states_.erase(std::remove_if(states_.begin(), states_.end(), [&](auto& p) { return p.get() == s; }), states_.end());
 }
@@ -197,9 +198,11 @@ void Animation::ApplySetup(AnimationState& s, const ClipSetup& setup) {
     for (const AnimationEvent& e : setup.events) s.AddEvent(e);
 }
 
-AnimationState* Animation::GetState(std::string_view name) const {
+AnimationState* Animation::FindState(std::string_view name) const {
     auto it = by_name_.find(name);
-    return it == by_name_.end() ? nullptr : it->second;
+    if (it == by_name_.end()) return nullptr;
+    recent_[next_recent_++ % kRecent] = {name.data(), name.size(), it->second};
+    return it->second;
 }
 
 void Animation::SetPlaying(AnimationState& s, bool playing) {
@@ -397,6 +400,8 @@ int Animation::SlotFor(Transform* node, NodeTrack::Property property) {
         if (slots_[i].property == property && slots_[i].node == handle) return static_cast<int>(i);
     Slot slot{};
     slot.node = node;
+    slot.live = node;
+    node->driven_ = true;
     slot.property = property;
     slot.rest = CurrentValue(*node, property);
     slot.remaining = 1;
@@ -428,7 +433,8 @@ void Animation::Bind(AnimationState& s) {
             }
             if (!inside) continue;
         }
-        s.bindings_.push_back({SlotFor(node, track.property), 0, &track});
+        const int slot = SlotFor(node, track.property);
+        s.bindings_.push_back({&track, slots_[static_cast<size_t>(slot)].live, slot, 0});
     }
     s.unique_slots_ = true;
     std::vector<uint8_t>& seen = bind_seen_;
@@ -444,7 +450,16 @@ void Animation::Bind(AnimationState& s) {
     s.bound_ = true;
 }
 
+void Animation::CheckNodes() {
+    nodes_checked_ = Transform::DrivenNodesGone();
+    for (Slot& slot : slots_) slot.live = slot.node.Get();
+    for (auto& s : states_)
+        for (auto& b : s->bindings_) b.node = slots_[static_cast<size_t>(b.slot)].live;
+}
+
 void Animation::WritePose() {
+    // A node some animation drives went away somewhere: find which of ours still live.
+    if (nodes_checked_ != Transform::DrivenNodesGone()) CheckNodes();
     // Enabled states with weight, highest layer first, then in the order they were added.
     std::vector<AnimationState*>& active = active_;
     active.clear();
@@ -489,14 +504,16 @@ void Animation::WritePose() {
                 // layer touched (its remaining weight still whole) is written at once, from the
                 // sums the passes would have made.
                 const float w = s.weight * 1.0f / std::max(s.weight, 1.0f);
+                const bool first = begin == 0; // no higher layer ran: no slot is touched yet
                 for (auto& b : s.bindings_) {
                     Slot& slot = slots_[static_cast<size_t>(b.slot)];
-                    if (slot.touched) {
+                    if (!first && slot.touched) {
                         if (slot.remaining > 0) add(slot, b.slot, b, t, s.weight * slot.remaining / std::max(s.weight, 1.0f));
                         continue; // the final pass writes it and resets its weights
                     }
+                    if (!b.node) continue;
                     const Vector4 v = b.track->Sample(t, b.cursor);
-                    WriteSlot(slot, Vector4(0) + v * w, 0.0f + w);
+                    WriteSlot(slot, b.node, Vector4(0) + v * w, 0.0f + w);
                 }
                 break;
             }
@@ -541,13 +558,11 @@ void Animation::WritePose() {
         slot.total = 0;
         slot.remaining = 1;
         slot.touched = false;
-        WriteSlot(slot, sum, total);
+        if (slot.live) WriteSlot(slot, slot.live, sum, total);
     }
 }
 
-void Animation::WriteSlot(Slot& slot, const Vector4& sum, float total) {
-    Transform* node = slot.node.Get();
-    if (!node) return;
+void Animation::WriteSlot(Slot& slot, Transform* node, const Vector4& sum, float total) {
     // A value the node already holds is not written: its subtree stays clean.
     if (slot.property != NodeTrack::Property::Rotation) {
         const Vector3 v(sum + slot.rest * (1 - total));

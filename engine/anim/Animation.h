@@ -56,7 +56,13 @@ public:
 private:
     friend class Animation;
     struct Mixing { Handle<Transform> node; bool recursive; };
-    struct Binding { int slot; uint32_t cursor; const NodeTrack* track; }; // cursor: the last key found
+    // The node rides beside the track: the pose pass reaches it without resolving a handle.
+    struct Binding {
+        const NodeTrack* track;
+        Transform*       node;   // the slot's, kept current by the Animation
+        int              slot;
+        uint32_t         cursor; // the last key found
+    };
 
     std::string name_;
     std::shared_ptr<const AnimationClip> clip_;
@@ -102,7 +108,13 @@ public:
     const std::vector<ClipSetup>& ClipSetups() const { return setups_; }
 
     // None when the object has no clip of that name.
-    AnimationState* GetState(std::string_view name) const;
+    AnimationState* GetState(std::string_view name) const {
+        // Game code asks for the same clips by the same strings frame after frame: a text found
+        // before at the same address answers from here, checked against the state's own name.
+        for (const Recent& r : recent_)
+            if (r.size == name.size() && r.text == name.data() && r.state->name_ == name) return r.state;
+        return FindState(name);
+    }
     AnimationState* operator[](std::string_view name) const { return GetState(name); }
     const std::vector<std::unique_ptr<AnimationState>>& States() const { return states_; }
 
@@ -126,6 +138,7 @@ public:
 private:
     struct Slot {
         Handle<Transform> node;
+        Transform*        live;  // the node while it lives: checked when driven nodes go
         NodeTrack::Property property;
         Vector4 rest;
         // per frame
@@ -150,8 +163,8 @@ private:
     void SetPlaying(AnimationState& s, bool playing);
     void ApplySetup(AnimationState& s, const ClipSetup& setup);
     void WritePose();
-    // Puts the blend of one slot's sums on its node.
-    static void WriteSlot(Slot& slot, const Vector4& sum, float total);
+    // Puts the blend of one slot's sums on its node (the slot's, alive).
+    static void WriteSlot(Slot& slot, Transform* node, const Vector4& sum, float total);
     void CollectEvents(const AnimationState& s, float from, float to, std::vector<AnimationEvent>& out) const;
     static float SampleTime(const AnimationState& s);
 
@@ -162,6 +175,19 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, AnimationState*, NameHash, std::equal_to<>> by_name_;
+    // The last states found by name, with the address and length of the text that found them.
+    struct Recent {
+        const char*     text = nullptr;
+        size_t          size = SIZE_MAX; // matches no text while empty
+        AnimationState* state = nullptr;
+    };
+    static constexpr size_t kRecent = 8;
+    AnimationState* FindState(std::string_view name) const;
+    mutable Recent   recent_[kRecent];
+    mutable uint32_t next_recent_ = 0;
+    // Transform::DrivenNodesGone() when the slots' and bindings' node pointers were last checked.
+    uint64_t nodes_checked_ = 0;
+    void CheckNodes();
     std::vector<ClipSetup> setups_;
     std::vector<Slot> slots_;
     std::vector<AnimationEvent> pending_events_;

@@ -10,6 +10,10 @@ namespace engine {
 
 ENGINE_DEFINE_COMPONENT(Transform) {}
 
+Transform::~Transform() {
+    if (driven_) ++driven_nodes_gone_;
+}
+
 void Transform::MarkDirty() {
     // A transform whose rotation alone was read counts as read: the change is a new version.
     if (dirty_ && !rotation_fresh_) return;
@@ -18,7 +22,10 @@ void Transform::MarkDirty() {
     inverse_dirty_ = true;
     has_changed_ = true;
     ++pose_version_;
-    // Children already wholly stale (an animated rig's, mostly) are not visited.
+    // Children already wholly stale (an animated rig's, mostly) are not visited, nor read when
+    // none was refreshed since the last mark.
+    if (!fresh_below_) return;
+    fresh_below_ = false;
     for (Transform* c : children_)
         if (!c->dirty_ || c->rotation_fresh_) c->MarkDirty();
 }
@@ -29,6 +36,7 @@ void Transform::RefreshRotation() const {
         parent_->RefreshRotation();
         world_rotation_ = glm::normalize(parent_->world_rotation_ * local_rotation_);
         lossy_scale_ = parent_->lossy_scale_ * local_scale_;
+        parent_->fresh_below_ = true;
     } else {
         world_rotation_ = local_rotation_;
         lossy_scale_ = local_scale_;
@@ -42,6 +50,7 @@ void Transform::Refresh() const {
     if (parent_) {
         parent_->Refresh();
         local_to_world_ = parent_->local_to_world_ * TRS(local_position_, local_rotation_, local_scale_);
+        parent_->fresh_below_ = true;
     } else {
         local_to_world_ = TRS(local_position_, local_rotation_, local_scale_);
     }

@@ -57,6 +57,11 @@ public:
     const Matrix4x4& LocalToWorldMatrix() const;
     const Matrix4x4& WorldToLocalMatrix() const;
 
+    // Counts the transforms gone that an animation drove: animations keep plain pointers to the
+    // nodes they write and look them up again only when this moves.
+    static uint64_t DrivenNodesGone() { return driven_nodes_gone_; }
+    ~Transform() override;
+
     // Set whenever the world pose changes (its own or an ancestor's); whoever syncs poses
     // (physics, renderers) clears it after reading. Several readers compare PoseVersion, which
     // moves on with every change that reaches this transform.
@@ -134,7 +139,12 @@ private:
     mutable bool dirty_ = true;           // the world pose is stale
     mutable bool rotation_fresh_ = false; // while dirty: the world rotation and scale are up to date
     mutable bool inverse_dirty_ = true;
+    // A child may have been refreshed since this was last marked: while false, every child is
+    // wholly stale and marking need not visit them. Children join stale (new, or just marked).
+    mutable bool fresh_below_ = false;
     bool has_changed_ = true;
+    bool driven_ = false; // an animation writes this node
+    static inline uint64_t driven_nodes_gone_ = 0;
     uint32_t pose_version_ = 1;
 
     struct TurnMemo {

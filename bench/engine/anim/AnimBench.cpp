@@ -1,7 +1,8 @@
 // 200 avatars advancing their clips for one frame: a running lower body, a looping shot on the
 // upper body with its attack event, and a cross-fade in progress on a fifth of them. Before the
 // timings, the clip player is checked against a plain one (every track looked up by path and
-// written as sampled, one clip per body half) on the same crowd, and the ratio is printed.
+// written as sampled, one clip per body half) on the same crowd, and the ratio is printed; so are
+// the lookups of clips by name against a plain hashed map.
 #include "engine/anim/Animation.h"
 #include "engine/core/Files.h"
 #include "engine/core/World.h"
@@ -11,6 +12,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -134,11 +138,68 @@ bool CompareWithPlain() {
     return worst < 1e-4f;
 }
 
+
+// Game code asks for the same clips by the same strings every frame (is the attack still
+// playing, has the hit ended): 32 zombies asking for each of their clips, through the clip
+// player and through a plain hashed map of the same states, which must agree.
+bool CompareLookupsWithPlain() {
+    engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
+    engine::RegisterModelTypes();
+    engine::World world;
+    struct Zombie {
+        engine::Animation* anim;
+        std::vector<std::string> names; // held by the game code, asked again and again
+        std::unordered_map<std::string, engine::AnimationState*> plain;
+    };
+    std::vector<Zombie> zombies;
+    for (int i = 0; i < 32; ++i) {
+        engine::GameObject* z = world.Instantiate("Prefabs/EnemyModel/Zombie_Normal");
+        if (!z || z->GetComponent<engine::Animation>()->States().empty()) return false;
+        Zombie& e = zombies.emplace_back();
+        e.anim = z->GetComponent<engine::Animation>();
+        for (auto& s : e.anim->States()) {
+            e.names.push_back(s->Name());
+            e.plain[s->Name()] = s.get();
+        }
+    }
+    constexpr int kFrames = 2000;
+    using Clock = std::chrono::steady_clock;
+    long agree = 0, total = 0;
+    std::vector<engine::AnimationState*> ours, plain;
+    ours.reserve(kFrames * zombies.size() * 3);
+    plain.reserve(kFrames * zombies.size() * 3);
+    auto t0 = Clock::now();
+    // Each zombie's state asks for three of its clips every frame; every 90 frames the states
+    // move on to the next three.
+    auto asked = [](const Zombie& z, int f, int k) -> const std::string& {
+        return z.names[static_cast<size_t>(f / 90 * 3 + k) % z.names.size()];
+    };
+    for (int f = 0; f < kFrames; ++f)
+        for (Zombie& z : zombies)
+            for (int k = 0; k < 3; ++k) ours.push_back(z.anim->GetState(asked(z, f, k)));
+    auto t1 = Clock::now();
+    for (int f = 0; f < kFrames; ++f)
+        for (Zombie& z : zombies)
+            for (int k = 0; k < 3; ++k) plain.push_back(z.plain.find(asked(z, f, k))->second);
+    auto t2 = Clock::now();
+    for (size_t i = 0; i < ours.size(); ++i, ++total) agree += ours[i] == plain[i];
+    const double n = static_cast<double>(total);
+    const double ours_ns = std::chrono::duration<double, std::nano>(t1 - t0).count() / n;
+    const double plain_ns = std::chrono::duration<double, std::nano>(t2 - t1).count() / n;
+    std::printf("%ld clip lookups by name: clip player %.1f ns, plain map %.1f ns, ratio %.2f\n", total, ours_ns,
+                plain_ns, plain_ns / ours_ns);
+    return total > 0 && agree == total;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (!CompareWithPlain()) {
         std::fprintf(stderr, "the clip player and the plain player disagree\n");
+        return 1;
+    }
+    if (!CompareLookupsWithPlain()) {
+        std::fprintf(stderr, "the clip player's lookups by name and the plain map disagree\n");
         return 1;
     }
     benchmark::Initialize(&argc, argv);

@@ -61,6 +61,16 @@ Rig MakeRig(World& w, const std::string& prefab, bool with_under) {
     return r;
 }
 
+// What the spine bend and the movers do to a rig between its frames: every third node turned
+// in the world, on some frames by the same angles as the frame before, and the body moved.
+void GameCodeMoves(Animation& a, int frame) {
+    std::vector<Transform*> nodes;
+    Collect(a.transform, nodes);
+    const float angle = 4.0f * static_cast<float>(frame / 3 % 4);
+    for (size_t i = 1; i < nodes.size(); i += 3) nodes[i]->TurnInWorld(angle, Vector3(0, 1, 0), -angle, Vector3(1, 0, 0));
+    if (frame % 2) nodes[0]->SetPosition(Vector3(0.1f * static_cast<float>(frame), 0, 0));
+}
+
 } // namespace
 
 TEST(AnimationContentTest, TheLowestLayerWritesThePoseTheFullPassesWrite) {
@@ -96,6 +106,22 @@ TEST(AnimationContentTest, TheLowestLayerWritesThePoseTheFullPassesWrite) {
              const auto& states = a.States();
              if (states.empty() || f % 25 != 0) return;
              a.CrossFade(states[static_cast<size_t>(f / 25) % states.size()]->Name(), 0.2f);
+         }},
+        {"Prefabs/EnemyModel/Zombie_Normal", "game code turning bones and moving the body between frames",
+         [](Animation& a, int f) {
+             if (f == 0 && !a.States().empty()) {
+                 a.States().front()->wrap_mode = WrapMode::Loop;
+                 a.Play(a.States().front()->Name());
+             }
+             GameCodeMoves(a, f);
+         }},
+        {"Prefabs/AvatarModel/Swat", "game code turning bones under two layers",
+         [](Animation& a, int f) {
+             if (f == 0) {
+                 a.Play("LowerBody_Idle01");
+                 a.Play("A_UP_Idle01");
+             }
+             GameCodeMoves(a, f);
          }},
     };
     for (const Script& s : scripts) {

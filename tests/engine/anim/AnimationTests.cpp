@@ -307,6 +307,46 @@ TEST_F(AnimTest, AClipTheObjectLacksDoesNothing) {
     EXPECT_EQ(anim->GetState("Missing"), nullptr);
 }
 
+// Game code asks for clips by the same strings every frame and lookups remember where they
+// found them: what a text finds must not depend on what it, or another text at the same
+// address, found before.
+TEST_F(AnimTest, ANameFindsItsClipWhateverWasAskedBefore) {
+    for (const char* name : {"Walk", "Jump", "RunFast", "Aim", "Idle", "Fall"}) anim->AddClip(Slide(name, 1, "Hips/Leg"));
+    auto expect = [&](std::string_view asked, const char* want, const char* what) {
+        AnimationState* s = anim->GetState(asked);
+        if (!want) {
+            EXPECT_EQ(s, nullptr) << what;
+        } else {
+            ASSERT_NE(s, nullptr) << what;
+            EXPECT_EQ(s->Name(), want) << what;
+        }
+        EXPECT_EQ(anim->IsPlaying(asked), s && s->enabled) << what;
+    };
+    std::string text = "Walk";
+    expect(text, "Walk", "first ask");
+    expect(text, "Walk", "asked again");
+    text[0] = 'J', text[1] = 'u', text[2] = 'm', text[3] = 'p'; // the same buffer, another clip
+    expect(text, "Jump", "the same text rewritten in place");
+    text[0] = 'X';
+    expect(text, nullptr, "rewritten to a clip the object lacks");
+    const std::string longer = "RunFast";
+    expect(longer, "RunFast", "a longer name");
+    expect(std::string_view(longer).substr(0, 3), nullptr, "its first letters at the same address");
+    // More texts than are remembered, asked in turn, each find their own.
+    const std::string names[] = {"Walk", "Jump", "RunFast", "Aim", "Idle", "Fall"};
+    for (int pass = 0; pass < 3; ++pass)
+        for (const std::string& n : names) expect(n, n.c_str(), "asked in turn");
+    // A removed clip is gone for the text that found it; added again, the new state answers.
+    const std::string aim = "Aim";
+    expect(aim, "Aim", "before removing");
+    anim->RemoveClip(aim);
+    expect(aim, nullptr, "after removing");
+    AnimationState* again = anim->AddClip(Slide("Aim", 2, "Hips/Spine/Arm"));
+    EXPECT_EQ(anim->GetState(aim), again);
+    anim->Play(aim);
+    expect(aim, "Aim", "playing after adding it again");
+}
+
 TEST_F(AnimTest, ATrackWhoseNodeIsMissingIsSkipped) {
     anim->AddClip(Slide("Ghost", 1, "Hips/Tail"));
     anim->Play("Ghost");
