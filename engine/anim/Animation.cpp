@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 
@@ -308,6 +309,12 @@ void Animation::Start() {
 
 void Animation::Update() { Advance(Time::DeltaTime()); }
 
+Animation::~Animation() {
+    for (Slot& slot : slots_)
+        if (Transform* node = slot.node.Get(); node && node->outside_writes_ == &outside_writes_)
+            node->outside_writes_ = nullptr;
+}
+
 float Animation::SampleTime(const AnimationState& s) {
     const float len = s.Length();
     if (len <= 0) return 0;
@@ -402,6 +409,8 @@ int Animation::SlotFor(Transform* node, NodeTrack::Property property) {
     slot.node = node;
     slot.live = node;
     node->driven_ = true;
+    if (!node->outside_writes_) node->outside_writes_ = &outside_writes_;
+    else if (node->outside_writes_ != &outside_writes_) shared_nodes_ = true;
     slot.property = property;
     slot.rest = CurrentValue(*node, property);
     slot.remaining = 1;
@@ -447,19 +456,37 @@ void Animation::Bind(AnimationState& s) {
         }
         mark = 1;
     }
+    s.moving_.clear();
+    s.held_count_ = 0;
+    s.held_lo_ = -std::numeric_limits<float>::infinity();
+    s.held_hi_ = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < s.bindings_.size(); ++i) {
+        const NodeTrack& track = *s.bindings_[i].track;
+        if (!track.constant_) {
+            s.moving_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        ++s.held_count_;
+        s.held_lo_ = std::max(s.held_lo_, track.start_);
+        s.held_hi_ = std::min(s.held_hi_, track.end_);
+    }
+    s.held_pass_ = 0;
     s.bound_ = true;
 }
 
 void Animation::CheckNodes() {
     nodes_checked_ = Transform::DrivenNodesGone();
     for (Slot& slot : slots_) slot.live = slot.node.Get();
-    for (auto& s : states_)
+    for (auto& s : states_) {
         for (auto& b : s->bindings_) b.node = slots_[static_cast<size_t>(b.slot)].live;
+        s->held_pass_ = 0;
+    }
 }
 
 void Animation::WritePose() {
     // A node some animation drives went away somewhere: find which of ours still live.
     if (nodes_checked_ != Transform::DrivenNodesGone()) CheckNodes();
+    ++pass_;
     // Enabled states with weight, highest layer first, then in the order they were added.
     std::vector<AnimationState*>& active = active_;
     active.clear();
@@ -505,16 +532,27 @@ void Animation::WritePose() {
                 // sums the passes would have made.
                 const float w = s.weight * 1.0f / std::max(s.weight, 1.0f);
                 const bool first = begin == 0; // no higher layer ran: no slot is touched yet
-                for (auto& b : s.bindings_) {
+                auto write = [&](AnimationState::Binding& b) {
                     Slot& slot = slots_[static_cast<size_t>(b.slot)];
                     if (!first && slot.touched) {
                         if (slot.remaining > 0) add(slot, b.slot, b, t, s.weight * slot.remaining / std::max(s.weight, 1.0f));
-                        continue; // the final pass writes it and resets its weights
+                        return; // the final pass writes it and resets its weights
                     }
-                    if (!b.node) continue;
+                    if (!b.node) return;
                     const Vector4 v = b.track->Sample(t, b.cursor);
                     WriteSlot(slot, b.node, Vector4(0) + v * w, 0.0f + w);
+                };
+                // Held tracks sample their inner value strictly between their ends.
+                const bool inside = first && s.held_count_ > 0 && t > s.held_lo_ && t < s.held_hi_;
+                if (inside && !shared_nodes_ && s.held_pass_ + 1 == pass_ && s.held_outside_ == outside_writes_ &&
+                    std::memcmp(&s.held_weight_, &w, sizeof w) == 0) {
+                    for (uint32_t i : s.moving_) write(s.bindings_[i]);
+                } else {
+                    for (auto& b : s.bindings_) write(b);
                 }
+                s.held_pass_ = inside ? pass_ : 0;
+                s.held_weight_ = w;
+                s.held_outside_ = outside_writes_;
                 break;
             }
             for (auto& b : s.bindings_) {
@@ -563,14 +601,19 @@ void Animation::WritePose() {
 }
 
 void Animation::WriteSlot(Slot& slot, Transform* node, const Vector4& sum, float total) {
+    // Another animation that drove the node first hears of this change as of any other.
+    uint32_t* const other = node->outside_writes_ != &outside_writes_ ? node->outside_writes_ : nullptr;
     // A value the node already holds is not written: its subtree stays clean.
     if (slot.property != NodeTrack::Property::Rotation) {
         const Vector3 v(sum + slot.rest * (1 - total));
         if (slot.property == NodeTrack::Property::Translation) {
-            if (v != node->LocalPosition()) node->SetLocalPosition(v);
-        } else if (v != node->LocalScale()) {
-            node->SetLocalScale(v);
+            if (v == node->LocalPosition()) return;
+            node->SetAnimatedPosition(v);
+        } else {
+            if (v == node->LocalScale()) return;
+            node->SetAnimatedScale(v);
         }
+        if (other) ++*other;
         return;
     }
     // A held pose blends the same sums frame after frame: the rotation they make is kept.
@@ -587,7 +630,10 @@ void Animation::WriteSlot(Slot& slot, Transform* node, const Vector4& sum, float
         // The setter normalises what it is given once more: compare and store that copy.
         if (slot.made_valid) slot.made_rotation = glm::normalize(glm::normalize(q));
     }
-    if (slot.made_valid && slot.made_rotation != node->LocalRotation()) node->SetNormalizedLocalRotation(slot.made_rotation);
+    if (slot.made_valid && slot.made_rotation != node->LocalRotation()) {
+        node->SetNormalizedLocalRotation(slot.made_rotation);
+        if (other) ++*other;
+    }
 }
 
 } // namespace engine

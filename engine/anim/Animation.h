@@ -69,6 +69,15 @@ private:
     std::vector<AnimationEvent> events_;
     std::vector<Mixing> mixing_;
     std::vector<Binding> bindings_;
+    // A clip alone on the only layer leaves its held tracks' nodes as the pass before left
+    // them, when it samples them between the same ends with the same weight and nothing else
+    // changed its nodes since: only the tracks that move are sampled.
+    std::vector<uint32_t> moving_;  // the bindings whose tracks move
+    size_t   held_count_ = 0;
+    float    held_lo_ = 0, held_hi_ = 0; // the latest first key and the earliest last key of the held tracks
+    uint64_t held_pass_ = 0;             // the pass that last left every held value on its node
+    float    held_weight_ = 0;
+    uint32_t held_outside_ = 0;
     bool  bound_ = false;
     bool  unique_slots_ = false; // no two tracks move the same value of one node
     float target_weight_ = 1;
@@ -134,6 +143,7 @@ public:
 
     void Start() override;
     void Update() override;
+    ~Animation() override;
 
 private:
     struct Slot {
@@ -164,7 +174,7 @@ private:
     void ApplySetup(AnimationState& s, const ClipSetup& setup);
     void WritePose();
     // Puts the blend of one slot's sums on its node (the slot's, alive).
-    static void WriteSlot(Slot& slot, Transform* node, const Vector4& sum, float total);
+    void WriteSlot(Slot& slot, Transform* node, const Vector4& sum, float total);
     void CollectEvents(const AnimationState& s, float from, float to, std::vector<AnimationEvent>& out) const;
     static float SampleTime(const AnimationState& s);
 
@@ -188,6 +198,9 @@ private:
     // Transform::DrivenNodesGone() when the slots' and bindings' node pointers were last checked.
     uint64_t nodes_checked_ = 0;
     void CheckNodes();
+    uint64_t pass_ = 0;           // pose passes so far
+    uint32_t outside_writes_ = 0; // changes to our nodes made by anything but this animation
+    bool     shared_nodes_ = false; // another animation drove some of our nodes first
     std::vector<ClipSetup> setups_;
     std::vector<Slot> slots_;
     std::vector<AnimationEvent> pending_events_;

@@ -85,12 +85,12 @@ const Matrix4x4& Transform::WorldToLocalMatrix() const {
 
 void Transform::SetPosition(const Vector3& p) {
     local_position_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    MarkDirty();
+    Changed();
 }
 
 void Transform::SetRotation(const Quaternion& r) {
     local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * r) : glm::normalize(r);
-    MarkDirty();
+    Changed();
 }
 
 Vector3 Transform::EulerAngles() const { return Quat::ToEuler(Rotation()); }
@@ -159,7 +159,7 @@ Quaternion TurnedLocal(Quaternion local, const Quaternion* parent, const Quatern
 void Transform::RotateInWorld(const Quaternion& first, const Quaternion& second) {
     const Quaternion parent = parent_ ? parent_->Rotation() : Quaternion(1, 0, 0, 0);
     local_rotation_ = TurnedLocal(local_rotation_, parent_ ? &parent : nullptr, first, second);
-    MarkDirty();
+    Changed();
 }
 
 void Transform::TurnInWorld(float first_degrees, const Vector3& first_axis, float second_degrees,
@@ -188,7 +188,7 @@ void Transform::TurnInWorld(float first_degrees, const Vector3& first_axis, floa
         m.result_valid = true;
     }
     local_rotation_ = m.result;
-    MarkDirty();
+    Changed();
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
@@ -213,7 +213,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    MarkDirty();
+    Changed();
     if (world_position_stays) {
         SetPosition(pos);
         SetRotation(rot);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -99,22 +100,46 @@ void PlainAdvance(engine::Animation& a, float dt) {
     }
 }
 
-// False when the two players disagree on any node of any avatar.
-bool CompareWithPlain() {
+// 32 zombies walking or attacking, one looping clip each, as in the mission's arena; every
+// fourth one has its spine turned by game code each frame, as the bend does to the player.
+std::vector<engine::Animation*> Zombies(int count) {
+    std::vector<engine::Animation*> out;
+    const char* const clips[] = {"Forward01", "Forward02", "Attack01", "Idle01"};
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* z = engine::World::Current()->Instantiate("Prefabs/EnemyModel/Zombie_Normal");
+        z->transform->SetPosition({static_cast<float>(i % 8), 0, static_cast<float>(i / 8)});
+        auto* anim = z->GetComponent<engine::Animation>();
+        const char* clip = clips[i % 4];
+        anim->GetState(clip)->wrap_mode = engine::WrapMode::Loop;
+        anim->Play(clip);
+        anim->GetState(clip)->time = 0.011f * static_cast<float>(i);
+        out.push_back(anim);
+    }
+    return out;
+}
+
+void TurnSpines(const std::vector<engine::Animation*>& crowd, int frame) {
+    for (size_t i = 0; i < crowd.size(); i += 4)
+        if (engine::Transform* spine = crowd[i]->transform->FindDeep("Bip01 Spine"))
+            spine->TurnInWorld(static_cast<float>(frame % 5), engine::Vector3(0, 1, 0), 0, engine::Vector3(1, 0, 0));
+}
+
+void BM_ZombieClipsAdvanceOneFrame(benchmark::State& state) {
     engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
     engine::RegisterModelTypes();
     engine::World world;
-    auto ours = Crowd(200, false);
-    auto plain = Crowd(200, false);
-    constexpr int kFrames = 100;
-    using Clock = std::chrono::steady_clock;
-    auto t0 = Clock::now();
-    for (int f = 0; f < kFrames; ++f)
-        for (engine::Animation* a : ours) a->Advance(1.0f / 30);
-    auto t1 = Clock::now();
-    for (int f = 0; f < kFrames; ++f)
-        for (engine::Animation* a : plain) PlainAdvance(*a, 1.0f / 30);
-    auto t2 = Clock::now();
+    auto crowd = Zombies(static_cast<int>(state.range(0)));
+    int frame = 0;
+    for (auto _ : state) {
+        TurnSpines(crowd, frame++);
+        for (engine::Animation* a : crowd) a->Advance(1.0f / 30);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ZombieClipsAdvanceOneFrame)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// The largest difference between the local poses of two rigs built alike.
+float WorstDifference(const std::vector<engine::Animation*>& ours, const std::vector<engine::Animation*>& plain) {
     float worst = 0;
     for (size_t i = 0; i < ours.size(); ++i) {
         std::vector<engine::Transform*> a{ours[i]->transform}, b{plain[i]->transform};
@@ -131,6 +156,58 @@ bool CompareWithPlain() {
             }
         }
     }
+    return worst;
+}
+
+// The zombies through the clip player and the plain one.
+bool CompareZombiesWithPlain() {
+    engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
+    engine::RegisterModelTypes();
+    engine::World world;
+    auto ours = Zombies(32);
+    auto plain = Zombies(32);
+    constexpr int kFrames = 300;
+    // Thread CPU time: the machine may be busy with other work.
+    auto cpu_us = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    };
+    const double t0 = cpu_us();
+    for (int f = 0; f < kFrames; ++f) {
+        TurnSpines(ours, f);
+        for (engine::Animation* a : ours) a->Advance(1.0f / 30);
+    }
+    const double t1 = cpu_us();
+    for (int f = 0; f < kFrames; ++f) {
+        TurnSpines(plain, f);
+        for (engine::Animation* a : plain) PlainAdvance(*a, 1.0f / 30);
+    }
+    const double t2 = cpu_us();
+    const double ours_us = t1 - t0, plain_us = t2 - t1;
+    const float worst = WorstDifference(ours, plain);
+    std::printf("32 zombies, one frame: clip player %.1f us, plain player %.1f us, ratio %.2f; worst pose difference %g\n",
+                ours_us / kFrames, plain_us / kFrames, plain_us / ours_us, worst);
+    return worst < 1e-4f;
+}
+
+// False when the two players disagree on any node of any avatar.
+bool CompareWithPlain() {
+    engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
+    engine::RegisterModelTypes();
+    engine::World world;
+    auto ours = Crowd(200, false);
+    auto plain = Crowd(200, false);
+    constexpr int kFrames = 100;
+    using Clock = std::chrono::steady_clock;
+    auto t0 = Clock::now();
+    for (int f = 0; f < kFrames; ++f)
+        for (engine::Animation* a : ours) a->Advance(1.0f / 30);
+    auto t1 = Clock::now();
+    for (int f = 0; f < kFrames; ++f)
+        for (engine::Animation* a : plain) PlainAdvance(*a, 1.0f / 30);
+    auto t2 = Clock::now();
+    const float worst = WorstDifference(ours, plain);
     const double ours_us = std::chrono::duration<double, std::micro>(t1 - t0).count() / kFrames;
     const double plain_us = std::chrono::duration<double, std::micro>(t2 - t1).count() / kFrames;
     std::printf("200 avatars, one frame: clip player %.0f us, plain player %.0f us, ratio %.2f; worst pose difference %g\n",
@@ -196,6 +273,10 @@ bool CompareLookupsWithPlain() {
 int main(int argc, char** argv) {
     if (!CompareWithPlain()) {
         std::fprintf(stderr, "the clip player and the plain player disagree\n");
+        return 1;
+    }
+    if (!CompareZombiesWithPlain()) {
+        std::fprintf(stderr, "the clip player and the plain player disagree on the zombies\n");
         return 1;
     }
     if (!CompareLookupsWithPlain()) {

@@ -61,14 +61,17 @@ Rig MakeRig(World& w, const std::string& prefab, bool with_under) {
     return r;
 }
 
-// What the spine bend and the movers do to a rig between its frames: every third node turned
-// in the world, on some frames by the same angles as the frame before, and the body moved.
+// What the spine bend and the movers do to a rig between some of its frames: every third node
+// turned in the world, at times by the same angles as the frame before, a bone moved, and the
+// body moved.
 void GameCodeMoves(Animation& a, int frame) {
     std::vector<Transform*> nodes;
     Collect(a.transform, nodes);
     const float angle = 4.0f * static_cast<float>(frame / 3 % 4);
-    for (size_t i = 1; i < nodes.size(); i += 3) nodes[i]->TurnInWorld(angle, Vector3(0, 1, 0), -angle, Vector3(1, 0, 0));
+    if (frame % 4 < 2)
+        for (size_t i = 1; i < nodes.size(); i += 3) nodes[i]->TurnInWorld(angle, Vector3(0, 1, 0), -angle, Vector3(1, 0, 0));
     if (frame % 2) nodes[0]->SetPosition(Vector3(0.1f * static_cast<float>(frame), 0, 0));
+    if (frame % 7 == 3) nodes[nodes.size() / 2]->SetLocalPosition(Vector3(0, 0.01f * static_cast<float>(frame), 0));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 using namespace engine;
 
@@ -293,6 +294,79 @@ TEST_F(AnimTest, AHeldPoseLeavesItsNodesCleanButPutsBackWhatGameCodeMoved) {
     anim->Play("Other");
     anim->Sample();
     EXPECT_NEAR(X(spine), 1, 1e-5);
+}
+
+// A prepared clip whose tracks hold one value each (spine at x 3, arm turned, leg scaled) and
+// one that moves (hips along x): frames after the first rewrite only the moving track, yet
+// whatever else changes a held node, it is put back on the next frame.
+TEST_F(AnimTest, HeldTracksStayPutAndComeBackAfterAnyOtherChange) {
+    const Quaternion q = glm::normalize(Quat::Euler({0, 30, 0}));
+    auto held = [](const char* path, NodeTrack::Property p, Vector4 v) {
+        NodeTrack t;
+        t.path = path;
+        t.property = p;
+        t.times = {0, 0.5f, 1};
+        t.values = {v, v, v};
+        t.Prepare();
+        return t;
+    };
+    auto clip = Slide("Pose", 1, "Hips", 1, WrapMode::Loop);
+    clip->tracks[0].Prepare();
+    clip->tracks.push_back(held("Hips/Spine", NodeTrack::Property::Translation, Vector4(3, 0, 0, 0)));
+    clip->tracks.push_back(held("Hips/Spine/Arm", NodeTrack::Property::Rotation, Vector4(q.x, q.y, q.z, q.w)));
+    clip->tracks.push_back(held("Hips/Leg", NodeTrack::Property::Scale, Vector4(2, 2, 2, 0)));
+    anim->AddClip(clip);
+    anim->Play("Pose");
+    Transform* s = spine->transform;
+    Transform* a = arm->transform;
+    Transform* l = leg->transform;
+    auto expect_pose = [&](const char* what) {
+        EXPECT_EQ(s->LocalPosition(), Vector3(3, 0, 0)) << what;
+        EXPECT_NEAR(std::fabs(glm::dot(a->LocalRotation(), q)), 1.0f, 1e-6f) << what;
+        EXPECT_EQ(l->LocalScale(), Vector3(2, 2, 2)) << what;
+    };
+    // A second animation, on the hips, driving the spine too.
+    Animation* second = hips->AddComponent<Animation>();
+    second->play_automatically = false;
+    auto push = Slide("Push", 1, "Spine", 5, WrapMode::Loop);
+    push->tracks[0].values = {Vector4(5, 0, 0, 0), Vector4(5, 0, 0, 0)};
+    push->tracks[0].Prepare();
+    second->AddClip(push);
+    second->Play("Push");
+    struct Case {
+        const char* what;
+        std::function<void()> change; // between two frames
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the spine moved", [&] { s->SetLocalPosition({7, 0, 0}); }},
+        {"the spine moved in the world", [&] { s->SetPosition({0, 4, 0}); }},
+        {"the arm turned", [&] { a->SetLocalRotation(Quaternion(1, 0, 0, 0)); }},
+        {"the arm bent in the world", [&] { a->TurnInWorld(10, Vector3(0, 1, 0), 5, Vector3(1, 0, 0)); }},
+        {"the arm re-parented keeping its world pose", [&] { a->SetParent(leg->transform, true); }},
+        {"the leg scaled", [&] { l->SetLocalScale({1, 1, 1}); }},
+        {"the weight changed and came back", [&] {
+             anim->Blend("Pose", 0.5f, 0);
+             anim->Advance(0.01f);
+             anim->Blend("Pose", 1, 0);
+         }},
+        {"another animation drove the spine", [&] {
+             second->Advance(0.1f);
+             EXPECT_EQ(s->LocalPosition(), Vector3(5, 0, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        anim->Advance(0.1f);
+        anim->Advance(0.1f);
+        expect_pose("before");
+        c.change();
+        anim->Advance(0.1f);
+        expect_pose("after");
+        anim->Advance(0.1f);
+        expect_pose("a frame later");
+    }
+    EXPECT_GT(X(hips), 0) << "the moving track still moves";
 }
 
 TEST_F(AnimTest, AClipTheObjectLacksDoesNothing) {
