@@ -369,6 +369,44 @@ TEST_F(AnimTest, HeldTracksStayPutAndComeBackAfterAnyOtherChange) {
     EXPECT_GT(X(hips), 0) << "the moving track still moves";
 }
 
+// The pose pass keeps plain pointers to its nodes: a node that goes away, alone or with the
+// subtree it heads, is written no more, and the others still are, alone or beside other clips.
+TEST_F(AnimTest, ANodeThatGoesAwayIsWrittenNoMore) {
+    for (bool second_layer : {false, true}) {
+        SCOPED_TRACE(second_layer ? "beside a clip on another layer" : "alone");
+        World w;
+        GameObject* root = w.CreateObject("Rig");
+        auto child = [&](const char* name, GameObject* parent) {
+            GameObject* g = w.CreateObject(name);
+            g->transform->SetParent(parent->transform, false);
+            return g;
+        };
+        GameObject* hip = child("Hips", root);
+        GameObject* top = child("Spine", hip);
+        child("Arm", top);
+        GameObject* foot = child("Leg", hip);
+        Animation* a = root->AddComponent<Animation>();
+        a->play_automatically = false;
+        auto clip = Slide("Pose", 1, "Hips/Spine/Arm", 1, WrapMode::Loop);
+        clip->tracks.push_back(Slide("", 1, "Hips/Spine", 2)->tracks[0]);
+        clip->tracks.back().values = {Vector4(2, 0, 0, 0), Vector4(2, 0, 0, 0)}; // held
+        clip->tracks.push_back(Slide("", 1, "Hips/Leg", 3)->tracks[0]);
+        for (NodeTrack& t : clip->tracks) t.Prepare();
+        a->AddClip(clip);
+        a->Play("Pose");
+        if (second_layer) {
+            a->AddClip(Slide("Wave", 1, "Hips", 1, WrapMode::Loop))->layer = 1;
+            a->Play("Wave");
+        }
+        a->Advance(0.25f);
+        w.DestroyImmediate(top); // the spine and the arm below it
+        for (int i = 0; i < 3; ++i) a->Advance(0.25f);
+        foot->transform->SetLocalPosition({-9, 0, 0});
+        a->Advance(0.25f);
+        EXPECT_NEAR(foot->transform->LocalPosition().x, 3 * 0.25f, 1e-5f) << "still written";
+    }
+}
+
 TEST_F(AnimTest, AClipTheObjectLacksDoesNothing) {
     anim->AddClip(Slide("Idle", 1, "Hips/Leg", 1, WrapMode::Loop));
     anim->Play("Idle");
