@@ -118,6 +118,23 @@ TEST(AnimationContentTest, TheLowestLayerWritesThePoseTheFullPassesWrite) {
              }
              GameCodeMoves(a, f);
          }},
+        {"Prefabs/AvatarModel/Swat", "a half-weight upper body stopping and starting over a held lower body",
+         [](Animation& a, int f) {
+             if (f == 0) a.Play("LowerBody_Idle01");
+             if (f % 30 == 10) a.Blend("A_UP_Idle01", 0.5f, 0);
+             if (f % 30 == 25) a.Stop("A_UP_Idle01");
+         }},
+        {"Prefabs/EnemyModel/Zombie_Normal", "a half-weight clip above stopping and starting over the same bones",
+         [](Animation& a, int f) {
+             if (f == 0) {
+                 a.GetState("Idle01")->wrap_mode = WrapMode::Loop;
+                 a.Play("Idle01");
+                 a.GetState("Attack01")->layer = 1;
+                 a.GetState("Attack01")->wrap_mode = WrapMode::Loop;
+             }
+             if (f % 30 == 10) a.Blend("Attack01", 0.5f, 0);
+             if (f % 30 == 25) a.Stop("Attack01");
+         }},
         {"Prefabs/AvatarModel/Swat", "game code turning bones under two layers",
          [](Animation& a, int f) {
              if (f == 0) {

@@ -369,6 +369,44 @@ TEST_F(AnimTest, HeldTracksStayPutAndComeBackAfterAnyOtherChange) {
     EXPECT_GT(X(hips), 0) << "the moving track still moves";
 }
 
+// Held tracks on the lowest layer, blended with a half-weight clip above that comes and goes on
+// the same nodes, give the pose the same tracks give when they are not known to hold.
+TEST_F(AnimTest, HeldTracksUnderAClipThatComesAndGoesGiveThePlainPose) {
+    struct Rig {
+        Animation* anim;
+        Transform* spine;
+    };
+    auto make = [&](bool prepared) {
+        GameObject* root = world.CreateObject("Rig");
+        GameObject* h = world.CreateObject("Hips");
+        h->transform->SetParent(root->transform, false);
+        GameObject* sp = world.CreateObject("Spine");
+        sp->transform->SetParent(h->transform, false);
+        Animation* a = root->AddComponent<Animation>();
+        a->play_automatically = false;
+        auto low = Slide("Low", 1, "Hips/Spine", 0, WrapMode::Loop);
+        low->tracks[0].values = {Vector4(3, 0, 0, 0), Vector4(3, 0, 0, 0)};
+        low->tracks.push_back(Slide("", 1, "Hips", 1)->tracks[0]); // a moving track beside it
+        if (prepared)
+            for (NodeTrack& t : low->tracks) t.Prepare();
+        a->AddClip(low);
+        a->AddClip(Slide("Up", 1, "Hips/Spine", -2, WrapMode::Loop))->layer = 1;
+        a->Play("Low");
+        return Rig{a, sp->transform};
+    };
+    Rig held = make(true), plain = make(false);
+    for (int f = 0; f < 40; ++f) {
+        for (Rig* r : {&held, &plain}) {
+            if (f % 6 == 2) r->anim->Blend("Up", 0.5f, 0);
+            if (f % 6 == 5) r->anim->Stop("Up");
+            if (f == 20) r->spine->SetLocalPosition({9, 9, 9});
+            r->anim->Advance(0.05f);
+        }
+        const Vector3 a = held.spine->LocalPosition(), b = plain.spine->LocalPosition();
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "frame " << f << ": " << a.x << " against " << b.x;
+    }
+}
+
 // The pose pass keeps plain pointers to its nodes: a node that goes away, alone or with the
 // subtree it heads, is written no more, and the others still are, alone or beside other clips.
 TEST_F(AnimTest, ANodeThatGoesAwayIsWrittenNoMore) {
