@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 
@@ -175,6 +176,7 @@ void Animation::RemoveClip(std::string_view name) {
     if (it == by_name_.end()) return;
     AnimationState* s = it->second;
     SetPlaying(*s, false);
+    for (Recent& r : recent_) r = {};
     by_name_.erase(it);
     states_.erase(std::remove_if(states_.begin(), states_.end(), [&](auto& p) { return p.get() == s; }), states_.end());
 }
@@ -197,9 +199,11 @@ void Animation::ApplySetup(AnimationState& s, const ClipSetup& setup) {
     for (const AnimationEvent& e : setup.events) s.AddEvent(e);
 }
 
-AnimationState* Animation::GetState(std::string_view name) const {
+AnimationState* Animation::FindState(std::string_view name) const {
     auto it = by_name_.find(name);
-    return it == by_name_.end() ? nullptr : it->second;
+    if (it == by_name_.end()) return nullptr;
+    recent_[next_recent_++ % kRecent] = {name.data(), name.size(), it->second};
+    return it->second;
 }
 
 void Animation::SetPlaying(AnimationState& s, bool playing) {
@@ -305,6 +309,12 @@ void Animation::Start() {
 
 void Animation::Update() { Advance(Time::DeltaTime()); }
 
+Animation::~Animation() {
+    for (Slot& slot : slots_)
+        if (Transform* node = slot.node.Get(); node && node->outside_writes_ == &outside_writes_)
+            node->outside_writes_ = nullptr;
+}
+
 float Animation::SampleTime(const AnimationState& s) {
     const float len = s.Length();
     if (len <= 0) return 0;
@@ -397,6 +407,10 @@ int Animation::SlotFor(Transform* node, NodeTrack::Property property) {
         if (slots_[i].property == property && slots_[i].node == handle) return static_cast<int>(i);
     Slot slot{};
     slot.node = node;
+    slot.live = node;
+    node->driven_ = true;
+    if (!node->outside_writes_) node->outside_writes_ = &outside_writes_;
+    else if (node->outside_writes_ != &outside_writes_) shared_nodes_ = true;
     slot.property = property;
     slot.rest = CurrentValue(*node, property);
     slot.remaining = 1;
@@ -428,7 +442,8 @@ void Animation::Bind(AnimationState& s) {
             }
             if (!inside) continue;
         }
-        s.bindings_.push_back({SlotFor(node, track.property), 0, &track});
+        const int slot = SlotFor(node, track.property);
+        s.bindings_.push_back({&track, slots_[static_cast<size_t>(slot)].live, slot, 0});
     }
     s.unique_slots_ = true;
     std::vector<uint8_t>& seen = bind_seen_;
@@ -441,10 +456,37 @@ void Animation::Bind(AnimationState& s) {
         }
         mark = 1;
     }
+    s.moving_.clear();
+    s.held_count_ = 0;
+    s.held_lo_ = -std::numeric_limits<float>::infinity();
+    s.held_hi_ = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < s.bindings_.size(); ++i) {
+        const NodeTrack& track = *s.bindings_[i].track;
+        if (!track.constant_) {
+            s.moving_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        ++s.held_count_;
+        s.held_lo_ = std::max(s.held_lo_, track.start_);
+        s.held_hi_ = std::min(s.held_hi_, track.end_);
+    }
+    s.held_pass_ = 0;
     s.bound_ = true;
 }
 
+void Animation::CheckNodes() {
+    nodes_checked_ = Transform::DrivenNodesGone();
+    for (Slot& slot : slots_) slot.live = slot.node.Get();
+    for (auto& s : states_) {
+        for (auto& b : s->bindings_) b.node = slots_[static_cast<size_t>(b.slot)].live;
+        s->held_pass_ = 0;
+    }
+}
+
 void Animation::WritePose() {
+    // A node some animation drives went away somewhere: find which of ours still live.
+    if (nodes_checked_ != Transform::DrivenNodesGone()) CheckNodes();
+    ++pass_;
     // Enabled states with weight, highest layer first, then in the order they were added.
     std::vector<AnimationState*>& active = active_;
     active.clear();
@@ -489,15 +531,28 @@ void Animation::WritePose() {
                 // layer touched (its remaining weight still whole) is written at once, from the
                 // sums the passes would have made.
                 const float w = s.weight * 1.0f / std::max(s.weight, 1.0f);
-                for (auto& b : s.bindings_) {
+                const bool first = begin == 0; // no higher layer ran: no slot is touched yet
+                auto write = [&](AnimationState::Binding& b) {
                     Slot& slot = slots_[static_cast<size_t>(b.slot)];
-                    if (slot.touched) {
+                    if (!first && slot.touched) {
                         if (slot.remaining > 0) add(slot, b.slot, b, t, s.weight * slot.remaining / std::max(s.weight, 1.0f));
-                        continue; // the final pass writes it and resets its weights
+                        return; // the final pass writes it and resets its weights
                     }
+                    if (!b.node) return;
                     const Vector4 v = b.track->Sample(t, b.cursor);
-                    WriteSlot(slot, Vector4(0) + v * w, 0.0f + w);
+                    WriteSlot(slot, b.node, Vector4(0) + v * w, 0.0f + w);
+                };
+                // Held tracks sample their inner value strictly between their ends.
+                const bool inside = first && s.held_count_ > 0 && t > s.held_lo_ && t < s.held_hi_;
+                if (inside && !shared_nodes_ && s.held_pass_ + 1 == pass_ && s.held_outside_ == outside_writes_ &&
+                    std::memcmp(&s.held_weight_, &w, sizeof w) == 0) {
+                    for (uint32_t i : s.moving_) write(s.bindings_[i]);
+                } else {
+                    for (auto& b : s.bindings_) write(b);
                 }
+                s.held_pass_ = inside ? pass_ : 0;
+                s.held_weight_ = w;
+                s.held_outside_ = outside_writes_;
                 break;
             }
             for (auto& b : s.bindings_) {
@@ -541,21 +596,24 @@ void Animation::WritePose() {
         slot.total = 0;
         slot.remaining = 1;
         slot.touched = false;
-        WriteSlot(slot, sum, total);
+        if (slot.live) WriteSlot(slot, slot.live, sum, total);
     }
 }
 
-void Animation::WriteSlot(Slot& slot, const Vector4& sum, float total) {
-    Transform* node = slot.node.Get();
-    if (!node) return;
+void Animation::WriteSlot(Slot& slot, Transform* node, const Vector4& sum, float total) {
+    // Another animation that drove the node first hears of this change as of any other.
+    uint32_t* const other = node->outside_writes_ != &outside_writes_ ? node->outside_writes_ : nullptr;
     // A value the node already holds is not written: its subtree stays clean.
     if (slot.property != NodeTrack::Property::Rotation) {
         const Vector3 v(sum + slot.rest * (1 - total));
         if (slot.property == NodeTrack::Property::Translation) {
-            if (v != node->LocalPosition()) node->SetLocalPosition(v);
-        } else if (v != node->LocalScale()) {
-            node->SetLocalScale(v);
+            if (v == node->LocalPosition()) return;
+            node->SetAnimatedPosition(v);
+        } else {
+            if (v == node->LocalScale()) return;
+            node->SetAnimatedScale(v);
         }
+        if (other) ++*other;
         return;
     }
     // A held pose blends the same sums frame after frame: the rotation they make is kept.
@@ -572,7 +630,10 @@ void Animation::WriteSlot(Slot& slot, const Vector4& sum, float total) {
         // The setter normalises what it is given once more: compare and store that copy.
         if (slot.made_valid) slot.made_rotation = glm::normalize(glm::normalize(q));
     }
-    if (slot.made_valid && slot.made_rotation != node->LocalRotation()) node->SetNormalizedLocalRotation(slot.made_rotation);
+    if (slot.made_valid && slot.made_rotation != node->LocalRotation()) {
+        node->SetNormalizedLocalRotation(slot.made_rotation);
+        if (other) ++*other;
+    }
 }
 
 } // namespace engine

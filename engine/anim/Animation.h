@@ -56,13 +56,28 @@ public:
 private:
     friend class Animation;
     struct Mixing { Handle<Transform> node; bool recursive; };
-    struct Binding { int slot; uint32_t cursor; const NodeTrack* track; }; // cursor: the last key found
+    // The node rides beside the track: the pose pass reaches it without resolving a handle.
+    struct Binding {
+        const NodeTrack* track;
+        Transform*       node;   // the slot's, kept current by the Animation
+        int              slot;
+        uint32_t         cursor; // the last key found
+    };
 
     std::string name_;
     std::shared_ptr<const AnimationClip> clip_;
     std::vector<AnimationEvent> events_;
     std::vector<Mixing> mixing_;
     std::vector<Binding> bindings_;
+    // A clip alone on the only layer leaves its held tracks' nodes as the pass before left
+    // them, when it samples them between the same ends with the same weight and nothing else
+    // changed its nodes since: only the tracks that move are sampled.
+    std::vector<uint32_t> moving_;  // the bindings whose tracks move
+    size_t   held_count_ = 0;
+    float    held_lo_ = 0, held_hi_ = 0; // the latest first key and the earliest last key of the held tracks
+    uint64_t held_pass_ = 0;             // the pass that last left every held value on its node
+    float    held_weight_ = 0;
+    uint32_t held_outside_ = 0;
     bool  bound_ = false;
     bool  unique_slots_ = false; // no two tracks move the same value of one node
     float target_weight_ = 1;
@@ -102,7 +117,13 @@ public:
     const std::vector<ClipSetup>& ClipSetups() const { return setups_; }
 
     // None when the object has no clip of that name.
-    AnimationState* GetState(std::string_view name) const;
+    AnimationState* GetState(std::string_view name) const {
+        // Game code asks for the same clips by the same strings frame after frame: a text found
+        // before at the same address answers from here, checked against the state's own name.
+        for (const Recent& r : recent_)
+            if (r.size == name.size() && r.text == name.data() && r.state->name_ == name) return r.state;
+        return FindState(name);
+    }
     AnimationState* operator[](std::string_view name) const { return GetState(name); }
     const std::vector<std::unique_ptr<AnimationState>>& States() const { return states_; }
 
@@ -122,10 +143,12 @@ public:
 
     void Start() override;
     void Update() override;
+    ~Animation() override;
 
 private:
     struct Slot {
         Handle<Transform> node;
+        Transform*        live;  // the node while it lives: checked when driven nodes go
         NodeTrack::Property property;
         Vector4 rest;
         // per frame
@@ -150,8 +173,8 @@ private:
     void SetPlaying(AnimationState& s, bool playing);
     void ApplySetup(AnimationState& s, const ClipSetup& setup);
     void WritePose();
-    // Puts the blend of one slot's sums on its node.
-    static void WriteSlot(Slot& slot, const Vector4& sum, float total);
+    // Puts the blend of one slot's sums on its node (the slot's, alive).
+    void WriteSlot(Slot& slot, Transform* node, const Vector4& sum, float total);
     void CollectEvents(const AnimationState& s, float from, float to, std::vector<AnimationEvent>& out) const;
     static float SampleTime(const AnimationState& s);
 
@@ -162,6 +185,22 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, AnimationState*, NameHash, std::equal_to<>> by_name_;
+    // The last states found by name, with the address and length of the text that found them.
+    struct Recent {
+        const char*     text = nullptr;
+        size_t          size = SIZE_MAX; // matches no text while empty
+        AnimationState* state = nullptr;
+    };
+    static constexpr size_t kRecent = 8;
+    AnimationState* FindState(std::string_view name) const;
+    mutable Recent   recent_[kRecent];
+    mutable uint32_t next_recent_ = 0;
+    // Transform::DrivenNodesGone() when the slots' and bindings' node pointers were last checked.
+    uint64_t nodes_checked_ = 0;
+    void CheckNodes();
+    uint64_t pass_ = 0;           // pose passes so far
+    uint32_t outside_writes_ = 0; // changes to our nodes made by anything but this animation
+    bool     shared_nodes_ = false; // another animation drove some of our nodes first
     std::vector<ClipSetup> setups_;
     std::vector<Slot> slots_;
     std::vector<AnimationEvent> pending_events_;

@@ -45,6 +45,7 @@ struct NodeTrack {
     bool Constant() const { return constant_; }
 
 private:
+    friend class Animation; // reads where a held track's keys start and end
     Vector4 SampleKeys(float time, uint32_t& cursor) const;
     Vector4 Between(size_t lo, float time) const;
 

@@ -10,6 +10,10 @@ namespace engine {
 
 ENGINE_DEFINE_COMPONENT(Transform) {}
 
+Transform::~Transform() {
+    if (driven_) ++driven_nodes_gone_;
+}
+
 void Transform::MarkDirty() {
     // A transform whose rotation alone was read counts as read: the change is a new version.
     if (dirty_ && !rotation_fresh_) return;
@@ -18,7 +22,10 @@ void Transform::MarkDirty() {
     inverse_dirty_ = true;
     has_changed_ = true;
     ++pose_version_;
-    // Children already wholly stale (an animated rig's, mostly) are not visited.
+    // Children already wholly stale (an animated rig's, mostly) are not visited, nor read when
+    // none was refreshed since the last mark.
+    if (!fresh_below_) return;
+    fresh_below_ = false;
     for (Transform* c : children_)
         if (!c->dirty_ || c->rotation_fresh_) c->MarkDirty();
 }
@@ -29,6 +36,7 @@ void Transform::RefreshRotation() const {
         parent_->RefreshRotation();
         world_rotation_ = glm::normalize(parent_->world_rotation_ * local_rotation_);
         lossy_scale_ = parent_->lossy_scale_ * local_scale_;
+        parent_->fresh_below_ = true;
     } else {
         world_rotation_ = local_rotation_;
         lossy_scale_ = local_scale_;
@@ -42,6 +50,7 @@ void Transform::Refresh() const {
     if (parent_) {
         parent_->Refresh();
         local_to_world_ = parent_->local_to_world_ * TRS(local_position_, local_rotation_, local_scale_);
+        parent_->fresh_below_ = true;
     } else {
         local_to_world_ = TRS(local_position_, local_rotation_, local_scale_);
     }
@@ -76,12 +85,12 @@ const Matrix4x4& Transform::WorldToLocalMatrix() const {
 
 void Transform::SetPosition(const Vector3& p) {
     local_position_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    MarkDirty();
+    Changed();
 }
 
 void Transform::SetRotation(const Quaternion& r) {
     local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * r) : glm::normalize(r);
-    MarkDirty();
+    Changed();
 }
 
 Vector3 Transform::EulerAngles() const { return Quat::ToEuler(Rotation()); }
@@ -150,7 +159,7 @@ Quaternion TurnedLocal(Quaternion local, const Quaternion* parent, const Quatern
 void Transform::RotateInWorld(const Quaternion& first, const Quaternion& second) {
     const Quaternion parent = parent_ ? parent_->Rotation() : Quaternion(1, 0, 0, 0);
     local_rotation_ = TurnedLocal(local_rotation_, parent_ ? &parent : nullptr, first, second);
-    MarkDirty();
+    Changed();
 }
 
 void Transform::TurnInWorld(float first_degrees, const Vector3& first_axis, float second_degrees,
@@ -179,7 +188,7 @@ void Transform::TurnInWorld(float first_degrees, const Vector3& first_axis, floa
         m.result_valid = true;
     }
     local_rotation_ = m.result;
-    MarkDirty();
+    Changed();
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
@@ -204,7 +213,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    MarkDirty();
+    Changed();
     if (world_position_stays) {
         SetPosition(pos);
         SetRotation(rot);

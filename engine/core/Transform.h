@@ -23,9 +23,9 @@ public:
     const Vector3&    LocalPosition() const { return local_position_; }
     const Quaternion& LocalRotation() const { return local_rotation_; }
     const Vector3&    LocalScale() const { return local_scale_; }
-    void SetLocalPosition(const Vector3& p) { local_position_ = p; MarkDirty(); }
-    void SetLocalRotation(const Quaternion& r) { local_rotation_ = glm::normalize(r); MarkDirty(); }
-    void SetLocalScale(const Vector3& s) { local_scale_ = s; MarkDirty(); }
+    void SetLocalPosition(const Vector3& p) { local_position_ = p; Changed(); }
+    void SetLocalRotation(const Quaternion& r) { local_rotation_ = glm::normalize(r); Changed(); }
+    void SetLocalScale(const Vector3& s) { local_scale_ = s; Changed(); }
     Vector3 LocalEulerAngles() const;
     void    SetLocalEulerAngles(const Vector3& degrees);
 
@@ -56,6 +56,11 @@ public:
 
     const Matrix4x4& LocalToWorldMatrix() const;
     const Matrix4x4& WorldToLocalMatrix() const;
+
+    // Counts the transforms gone that an animation drove: animations keep plain pointers to the
+    // nodes they write and look them up again only when this moves.
+    static uint64_t DrivenNodesGone() { return driven_nodes_gone_; }
+    ~Transform() override;
 
     // Set whenever the world pose changes (its own or an ancestor's); whoever syncs poses
     // (physics, renderers) clears it after reading. Several readers compare PoseVersion, which
@@ -117,9 +122,17 @@ private:
     // rotation is stale too (a fresh rotation implies fresh ones up the chain, not below).
     // Versions move as if every read had refreshed the whole pose.
     void MarkDirty();
+    // A change of this transform's own pose: the animation that drives it hears of it.
+    void Changed() {
+        if (outside_writes_) ++*outside_writes_;
+        MarkDirty();
+    }
     void Refresh() const;
     void RefreshRotation() const;
+    // The driving animation's own writes.
     void SetNormalizedLocalRotation(const Quaternion& r) { local_rotation_ = r; MarkDirty(); }
+    void SetAnimatedPosition(const Vector3& p) { local_position_ = p; MarkDirty(); }
+    void SetAnimatedScale(const Vector3& s) { local_scale_ = s; MarkDirty(); }
 
     Vector3    local_position_{0, 0, 0};
     Quaternion local_rotation_{1, 0, 0, 0};
@@ -134,7 +147,14 @@ private:
     mutable bool dirty_ = true;           // the world pose is stale
     mutable bool rotation_fresh_ = false; // while dirty: the world rotation and scale are up to date
     mutable bool inverse_dirty_ = true;
+    // A child may have been refreshed since this was last marked: while false, every child is
+    // wholly stale and marking need not visit them. Children join stale (new, or just marked).
+    mutable bool fresh_below_ = false;
     bool has_changed_ = true;
+    bool driven_ = false; // an animation writes this node
+    // The counter of the animation that drives this node, moved on by every other change.
+    uint32_t* outside_writes_ = nullptr;
+    static inline uint64_t driven_nodes_gone_ = 0;
     uint32_t pose_version_ = 1;
 
     struct TurnMemo {

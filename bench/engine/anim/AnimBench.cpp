@@ -1,7 +1,8 @@
 // 200 avatars advancing their clips for one frame: a running lower body, a looping shot on the
 // upper body with its attack event, and a cross-fade in progress on a fifth of them. Before the
 // timings, the clip player is checked against a plain one (every track looked up by path and
-// written as sampled, one clip per body half) on the same crowd, and the ratio is printed.
+// written as sampled, one clip per body half) on the same crowd, and the ratio is printed; so are
+// the lookups of clips by name against a plain hashed map.
 #include "engine/anim/Animation.h"
 #include "engine/core/Files.h"
 #include "engine/core/World.h"
@@ -11,6 +12,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -95,22 +100,46 @@ void PlainAdvance(engine::Animation& a, float dt) {
     }
 }
 
-// False when the two players disagree on any node of any avatar.
-bool CompareWithPlain() {
+// 32 zombies walking or attacking, one looping clip each, as in the mission's arena; every
+// fourth one has its spine turned by game code each frame, as the bend does to the player.
+std::vector<engine::Animation*> Zombies(int count) {
+    std::vector<engine::Animation*> out;
+    const char* const clips[] = {"Forward01", "Forward02", "Attack01", "Idle01"};
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* z = engine::World::Current()->Instantiate("Prefabs/EnemyModel/Zombie_Normal");
+        z->transform->SetPosition({static_cast<float>(i % 8), 0, static_cast<float>(i / 8)});
+        auto* anim = z->GetComponent<engine::Animation>();
+        const char* clip = clips[i % 4];
+        anim->GetState(clip)->wrap_mode = engine::WrapMode::Loop;
+        anim->Play(clip);
+        anim->GetState(clip)->time = 0.011f * static_cast<float>(i);
+        out.push_back(anim);
+    }
+    return out;
+}
+
+void TurnSpines(const std::vector<engine::Animation*>& crowd, int frame) {
+    for (size_t i = 0; i < crowd.size(); i += 4)
+        if (engine::Transform* spine = crowd[i]->transform->FindDeep("Bip01 Spine"))
+            spine->TurnInWorld(static_cast<float>(frame % 5), engine::Vector3(0, 1, 0), 0, engine::Vector3(1, 0, 0));
+}
+
+void BM_ZombieClipsAdvanceOneFrame(benchmark::State& state) {
     engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
     engine::RegisterModelTypes();
     engine::World world;
-    auto ours = Crowd(200, false);
-    auto plain = Crowd(200, false);
-    constexpr int kFrames = 100;
-    using Clock = std::chrono::steady_clock;
-    auto t0 = Clock::now();
-    for (int f = 0; f < kFrames; ++f)
-        for (engine::Animation* a : ours) a->Advance(1.0f / 30);
-    auto t1 = Clock::now();
-    for (int f = 0; f < kFrames; ++f)
-        for (engine::Animation* a : plain) PlainAdvance(*a, 1.0f / 30);
-    auto t2 = Clock::now();
+    auto crowd = Zombies(static_cast<int>(state.range(0)));
+    int frame = 0;
+    for (auto _ : state) {
+        TurnSpines(crowd, frame++);
+        for (engine::Animation* a : crowd) a->Advance(1.0f / 30);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ZombieClipsAdvanceOneFrame)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// The largest difference between the local poses of two rigs built alike.
+float WorstDifference(const std::vector<engine::Animation*>& ours, const std::vector<engine::Animation*>& plain) {
     float worst = 0;
     for (size_t i = 0; i < ours.size(); ++i) {
         std::vector<engine::Transform*> a{ours[i]->transform}, b{plain[i]->transform};
@@ -127,6 +156,58 @@ bool CompareWithPlain() {
             }
         }
     }
+    return worst;
+}
+
+// The zombies through the clip player and the plain one.
+bool CompareZombiesWithPlain() {
+    engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
+    engine::RegisterModelTypes();
+    engine::World world;
+    auto ours = Zombies(32);
+    auto plain = Zombies(32);
+    constexpr int kFrames = 300;
+    // Thread CPU time: the machine may be busy with other work.
+    auto cpu_us = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    };
+    const double t0 = cpu_us();
+    for (int f = 0; f < kFrames; ++f) {
+        TurnSpines(ours, f);
+        for (engine::Animation* a : ours) a->Advance(1.0f / 30);
+    }
+    const double t1 = cpu_us();
+    for (int f = 0; f < kFrames; ++f) {
+        TurnSpines(plain, f);
+        for (engine::Animation* a : plain) PlainAdvance(*a, 1.0f / 30);
+    }
+    const double t2 = cpu_us();
+    const double ours_us = t1 - t0, plain_us = t2 - t1;
+    const float worst = WorstDifference(ours, plain);
+    std::printf("32 zombies, one frame: clip player %.1f us, plain player %.1f us, ratio %.2f; worst pose difference %g\n",
+                ours_us / kFrames, plain_us / kFrames, plain_us / ours_us, worst);
+    return worst < 1e-4f;
+}
+
+// False when the two players disagree on any node of any avatar.
+bool CompareWithPlain() {
+    engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
+    engine::RegisterModelTypes();
+    engine::World world;
+    auto ours = Crowd(200, false);
+    auto plain = Crowd(200, false);
+    constexpr int kFrames = 100;
+    using Clock = std::chrono::steady_clock;
+    auto t0 = Clock::now();
+    for (int f = 0; f < kFrames; ++f)
+        for (engine::Animation* a : ours) a->Advance(1.0f / 30);
+    auto t1 = Clock::now();
+    for (int f = 0; f < kFrames; ++f)
+        for (engine::Animation* a : plain) PlainAdvance(*a, 1.0f / 30);
+    auto t2 = Clock::now();
+    const float worst = WorstDifference(ours, plain);
     const double ours_us = std::chrono::duration<double, std::micro>(t1 - t0).count() / kFrames;
     const double plain_us = std::chrono::duration<double, std::micro>(t2 - t1).count() / kFrames;
     std::printf("200 avatars, one frame: clip player %.0f us, plain player %.0f us, ratio %.2f; worst pose difference %g\n",
@@ -134,11 +215,72 @@ bool CompareWithPlain() {
     return worst < 1e-4f;
 }
 
+
+// Game code asks for the same clips by the same strings every frame (is the attack still
+// playing, has the hit ended): 32 zombies asking for each of their clips, through the clip
+// player and through a plain hashed map of the same states, which must agree.
+bool CompareLookupsWithPlain() {
+    engine::Paths::SetContentRoot(GAME_ASSETS_DIR);
+    engine::RegisterModelTypes();
+    engine::World world;
+    struct Zombie {
+        engine::Animation* anim;
+        std::vector<std::string> names; // held by the game code, asked again and again
+        std::unordered_map<std::string, engine::AnimationState*> plain;
+    };
+    std::vector<Zombie> zombies;
+    for (int i = 0; i < 32; ++i) {
+        engine::GameObject* z = world.Instantiate("Prefabs/EnemyModel/Zombie_Normal");
+        if (!z || z->GetComponent<engine::Animation>()->States().empty()) return false;
+        Zombie& e = zombies.emplace_back();
+        e.anim = z->GetComponent<engine::Animation>();
+        for (auto& s : e.anim->States()) {
+            e.names.push_back(s->Name());
+            e.plain[s->Name()] = s.get();
+        }
+    }
+    constexpr int kFrames = 2000;
+    using Clock = std::chrono::steady_clock;
+    long agree = 0, total = 0;
+    std::vector<engine::AnimationState*> ours, plain;
+    ours.reserve(kFrames * zombies.size() * 3);
+    plain.reserve(kFrames * zombies.size() * 3);
+    auto t0 = Clock::now();
+    // Each zombie's state asks for three of its clips every frame; every 90 frames the states
+    // move on to the next three.
+    auto asked = [](const Zombie& z, int f, int k) -> const std::string& {
+        return z.names[static_cast<size_t>(f / 90 * 3 + k) % z.names.size()];
+    };
+    for (int f = 0; f < kFrames; ++f)
+        for (Zombie& z : zombies)
+            for (int k = 0; k < 3; ++k) ours.push_back(z.anim->GetState(asked(z, f, k)));
+    auto t1 = Clock::now();
+    for (int f = 0; f < kFrames; ++f)
+        for (Zombie& z : zombies)
+            for (int k = 0; k < 3; ++k) plain.push_back(z.plain.find(asked(z, f, k))->second);
+    auto t2 = Clock::now();
+    for (size_t i = 0; i < ours.size(); ++i, ++total) agree += ours[i] == plain[i];
+    const double n = static_cast<double>(total);
+    const double ours_ns = std::chrono::duration<double, std::nano>(t1 - t0).count() / n;
+    const double plain_ns = std::chrono::duration<double, std::nano>(t2 - t1).count() / n;
+    std::printf("%ld clip lookups by name: clip player %.1f ns, plain map %.1f ns, ratio %.2f\n", total, ours_ns,
+                plain_ns, plain_ns / ours_ns);
+    return total > 0 && agree == total;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (!CompareWithPlain()) {
         std::fprintf(stderr, "the clip player and the plain player disagree\n");
+        return 1;
+    }
+    if (!CompareZombiesWithPlain()) {
+        std::fprintf(stderr, "the clip player and the plain player disagree on the zombies\n");
+        return 1;
+    }
+    if (!CompareLookupsWithPlain()) {
+        std::fprintf(stderr, "the clip player's lookups by name and the plain map disagree\n");
         return 1;
     }
     benchmark::Initialize(&argc, argv);

@@ -61,6 +61,19 @@ Rig MakeRig(World& w, const std::string& prefab, bool with_under) {
     return r;
 }
 
+// What the spine bend and the movers do to a rig between some of its frames: every third node
+// turned in the world, at times by the same angles as the frame before, a bone moved, and the
+// body moved.
+void GameCodeMoves(Animation& a, int frame) {
+    std::vector<Transform*> nodes;
+    Collect(a.transform, nodes);
+    const float angle = 4.0f * static_cast<float>(frame / 3 % 4);
+    if (frame % 4 < 2)
+        for (size_t i = 1; i < nodes.size(); i += 3) nodes[i]->TurnInWorld(angle, Vector3(0, 1, 0), -angle, Vector3(1, 0, 0));
+    if (frame % 2) nodes[0]->SetPosition(Vector3(0.1f * static_cast<float>(frame), 0, 0));
+    if (frame % 7 == 3) nodes[nodes.size() / 2]->SetLocalPosition(Vector3(0, 0.01f * static_cast<float>(frame), 0));
+}
+
 } // namespace
 
 TEST(AnimationContentTest, TheLowestLayerWritesThePoseTheFullPassesWrite) {
@@ -96,6 +109,39 @@ TEST(AnimationContentTest, TheLowestLayerWritesThePoseTheFullPassesWrite) {
              const auto& states = a.States();
              if (states.empty() || f % 25 != 0) return;
              a.CrossFade(states[static_cast<size_t>(f / 25) % states.size()]->Name(), 0.2f);
+         }},
+        {"Prefabs/EnemyModel/Zombie_Normal", "game code turning bones and moving the body between frames",
+         [](Animation& a, int f) {
+             if (f == 0 && !a.States().empty()) {
+                 a.States().front()->wrap_mode = WrapMode::Loop;
+                 a.Play(a.States().front()->Name());
+             }
+             GameCodeMoves(a, f);
+         }},
+        {"Prefabs/AvatarModel/Swat", "a half-weight upper body stopping and starting over a held lower body",
+         [](Animation& a, int f) {
+             if (f == 0) a.Play("LowerBody_Idle01");
+             if (f % 30 == 10) a.Blend("A_UP_Idle01", 0.5f, 0);
+             if (f % 30 == 25) a.Stop("A_UP_Idle01");
+         }},
+        {"Prefabs/EnemyModel/Zombie_Normal", "a half-weight clip above stopping and starting over the same bones",
+         [](Animation& a, int f) {
+             if (f == 0) {
+                 a.GetState("Idle01")->wrap_mode = WrapMode::Loop;
+                 a.Play("Idle01");
+                 a.GetState("Attack01")->layer = 1;
+                 a.GetState("Attack01")->wrap_mode = WrapMode::Loop;
+             }
+             if (f % 30 == 10) a.Blend("Attack01", 0.5f, 0);
+             if (f % 30 == 25) a.Stop("Attack01");
+         }},
+        {"Prefabs/AvatarModel/Swat", "game code turning bones under two layers",
+         [](Animation& a, int f) {
+             if (f == 0) {
+                 a.Play("LowerBody_Idle01");
+                 a.Play("A_UP_Idle01");
+             }
+             GameCodeMoves(a, f);
          }},
     };
     for (const Script& s : scripts) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 using namespace engine;
 
@@ -295,6 +296,155 @@ TEST_F(AnimTest, AHeldPoseLeavesItsNodesCleanButPutsBackWhatGameCodeMoved) {
     EXPECT_NEAR(X(spine), 1, 1e-5);
 }
 
+// A prepared clip whose tracks hold one value each (spine at x 3, arm turned, leg scaled) and
+// one that moves (hips along x): frames after the first rewrite only the moving track, yet
+// whatever else changes a held node, it is put back on the next frame.
+TEST_F(AnimTest, HeldTracksStayPutAndComeBackAfterAnyOtherChange) {
+    const Quaternion q = glm::normalize(Quat::Euler({0, 30, 0}));
+    auto held = [](const char* path, NodeTrack::Property p, Vector4 v) {
+        NodeTrack t;
+        t.path = path;
+        t.property = p;
+        t.times = {0, 0.5f, 1};
+        t.values = {v, v, v};
+        t.Prepare();
+        return t;
+    };
+    auto clip = Slide("Pose", 1, "Hips", 1, WrapMode::Loop);
+    clip->tracks[0].Prepare();
+    clip->tracks.push_back(held("Hips/Spine", NodeTrack::Property::Translation, Vector4(3, 0, 0, 0)));
+    clip->tracks.push_back(held("Hips/Spine/Arm", NodeTrack::Property::Rotation, Vector4(q.x, q.y, q.z, q.w)));
+    clip->tracks.push_back(held("Hips/Leg", NodeTrack::Property::Scale, Vector4(2, 2, 2, 0)));
+    anim->AddClip(clip);
+    anim->Play("Pose");
+    Transform* s = spine->transform;
+    Transform* a = arm->transform;
+    Transform* l = leg->transform;
+    auto expect_pose = [&](const char* what) {
+        EXPECT_EQ(s->LocalPosition(), Vector3(3, 0, 0)) << what;
+        EXPECT_NEAR(std::fabs(glm::dot(a->LocalRotation(), q)), 1.0f, 1e-6f) << what;
+        EXPECT_EQ(l->LocalScale(), Vector3(2, 2, 2)) << what;
+    };
+    // A second animation, on the hips, driving the spine too.
+    Animation* second = hips->AddComponent<Animation>();
+    second->play_automatically = false;
+    auto push = Slide("Push", 1, "Spine", 5, WrapMode::Loop);
+    push->tracks[0].values = {Vector4(5, 0, 0, 0), Vector4(5, 0, 0, 0)};
+    push->tracks[0].Prepare();
+    second->AddClip(push);
+    second->Play("Push");
+    struct Case {
+        const char* what;
+        std::function<void()> change; // between two frames
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the spine moved", [&] { s->SetLocalPosition({7, 0, 0}); }},
+        {"the spine moved in the world", [&] { s->SetPosition({0, 4, 0}); }},
+        {"the arm turned", [&] { a->SetLocalRotation(Quaternion(1, 0, 0, 0)); }},
+        {"the arm bent in the world", [&] { a->TurnInWorld(10, Vector3(0, 1, 0), 5, Vector3(1, 0, 0)); }},
+        {"the arm re-parented keeping its world pose", [&] { a->SetParent(leg->transform, true); }},
+        {"the leg scaled", [&] { l->SetLocalScale({1, 1, 1}); }},
+        {"the weight changed and came back", [&] {
+             anim->Blend("Pose", 0.5f, 0);
+             anim->Advance(0.01f);
+             anim->Blend("Pose", 1, 0);
+         }},
+        {"another animation drove the spine", [&] {
+             second->Advance(0.1f);
+             EXPECT_EQ(s->LocalPosition(), Vector3(5, 0, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        anim->Advance(0.1f);
+        anim->Advance(0.1f);
+        expect_pose("before");
+        c.change();
+        anim->Advance(0.1f);
+        expect_pose("after");
+        anim->Advance(0.1f);
+        expect_pose("a frame later");
+    }
+    EXPECT_GT(X(hips), 0) << "the moving track still moves";
+}
+
+// Held tracks on the lowest layer, blended with a half-weight clip above that comes and goes on
+// the same nodes, give the pose the same tracks give when they are not known to hold.
+TEST_F(AnimTest, HeldTracksUnderAClipThatComesAndGoesGiveThePlainPose) {
+    struct Rig {
+        Animation* anim;
+        Transform* spine;
+    };
+    auto make = [&](bool prepared) {
+        GameObject* root = world.CreateObject("Rig");
+        GameObject* h = world.CreateObject("Hips");
+        h->transform->SetParent(root->transform, false);
+        GameObject* sp = world.CreateObject("Spine");
+        sp->transform->SetParent(h->transform, false);
+        Animation* a = root->AddComponent<Animation>();
+        a->play_automatically = false;
+        auto low = Slide("Low", 1, "Hips/Spine", 0, WrapMode::Loop);
+        low->tracks[0].values = {Vector4(3, 0, 0, 0), Vector4(3, 0, 0, 0)};
+        low->tracks.push_back(Slide("", 1, "Hips", 1)->tracks[0]); // a moving track beside it
+        if (prepared)
+            for (NodeTrack& t : low->tracks) t.Prepare();
+        a->AddClip(low);
+        a->AddClip(Slide("Up", 1, "Hips/Spine", -2, WrapMode::Loop))->layer = 1;
+        a->Play("Low");
+        return Rig{a, sp->transform};
+    };
+    Rig held = make(true), plain = make(false);
+    for (int f = 0; f < 40; ++f) {
+        for (Rig* r : {&held, &plain}) {
+            if (f % 6 == 2) r->anim->Blend("Up", 0.5f, 0);
+            if (f % 6 == 5) r->anim->Stop("Up");
+            if (f == 20) r->spine->SetLocalPosition({9, 9, 9});
+            r->anim->Advance(0.05f);
+        }
+        const Vector3 a = held.spine->LocalPosition(), b = plain.spine->LocalPosition();
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "frame " << f << ": " << a.x << " against " << b.x;
+    }
+}
+
+// The pose pass keeps plain pointers to its nodes: a node that goes away, alone or with the
+// subtree it heads, is written no more, and the others still are, alone or beside other clips.
+TEST_F(AnimTest, ANodeThatGoesAwayIsWrittenNoMore) {
+    for (bool second_layer : {false, true}) {
+        SCOPED_TRACE(second_layer ? "beside a clip on another layer" : "alone");
+        World w;
+        GameObject* root = w.CreateObject("Rig");
+        auto child = [&](const char* name, GameObject* parent) {
+            GameObject* g = w.CreateObject(name);
+            g->transform->SetParent(parent->transform, false);
+            return g;
+        };
+        GameObject* hip = child("Hips", root);
+        GameObject* top = child("Spine", hip);
+        child("Arm", top);
+        GameObject* foot = child("Leg", hip);
+        Animation* a = root->AddComponent<Animation>();
+        a->play_automatically = false;
+        auto clip = Slide("Pose", 1, "Hips/Spine/Arm", 1, WrapMode::Loop);
+        clip->tracks.push_back(Slide("", 1, "Hips/Spine", 2)->tracks[0]);
+        clip->tracks.back().values = {Vector4(2, 0, 0, 0), Vector4(2, 0, 0, 0)}; // held
+        clip->tracks.push_back(Slide("", 1, "Hips/Leg", 3)->tracks[0]);
+        for (NodeTrack& t : clip->tracks) t.Prepare();
+        a->AddClip(clip);
+        a->Play("Pose");
+        if (second_layer) {
+            a->AddClip(Slide("Wave", 1, "Hips", 1, WrapMode::Loop))->layer = 1;
+            a->Play("Wave");
+        }
+        a->Advance(0.25f);
+        w.DestroyImmediate(top); // the spine and the arm below it
+        for (int i = 0; i < 3; ++i) a->Advance(0.25f);
+        foot->transform->SetLocalPosition({-9, 0, 0});
+        a->Advance(0.25f);
+        EXPECT_NEAR(foot->transform->LocalPosition().x, 3 * 0.25f, 1e-5f) << "still written";
+    }
+}
+
 TEST_F(AnimTest, AClipTheObjectLacksDoesNothing) {
     anim->AddClip(Slide("Idle", 1, "Hips/Leg", 1, WrapMode::Loop));
     anim->Play("Idle");
@@ -305,6 +455,46 @@ TEST_F(AnimTest, AClipTheObjectLacksDoesNothing) {
     EXPECT_FALSE(anim->IsPlaying("Missing"));
     EXPECT_TRUE(anim->IsPlaying("Idle"));
     EXPECT_EQ(anim->GetState("Missing"), nullptr);
+}
+
+// Game code asks for clips by the same strings every frame and lookups remember where they
+// found them: what a text finds must not depend on what it, or another text at the same
+// address, found before.
+TEST_F(AnimTest, ANameFindsItsClipWhateverWasAskedBefore) {
+    for (const char* name : {"Walk", "Jump", "RunFast", "Aim", "Idle", "Fall"}) anim->AddClip(Slide(name, 1, "Hips/Leg"));
+    auto expect = [&](std::string_view asked, const char* want, const char* what) {
+        AnimationState* s = anim->GetState(asked);
+        if (!want) {
+            EXPECT_EQ(s, nullptr) << what;
+        } else {
+            ASSERT_NE(s, nullptr) << what;
+            EXPECT_EQ(s->Name(), want) << what;
+        }
+        EXPECT_EQ(anim->IsPlaying(asked), s && s->enabled) << what;
+    };
+    std::string text = "Walk";
+    expect(text, "Walk", "first ask");
+    expect(text, "Walk", "asked again");
+    text[0] = 'J', text[1] = 'u', text[2] = 'm', text[3] = 'p'; // the same buffer, another clip
+    expect(text, "Jump", "the same text rewritten in place");
+    text[0] = 'X';
+    expect(text, nullptr, "rewritten to a clip the object lacks");
+    const std::string longer = "RunFast";
+    expect(longer, "RunFast", "a longer name");
+    expect(std::string_view(longer).substr(0, 3), nullptr, "its first letters at the same address");
+    // More texts than are remembered, asked in turn, each find their own.
+    const std::string names[] = {"Walk", "Jump", "RunFast", "Aim", "Idle", "Fall"};
+    for (int pass = 0; pass < 3; ++pass)
+        for (const std::string& n : names) expect(n, n.c_str(), "asked in turn");
+    // A removed clip is gone for the text that found it; added again, the new state answers.
+    const std::string aim = "Aim";
+    expect(aim, "Aim", "before removing");
+    anim->RemoveClip(aim);
+    expect(aim, nullptr, "after removing");
+    AnimationState* again = anim->AddClip(Slide("Aim", 2, "Hips/Spine/Arm"));
+    EXPECT_EQ(anim->GetState(aim), again);
+    anim->Play(aim);
+    expect(aim, "Aim", "playing after adding it again");
 }
 
 TEST_F(AnimTest, ATrackWhoseNodeIsMissingIsSkipped) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -12,6 +15,11 @@ namespace {
 Matrix4x4 ChainMatrix(const Transform* t) {
     Matrix4x4 m = TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
     return t->Parent() ? ChainMatrix(t->Parent()) * m : m;
+}
+
+// The world rotation the same way: each step normalised, as the cache does.
+Quaternion ChainRotation(const Transform* t) {
+    return t->Parent() ? glm::normalize(ChainRotation(t->Parent()) * t->LocalRotation()) : t->LocalRotation();
 }
 
 void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
@@ -170,6 +178,74 @@ TEST(TransformCacheTest, ReadingOnlyTheRotationLeavesNothingStale) {
                 ExpectNear(t->LossyScale(), Vector3(glm::length(Vector3(slow[0])), glm::length(Vector3(slow[1])),
                                                     glm::length(Vector3(slow[2]))), c.what);
             }
+        }
+    }
+}
+
+// Marking skips children that nobody refreshed since their parent was last marked: rounds of
+// changes anywhere in a branching tree, each followed by reads of some nodes (whole poses or
+// rotations alone), must leave every node's world pose the one its chain makes, to the bit.
+TEST(TransformCacheTest, PartlyReadTreesStayExactOverManyChanges) {
+    World w;
+    // root -> a, b, c; each of those -> two leaves; `spare` is a second root to re-parent under.
+    std::vector<Transform*> nodes{w.CreateObject("root")->transform};
+    for (int i = 0; i < 3; ++i) {
+        Transform* mid = w.CreateObject("mid")->transform;
+        mid->SetParent(nodes[0], false);
+        nodes.push_back(mid);
+    }
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 0; j < 2; ++j) {
+            Transform* leaf = w.CreateObject("leaf")->transform;
+            leaf->SetParent(nodes[static_cast<size_t>(i)], false);
+            nodes.push_back(leaf);
+        }
+    Transform* spare = w.CreateObject("spare")->transform;
+    nodes.push_back(spare);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->SetLocalPosition({static_cast<float>(i), 1, -static_cast<float>(i) * 0.5f});
+
+    struct Reads {
+        const char* what;
+        std::vector<size_t> whole, rotation; // node indices
+    };
+    const Reads reads[] = {
+        {"nothing", {}, {}},
+        {"one leaf", {4}, {}},
+        {"one leaf's rotation", {}, {6}},
+        {"a middle node and a leaf of another", {2}, {8}},
+        {"everything", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
+    };
+    const std::function<void(int)> changes[] = {
+        [&](int r) { nodes[0]->SetLocalRotation(Quat::Euler(0, 10.0f * static_cast<float>(r), 0)); },
+        [&](int r) { nodes[2]->SetLocalPosition({0, static_cast<float>(r), 1}); },
+        [&](int r) { nodes[5]->SetLocalScale({1, 1 + 0.1f * static_cast<float>(r), 1}); },
+        [&](int r) { nodes[3]->SetParent(r % 2 ? spare : nodes[0], r % 3 == 0); },
+        [&](int r) { spare->Rotate(Vector3(1, 0, 0), 7.0f * static_cast<float>(r), Space::World); },
+        [&](int r) { nodes[7]->SetRotation(Quat::Euler(static_cast<float>(r), 3, 0)); },
+    };
+    constexpr int kRounds = 60;
+    for (int round = 0; round < kRounds; ++round) {
+        const Reads& read = reads[static_cast<size_t>(round * 7 % 5)];
+        changes[static_cast<size_t>(round % 6)](round);
+        for (size_t i : read.whole) {
+            const Vector3 p = nodes[i]->Position();
+            const Vector3 slow(ChainMatrix(nodes[i])[3]);
+            ASSERT_EQ(std::memcmp(&p, &slow, sizeof p), 0) << "round " << round << ", node " << i;
+        }
+        for (size_t i : read.rotation) {
+            const Quaternion q = nodes[i]->Rotation();
+            const Quaternion slow = ChainRotation(nodes[i]);
+            ASSERT_EQ(std::memcmp(&q, &slow, sizeof q), 0) << "round " << round << ", node " << i;
+        }
+        // The whole tree now and then: in between, stale and fresh nodes mix over several rounds.
+        if (round % 4 != 3) continue;
+        for (size_t k = 0; k < nodes.size(); ++k) {
+            Transform* t = nodes[(k + static_cast<size_t>(round)) % nodes.size()];
+            const Matrix4x4 slow = ChainMatrix(t);
+            const Matrix4x4& fast = t->LocalToWorldMatrix();
+            ASSERT_EQ(std::memcmp(&slow, &fast, sizeof slow), 0)
+                << "round " << round << " after reading " << read.what << ", node " << t->Path();
         }
     }
 }
