@@ -20,6 +20,7 @@
 #include "player/PlayerTypes.h"
 #include "player/ShooterGameCamera.h"
 #include "scene/GameSceneController.h"
+#include "scene/SceneTypes.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ struct CameraRun {
         engine::RegisterModelTypes();
         engine::RegisterPhysicsTypes();
         RegisterPlayerTypes();
+        RegisterSceneTypes();
         engine::Physics::ReloadLayerMatrix();
         world = std::make_unique<engine::World>();
         world->LoadScene("PlayerTest");
