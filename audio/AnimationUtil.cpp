@@ -51,61 +51,22 @@ void AnimationUtil::Stop(GameObject* obj, const std::string& name) {
     if (Animation* a = obj ? obj->GetComponent<Animation>() : nullptr) a->Stop(name);
 }
 
-AnimationState* AnimationUtil::State(GameObject* obj, const std::string& name, ClipRef& ref) {
-    if (Animation* a = ref.anim.Get(); a && a->game_object == obj) {
-        // Components are only ever appended, so a live kept component is still the object's first.
-        const auto& states = a->States();
-        if (ref.index < states.size() && states[ref.index].get() == ref.state && ref.state->Name() == name)
-            return ref.state;
-    }
-    Animation* a = nullptr;
-    AnimationState* s = State(obj, name, &a);
-    ref = {};
-    if (!s) return nullptr;
-    const auto& states = a->States();
-    for (size_t i = 0; i < states.size(); ++i) {
-        if (states[i].get() == s) {
-            ref = {engine::Handle<Animation>(a), s, i};
-            break;
-        }
-    }
-    return s;
-}
-
-bool AnimationUtil::Ends(const AnimationState* s) {
-    if (!s) return true;
-    if (s->wrap_mode == WrapMode::Loop) return true;
-    return s->time >= s->Length();
-}
-
-bool AnimationUtil::Played(const AnimationState* s, float fraction) {
-    if (!s) return true;
-    return s->time >= s->Length() * fraction;
-}
-
 bool AnimationUtil::IsPlayingAnimation(GameObject* obj, const std::string& name) {
     AnimationState* s = State(obj, name, nullptr);
     return s && s->enabled;
 }
 
-bool AnimationUtil::AnimationEnds(GameObject* obj, const std::string& name) { return Ends(State(obj, name, nullptr)); }
+bool AnimationUtil::AnimationEnds(GameObject* obj, const std::string& name) {
+    AnimationState* s = State(obj, name, nullptr);
+    if (!s) return true;
+    if (s->wrap_mode == WrapMode::Loop) return true;
+    return s->time >= s->Length();
+}
 
 bool AnimationUtil::IsAnimationPlayedPercentage(GameObject* obj, const std::string& name, float fraction) {
-    return Played(State(obj, name, nullptr), fraction);
-}
-
-bool AnimationUtil::IsPlayingAnimation(GameObject* obj, const std::string& name, ClipRef& ref) {
-    AnimationState* s = State(obj, name, ref);
-    return s && s->enabled;
-}
-
-bool AnimationUtil::AnimationEnds(GameObject* obj, const std::string& name, ClipRef& ref) {
-    return Ends(State(obj, name, ref));
-}
-
-bool AnimationUtil::IsAnimationPlayedPercentage(GameObject* obj, const std::string& name, float fraction,
-                                                ClipRef& ref) {
-    return Played(State(obj, name, ref), fraction);
+    AnimationState* s = State(obj, name, nullptr);
+    if (!s) return true;
+    return s->time >= s->Length() * fraction;
 }
 
 void AnimationUtil::SetAnimationSpeedWithLength(GameObject* obj, const std::string& name, float duration) {

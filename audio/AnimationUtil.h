@@ -16,16 +16,6 @@ class AnimationUtil {
 public:
     AnimationUtil() = delete;
 
-    // A clip's state kept by a caller that asks after the same clip every frame (an enemy's
-    // state logic), sparing the component search and the name lookup. It is taken only while it
-    // is still the one a fresh lookup finds: the object's animation component alive and on the
-    // object asked about, the state still in its list at the same place and of the same name.
-    struct ClipRef {
-        engine::Handle<engine::Animation> anim;
-        engine::AnimationState* state = nullptr;
-        size_t index = 0;
-    };
-
     static void PlayAnimate(engine::GameObject* obj, const std::string& name, engine::WrapMode mode);
     // Over the component's default fade (0.3 s), or the given one.
     static void CrossAnimate(engine::GameObject* obj, const std::string& name, engine::WrapMode mode);
@@ -40,19 +30,11 @@ public:
     static bool AnimationEnds(engine::GameObject* obj, const std::string& name);
     // Time at least length x fraction.
     static bool IsAnimationPlayedPercentage(engine::GameObject* obj, const std::string& name, float fraction);
-    // The same answers through a kept state.
-    static bool IsPlayingAnimation(engine::GameObject* obj, const std::string& name, ClipRef& ref);
-    static bool AnimationEnds(engine::GameObject* obj, const std::string& name, ClipRef& ref);
-    static bool IsAnimationPlayedPercentage(engine::GameObject* obj, const std::string& name, float fraction,
-                                            ClipRef& ref);
     // One pass takes `duration` seconds.
     static void SetAnimationSpeedWithLength(engine::GameObject* obj, const std::string& name, float duration);
 
 private:
     static engine::AnimationState* State(engine::GameObject* obj, const std::string& name, engine::Animation** anim);
-    static engine::AnimationState* State(engine::GameObject* obj, const std::string& name, ClipRef& ref);
-    static bool Ends(const engine::AnimationState* s);
-    static bool Played(const engine::AnimationState* s, float fraction);
 };
 
 // Switches effect objects on from a clip's frame ("PlayEffect" with the entry's index); they

@@ -477,12 +477,12 @@ bool EnemyController::CouldEnterCatchState() {
 
 void EnemyController::FireUpdate(float) {
     if (target_player) transform->LookAt(target_player->transform->Position());
-    if (AnimationUtil::IsAnimationPlayedPercentage(game_object, ANI_ATTACK, 0.9f, attack_clip_)) SetState(AFTER_SHOOT_STATE);
+    if (AnimationUtil::IsAnimationPlayedPercentage(game_object, ANI_ATTACK, 0.9f)) SetState(AFTER_SHOOT_STATE);
 }
 
 void EnemyController::AfterFireUpdate(float) {
     if (target_player) transform->LookAt(target_player->transform->Position());
-    if (!AnimationUtil::IsPlayingAnimation(game_object, ANI_CUR_ATTACK, cur_attack_clip_)) SetState(IDLE_STATE);
+    if (!AnimationUtil::IsPlayingAnimation(game_object, ANI_CUR_ATTACK)) SetState(IDLE_STATE);
 }
 
 bool EnemyController::FinishedInjuredCD() {
@@ -493,8 +493,8 @@ bool EnemyController::FinishedInjuredCD() {
 }
 
 bool EnemyController::FinishAttackAni() {
-    return AnimationUtil::IsPlayingAnimation(game_object, ANI_ATTACK, attack_clip_) &&
-           AnimationUtil::IsAnimationPlayedPercentage(game_object, ANI_ATTACK, 0.85f, attack_clip_);
+    return AnimationUtil::IsPlayingAnimation(game_object, ANI_ATTACK) &&
+           AnimationUtil::IsAnimationPlayedPercentage(game_object, ANI_ATTACK, 0.85f);
 }
 
 void EnemyController::AlwaysLookAtTarget() {

@@ -304,8 +304,6 @@ private:
     void SendTargetChange();
 
     std::vector<std::unique_ptr<EnemyState>> owned_states_;
-    // The attack clips the attack cycle asks after each frame.
-    AnimationUtil::ClipRef attack_clip_, cur_attack_clip_;
     bool target_checked_ = false;  // a new enemy checks at its first state choice
     uint64_t remote_target_task_ = 0;
 };

@@ -110,8 +110,7 @@ void FillInitialValues(EnemyState& s) {
 engine::GameObject* Obj(EnemyState& s) { return s.m_enemy ? s.m_enemy->game_object : nullptr; }
 
 void KeepLooping(EnemyState& s, const std::string& clip) {
-    if (!AnimationUtil::IsPlayingAnimation(Obj(s), clip, s.clip_ref))
-        AnimationUtil::CrossAnimate(Obj(s), clip, WrapMode::Loop);
+    if (!AnimationUtil::IsPlayingAnimation(Obj(s), clip)) AnimationUtil::CrossAnimate(Obj(s), clip, WrapMode::Loop);
 }
 
 } // namespace
@@ -185,7 +184,7 @@ void EnemyAfterAttackState::DoStateLogic(float deltaTime) { m_enemy->AfterFireUp
 // The hit already started the hurt clip.
 void EnemyInjuredState::OnEnterState() { m_enemy->SetPathCatchState(false); }
 void EnemyInjuredState::DoStateLogic(float) {
-    if (AnimationUtil::IsAnimationPlayedPercentage(Obj(*this), m_enemy->ANI_INJURED, 0.9f, clip_ref))
+    if (AnimationUtil::IsAnimationPlayedPercentage(Obj(*this), m_enemy->ANI_INJURED, 0.9f))
         m_enemy->SetState(m_enemy->IDLE_STATE);
 }
 
@@ -197,7 +196,7 @@ void EnemyShowState::OnEnterState() {
     m_enemy->HideHpbar();
 }
 void EnemyShowState::DoStateLogic(float) {
-    if (!AnimationUtil::AnimationEnds(Obj(*this), m_enemy->ANI_SHOW, clip_ref)) return;
+    if (!AnimationUtil::AnimationEnds(Obj(*this), m_enemy->ANI_SHOW)) return;
     AnimationUtil::Stop(Obj(*this));
     m_enemy->SetState(m_enemy->IDLE_STATE);
 }
@@ -212,7 +211,7 @@ void EnemyPerceiveState::OnEnterState() {
         AnimationUtil::CrossAnimate(Obj(*this), m_enemy->ANI_PERCEIVE, WrapMode::Once);
 }
 void EnemyPerceiveState::DoStateLogic(float) {
-    if (AnimationUtil::IsAnimationPlayedPercentage(Obj(*this), m_enemy->ANI_PERCEIVE, 0.6f, clip_ref))
+    if (AnimationUtil::IsAnimationPlayedPercentage(Obj(*this), m_enemy->ANI_PERCEIVE, 0.6f))
         m_enemy->SetState(m_enemy->IDLE_STATE);
 }
 

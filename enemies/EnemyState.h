@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "audio/AnimationUtil.h"
 #include "data/GameEnums.h"
 #include "player/ObjectState.h"
 
@@ -18,8 +17,6 @@ public:
     EnemyStateType state_type = EnemyStateType::None;
     EnemyController* m_enemy = nullptr;
     bool enable_change_state = true;
-    // The clip its logic asks after each frame.
-    AnimationUtil::ClipRef clip_ref;
 
     void DoStateLogic(float deltaTime) override {}
     EnemyStateType GetStateType() const { return state_type; }

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using engine::AnimationClip;
 using engine::GameObject;
 using engine::WrapMode;
@@ -119,67 +117,6 @@ TEST_F(AnimUtilTest, StopOneOrAllAndSpeedFromADuration) {
     EXPECT_FALSE(AnimationUtil::IsPlayingAnimation(actor, "Run"));
     AnimationUtil::SetAnimationSpeedWithLength(actor, "Reload", 0.5f);
     EXPECT_FLOAT_EQ(S("Reload")->speed, 4);
-}
-
-// One kept state answers as a fresh lookup would through everything that may change the
-// state a name stands for: other names, other objects, clips removed and added again under
-// the same name, the component replaced. A stale state would answer wrongly, or read freed
-// memory under the sanitizer.
-TEST_F(AnimUtilTest, AKeptClipStateAnswersAsAFreshLookup) {
-    auto clip = [](const char* name, float length) {
-        auto c = std::make_shared<AnimationClip>();
-        c->name = name;
-        c->length = length;
-        return c;
-    };
-    GameObject* other = world.CreateObject("Other");
-    engine::Animation* other_anim = other->AddComponent<engine::Animation>();
-    other_anim->play_automatically = false;
-    other_anim->AddClip(clip("Run", 4.0f));
-    GameObject* const none = nullptr;
-
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-        GameObject* const* obj;  // read after the change: it may make the object anew
-        const char* name;
-    };
-    const Step steps[] = {
-        {"first ask", [] {}, &actor, "Run"},
-        {"played", [&] { anim->Play("Run"); }, &actor, "Run"},
-        {"time past the end", [&] { S("Run")->time = 1.5f; S("Run")->wrap_mode = WrapMode::Once; }, &actor, "Run"},
-        {"another name", [&] { anim->Play("Reload"); S("Reload")->time = 1.2f; }, &actor, "Reload"},
-        {"back to the first", [] {}, &actor, "Run"},
-        {"an earlier clip removed", [&] { anim->RemoveClip("Shoot"); }, &actor, "Run"},
-        {"the clip removed", [&] { anim->RemoveClip("Run"); }, &actor, "Run"},
-        {"added again, not playing", [&] { anim->AddClip(clip("Run", 0.25f)); }, &actor, "Run"},
-        {"played again", [&] { anim->Play("Run"); S("Run")->time = 0.3f; }, &actor, "Run"},
-        {"another object", [&] { other_anim->Play("Run"); }, &other, "Run"},
-        {"a missing clip", [] {}, &actor, "Missing"},
-        {"back again", [] {}, &actor, "Run"},
-        {"the component replaced", [&] {
-             world.DestroyImmediate(actor);
-             actor = world.CreateObject("Actor");
-             anim = actor->AddComponent<engine::Animation>();
-             anim->play_automatically = false;
-             anim->AddClip(clip("Run", 3.0f));
-         }, &actor, "Run"},
-        {"an object without one", [] {}, &none, "Run"},
-    };
-    AnimationUtil::ClipRef ref;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.change();
-        GameObject* obj = *step.obj;
-        for (int pass = 0; pass < 2; ++pass) {  // the kept state's first answer and a later one
-            EXPECT_EQ(AnimationUtil::IsPlayingAnimation(obj, step.name, ref),
-                      AnimationUtil::IsPlayingAnimation(obj, step.name));
-            EXPECT_EQ(AnimationUtil::AnimationEnds(obj, step.name, ref), AnimationUtil::AnimationEnds(obj, step.name));
-            for (float fraction : {0.5f, 1.0f})
-                EXPECT_EQ(AnimationUtil::IsAnimationPlayedPercentage(obj, step.name, fraction, ref),
-                          AnimationUtil::IsAnimationPlayedPercentage(obj, step.name, fraction));
-        }
-    }
 }
 
 TEST_F(AnimUtilTest, AnimCallBackSwitchesItsTargetsOffAtCreationAndOnByIndex) {
