@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "audio/AnimationUtil.h"
@@ -164,17 +163,15 @@ void ShooterGameCamera::Orbit(const Vector3& local_point) {
 }
 
 namespace {
-template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
-
 // The follow writes the same pose frame after frame while the player stands and looks still;
 // writing it again would only mark the hierarchy under it stale and count as a move. Only an
 // unparented transform is checked: its local pose is what SetRotation and SetPosition store.
 void KeepRotation(engine::Transform& t, const Quaternion& r) {
-    if (!t.Parent() && SameBits(t.LocalRotation(), glm::normalize(r))) return;
+    if (!t.Parent() && engine::SameBits(t.LocalRotation(), glm::normalize(r))) return;
     t.SetRotation(r);
 }
 void KeepPosition(engine::Transform& t, const Vector3& p) {
-    if (!t.Parent() && SameBits(t.LocalPosition(), p)) return;
+    if (!t.Parent() && engine::SameBits(t.LocalPosition(), p)) return;
     t.SetPosition(p);
 }
 

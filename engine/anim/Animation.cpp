@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -545,7 +544,7 @@ void Animation::WritePose() {
                 // Held tracks sample their inner value strictly between their ends.
                 const bool inside = first && s.held_count_ > 0 && t > s.held_lo_ && t < s.held_hi_;
                 if (inside && !shared_nodes_ && s.held_pass_ + 1 == pass_ && s.held_outside_ == outside_writes_ &&
-                    std::memcmp(&s.held_weight_, &w, sizeof w) == 0) {
+                    SameBits(s.held_weight_, w)) {
                     for (uint32_t i : s.moving_) write(s.bindings_[i]);
                 } else {
                     for (auto& b : s.bindings_) write(b);
@@ -617,8 +616,7 @@ void Animation::WriteSlot(Slot& slot, Transform* node, const Vector4& sum, float
         return;
     }
     // A held pose blends the same sums frame after frame: the rotation they make is kept.
-    if (!slot.made || std::memcmp(&slot.made_sum, &sum, sizeof sum) != 0 ||
-        std::memcmp(&slot.made_total, &total, sizeof total) != 0) {
+    if (!slot.made || !SameBits(slot.made_sum, sum) || !SameBits(slot.made_total, total)) {
         Vector4 rest = slot.rest;
         if (glm::dot(rest, sum) < 0) rest = -rest;
         const Vector4 v = sum + rest * (1 - total);

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace engine {
 
@@ -142,9 +141,6 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
 }
 
 namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
 // What Rotation() and SetRotation() work out, step by step.
 Quaternion TurnedLocal(Quaternion local, const Quaternion* parent, const Quaternion& first, const Quaternion& second) {

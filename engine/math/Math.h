@@ -2,6 +2,7 @@
 // Value types and single-precision helpers shared by the engine and the game.
 // Conventions: y is up, +z is forward, +x is right (a left-handed frame); angles are degrees.
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -141,6 +142,13 @@ Quaternion Inverse(const Quaternion& q);
 float      Angle(const Quaternion& a, const Quaternion& b);
 
 } // namespace Quat
+
+// The same to the bit: what a memo keyed on floats asks, where == takes 0 for -0 and never
+// matches a NaN.
+template <class T>
+inline bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // Inline: every transform refresh makes one.
 inline Matrix4x4 TRS(const Vector3& t, const Quaternion& r, const Vector3& s) {

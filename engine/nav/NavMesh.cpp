@@ -324,9 +324,8 @@ bool NavMesh::FindPath(const Vector3& from, const Vector3& to, NavPath& out) con
 }
 
 void NavMesh::FindPathEnd(const Vector3& point, unsigned int& ref, float* nearest) const {
-    auto same = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (const NearestMemo& m : nearest_memo_) {
-        if (m.used && same(m.point, point)) {
+        if (m.used && SameBits(m.point, point)) {
             ref = m.ref;
             std::memcpy(nearest, m.nearest, sizeof m.nearest);
             return;

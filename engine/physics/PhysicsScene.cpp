@@ -285,6 +285,8 @@ private:
     }
 };
 
+// Plain values compare whole; a transform only in what Bullet sets of it.
+using engine::SameBits;
 bool SameBits(const btTransform& a, const btTransform& b) {
     // The three values of each vector, not the fourth Bullet leaves unset.
     auto same = [](const btVector3& x, const btVector3& y) { return std::memcmp(&x[0], &y[0], 3 * sizeof(btScalar)) == 0; };
@@ -782,7 +784,7 @@ struct SweepWalk final : btBroadphaseRayCallback {
     PhysicsBody::SweepMemo* Find(const btCollisionObject* object) {
         for (PhysicsBody::SweepMemo& m : *memos)
             if (m.object == object && m.version == version && SameBits(m.pose, object->getWorldTransform()) &&
-                SameBits(m.from, from) && SameBits(m.to, to) && SameScalar(m.entry, result.m_closestHitFraction))
+                SameBits(m.from, from) && SameBits(m.to, to) && SameBits(m.entry, result.m_closestHitFraction))
                 return &m;
         return nullptr;
     }
@@ -807,7 +809,6 @@ struct SweepWalk final : btBroadphaseRayCallback {
         btCollisionWorld::LocalConvexResult r(object, nullptr, normal, point, m.fraction);
         result.addSingleResult(r, true);
     }
-    static bool SameScalar(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     const btConvexShape* shape;
     btTransform from, to;
     btCollisionWorld::ConvexResultCallback& result;
@@ -1676,9 +1677,8 @@ bool PhysicsScene::Raycast(RaycastMemo& memo, const Vector3& origin, const Vecto
                            float max_distance, int mask, bool triggers) {
     // The same question again: its segment was a valid one before.
     const bool asked_before = memo.valid_ && memo.scene_ == serial_ && memo.mask_ == mask &&
-                              memo.triggers_ == triggers && std::memcmp(&memo.origin_, &origin, sizeof origin) == 0 &&
-                              std::memcmp(&memo.direction_, &direction, sizeof direction) == 0 &&
-                              std::memcmp(&memo.max_distance_, &max_distance, sizeof max_distance) == 0;
+                              memo.triggers_ == triggers && SameBits(memo.origin_, origin) &&
+                              SameBits(memo.direction_, direction) && SameBits(memo.max_distance_, max_distance);
     btVector3 from, to;
     float length = 0;
     if (!asked_before && !CastSegment(origin, direction, max_distance, from, to, length)) return false;

@@ -7,7 +7,6 @@
 #include "engine/render/Screen.h"
 
 #include <algorithm>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -78,8 +77,7 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
     const Vector3 position = transform->Position();
     const Quaternion rotation = transform->Rotation();
     ViewMemo& m = view_memo_;
-    if (m.valid && std::memcmp(&m.position, &position, sizeof position) == 0 &&
-        std::memcmp(&m.rotation, &rotation, sizeof rotation) == 0)
+    if (m.valid && SameBits(m.position, position) && SameBits(m.rotation, rotation))
         return m.world_to_camera;
     // The camera's scale does not scale what it sees.
     m.world_to_camera = glm::inverse(TRS(position, rotation, Vector3(1)));

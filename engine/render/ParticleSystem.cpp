@@ -1,8 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -96,11 +94,10 @@ void ParticleSystem::Emit(int count) {
     }
     const size_t made = particles_.size() - before;
     const size_t moved = steps_.size();
-    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
     // Joined to the last emission when nothing can ever tell their particles apart.
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (bits(last.age) == bits(0.0f) && bits(last.lifetime) == bits(start_lifetime) && last.moved == moved) {
+        if (SameBits(last.age, 0.0f) && SameBits(last.lifetime, start_lifetime) && last.moved == moved) {
             last.count += made;
             return;
         }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,9 +34,6 @@ void Collect(Transform* t, std::vector<Transform*>& out) {
     out.push_back(t);
     for (Transform* c : t->Children()) Collect(c, out);
 }
-
-template <class T>
-bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
 struct Rig {
     GameObject* root = nullptr;

@@ -535,8 +535,6 @@ TEST(NodeTrackTest, SamplesHoldAtTheEndsInterpolateBetweenAndTurnTheShortWay) {
     EXPECT_EQ(NodeTrack{}.Sample(1), Vector4(0)); // no keys
 }
 
-bool SameBits(const Vector4& a, const Vector4& b) { return std::memcmp(&a, &b, sizeof(Vector4)) == 0; }
-
 // The cursor and the constant shortcut must give the search's answer bit for bit, whatever
 // order the times come in: forward play, wraps, jumps back, repeated and duplicate key times.
 TEST(NodeTrackTest, TheFastSampleGivesTheSearchsValueBitForBit) {

@@ -23,10 +23,8 @@ template <class T>
 bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+// A list compares by its bytes; a single value as the engine compares it.
+using engine::SameBits;
 
 void ExpectSameMaterial(const Material& a, const Material& b) {
     EXPECT_EQ(a.name, b.name);

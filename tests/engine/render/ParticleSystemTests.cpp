@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -22,8 +21,6 @@ namespace {
 
 using plain_particles::Plain;
 using plain_particles::Settings;
-
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 ::testing::AssertionResult Same(const std::vector<ParticleSystem::Particle>& got,
                                 const std::vector<ParticleSystem::Particle>& want) {
