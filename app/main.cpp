@@ -1,4 +1,5 @@
 // The game's entry point: options, folders, the first scene and the frame loop.
+#include "app/Game.h"
 #include "app/Options.h"
 #include "data/GameConfig.h"
 #include "data/GameDefine.h"
@@ -14,9 +15,6 @@
 #include "engine/model/Model.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Graphics.h"
-#include "frontend/FrontendTypes.h"
-#include "player/avatars/AvatarFactory.h"
-#include "scene/SceneTypes.h"
 
 #include <SDL.h>
 
@@ -102,9 +100,7 @@ int main(int argc, char** argv) {
         ~AudioOutput() { engine::AudioDevice::Close(); }
     } audio_output(!options->headless);
 
-    RegisterMissionSceneTypes();
-    RegisterFrontendTypes();
-    RegisterAvatarTypes();
+    app::RegisterGameTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {
         engine::Log::Error("cannot start: no first scene ", options->scene);
@@ -137,17 +133,14 @@ int main(int argc, char** argv) {
             world.Tick(1.0f / static_cast<float>(engine::Time::TargetFrameRate()));
             continue;
         }
-        if (window && !window->PumpEvents()) {
-            system_quit = true;
-            break;
-        }
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        world.Tick(dt);
-        if (window) {
-            engine::Graphics::RenderFrame();
-            window->Present();
+        if (!window) {
+            world.Tick(dt);
+        } else if (!app::WindowFrame(*window, world, dt)) {
+            system_quit = true;
+            break;
         }
         auto budget = std::chrono::duration<float>(1.0f / static_cast<float>(engine::Time::TargetFrameRate()));
         auto spent = Clock::now() - now;

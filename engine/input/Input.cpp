@@ -35,7 +35,6 @@ struct Binding {
 struct InputState {
     std::vector<Touch> touches;
     std::vector<DeferredTouch> deferred;
-    bool mouse_present = false;
     bool mouse_known = false;
     Vector2 mouse{0};
     Vector2 mouse_delta{0};
@@ -50,6 +49,10 @@ struct InputState {
     std::unordered_map<Symbol, Binding> bindings;
     std::unordered_set<std::string> warned;
 };
+
+// A mouse belongs to the machine, not to a world: the window marks it before the game's first
+// world exists, and every world made while it is there reads its primary button as a touch.
+bool g_mouse_present = false;
 
 // Generations go on across worlds, so a reader never mistakes one world's input for another's.
 uint64_t NextGenerationBase() {
@@ -319,7 +322,7 @@ Touch Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::Touches() { return S().touches; }
 
-bool Input::MousePresent() { return S().mouse_present; }
+bool Input::MousePresent() { return g_mouse_present; }
 Vector3 Input::MousePosition() { return Vector3(S().mouse, 0); }
 bool Input::GetMouseButton(int b) { return ValidButton(b) && S().held[b]; }
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().went_down[b]; }
@@ -421,7 +424,7 @@ void Input::SetTouches(std::vector<Touch> touches) {
     ++s.generation;
 }
 
-void Input::SetMousePresent(bool present) { S().mouse_present = present; }
+void Input::SetMousePresent(bool present) { g_mouse_present = present; }
 
 void Input::SetMousePosition(const Vector2& pos) {
     InputState& s = Feed();
@@ -429,7 +432,7 @@ void Input::SetMousePosition(const Vector2& pos) {
     if (s.mouse_known) s.mouse_delta += pos - s.mouse;
     s.mouse_known = true;
     s.mouse = pos;
-    if (moved && s.mouse_present && s.held[0]) Move(s, kMouseFingerId, pos);
+    if (moved && g_mouse_present && s.held[0]) Move(s, kMouseFingerId, pos);
     ++s.generation;
 }
 
@@ -442,7 +445,7 @@ void Input::SetMouseButton(int b, bool down) {
         s.held_count += down ? 1 : -1;
         s.edges = true;
         // The primary button is the desktop's finger.
-        if (b == 0 && s.mouse_present) {
+        if (b == 0 && g_mouse_present) {
             if (down) Down(s, kMouseFingerId, s.mouse);
             else Up(s, kMouseFingerId, s.mouse);
         }

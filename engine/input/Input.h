@@ -8,7 +8,8 @@
 // new input frame; BeginFrame does it by hand where no world ticks.
 //
 // While a mouse is present (the desktop window) its primary button is a touch: pressing,
-// dragging and releasing it are one touch with finger id kMouseFingerId.
+// dragging and releasing it are one touch with finger id kMouseFingerId. Presence belongs to
+// the process, not to a world: it holds for worlds made after it was set, and Reset keeps it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -97,13 +98,15 @@ public:
     // Replaces this frame's touches as a whole (tests, platforms that report whole lists).
     static void SetTouches(std::vector<Touch> touches);
 
+    // The machine has a mouse (the window sets it while open, tests that stand in for one clear
+    // it again).
     static void SetMousePresent(bool present);
     static void SetMousePosition(const Vector2& position);
     static void SetMouseButton(int button, bool down);
     static void SetKey(KeyCode key, bool down);
     static void AddInputText(const std::string& text);
 
-    // Everything released and forgotten.
+    // Everything released and forgotten, but for the mouse's presence.
     static void Reset();
 };
 

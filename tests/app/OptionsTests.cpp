@@ -37,6 +37,9 @@ TEST(OptionsTest, ParsesAndRefuses) {
     EXPECT_EQ(*o->frames, 100);
     EXPECT_EQ(o->scene, "S");
     EXPECT_NE(std::string(app::Usage()).find("0 starts up"), std::string::npos) << "--help says what 0 does";
+    EXPECT_NE(std::string(app::Usage()).find("headless,\n                  the N frames run as fast as they can"),
+              std::string::npos)
+        << "--help says a headless bounded run does not wait for the clock";
 }
 
 } // namespace

@@ -37,39 +37,7 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 
-// The scene's boxes drawn as their colliders are, in a flat colour.
-void ShowBoxes(World& world, const Color& colour) {
-    auto material = std::make_shared<Material>(Shader::Find("Mobile/Diffuse"));
-    material->SetColor(colour);
-    for (auto& o : world.Objects()) {
-        auto* box = o->GetComponent<BoxCollider>();
-        if (!box) continue;
-        const Vector3 h = box->Size() * 0.5f;
-        auto mesh = std::make_shared<Mesh>("Box");
-        std::vector<Vector3> v, n;
-        std::vector<int> t;
-        for (int axis = 0; axis < 3; ++axis)
-            for (float side : {-1.0f, 1.0f}) {
-                Vector3 normal(0);
-                normal[axis] = side;
-                Vector3 u(0), w(0);
-                u[(axis + 1) % 3] = 1;
-                w[(axis + 2) % 3] = 1;
-                if (side < 0) std::swap(u, w);
-                const int base = static_cast<int>(v.size());
-                for (auto [a, b] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
-                    v.push_back(box->Center() + (normal + u * float(a) + w * float(b)) * h);
-                    n.push_back(normal);
-                }
-                for (int i : {0, 1, 2, 0, 2, 3}) t.push_back(base + i);
-            }
-        mesh->SetVertices(v);
-        mesh->SetNormals(n);
-        mesh->SetTriangles(t);
-        o->AddComponent<MeshFilter>()->mesh = mesh;
-        o->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
-    }
-}
+int Diff(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 TEST(PlayerSceneRender, TheAvatarStandsInTheSceneWhereTheCameraSeesIt) {
     GL_LEAKS_IGNORED_BEGIN();
@@ -96,7 +64,6 @@ TEST(PlayerSceneRender, TheAvatarStandsInTheSceneWhereTheCameraSeesIt) {
     {
         auto world = std::make_unique<World>();
         ASSERT_TRUE(world->LoadScene("PlayerTest"));
-        ShowBoxes(*world, Color(0.55f, 0.5f, 0.4f, 1));
         GameSceneController* scene = GameSceneController::Instance();
         ASSERT_NE(scene, nullptr);
         for (int i = 0; i < 20 && !scene->player_controller; ++i) world->Tick(1.0f / 30);
@@ -122,8 +89,7 @@ TEST(PlayerSceneRender, TheAvatarStandsInTheSceneWhereTheCameraSeesIt) {
         float sx = 0, sy = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                Color32 a = with->GetPixel32(x, y), b = without->GetPixel32(x, y);
-                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) {
+                if (Diff(with->GetPixel32(x, y), without->GetPixel32(x, y)) > 24) {
                     ++changed;
                     sx += x;
                     sy += y;
@@ -136,9 +102,20 @@ TEST(PlayerSceneRender, TheAvatarStandsInTheSceneWhereTheCameraSeesIt) {
         Vector3 mid = Camera::Main()->WorldToScreenPoint(player->transform->Position() + Vector3(0, 0.9f, 0));
         EXPECT_NEAR(sx / changed, mid.x, kWidth * 0.08f);
         EXPECT_NEAR(sy / changed, mid.y, kHeight * 0.12f);
-        // The floor is drawn below it: the bottom row is neither the background nor empty.
-        Color32 bottom = without->GetPixel32(kWidth / 2, 2), top = without->GetPixel32(2, kHeight - 2);
-        EXPECT_GT(std::abs(bottom.r - top.r) + std::abs(bottom.g - top.g) + std::abs(bottom.b - top.b), 30);
+        // The room draws itself where its colliders are: the floor round the avatar and the
+        // north wall ahead, each in its own colour, none the camera's background.
+        const Camera* cam = Camera::Main();
+        const Color32 background = Color32::FromColor(Color(0.3f, 0.32f, 0.38f, 1));
+        const auto pixel_at = [&](const Vector3& world_point) {
+            const Vector3 p = cam->WorldToScreenPoint(world_point);
+            EXPECT_GT(p.z, 0) << "in front of the camera";
+            return without->GetPixel32(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        const Vector3 at = player->transform->Position();
+        const Color32 floor = pixel_at(Vector3(at.x + 1, 0, at.z + 1)), wall = pixel_at(Vector3(at.x, 1.5f, 5.5f));
+        EXPECT_GT(Diff(floor, background), 30) << "the floor is drawn";
+        EXPECT_GT(Diff(wall, background), 30) << "the north wall is drawn";
+        EXPECT_GT(Diff(wall, floor), 10) << "the wall stands out from the floor";
         world.reset();
     }
     BuildSettings::ClearOverrides();

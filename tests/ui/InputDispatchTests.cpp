@@ -109,6 +109,7 @@ TEST_F(InputDispatch, MouseVariantTurnsThePrimaryButtonIntoOneRecordPerFrame) {
         EXPECT_EQ((*list)[0].inputType, s.expected) << "at " << s.x << "," << s.y << " held " << s.held;
         EXPECT_EQ((*list)[0].position, engine::Vector2(s.x, s.y));
     }
+    Input::SetMousePresent(false);
 }
 
 TEST_F(InputDispatch, PriorityAndPassThrough) {

@@ -22,6 +22,12 @@ using glm::vec4;
 
 using namespace parts;
 
+// The HUD lives on layer 8 in UI units (a button is 96 units wide) and its own camera draws it;
+// the scene's camera draws every other layer, or a shown panel stands in the arena as a wall of
+// blue as wide as the yard.
+constexpr int kUiLayer = 8;
+constexpr int kWorldLayers = ~(1 << kUiLayer);
+
 vec3 V(const json& j) {
     if (!j.is_array() || j.size() != 3) throw Fail{"a vector needs three numbers: " + j.dump()};
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
@@ -265,9 +271,52 @@ json ArenaScene(const json& d, const std::string& model_dir) {
     return {{"objects", objects}};
 }
 
+// The player test room: the avatar, its camera and input in a walled floor, with no mission.
+// Each box of the description is a collider and a part of the room's model, so what is drawn
+// is where the avatar collides.
+json TestRoomScene(const json& r, const std::string& model_dir) {
+    json objects = json::array();
+    json camera = Obj("Main Camera", {0, 4, -6});
+    camera["tag"] = "MainCamera";
+    camera["rotation"] = json::array({25, 0, 0});
+    camera["components"] = json::array(
+        {Comp("Camera", {{"field_of_view", 70}, {"clear_flags", 2}, {"background_color", json::array({0.3, 0.32, 0.38, 1})},
+                         {"culling_mask", kWorldLayers}}),
+         Comp("ShooterGameCamera", {{"target", {{"ref", "CameraTarget"}}}, {"shake_obj", {{"ref", "CameraShake"}}}})});
+    objects.push_back(camera);
+    objects.push_back(Obj("CameraTarget"));
+    json shake = Obj("CameraShake", {0, -50, 0});
+    shake["components"] = json::array({Comp("Animation", {{"play_automatically", false}}),
+                                       Comp("Model", {{"path", "Models/Camera/CameraShake"}})});
+    objects.push_back(shake);
+    json sun = Obj("Sun");
+    sun["rotation"] = json::array({50, -30, 0});
+    sun["components"] = json::array({Comp("Light", {{"intensity", 0.9}})});
+    objects.push_back(sun);
+    json driver = Obj("GameScene");
+    driver["components"] = json::array({Comp("GameSceneController", {{"run_mission", false}})});
+    objects.push_back(driver);
+    json input = Obj("Input");
+    input["components"] = json::array({Comp("PlatformInputController")});
+    objects.push_back(input);
+    json conf = Obj("Scene_Config");
+    conf["children"] = json::array({Points("PlayerSpawn", r.at("player_spawns"), "Spawn")});
+    objects.push_back(conf);
+    json room = Obj("Room");
+    room["components"] = json::array({Comp("Model", {{"path", model_dir + "TestRoom"}})});
+    objects.push_back(room);
+    for (const json& b : r.at("boxes")) {
+        json o = Obj(b.at("name").get<std::string>(), V(b.at("at")));
+        o["layer"] = b.at("layer");
+        o["components"] = json::array({Box(V(b.at("size")))});
+        objects.push_back(o);
+    }
+    return {{"objects", objects}};
+}
+
 json Ui(const std::string& name, vec3 at = vec3(0), json components = json::array()) {
     json o = Obj(name, at);
-    o["layer"] = 8;
+    o["layer"] = kUiLayer;
     if (!components.empty()) o["components"] = std::move(components);
     return o;
 }
@@ -305,7 +354,8 @@ json SceneBase(const json& d, const std::string& name) {
     camera["tag"] = "MainCamera";
     camera["rotation"] = json::array({25, 0, 0});
     camera["components"] = json::array(
-        {Comp("Camera", {{"field_of_view", 70}, {"clear_flags", 2}, {"background_color", json::array({0.3, 0.32, 0.38, 1})}}),
+        {Comp("Camera", {{"field_of_view", 70}, {"clear_flags", 2}, {"background_color", json::array({0.3, 0.32, 0.38, 1})},
+                         {"culling_mask", kWorldLayers}}),
          Comp("ShooterGameCamera", {{"target", {{"ref", "CameraTarget"}}}, {"shake_obj", {{"ref", "CameraShake"}}}})});
     json shake = Obj("CameraShake", {0, -50, 0});
     shake["components"] = json::array({Comp("Animation", {{"play_automatically", false}}),
@@ -485,6 +535,14 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
         const vec3 door_size = V(d.at("trap").at("enter_door").at("size"));
         door.Add("Mesh_Barrier", {0, door_size.y / 2, 0}, door_size, Colour(d, "door"));
         for (auto& f : door.Write(model_dir, "Door")) out.push_back({"resources/" + f.path, std::move(f.content)});
+
+        const json& room = description.at("test_room");
+        BoxModel test_room;
+        for (const json& b : room.at("boxes"))
+            test_room.Add("Mesh_" + b.at("name").get<std::string>(), V(b.at("at")), V(b.at("size")),
+                          Colour(room, b.at("colour").get<std::string>().c_str()));
+        for (auto& f : test_room.Write(model_dir, "TestRoom")) out.push_back({"resources/" + f.path, std::move(f.content)});
+        out.push_back({"scenes/" + room.at("scene").get<std::string>() + ".json", TestRoomScene(room, model_dir).dump(1) + "\n"});
 
         const std::string scene = ArenaScene(d, model_dir).dump(1) + "\n";
         for (const json& name : d.at("scenes")) out.push_back({"scenes/" + name.get<std::string>() + ".json", scene});

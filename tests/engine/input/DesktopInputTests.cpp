@@ -124,7 +124,20 @@ TEST_F(DesktopInputTest, TheMouseIsATouchAndItsMotionAnAxis) {
         }
         EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), s.mouse_x) << "at " << s.position.x;
     }
+    // The mark belongs to the machine: a reset keeps it, and a world made now sees the mouse too.
+    Input::Reset();
+    {
+        World later;
+        later.MakeCurrent();
+        Input::SetMousePosition({50, 60});
+        Input::SetMouseButton(0, true);
+        later.Tick(0.016f);
+        ASSERT_EQ(Input::TouchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).position, Vector2(50, 60));
+    }
+    world.MakeCurrent();
     // Without a mouse present (a phone) the button is only a button.
+    Input::SetMousePresent(false);
     Input::Reset();
     Input::SetMouseButton(0, true);
     world.Tick(0.016f);

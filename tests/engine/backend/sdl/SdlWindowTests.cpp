@@ -29,7 +29,6 @@ protected:
         o.height = 200;
         if (!window_.Open(o)) GTEST_SKIP() << "no window (" << window_.error() << ")";
         Input::Reset();
-        Input::SetMousePresent(true);
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); // what the window manager sent at opening
     }
@@ -96,4 +95,23 @@ TEST_F(SdlWindowTest, ThePrimaryButtonIsATouchInScreenPixels) {
     world.Tick(0.016f);
     ASSERT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlWindowTest, AWorldMadeAfterTheWindowOpensReadsTheMouseAsATouchUntilTheWindowCloses) {
+    // As the game starts: the window first, then the world.
+    {
+        World later;
+        later.MakeCurrent();
+        PushButton(SDL_MOUSEBUTTONDOWN, 30, 40);
+        window_->PumpEvents();
+        later.Tick(0.016f);
+        ASSERT_EQ(Input::TouchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).finger_id, Input::kMouseFingerId);
+        PushButton(SDL_MOUSEBUTTONUP, 30, 40);
+        window_->PumpEvents();
+        later.Tick(0.016f);
+    }
+    world.MakeCurrent();
+    window_.Close();
+    EXPECT_FALSE(Input::MousePresent());
 }
