@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -49,6 +50,14 @@ std::string UtcNow() {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
     return text;
+}
+
+// The kernel lists its sound cards; a machine without any says so, or has no list at all.
+bool HasSoundCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (!cards || !std::getline(cards, first)) return false;
+    return first.find("no soundcards") == std::string::npos;
 }
 
 } // namespace
@@ -96,7 +105,16 @@ int main(int argc, char** argv) {
 
     // Sound plays when a device opens; without one the game runs silent but keeps sound time.
     struct AudioOutput {
-        explicit AudioOutput(bool open) { if (open) engine::AudioDevice::Open(); }
+        explicit AudioOutput(bool open) {
+            if (!open) return;
+            // Without a sound card the ALSA library fills stderr with its search for one; the
+            // other ways out (a sound server, OSS) are still tried. A driver list set by hand wins.
+            if (!HasSoundCard()) {
+                engine::Log::Info("audio: no sound card listed; not asking ALSA");
+                setenv("ALSOFT_DRIVERS", "-alsa", 0);
+            }
+            engine::AudioDevice::Open();
+        }
         ~AudioOutput() { engine::AudioDevice::Close(); }
     } audio_output(!options->headless);
 

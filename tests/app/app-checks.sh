@@ -68,6 +68,18 @@ log)
     sed -n 2p "$work/save/game.log" | grep -q '^ *[0-9]*\.[0-9][0-9][0-9] \[info\] save folder' \
         || fail "no time on: $(sed -n 2p "$work/save/game.log")"
     ;;
+quiet-sound)
+    # Not headless, so the sound device is asked for: without a sound card the game starts
+    # silent and stderr carries nothing of the ALSA library's search for one.
+    if [ -r /proc/asound/cards ] && ! grep -q "no soundcards" /proc/asound/cards; then
+        echo "ok: $check (this machine has a sound card; nothing to check)"
+        exit 0
+    fi
+    env -u DISPLAY -u WAYLAND_DISPLAY -u ALSOFT_DRIVERS "$game" --frames 5 --save-dir "$work/save" \
+        > "$work/out" 2> "$work/err" || fail "status $?"
+    ! grep -qE "ALSA lib|AL lib" "$work/err" || fail "stderr: $(grep -E 'ALSA lib|AL lib' "$work/err" | head -n 3)"
+    grep -q "audio: no sound card listed" "$work/save/game.log" || fail "the log does not say why it is silent"
+    ;;
 *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
