@@ -1,7 +1,8 @@
 // The mission arena: one walled yard reused under every mission scene name, with the spawn
 // points, nests, graves, boss points, crow path, friendly-character points, wood boxes, the trap
 // with its doors and rail, the roam paths and the navigation surface; and the two scene bases
-// (driver, cameras, HUD, panels, crosshair, lock rectangles). The models are flat-coloured boxes.
+// (driver, cameras, HUD, panels, crosshair, lock rectangles); and the player test room. The
+// models are flat-coloured boxes.
 #include "tools/model/ModelBuilder.h"
 #include "tools/model/ModelParts.h"
 
