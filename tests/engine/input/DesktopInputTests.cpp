@@ -21,6 +21,8 @@ protected:
         Input::Reset();
         Input::ReloadKeyMap();
     }
+    // The mouse's mark outlives resets: a test that stands in for one takes it away again.
+    void TearDown() override { Input::SetMousePresent(false); }
     World world;
 };
 

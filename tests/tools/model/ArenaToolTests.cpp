@@ -1,5 +1,5 @@
-// The committed mission arena, its scenes and the scene bases are what the arena description
-// builds, and a broken description is refused with a reason.
+// The committed mission arena, its scenes, the scene bases and the player test room are what the
+// arena description builds, and a broken description is refused with a reason.
 #include "engine/core/Files.h"
 #include "tools/model/ModelBuilder.h"
 
@@ -19,8 +19,9 @@ TEST(ArenaToolTest, CommittedArenaMatchesItsDescription) {
     std::string error;
     auto files = model_tool::BuildArena(ArenaDescription(), &error);
     ASSERT_FALSE(files.empty()) << error;
-    // Three models of two files each, four scenes, two scene bases.
-    EXPECT_EQ(files.size(), 12u);
+    // Four models of two files each (the arena, the wood box, the door, the test room), the four
+    // mission scenes and the player test room's, two scene bases.
+    EXPECT_EQ(files.size(), 15u);
     for (const auto& f : files) {
         std::string committed;
         ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/" + f.path, committed)) << f.path;
@@ -38,6 +39,7 @@ TEST(ArenaToolTest, BrokenDescriptionsAreRefusedWithAReason) {
         {"no floor size", [](nlohmann::json& d) { d["arena"].erase("half_size"); }, "half_size"},
         {"short effect list", [](nlohmann::json& d) { d["arena"]["effects"].erase(0); }, "23 entries"},
         {"bad vector", [](nlohmann::json& d) { d["arena"]["inner_wall"]["center"] = {1, 2}; }, "three numbers"},
+        {"a test room box without a colour", [](nlohmann::json& d) { d["test_room"]["boxes"][0].erase("colour"); }, "colour"},
     };
     for (const Case& c : cases) {
         nlohmann::json d = ArenaDescription();
