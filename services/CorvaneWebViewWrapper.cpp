@@ -1,0 +1,77 @@
+#include "services/CorvaneWebViewWrapper.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/WebView.h"
+
+ENGINE_DEFINE_COMPONENT(CorvaneWebViewWrapper) {
+    b.Method("OnFinishLoading", &CorvaneWebViewWrapper::OnFinishLoading);
+    b.Method("OnFailLoading", &CorvaneWebViewWrapper::OnFailLoading);
+    b.Method("OnJsCallback", &CorvaneWebViewWrapper::OnJsCallback);
+}
+
+namespace {
+engine::Handle<CorvaneWebViewWrapper>& Slot() {
+    static engine::Handle<CorvaneWebViewWrapper> slot;
+    return slot;
+}
+} // namespace
+
+CorvaneWebViewWrapper* CorvaneWebViewWrapper::Instance() {
+    if (CorvaneWebViewWrapper* live = Slot().Get(); live && !live->IsDestroyPending()) return live;
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::GameObject* object = world->CreateObject("CorvaneWebViewWrapper");
+    world->DontDestroyOnLoad(object);
+    return object->AddComponent<CorvaneWebViewWrapper>();
+}
+
+void CorvaneWebViewWrapper::Awake() {
+    Slot() = this;
+    engine::WebView::SetReceiver(game_object->name);
+}
+
+void CorvaneWebViewWrapper::OnDestroy() {
+    if (Slot().Get() == this) Slot().Reset();
+}
+
+void CorvaneWebViewWrapper::Load(const std::string& url) {
+    engine::Log::Info("CorvaneWebViewWrapper:Load:", url);
+    engine::WebView::Load(url);
+}
+
+void CorvaneWebViewWrapper::Show() {
+    engine::Log::Info("CorvaneWebViewWrapper:Show");
+    engine::WebView::Show();
+}
+
+void CorvaneWebViewWrapper::Hide() {
+    engine::Log::Info("CorvaneWebViewWrapper:Hide");
+    engine::WebView::Hide();
+}
+
+void CorvaneWebViewWrapper::Close() {
+    engine::Log::Info("CorvaneWebViewWrapper:Close");
+    engine::WebView::Close();
+}
+
+void CorvaneWebViewWrapper::OnFinishLoading(const std::string& url) {
+    engine::Log::Info("CorvaneWebViewWrapper:OnFinishLoading:", url);
+    EventFinishLoading.Invoke();
+}
+
+void CorvaneWebViewWrapper::OnFailLoading(const std::string& url) {
+    engine::Log::Info("CorvaneWebViewWrapper:OnFailLoading:", url);
+    EventFailLoading.Invoke();
+}
+
+void CorvaneWebViewWrapper::OnJsCallback(const std::string& command) {
+    engine::Log::Info("CorvaneWebViewWrapper:OnJsCallback:", command);
+    EventJsCallback.Invoke(command);
+}
+
+void CorvaneWebViewWrapper::Update() {
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) Hide();
+}
