@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@ ENGINE_DEFINE_COMPONENT(AdverraEasy) {
     b.Field("AndroidAdmobRewardedAdId", &AdverraEasy::AndroidAdmobRewardedAdId);
     b.Method("Show", &AdverraEasy::Show);
     b.Method("Hide", &AdverraEasy::Hide);
+    b.Method("DestroyDuplicate", &AdverraEasy::DestroyDuplicate);
 }
 ENGINE_DEFINE_COMPONENT(Adverra3to1Sample) {
     b.Method("OnShowButton", &Adverra3to1Sample::OnShowButton);
@@ -48,12 +50,14 @@ struct AdmobState {
     double retry_delay = AndroidAdmobPlugin::kFirstRetrySeconds;
     bool retry_pending = false;
     double retry_due = 0;
+    double pending_wait = 0;
 
     // Never from inside the SDK's failure callback: the next frames take it up.
     void ScheduleRetry() {
         if (retry_pending) return;
         retry_pending = true;
         retry_due = engine::Time::RealTimeSinceStartup() + retry_delay;
+        pending_wait = retry_delay;
         engine::Log::Info(AndroidAdmobPlugin::LogTag, " loading again in ", retry_delay, " s");
         retry_delay = std::min(retry_delay * 2, AndroidAdmobPlugin::kMaxRetrySeconds);
     }
@@ -140,11 +144,17 @@ AdverraEasy* AdverraEasy::instance() {
 void AdverraEasy::Awake() {
     if (AdverraEasy* other = instance(); other && other != this) {
         engine::Log::Error("不允许同时存在多个AdverraEasy！");
-        game_object->GetWorld()->Destroy(game_object);
+        // Not from inside its own creation: the next frame removes it.
+        duplicate_ = true;
+        Invoke("DestroyDuplicate", 0.0f);
         return;
     }
     FacadeSlot() = this;
     if (engine::World* world = game_object->GetWorld()) world->DontDestroyOnLoad(game_object);
+}
+
+void AdverraEasy::DestroyDuplicate() {
+    if (engine::World* world = game_object->GetWorld()) world->Destroy(game_object);
 }
 
 void AdverraEasy::OnDestroy() {
@@ -152,7 +162,7 @@ void AdverraEasy::OnDestroy() {
 }
 
 void AdverraEasy::OnEnable() {
-    if (connected_ || !auto_connect || instance() != this) return;
+    if (duplicate_ || connected_ || !auto_connect || instance() != this) return;
     connected_ = true;
     Init(AndroidAdmobAppId + "," + AndroidAdmobAdId + "," + AndroidAdmobRewardedAdId);
 }
@@ -177,7 +187,7 @@ void AdverraEasy::Show() {
 void AdverraEasy::Hide() { m_wait_to_show = false; }
 
 void AdverraEasy::Update() {
-    if (!m_wait_to_show || !AdverraPlugin::IsAdReady()) return;
+    if (duplicate_ || !m_wait_to_show || !AdverraPlugin::IsAdReady()) return;
     CorvaneAds* ads = CorvaneAds::Instance();
     if (!ads || !ads->IsConfigReady()) return;
     if (ads->EnableAd()) AdverraPlugin::Show(AdverraPlugin::ENUM_REQUEST_TYPE::INTERSTITIAL);
@@ -349,6 +359,10 @@ void AndroidAdmobPlugin::ShowRewardedAd(AdverraEasy::ResultCallback result) {
 size_t AndroidAdmobPlugin::QueuedCount() { return Admob() ? Admob()->rewarded_ads.size() : 0; }
 double AndroidAdmobPlugin::RetryDelay() { return Admob() ? Admob()->retry_delay : kFirstRetrySeconds; }
 bool AndroidAdmobPlugin::IsRetryPending() { return Admob() && Admob()->retry_pending; }
+double AndroidAdmobPlugin::PendingWait() { return IsRetryPending() ? Admob()->pending_wait : 0.0; }
+double AndroidAdmobPlugin::RetryIn() {
+    return IsRetryPending() ? Admob()->retry_due - engine::Time::RealTimeSinceStartup() : 0.0;
+}
 
 engine::AdvertSdk::Request AndroidAdmobPlugin::BuildRequest() {
     AdvertSdk::Request request;

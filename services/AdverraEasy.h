@@ -36,9 +36,11 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
     void Update() override;
+    void DestroyDuplicate();
 
 private:
     bool m_wait_to_show = false;
+    bool duplicate_ = false;
     bool connected_ = false;
 };
 
@@ -78,6 +80,8 @@ public:
     static size_t QueuedCount();
     static double RetryDelay();      // the delay the next failure waits
     static bool IsRetryPending();
+    static double RetryIn();         // seconds until the pending retry loads
+    static double PendingWait();     // the whole wait of the pending retry
     static engine::AdvertSdk::Request BuildRequest();
 };
 

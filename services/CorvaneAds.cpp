@@ -21,7 +21,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-engine::Handle<CorvaneAds>& Slot() {
+engine::Handle<CorvaneAds>& HolderSlot() {
     static engine::Handle<CorvaneAds> slot;
     return slot;
 }
@@ -100,7 +100,7 @@ std::optional<CorvaneAds::Configure> CorvaneAds::Configure::Parse(std::string_vi
 }
 
 CorvaneAds* CorvaneAds::Instance() {
-    if (CorvaneAds* live = Slot().Get(); live && !live->IsDestroyPending()) return live;
+    if (CorvaneAds* live = HolderSlot().Get(); live && !live->IsDestroyPending()) return live;
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
     engine::GameObject* object = world->CreateObject("CorvaneAds");
@@ -108,10 +108,10 @@ CorvaneAds* CorvaneAds::Instance() {
     return object->AddComponent<CorvaneAds>();
 }
 
-void CorvaneAds::Awake() { Slot() = this; }
+void CorvaneAds::Awake() { HolderSlot() = this; }
 
 void CorvaneAds::OnDestroy() {
-    if (Slot().Get() == this) Slot().Reset();
+    if (HolderSlot().Get() == this) HolderSlot().Reset();
 }
 
 std::string CorvaneAds::ConfigUrl() {

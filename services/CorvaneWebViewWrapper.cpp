@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/WebView.h"
+#include "services/Utf8.h"
 
 ENGINE_DEFINE_COMPONENT(CorvaneWebViewWrapper) {
     b.Method("OnFinishLoading", &CorvaneWebViewWrapper::OnFinishLoading);
@@ -13,14 +14,14 @@ ENGINE_DEFINE_COMPONENT(CorvaneWebViewWrapper) {
 }
 
 namespace {
-engine::Handle<CorvaneWebViewWrapper>& Slot() {
+engine::Handle<CorvaneWebViewWrapper>& HolderSlot() {
     static engine::Handle<CorvaneWebViewWrapper> slot;
     return slot;
 }
 } // namespace
 
 CorvaneWebViewWrapper* CorvaneWebViewWrapper::Instance() {
-    if (CorvaneWebViewWrapper* live = Slot().Get(); live && !live->IsDestroyPending()) return live;
+    if (CorvaneWebViewWrapper* live = HolderSlot().Get(); live && !live->IsDestroyPending()) return live;
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
     engine::GameObject* object = world->CreateObject("CorvaneWebViewWrapper");
@@ -29,16 +30,16 @@ CorvaneWebViewWrapper* CorvaneWebViewWrapper::Instance() {
 }
 
 void CorvaneWebViewWrapper::Awake() {
-    Slot() = this;
+    HolderSlot() = this;
     engine::WebView::SetReceiver(game_object->name);
 }
 
 void CorvaneWebViewWrapper::OnDestroy() {
-    if (Slot().Get() == this) Slot().Reset();
+    if (HolderSlot().Get() == this) HolderSlot().Reset();
 }
 
 void CorvaneWebViewWrapper::Load(const std::string& url) {
-    engine::Log::Info("CorvaneWebViewWrapper:Load:", url);
+    engine::Log::Info("CorvaneWebViewWrapper:Load:", utf8::Printable(url));
     engine::WebView::Load(url);
 }
 
@@ -58,17 +59,17 @@ void CorvaneWebViewWrapper::Close() {
 }
 
 void CorvaneWebViewWrapper::OnFinishLoading(const std::string& url) {
-    engine::Log::Info("CorvaneWebViewWrapper:OnFinishLoading:", url);
+    engine::Log::Info("CorvaneWebViewWrapper:OnFinishLoading:", utf8::Printable(url));
     EventFinishLoading.Invoke();
 }
 
 void CorvaneWebViewWrapper::OnFailLoading(const std::string& url) {
-    engine::Log::Info("CorvaneWebViewWrapper:OnFailLoading:", url);
+    engine::Log::Info("CorvaneWebViewWrapper:OnFailLoading:", utf8::Printable(url));
     EventFailLoading.Invoke();
 }
 
 void CorvaneWebViewWrapper::OnJsCallback(const std::string& command) {
-    engine::Log::Info("CorvaneWebViewWrapper:OnJsCallback:", command);
+    engine::Log::Info("CorvaneWebViewWrapper:OnJsCallback:", utf8::Printable(command));
     EventJsCallback.Invoke(command);
 }
 

@@ -25,13 +25,13 @@ struct TakerSlot {
     const bool* load_config_save_path = nullptr;
 };
 
-TakerSlot& Slot() {
+TakerSlot& TakerSlotRef() {
     static TakerSlot slot;
     return slot;
 }
 
 std::string SaveFolder() {
-    std::string dir = engine::Files::SaveDir();
+    std::string dir = engine::Paths::SaveDir();
     if (!dir.empty() && dir.back() != '/') dir.push_back('/');
     return dir;
 }
@@ -39,7 +39,7 @@ std::string SaveFolder() {
 } // namespace
 
 void GameVersion::SetTaker(Taker taker, const bool* load_config_save_path) {
-    Slot() = {std::move(taker), load_config_save_path};
+    TakerSlotRef() = {std::move(taker), load_config_save_path};
 }
 
 void GameVersion::CheckGameVersionInstance() {
@@ -92,7 +92,7 @@ std::string GameVersion::ConfigDownloadUrl(const std::string& table_file_name) c
 }
 
 void GameVersion::CheckRemoteGameVersion(OnServerVersion callback, OnServerVersionError callback_error) {
-    const bool* local = Slot().load_config_save_path;
+    const bool* local = TakerSlotRef().load_config_save_path;
     if (engine::BuildSettings::IsEditor() && local && *local) {
         const std::string path = SaveFolder() + std::string(kVersionFile);
         std::string scrambled;
@@ -125,7 +125,7 @@ void GameVersion::TakeVersionFile(const std::string& scrambled, const OnServerVe
     const std::string text = Encipher(scrambled);
     engine::Log::Info("GameVersion: version file\n", text);
     std::optional<Taken> taken;
-    if (Slot().take) taken = Slot().take(text);
+    if (TakerSlotRef().take) taken = TakerSlotRef().take(text);
     else engine::Log::Error("GameVersion: no game data takes the version file");
     if (!taken) {
         // The reason is logged by the taker; the last good check stays in force.
