@@ -544,3 +544,29 @@ TEST_F(AdvertTest, TheFirstSceneCarriesTheFacadeConnectedAndWaiting) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AdvertTest, TheDemonstrationScriptsDriveTheFacade) {
+    ServeConfig(Config({{"useRewardGlobalAndroid", 0}}));
+    Connect();
+    engine::GameObject* object = world->CreateObject("Sample");
+    auto* sample = object->AddComponent<Adverra3to1Sample>();
+    auto* ui = object->AddComponent<Adverra3to1SampleUI>();
+    EXPECT_EQ(Adverra3to1SampleUI::instance(), ui);
+    engine::LogCapture log;
+    sample->OnRewardedButton();
+    EXPECT_TRUE(log.Contains("视频奖励 True"));
+    sample->OnShowButton();
+    EXPECT_TRUE(AdverraEasy::instance()->IsWaitingToShow() || AdvertSdk::LoadCount() > 0);
+    Tick();
+    engine::Input::SetKey(engine::KeyCode::Alpha1, true);
+    Tick();
+    engine::Input::SetKey(engine::KeyCode::Alpha1, false);
+    CorvaneDialog* dialog = CorvaneDialog::Instance();
+    ASSERT_TRUE(dialog->IsShown());
+    dialog->OnButtonClick();
+    EXPECT_TRUE(log.Contains("click confirm"));
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/GameDefine.h"
 #include "data/GameVersionCheck.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -136,8 +137,10 @@ protected:
         GameServiceFixture::SetUp();
         engine::BuildSettings::Override("account_url", service->BaseUrl() + "/game/morbrik/new_version/");
         GameConfig::CheckGameConfig();
-        GameData::CheckGameData();
-        profile = GameData::Instance();
+        // As CheckGameData does, with the new profile's first statistics event sent to the test service.
+        profile = world->CreateObject("GameData")->AddComponent<GameData>();
+        profile->statistics_url = service->BaseUrl() + std::string(GameServiceRequests::kStatisticsPath);
+        profile->Init();
         config = GameConfig::Instance();
         version = GameVersion::Instance();
         ASSERT_TRUE(profile && config && version);
@@ -173,8 +176,15 @@ TEST_F(VersionCheckTest, TheShippedFileMadeByTheToolIsServedAndTakenWithoutAChan
 
     const auto announced_before = std::vector(config->Remote_Config_Version_Set.begin(),
                                               config->Remote_Config_Version_Set.end());
+    profile->timeserver_url = GameServiceRequests::DefaultTimeserverUrl();
+    profile->statistics_url = GameServiceRequests::DefaultStatisticsUrl();
+    profile->redeem_get_url = GameServiceRequests::DefaultRedeemGetUrl();
+    profile->redeem_accept_url = GameServiceRequests::DefaultRedeemAcceptUrl();
     const std::string statistics_before = profile->statistics_url;
+    // Nothing differs, so nothing is saved.
+    ASSERT_TRUE(engine::Files::Remove(GameData::MainSavePath()));
     EXPECT_EQ(Check(), "true");
+    EXPECT_FALSE(engine::Files::Exists(GameData::MainSavePath()));
     EXPECT_FALSE(version->is_test_config);
     EXPECT_EQ(version->content, *engine::Resources::LoadText("Morbrik_version"));
     // Every table announced at the shipped version, the default addresses: nothing to do.
@@ -191,11 +201,23 @@ TEST_F(VersionCheckTest, TheShippedFileMadeByTheToolIsServedAndTakenWithoutAChan
     const int rand = std::stoi(received.back().target.substr(received.back().target.find('=') + 1));
     EXPECT_GE(rand, 10);
     EXPECT_LT(rand, 99999);
+
+    // In the editor with the development switch on, the file in the save folder answers at once.
+    engine::BuildSettings::Override("platform", "editor");
+    GameDefine::LOAD_CONFIG_SAVE_PATH = true;
+    service->ClearReceived();
+    std::string outcome;
+    version->CheckRemoteGameVersion([&](bool status) { outcome = status ? "true" : "false"; }, [&] { outcome = "error"; });
+    GameDefine::LOAD_CONFIG_SAVE_PATH = false;
+    EXPECT_EQ(outcome, "true");
+    EXPECT_EQ(service->ReceivedCount(), 0u);
 }
 
 TEST_F(VersionCheckTest, AServedFileTakesTheAddressesTheRatioAndTheAnnouncedRows) {
     Serve(VersionText({}));
+    ASSERT_TRUE(engine::Files::Remove(GameData::MainSavePath()));
     EXPECT_EQ(Check(), "true");
+    EXPECT_TRUE(engine::Files::Exists(GameData::MainSavePath())); // saved with the new addresses
     EXPECT_EQ(profile->timeserver_url, "http://127.0.0.1:7600/time");
     EXPECT_EQ(profile->redeem_accept_url, "http://127.0.0.1:9218/accept");
     EXPECT_FLOAT_EQ(profile->redeem_change_ratio, 0.5f);
