@@ -205,8 +205,9 @@ void AdverraEasy::ShowRewardedAd(ResultCallback result) {
         if (!missing) return answer(true);
         if (CorvaneDialog* dialog = CorvaneDialog::Instance()) {
             std::string url = missing->downloadUrl;
-            dialog->Show(CorvaneDialog::MsgName::GotoDownloadApp,
-                         [url] { engine::UrlOpener::Open(url, "CorvaneDialog download"); }, missing->checkAppName);
+            dialog->Show(
+                CorvaneDialog::MsgName::GotoDownloadApp,
+                [url] { engine::UrlOpener::Open(url, "CorvaneDialog download"); }, missing->checkAppName);
         }
         return answer(false);
     }
@@ -240,7 +241,8 @@ void AdverraPlugin::Init(const std::string& key) {
     size_t start = 0;
     for (int i = 0; i < 3; ++i) {
         size_t comma = i < 2 ? key.find(',', start) : std::string::npos;
-        parts[i] = key.substr(std::min(start, key.size()), comma == std::string::npos ? std::string::npos : comma - start);
+        parts[i] =
+            key.substr(std::min(start, key.size()), comma == std::string::npos ? std::string::npos : comma - start);
         start = comma == std::string::npos ? key.size() : comma + 1;
     }
     AndroidAdmobPlugin::Initialize(parts[0], parts[1], parts[2]);
@@ -259,8 +261,10 @@ void AdverraPlugin::Show(ENUM_REQUEST_TYPE type) {
     engine::Log::Info("adverra show ", TypeName(type), " ", static_cast<int>(type));
     CorvaneAds* ads = CorvaneAds::Instance();
     if (!ads || !ads->IsConfigReady()) return;
-    if (ads->IsUseCorvaneAds()) ads->Show();
-    else AndroidAdmobPlugin::Show();
+    if (ads->IsUseCorvaneAds())
+        ads->Show();
+    else
+        AndroidAdmobPlugin::Show();
 }
 
 bool AdverraPlugin::IsAdReady() {
@@ -324,8 +328,10 @@ void AndroidAdmobPlugin::CacheRewardedAd() {
     CreateRewarded(state->rewarded_unit_id, [](Advert loaded) {
         AdmobState* state = Admob();
         if (!state) return;
-        if (loaded) state->rewarded_ads.push_back(std::move(loaded));
-        else state->ScheduleRetry();
+        if (loaded)
+            state->rewarded_ads.push_back(std::move(loaded));
+        else
+            state->ScheduleRetry();
     });
 }
 
@@ -398,5 +404,6 @@ void Adverra3to1Sample::OnRewardedButton() {
 void Adverra3to1Sample::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Alpha1)) return;
     if (CorvaneDialog* dialog = CorvaneDialog::Instance())
-        dialog->Show(CorvaneDialog::MsgName::GotoDownloadApp, [] { engine::Log::Info("click confirm"); }, "");
+        dialog->Show(
+            CorvaneDialog::MsgName::GotoDownloadApp, [] { engine::Log::Info("click confirm"); }, "");
 }

@@ -47,8 +47,13 @@ private:
 class AdverraPlugin {
 public:
     enum class ENUM_REQUEST_TYPE {
-        BANNER_BOTTOM = 0, INTERSTITIAL = 1, BANNER_TOP = 2,
-        ICON_TOP_LEFT = 3, ICON_TOP_RIGHT = 4, ICON_BOTTOM_LEFT = 5, ICON_BOTTOM_RIGHT = 6,
+        BANNER_BOTTOM = 0,
+        INTERSTITIAL = 1,
+        BANNER_TOP = 2,
+        ICON_TOP_LEFT = 3,
+        ICON_TOP_RIGHT = 4,
+        ICON_BOTTOM_LEFT = 5,
+        ICON_BOTTOM_RIGHT = 6,
     };
     static const char* TypeName(ENUM_REQUEST_TYPE type);
 
@@ -78,10 +83,10 @@ public:
     static void ShowRewardedAd(AdverraEasy::ResultCallback result);
 
     static size_t QueuedCount();
-    static double RetryDelay();      // the delay the next failure waits
+    static double RetryDelay(); // the delay the next failure waits
     static bool IsRetryPending();
-    static double RetryIn();         // seconds until the pending retry loads
-    static double PendingWait();     // the whole wait of the pending retry
+    static double RetryIn(); // seconds until the pending retry loads
+    static double PendingWait(); // the whole wait of the pending retry
     static engine::AdvertSdk::Request BuildRequest();
 };
 

@@ -29,8 +29,10 @@ engine::Handle<CorvaneAds>& HolderSlot() {
 void TakeInt(const Json& object, const char* key, int& out) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_number()) return;
-    if (it->is_number_integer() || it->is_number_unsigned()) out = it->get<int>();
-    else if (double d = it->get<double>(); d == static_cast<int>(d)) out = static_cast<int>(d);
+    if (it->is_number_integer() || it->is_number_unsigned())
+        out = it->get<int>();
+    else if (double d = it->get<double>(); d == static_cast<int>(d))
+        out = static_cast<int>(d);
 }
 
 void TakeText(const Json& object, const char* key, std::string& out) {
@@ -168,8 +170,12 @@ engine::Task CorvaneAds::InitializeTask() {
     if (!view) co_return;
     subscribed_ = true;
     engine::Handle<CorvaneAds> self(this);
-    view->EventFinishLoading.Add([self] { if (CorvaneAds* ads = self.Get()) ads->OnFinishLoading(); });
-    view->EventFailLoading.Add([self] { if (CorvaneAds* ads = self.Get()) ads->OnFailLoading(); });
+    view->EventFinishLoading.Add([self] {
+        if (CorvaneAds* ads = self.Get()) ads->OnFinishLoading();
+    });
+    view->EventFailLoading.Add([self] {
+        if (CorvaneAds* ads = self.Get()) ads->OnFailLoading();
+    });
     view->EventJsCallback.Add([self](const std::string& command) {
         if (CorvaneAds* ads = self.Get()) ads->OnJsCallback(command);
     });

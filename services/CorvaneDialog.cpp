@@ -17,8 +17,8 @@
 
 namespace {
 
-template <class Config>
-bool ReadTexts(Config& out, const nlohmann::json& j, std::initializer_list<std::pair<const char*, std::string Config::*>> keys) {
+template <class Config> bool ReadTexts(Config& out, const nlohmann::json& j,
+                                       std::initializer_list<std::pair<const char*, std::string Config::*>> keys) {
     if (!j.is_object()) return false;
     for (const auto& [key, member] : keys) {
         auto it = j.find(key);
@@ -30,13 +30,15 @@ bool ReadTexts(Config& out, const nlohmann::json& j, std::initializer_list<std::
 }
 
 bool ReadDialogTexts(CorvaneDialog::MsgConfig& out, const nlohmann::json& j) {
-    return ReadTexts(out, j, {{"ButtonText", &CorvaneDialog::MsgConfig::ButtonText},
-                              {"GotoDownloadApp", &CorvaneDialog::MsgConfig::GotoDownloadApp}});
+    return ReadTexts(out, j,
+                     {{"ButtonText", &CorvaneDialog::MsgConfig::ButtonText},
+                      {"GotoDownloadApp", &CorvaneDialog::MsgConfig::GotoDownloadApp}});
 }
 
 bool ReadTipTexts(CorvaneTextTip::MsgConfig& out, const nlohmann::json& j) {
-    return ReadTexts(out, j, {{"NotInternet", &CorvaneTextTip::MsgConfig::NotInternet},
-                              {"RewardedAdNotReady", &CorvaneTextTip::MsgConfig::RewardedAdNotReady}});
+    return ReadTexts(out, j,
+                     {{"NotInternet", &CorvaneTextTip::MsgConfig::NotInternet},
+                      {"RewardedAdNotReady", &CorvaneTextTip::MsgConfig::RewardedAdNotReady}});
 }
 
 class NoReferences : public engine::LoadContext {
@@ -237,7 +239,8 @@ engine::Task CorvaneAdButton::Connect() {
     }
     nlohmann::json json = nlohmann::json::parse(request.Body().begin(), request.Body().end(), nullptr, false);
     if (!json.is_object()) {
-        engine::Log::Error("CorvaneAd连接失败 ", json.is_discarded() ? "the reply is not JSON" : "the reply is not a JSON object");
+        engine::Log::Error("CorvaneAd连接失败 ",
+                           json.is_discarded() ? "the reply is not JSON" : "the reply is not a JSON object");
         co_return;
     }
     auto text = [&json](const char* key) {
@@ -254,7 +257,7 @@ void CorvaneAdButton::OnClick() {
     if (!connected_) return;
     const std::string_view package = GameServiceRequests::kGameName;
     const bool taptap = !taptapKeyword.empty() && package.size() >= taptapKeyword.size() &&
-                        package.substr(package.size() - taptapKeyword.size()) == taptapKeyword;
+        package.substr(package.size() - taptapKeyword.size()) == taptapKeyword;
     const std::string& link = taptap ? _URLConfig.taptap : _URLConfig.google;
     if (link.empty()) return;
     engine::UrlOpener::Open(link, "CorvaneAd go to url");

@@ -47,8 +47,8 @@ void CorvaneGlobalUI::SetLimitDelayFrame(bool value, int frames) {
     limit_value_ = value;
     set_limit_delay_frame_ = frames;
     // Called during a frame, that frame does not count: the change lands on the frames-th after.
-    set_frame_ = engine::World::Current() && engine::World::Current()->InFrame() ? engine::Time::FrameCount()
-                                                                              : UINT64_MAX;
+    set_frame_ =
+        engine::World::Current() && engine::World::Current()->InFrame() ? engine::Time::FrameCount() : UINT64_MAX;
 }
 
 void CorvaneGlobalUI::Update() {

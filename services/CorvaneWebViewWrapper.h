@@ -14,7 +14,9 @@ public:
         listeners_.emplace_back(++last_id_, std::move(listener));
         return last_id_;
     }
-    void Remove(int id) { std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; }); }
+    void Remove(int id) {
+        std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    }
     void Invoke(const Args&... args) const {
         // A listener may add or remove others: call a copy.
         auto now = listeners_;

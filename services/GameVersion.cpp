@@ -82,13 +82,13 @@ int GameVersion::CacheBuster() {
 }
 
 std::string GameVersion::VersionFileUrl() {
-    return engine::BuildSettings::Get("account_url") + std::string(kVersionFile) + "?rand=" +
-           std::to_string(CacheBuster());
+    return engine::BuildSettings::Get("account_url") + std::string(kVersionFile) +
+        "?rand=" + std::to_string(CacheBuster());
 }
 
 std::string GameVersion::ConfigDownloadUrl(const std::string& table_file_name) const {
     return engine::BuildSettings::Get("account_url") + (is_test_config ? "ConfigTest/" : "Config/") +
-           MD5Sample::GetMd5String(table_file_name) + ".bytes?rand=" + std::to_string(CacheBuster());
+        MD5Sample::GetMd5String(table_file_name) + ".bytes?rand=" + std::to_string(CacheBuster());
 }
 
 void GameVersion::CheckRemoteGameVersion(OnServerVersion callback, OnServerVersionError callback_error) {
@@ -125,8 +125,10 @@ void GameVersion::TakeVersionFile(const std::string& scrambled, const OnServerVe
     const std::string text = Encipher(scrambled);
     engine::Log::Info("GameVersion: version file\n", text);
     std::optional<Taken> taken;
-    if (TakerSlotRef().take) taken = TakerSlotRef().take(text);
-    else engine::Log::Error("GameVersion: no game data takes the version file");
+    if (TakerSlotRef().take)
+        taken = TakerSlotRef().take(text);
+    else
+        engine::Log::Error("GameVersion: no game data takes the version file");
     if (!taken) {
         // The reason is logged by the taker; the last good check stays in force.
         if (callback_error) callback_error();

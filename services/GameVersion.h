@@ -67,7 +67,7 @@ public:
     // folder as "Morbrik_version.bytes". False, logged, when there is no text or no folder.
     static bool OutputVersionCheckFile();
 
-    std::string content;      // the last version text that passed its check, unscrambled
+    std::string content; // the last version text that passed its check, unscrambled
     bool is_test_config = false;
 
 private:

@@ -9,8 +9,8 @@ public:
     static int ShowMessageBox1(const std::string& title, const std::string& message, const std::string& button);
     static int ShowMessageBox2(const std::string& title, const std::string& message, const std::string& button1,
                                const std::string& button2);
-    static std::string GetMacAddr();   // "000000000000"
-    static int GetAppAcctiveTimes();   // 0
+    static std::string GetMacAddr(); // "000000000000"
+    static int GetAppAcctiveTimes(); // 0
 
     static int GetIOSYear();
     static int GetIOSMonth(); // 1-12

@@ -57,7 +57,7 @@ std::optional<double> NistTime::ParseDateTimeFromString(std::string_view reply, 
     double advance_ms = 0;
     if (!Whole(fields[0], mjd) || !Triple(fields[2], hms) || !Whole(fields[6], advance_ms)) return fail();
     return static_cast<double>(mjd - kMjdOfUnixEpoch) * 86400.0 + hms[0] * 3600.0 + hms[1] * 60.0 + hms[2] -
-           advance_ms / 1000.0;
+        advance_ms / 1000.0;
 }
 
 std::optional<double> NistTime::GetNistTime() {

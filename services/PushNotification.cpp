@@ -25,9 +25,8 @@ void PushNotification::ReSetNotifications() {
     // A freshly seeded generator of its own, so the order differs from run to run and takes no
     // draw from the game's seeded source.
     std::minstd_rand generator(std::random_device{}());
-    std::vector<std::string> order = Shuffle([&generator](size_t length) {
-        return std::uniform_int_distribution<size_t>(0, length)(generator);
-    });
+    std::vector<std::string> order =
+        Shuffle([&generator](size_t length) { return std::uniform_int_distribution<size_t>(0, length)(generator); });
     for (size_t i = 0; i < order.size(); ++i)
         LocalNotificationWrapper::Schedule(order[i], kInterval * static_cast<std::int64_t>(i + 1));
     engine::Log::Info("PushNotification: three reminders armed (recorded; no notifications on this platform)");

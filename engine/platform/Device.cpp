@@ -61,8 +61,10 @@ std::string SystemLanguage::Name() {
 }
 
 void SystemLanguage::Set(std::string name) {
-    if (name.empty()) State().language.reset();
-    else State().language = std::move(name);
+    if (name.empty())
+        State().language.reset();
+    else
+        State().language = std::move(name);
 }
 
 std::string SystemLanguage::FromLocale(std::string_view locale) {
@@ -75,9 +77,9 @@ std::string SystemLanguage::FromLocale(std::string_view locale) {
         return "Chinese";
     }
     static const std::pair<const char*, const char*> names[] = {
-        {"de", "German"},  {"fr", "French"},   {"es", "Spanish"},    {"it", "Italian"}, {"ja", "Japanese"},
+        {"de", "German"},  {"fr", "French"},     {"es", "Spanish"}, {"it", "Italian"}, {"ja", "Japanese"},
         {"ko", "Korean"},  {"pt", "Portuguese"}, {"ru", "Russian"}, {"nl", "Dutch"},   {"pl", "Polish"},
-        {"tr", "Turkish"}, {"sv", "Swedish"},  {"ar", "Arabic"},
+        {"tr", "Turkish"}, {"sv", "Swedish"},    {"ar", "Arabic"},
     };
     for (const auto& [code, name] : names)
         if (language == code) return name;

@@ -29,10 +29,14 @@ using Json = nlohmann::json;
 using services_testing::B;
 
 Json Config(Json changes = Json::object()) {
-    Json config = {{"adsType", 1},           {"enableAd", 1},
-                   {"enableRewardAd", 1},    {"enableCheckApp", 0},
-                   {"useRewardChinaAndroid", 1}, {"useRewardGlobalAndroid", 1},
-                   {"admobTestDeviceIds", ""}, {"checkAppDatas", Json::array()}};
+    Json config = {{"adsType", 1},
+                   {"enableAd", 1},
+                   {"enableRewardAd", 1},
+                   {"enableCheckApp", 0},
+                   {"useRewardChinaAndroid", 1},
+                   {"useRewardGlobalAndroid", 1},
+                   {"admobTestDeviceIds", ""},
+                   {"checkAppDatas", Json::array()}};
     config.update(changes);
     return config;
 }
@@ -170,9 +174,10 @@ TEST_F(AdvertTest, TheHousePageIsTheInterstitialOnceItHasLoaded) {
     ServeConfig(Config({{"adsType", 0}}));
     engine::WebView::SetLoadOutcome(engine::WebView::LoadOutcome::Finish);
     AdverraEasy* facade = Connect();
-    EXPECT_EQ(engine::WebView::LoadedUrl(),
-              service->BaseUrl() +
-                  "/static/corvane/KinShelf/main.html?lang=English&packet=com.corvanegame.morbrik&screenW=1280&screenH=800");
+    EXPECT_EQ(
+        engine::WebView::LoadedUrl(),
+        service->BaseUrl() +
+            "/static/corvane/KinShelf/main.html?lang=English&packet=com.corvanegame.morbrik&screenW=1280&screenH=800");
     facade->Show();
     Frames(2);
     EXPECT_FALSE(facade->IsWaitingToShow());
@@ -197,8 +202,12 @@ TEST_F(AdvertTest, AHousePageThatFailedKeepsTheRequestPending) {
 }
 
 TEST_F(AdvertTest, EveryRewardedPathEndsWithOneResult) {
-    const Json app = {{"China", 0}, {"Global", 0}, {"Android", 1}, {"checkAppName", "Skylark"},
-                      {"checkPackName", "com.maker.skylark"}, {"downloadUrl", "https://store.invalid/skylark"}};
+    const Json app = {{"China", 0},
+                      {"Global", 0},
+                      {"Android", 1},
+                      {"checkAppName", "Skylark"},
+                      {"checkPackName", "com.maker.skylark"},
+                      {"downloadUrl", "https://store.invalid/skylark"}};
     struct Case {
         const char* name;
         Json config;
@@ -209,8 +218,22 @@ TEST_F(AdvertTest, EveryRewardedPathEndsWithOneResult) {
         bool dialog, tip;
     };
     const Case cases[] = {
-        {"check-app, all installed", Config({{"enableCheckApp", 1}, {"checkAppDatas", {app}}}), {"com.maker.skylark"}, true, false, {true}, false, false},
-        {"check-app, one missing", Config({{"enableCheckApp", 1}, {"checkAppDatas", {app}}}), {}, true, false, {false}, true, false},
+        {"check-app, all installed",
+         Config({{"enableCheckApp", 1}, {"checkAppDatas", {app}}}),
+         {"com.maker.skylark"},
+         true,
+         false,
+         {true},
+         false,
+         false},
+        {"check-app, one missing",
+         Config({{"enableCheckApp", 1}, {"checkAppDatas", {app}}}),
+         {},
+         true,
+         false,
+         {false},
+         true,
+         false},
         {"switch off", Config({{"enableRewardAd", 0}}), {}, true, true, {false}, false, false},
         {"no network", Config(), {}, false, true, {false}, false, true},
         {"region open, queue ready", Config(), {}, true, true, {true, false}, false, false},
@@ -244,8 +267,9 @@ TEST_F(AdvertTest, EveryRewardedPathEndsWithOneResult) {
             EXPECT_EQ(engine::UrlOpener::Opened(), std::vector<std::string>{"https://store.invalid/skylark"});
         }
         if (c.tip) {
-            EXPECT_EQ(tip->Text(), c.network ? "The video is not ready yet. Please try again later."
-                                             : "No Internet connection. Please check your network and try again.");
+            EXPECT_EQ(tip->Text(),
+                      c.network ? "The video is not ready yet. Please try again later."
+                                : "No Internet connection. Please check your network and try again.");
         }
     }
 }
@@ -340,15 +364,19 @@ TEST_F(AdvertTest, TheRecordFilterFollowsRegionPlatformAndPackage) {
         bool applies;
     };
     auto record = [](int china, int global, int android, const char* tail) {
-        return Json{{"China", china}, {"Global", global}, {"Android", android}, {"packNameEndString", tail},
-                    {"checkPackName", "com.maker.other"}, {"checkAppName", "Other"}};
+        return Json{{"China", china},
+                    {"Global", global},
+                    {"Android", android},
+                    {"packNameEndString", tail},
+                    {"checkPackName", "com.maker.other"},
+                    {"checkAppName", "Other"}};
     };
     const Case cases[] = {
-        {record(1, 1, 1, ""), true, false},  {record(1, 1, 1, ""), false, false},
-        {record(0, 0, 1, ""), true, true},   {record(0, 0, 1, ""), false, true},
-        {record(1, 0, 1, ""), true, true},   {record(1, 0, 1, ""), false, false},
-        {record(0, 1, 1, ""), false, true},  {record(0, 1, 1, ""), true, false},
-        {record(0, 0, 0, ""), false, false}, {record(0, 0, 1, "morbrik"), false, true},
+        {record(1, 1, 1, ""), true, false},         {record(1, 1, 1, ""), false, false},
+        {record(0, 0, 1, ""), true, true},          {record(0, 0, 1, ""), false, true},
+        {record(1, 0, 1, ""), true, true},          {record(1, 0, 1, ""), false, false},
+        {record(0, 1, 1, ""), false, true},         {record(0, 1, 1, ""), true, false},
+        {record(0, 0, 0, ""), false, false},        {record(0, 0, 1, "morbrik"), false, true},
         {record(0, 0, 1, ".morbrik"), false, true}, {record(0, 0, 1, "morbrikx"), false, false},
     };
     ServeConfig(Config());
@@ -396,7 +424,8 @@ TEST_F(AdvertTest, TheDialogHoldsInputUntilThirtyFramesAfterItsButton) {
     EXPECT_FALSE(dialog->IsShown());
     CorvaneGlobalUI* limiter = CorvaneGlobalUI::Instance();
     int confirmed = 0;
-    dialog->Show(CorvaneDialog::MsgName::GotoDownloadApp, [&] { ++confirmed; }, "Skylark");
+    dialog->Show(
+        CorvaneDialog::MsgName::GotoDownloadApp, [&] { ++confirmed; }, "Skylark");
     EXPECT_TRUE(limiter->IsLimitInput());
     Tick();
     engine::Input::SetKey(engine::KeyCode::Return, true);
@@ -479,14 +508,16 @@ TEST_F(AdvertTest, LinksFromThePageOrTheConfigurationOpenOnlyAsWebAddresses) {
 }
 
 TEST_F(AdvertTest, ThePromotionButtonOpensTheLinkItsConfigurationNames) {
-    service->PutFile("promo.json", B(Json{{"apple", "https://a.invalid/a"}, {"google", "https://g.invalid/g"},
-                                          {"taptap", "https://t.invalid/t"}}
-                                         .dump()));
+    service->PutFile(
+        "promo.json",
+        B(Json{{"apple", "https://a.invalid/a"}, {"google", "https://g.invalid/g"}, {"taptap", "https://t.invalid/t"}}
+              .dump()));
     struct Case {
         const char* keyword;
         const char* opened;
     };
-    for (Case c : {Case{"", "https://g.invalid/g"}, Case{"morbrik", "https://t.invalid/t"}, Case{"other", "https://g.invalid/g"}}) {
+    for (Case c : {Case{"", "https://g.invalid/g"}, Case{"morbrik", "https://t.invalid/t"},
+                   Case{"other", "https://g.invalid/g"}}) {
         engine::GameObject* button = world->CreateObject("PromoButton");
         engine::GameObject* holder = world->CreateObject("Promo");
         holder->SetActive(false);

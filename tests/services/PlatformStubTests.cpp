@@ -184,10 +184,18 @@ TEST(NistTimeTest, ReadsTheDaytimeReplyOfALoopbackServer) {
 }
 
 TEST(SystemLanguageTest, LocalesNameTheirLanguages) {
-    struct Case { const char* locale; const char* name; bool chinese; };
+    struct Case {
+        const char* locale;
+        const char* name;
+        bool chinese;
+    };
     const Case cases[] = {
-        {"zh_CN.UTF-8", "ChineseSimplified", true}, {"zh_TW", "ChineseTraditional", true}, {"zh", "Chinese", true},
-        {"en_GB.UTF-8", "English", false},         {"C", "English", false},               {"", "English", false},
+        {"zh_CN.UTF-8", "ChineseSimplified", true},
+        {"zh_TW", "ChineseTraditional", true},
+        {"zh", "Chinese", true},
+        {"en_GB.UTF-8", "English", false},
+        {"C", "English", false},
+        {"", "English", false},
         {"de_DE@euro", "German", false},
     };
     for (const Case& c : cases) {

@@ -26,7 +26,7 @@ using services_testing::B;
 // A version file in the service's format; `edit` changes lines before it is joined.
 std::string VersionText(const std::map<std::string, std::string>& singles,
                         const std::vector<std::pair<std::string, std::string>>& rows = {{"AvatarCfg", "2.1.1"},
-                                                                                         {"WeaponCfg", "2.1.3"}},
+                                                                                        {"WeaponCfg", "2.1.3"}},
                         const std::vector<std::pair<std::string, std::string>>& test_rows = {{"SkillCfg", "9.9.9"}}) {
     std::map<std::string, std::string> values = {
         {"Ver", "2.1.2"},
@@ -42,8 +42,10 @@ std::string VersionText(const std::map<std::string, std::string>& singles,
         {"ConfigVersionCountTest", std::to_string(test_rows.size())},
     };
     for (const auto& [key, value] : singles) {
-        if (value == "<none>") values.erase(key);
-        else values[key] = value;
+        if (value == "<none>")
+            values.erase(key);
+        else
+            values[key] = value;
     }
     std::string text = "[Morbrik]\n";
     for (const auto& [key, value] : values) text += key + " = " + value + "\n";
@@ -174,8 +176,8 @@ TEST_F(VersionCheckTest, TheShippedFileMadeByTheToolIsServedAndTakenWithoutAChan
     EXPECT_EQ(GameVersion::Encipher(scrambled), *engine::Resources::LoadText("Morbrik_version"));
     service->PutFile("game/morbrik/new_version/Morbrik_version.bytes", B(scrambled));
 
-    const auto announced_before = std::vector(config->Remote_Config_Version_Set.begin(),
-                                              config->Remote_Config_Version_Set.end());
+    const auto announced_before =
+        std::vector(config->Remote_Config_Version_Set.begin(), config->Remote_Config_Version_Set.end());
     profile->timeserver_url = GameServiceRequests::DefaultTimeserverUrl();
     profile->statistics_url = GameServiceRequests::DefaultStatisticsUrl();
     profile->redeem_get_url = GameServiceRequests::DefaultRedeemGetUrl();
@@ -207,7 +209,8 @@ TEST_F(VersionCheckTest, TheShippedFileMadeByTheToolIsServedAndTakenWithoutAChan
     GameDefine::LOAD_CONFIG_SAVE_PATH = true;
     service->ClearReceived();
     std::string outcome;
-    version->CheckRemoteGameVersion([&](bool status) { outcome = status ? "true" : "false"; }, [&] { outcome = "error"; });
+    version->CheckRemoteGameVersion([&](bool status) { outcome = status ? "true" : "false"; },
+                                    [&] { outcome = "error"; });
     GameDefine::LOAD_CONFIG_SAVE_PATH = false;
     EXPECT_EQ(outcome, "true");
     EXPECT_EQ(service->ReceivedCount(), 0u);
@@ -249,8 +252,8 @@ TEST_F(VersionCheckTest, AMalformedOrMissingFileIsAFailedFetchThatChangesNothing
     const std::string content = version->content;
     const std::string statistics = profile->statistics_url;
     const float ratio = profile->redeem_change_ratio;
-    const auto announced = std::vector(config->Remote_Config_Version_Set.begin(),
-                                       config->Remote_Config_Version_Set.end());
+    const auto announced =
+        std::vector(config->Remote_Config_Version_Set.begin(), config->Remote_Config_Version_Set.end());
 
     const std::string broken[] = {
         VersionText({{"StatisticsUrl", "http://elsewhere/"}, {"ConfigVersionCount", "5"}}),

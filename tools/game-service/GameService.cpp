@@ -469,7 +469,8 @@ GameService::Reply GameService::ServeFile(const std::string& path) {
             reply.body = it->second;
             return reply;
         }
-        for (const std::string& folder : {options_.root, std::string(options_.serve_defaults ? GAME_SERVICE_FILES_DIR : "")}) {
+        for (const std::string& folder :
+             {options_.root, std::string(options_.serve_defaults ? GAME_SERVICE_FILES_DIR : "")}) {
             if (folder.empty()) continue;
             std::string file = (std::filesystem::path(folder) / relative).string();
             std::string content;
