@@ -141,7 +141,7 @@ TEST_F(AdvertTest, TheServedDefaultPaysARewardWithoutAnAdvertAndShowsNoInterstit
 }
 
 TEST_F(AdvertTest, AnInterstitialAskedForEarlyWaitsForTheFirstReadyFrame) {
-    ServeConfig(Config());
+    ServeConfig(Config({{"admobTestDeviceIds", "dev-1,dev-2"}}));
     AdvertSdk::Current().loads = true;
     AdverraEasy* facade = Connect(false);
     facade->Show();
@@ -151,11 +151,8 @@ TEST_F(AdvertTest, AnInterstitialAskedForEarlyWaitsForTheFirstReadyFrame) {
     EXPECT_FALSE(facade->IsWaitingToShow());
     Frames(3);
     EXPECT_EQ(AdvertSdk::ShowCount(), 1);
-
-    // Hide right after Show: it never appears.
-    facade->Hide();
-    service->ClearReceived();
-    engine::WebView::SetLoadOutcome(engine::WebView::LoadOutcome::Fail);
+    // Every load names the configuration's test devices.
+    EXPECT_EQ(AdvertSdk::LastTestDevices(), (std::vector<std::string>{"dev-1", "dev-2"}));
 }
 
 TEST_F(AdvertTest, HideAfterShowStopsAPendingInterstitial) {
