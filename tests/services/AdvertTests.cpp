@@ -556,7 +556,7 @@ TEST_F(AdvertTest, ASecondFacadeRemovesItself) {
 
 TEST_F(AdvertTest, TheFirstSceneCarriesTheFacadeConnectedAndWaiting) {
     testing_support::FreshSaveDir("advert-first-scene");
-    // The new profile's first statistics event goes to the default port, where nothing listens.
+    // This binary has no front end: the scene's start-up script is an unknown type here (logged).
     engine::LogCapture log;
     ASSERT_TRUE(world->LoadScene("GameStart"));
     AdverraEasy* facade = AdverraEasy::instance();
