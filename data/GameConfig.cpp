@@ -8,6 +8,7 @@
 
 #include "data/DataCipher.h"
 #include "data/GameData.h"
+#include "data/GameVersionCheck.h"
 #include "data/Utils.h"
 #include "data/config/ConfigXml.h"
 #include "engine/core/Files.h"
@@ -152,6 +153,7 @@ void GameConfig::CheckGameConfig() {
     }
     wwwClient::CheckWwwClient();
     IapCenter::CheckIapCenter();
+    GameVersionCheck::Install();
     GameVersion::CheckGameVersionInstance();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 ENGINE_DEFINE_COMPONENT(CorvaneGlobalUI) {
@@ -45,9 +46,13 @@ void CorvaneGlobalUI::SetLimitDelayFrame(bool value, int frames) {
     }
     limit_value_ = value;
     set_limit_delay_frame_ = frames;
+    // Called during a frame, that frame does not count: the change lands on the frames-th after.
+    set_frame_ =
+        engine::World::Current() && engine::World::Current()->InFrame() ? engine::Time::FrameCount() : UINT64_MAX;
 }
 
 void CorvaneGlobalUI::Update() {
+    if (engine::Time::FrameCount() == set_frame_) return;
     if (set_limit_delay_frame_ > 0 && --set_limit_delay_frame_ == 0) {
         is_limit_input_ = limit_value_;
         set_limit_delay_frame_ = -1;

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
+
 class CorvaneGlobalUI : public engine::Component {
     ENGINE_COMPONENT(CorvaneGlobalUI, engine::Component)
 public:
@@ -34,4 +36,5 @@ private:
     bool is_limit_input_ = false;
     int set_limit_delay_frame_ = -1; // -1: nothing pending
     bool limit_value_ = false;
+    uint64_t set_frame_ = UINT64_MAX; // the frame SetLimitDelayFrame was called in
 };

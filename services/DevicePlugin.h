@@ -9,6 +9,11 @@ public:
     static std::string GetCountryCode();
     static std::string GetDeviceModelDetail();
     static std::string GetSysVersion();
+    // Nothing reads these; empty on this platform too.
+    static std::string GetDeviceModel() { return {}; }
+    static std::string GetLanguageCode() { return {}; }
+    static std::string GetAppVersion() { return {}; }
+    static std::string GetAppBundleId() { return {}; }
 
     // What the stand-in answers; tests set it to play a particular phone.
     struct Answers {

@@ -185,4 +185,11 @@ std::string XorUtf16Units(std::string_view text, std::uint8_t mask) {
     return out;
 }
 
+std::string Printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
 } // namespace utf8

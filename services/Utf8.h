@@ -22,4 +22,7 @@ size_t Utf16Length(std::string_view text);
 // Only the low byte changes, so surrogates stay surrogates and the result is valid UTF-8.
 std::string XorUtf16Units(std::string_view text, std::uint8_t mask);
 
+// Control characters shown as "?", so text from outside cannot forge log lines.
+std::string Printable(std::string_view text);
+
 } // namespace utf8

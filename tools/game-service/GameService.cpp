@@ -469,13 +469,16 @@ GameService::Reply GameService::ServeFile(const std::string& path) {
             reply.body = it->second;
             return reply;
         }
-        if (options_.root.empty()) continue;
-        std::string file = (std::filesystem::path(options_.root) / relative).string();
-        std::string content;
-        if (!engine::Files::IsFile(file) || !engine::Files::ReadAllBytes(file, content)) continue;
-        Reply reply;
-        reply.body = XXTEAUtils::ToBytes(content);
-        return reply;
+        for (const std::string& folder :
+             {options_.root, std::string(options_.serve_defaults ? GAME_SERVICE_FILES_DIR : "")}) {
+            if (folder.empty()) continue;
+            std::string file = (std::filesystem::path(folder) / relative).string();
+            std::string content;
+            if (!engine::Files::IsFile(file) || !engine::Files::ReadAllBytes(file, content)) continue;
+            Reply reply;
+            reply.body = XXTEAUtils::ToBytes(content);
+            return reply;
+        }
     }
     return PlainReply(404, "not found");
 }

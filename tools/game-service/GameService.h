@@ -1,6 +1,7 @@
 #pragma once
 // A small stand-in for the game service, on loopback only: statistics, gift codes, the server
-// date and file downloads (the version file and configuration tables) from a folder. It
+// date and file downloads (the version file, configuration tables and the advert configuration)
+// from a folder. It
 // deciphers and checks what it receives and records it, and it can be told to fail, stall or
 // answer badly per path, so tests can drive the game's client through every outcome.
 //
@@ -63,6 +64,9 @@ struct Options {
     std::vector<std::uint16_t> ports{0};
     // Folder of downloadable files; empty for none.
     std::string root;
+    // After `root`, the service's own files (tools/game-service/files): the advert configuration
+    // at "static/corvane/CorvaneAds.txt".
+    bool serve_defaults = true;
     // Key of the enciphered bodies and replies (XXTEA byte form).
     std::string service_key;
     // The "datetime" the server date answers; empty for the current local time.

@@ -4,19 +4,23 @@
 //   morbrik-game-service [--port N]... [--root DIR] [--settings FILE] [--date "Y-M-D h:m:s"]
 //                        [--gift CODE=AMOUNT]...
 //
-// Without --port it listens on the game's default service ports. The service key comes from
+// Without --port it listens on the game's default service ports. It serves the version file
+// (scrambled from assets/resources/Morbrik_version.txt), --root's files and its own (the advert
+// configuration, tools/game-service/files). The service key comes from
 // the build settings file (the game's own by default), never from the command line.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
 #include <pthread.h>
 
 #include "services/GameServiceRequests.h"
+#include "services/Utf8.h"
 #include "tools/game-service/GameService.h"
 
 namespace {
@@ -89,6 +93,16 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     game_service::GameService service(options);
+    // The version file, scrambled from the shipped plain text as the developer tool does it.
+    std::ifstream version_in(GAME_ASSETS_DIR "/resources/Morbrik_version.txt");
+    std::string version_text((std::istreambuf_iterator<char>(version_in)), std::istreambuf_iterator<char>());
+    int mask = std::atoi(build.value("version_mask", std::string("0")).c_str());
+    if (version_text.empty() || mask < 1 || mask > 0x7F) {
+        std::cerr << "morbrik-game-service: no version file (text or version_mask missing)\n";
+    } else {
+        std::string scrambled = utf8::XorUtf16Units(version_text, static_cast<std::uint8_t>(mask));
+        service.PutFile("Morbrik_version.bytes", game_service::Bytes(scrambled.begin(), scrambled.end()));
+    }
     for (auto& [code, amount] : gifts) service.AddGiftCode(code, amount);
     std::string error;
     if (!service.Start(&error)) {
