@@ -359,7 +359,6 @@ void ZNetObject::OnPacket(const Packet& packet) {
 void ZNetObject::DispatchOwn(ZNetEventSystem id) { dispatcher->DispatchEvent(ToWire(PROTOCOLS::sys), uint16_t(id), nullptr); }
 
 void ZNetObject::HeartbeatStep(float elapsed) {
-    const std::shared_ptr<bool> alive = alive_;
     heart_beat_interval += elapsed;
     if (heart_beat_interval >= heart_beat_rate) {
         // Whole milliseconds, cut toward zero; the request keeps them modulo 65536.
@@ -376,7 +375,6 @@ void ZNetObject::HeartbeatStep(float elapsed) {
         is_wait_server = true;
         DispatchOwn(ZNetEventSystem::REVERSE_HEART_WAITING);
     }
-    (void)alive;
 }
 
 void ZNetObject::OnHeartBeatProess(double server_time) {
