@@ -107,8 +107,14 @@ void BM_RoomBroadcastLoopbackVsInProcess(benchmark::State& state) {
     for (int i = 0; i < kClients; ++i) {
         peers.push_back(std::make_unique<Peer>());
         peers.back()->net.Connect("127.0.0.1", server.Port());
-        peers.back()->net.Send(LoginRequest("p" + std::to_string(i)));
     }
+    if (!PumpUntil(peers, [&] {
+            for (auto& p : peers)
+                if (!p->net.IsConnected()) return false;
+            return true;
+        }))
+        return state.SkipWithError("connect failed");
+    for (int i = 0; i < kClients; ++i) peers[size_t(i)]->net.Send(LoginRequest("p" + std::to_string(i)));
     if (!PumpUntil(peers, [&] {
             for (auto& p : peers)
                 if (!p->net.MyselfUser()) return false;
