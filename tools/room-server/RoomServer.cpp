@@ -301,7 +301,9 @@ struct RoomServer::State {
             w.PushUInt16(0);
             w.PushUInt16(uint16_t(s->user_id));
             w.PushText(nickname);
-            return Send(s, kSys, CMD::sys_login_res, w);
+            Send(s, kSys, CMD::sys_login_res, w);
+            if (options.fault_on_login) Inject(*options.fault_on_login, s);
+            return;
         }
     }
 

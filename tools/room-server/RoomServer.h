@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct Options {
     uint16_t port = 0;           // 0: any free port
     std::string key;             // frame cipher key; empty turns the cipher off
     int max_rooms = 64;          // creations past this are refused as full
+    std::optional<Fault> fault_on_login;  // committed against every client right after its login reply
     std::function<void(const std::string&)> log;  // called on the server's thread
 };
 

@@ -1,10 +1,12 @@
 // morbrik-room-server: the room server as a program, for coop play beside the game. Serves until
 // SIGINT or SIGTERM.
 //
-//   morbrik-room-server [--bind ADDRESS] [--port N] [--max-rooms N] [--settings FILE]
+//   morbrik-room-server [--bind ADDRESS] [--port N] [--max-rooms N] [--settings FILE] [--fault NAME]
 //
-// It binds to 127.0.0.1 unless --bind names a LAN address. The frame cipher key comes from the
-// build settings file (the game's own by default), never from the command line.
+// It binds to 127.0.0.1 unless --bind names a LAN address, and prints "listening on ADDRESS:PORT"
+// once it serves. The frame cipher key comes from the build settings file (the game's own by
+// default), never from the command line. --fault commits one fault knob (length-9, split-frame,
+// stall, abrupt-close, ...) against every client right after it logs in.
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -21,7 +23,8 @@ namespace {
 
 int Usage(const char* why) {
     if (why) std::cerr << "morbrik-room-server: " << why << "\n";
-    std::cerr << "usage: morbrik-room-server [--bind ADDRESS] [--port N] [--max-rooms N] [--settings FILE]\n";
+    std::cerr << "usage: morbrik-room-server [--bind ADDRESS] [--port N] [--max-rooms N] [--settings FILE]"
+                 " [--fault NAME]\n";
     return 2;
 }
 
@@ -51,6 +54,11 @@ int main(int argc, char** argv) {
             if (!ReadNumber(value, 1, 65535, number)) return Usage("bad room count");
             options.max_rooms = int(number);
         } else if (arg == "--settings") settings = value;
+        else if (arg == "--fault") {
+            room_server::Fault fault;
+            if (!room_server::FaultFromName(value, fault)) return Usage(("unknown fault " + value).c_str());
+            options.fault_on_login = fault;
+        }
         else return Usage(("unknown option " + arg).c_str());
     }
 
@@ -81,10 +89,11 @@ int main(int argc, char** argv) {
         std::cerr << "morbrik-room-server: " << error << "\n";
         return 1;
     }
-    std::cerr << "morbrik-room-server: listening on " << options.bind << ":" << server.Port()
-              << (options.key.empty() ? " (cipher off)" : "") << "\n";
+    std::cout << "listening on " << options.bind << ":" << server.Port() << (options.key.empty() ? " (cipher off)" : "")
+              << std::endl;
     int signal = 0;
     sigwait(&signals, &signal);
     server.Stop();
+    std::cout << "stopped" << std::endl;
     return 0;
 }
