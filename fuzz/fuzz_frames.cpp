@@ -1,8 +1,10 @@
-// Receive path: arbitrary bytes, arriving in arbitrary pieces, through the frame cutter and the
-// header and body readers. Send path: an arbitrary body framed, enciphered, cut and read back.
+// Receive path: arbitrary bytes, arriving in arbitrary pieces, through the frame cutter, the
+// header and body readers and the connection's dispatch (every decoder and its model change).
+// Send path: an arbitrary body framed, enciphered, cut and read back.
 #include "net/FrameCutter.h"
 #include "net/NetDataObject.h"
 #include "net/Packer.h"
+#include "net/ZNetObject.h"
 
 #include "engine/core/Log.h"
 
@@ -62,10 +64,43 @@ void ReadBody(UnPacker& reader) {
     }
 }
 
+// A connection with no socket, logged in and in a room of two when `seeded`, so that notices
+// about members and the own user reach their model changes.
+std::unique_ptr<ZNetObject> Connection(bool seeded) {
+    auto net = std::make_unique<ZNetObject>([] { return 1.0; });
+    // Listeners read what they are given, as the coop screens do.
+    auto reader = [](const ZNetEventData& data) {
+        for (auto& [key, value] : data.data) FUZZ_CHECK(!key.empty() && value.index() != 0);
+    };
+    for (int id = 0; id < 40; ++id) net->AddEventListener(ZNetEventRoom(id), reader);
+    for (int id : {2, 4}) net->AddEventListener(ZNetEventSystem(id), reader);
+    if (!seeded) return net;
+    net->SetMyself(std::make_shared<ZNetUser>(1, "me", true));
+    auto room = std::make_shared<ZNetRoom>(5, "room", 1);
+    room->Joined();
+    room->AddUser(net->MyselfUser());
+    room->AddUser(std::make_shared<ZNetUser>(2, "two"));
+    net->SetCurRoom(room);
+    return net;
+}
+
+void Dispatch(ZNetObject& net, const Packet& frame) {
+    uint16_t protocol = 0, command = 0;
+    if (!frame.WatchUInt16(protocol, 4) || !frame.WatchUInt16(command, 6)) return;
+    net.Dispatcher().DispatchEvent(protocol, command, &frame);
+    if (ZNetRoomPtr room = net.CurRoom()) {
+        // The model stays whole: the member table and its list agree.
+        FUZZ_CHECK(room->UserList().size() == size_t(room->userManager.UserCount()));
+        for (const ZNetUserPtr& user : room->UserList()) FUZZ_CHECK(room->GetUserById(user->Id()) == user);
+    }
+}
+
 void ReceivePath(const uint8_t* data, size_t size, const BlowFish* cipher, uint8_t seed) {
     std::vector<Packet> frames;
     Receive(data, size, cipher, seed, frames);
+    std::unique_ptr<ZNetObject> net = Connection(seed & 1);
     for (const Packet& frame : frames) {
+        Dispatch(*net, frame);
         FUZZ_CHECK(frame.Length() >= HEADER_LENGTH && frame.Length() <= MAX_PACKET_SIZE);
         uint16_t length = 0;
         FUZZ_CHECK(frame.WatchUInt16(length, 0) && length == frame.Length());
@@ -99,11 +134,9 @@ void SendPath(const uint8_t* data, size_t size, const BlowFish* cipher, uint8_t 
     FUZZ_CHECK(reader.GetHeader().m_sCmd == seed && reader.GetHeader().m_sVersion == 1);
     const auto& body = reader.ByteArray();
     const size_t readable = body.size() - size_t(reader.Offset());
-    // A plain body reads on into the zeros of the frame buffer; an inflated one ends with itself.
-    if (reader.GetHeader().m_sCompressType == 1) FUZZ_CHECK(readable == size);
-    else FUZZ_CHECK(readable == size_t(MAX_PACKET_SIZE - HEADER_LENGTH));
+    // Plain or inflated, the body ends with itself.
+    FUZZ_CHECK(readable == size);
     FUZZ_CHECK(size == 0 || std::memcmp(body.data() + reader.Offset(), data, size) == 0);
-    for (size_t i = size_t(reader.Offset()) + size; i < body.size(); ++i) FUZZ_CHECK(body[i] == 0);
 }
 
 } // namespace

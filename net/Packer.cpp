@@ -133,8 +133,7 @@ bool UnPacker::ParserPacket(const Packet& packet) {
                              " bytes: too short to carry the result");
         return Fail();
     }
-    // The whole 4096-byte buffer: the fields a short reply does not carry read as zero.
-    SetData(std::vector<uint8_t>(bytes, bytes + MAX_PACKET_SIZE));
+    SetData(std::vector<uint8_t>(bytes, bytes + length));
     SetOffset(HEADER_LENGTH);
     return true;
 }

@@ -6,6 +6,9 @@
 
 #include <optional>
 
+class ZNetEventData;
+class ZNetObject;
+
 namespace ZNetSdk::BinaryProtocol {
 
 class Packer : public BufferWriter {
@@ -30,12 +33,16 @@ public:
     virtual ~UnPacker() = default;
 
     // Reads the header and points the reader at the body. A compressed body is inflated and the
-    // reader is bounded by its inflated length; a plain body is read from the 4096-byte frame
-    // buffer, so fields past the frame's end read as zero. False, with a log line, when the header
-    // does not fit, a compressed body does not inflate within 1 MiB, or a reply that carries a
-    // result is too short to hold it (a truncated reply must never read as result 0, success);
-    // the frame is then to be dropped.
+    // reader is bounded by its inflated length; a plain body is bounded by the frame, so a field
+    // past the frame's end fails to read instead of reading the buffer's zeros. False, with a log
+    // line, when the header does not fit, a compressed body does not inflate within 1 MiB, or a
+    // reply that carries a result is too short to hold it (a truncated reply must never read as
+    // result 0, success); the frame is then to be dropped. Decoders also read their fields here.
     virtual bool ParserPacket(const Packet& packet);
+
+    // Changes the connection's model and fills the event data from the fields read; false drops
+    // the frame. Frames with no fields of their own leave the data empty.
+    virtual bool ToZNetEventData(const Packet&, ZNetEventData&, ZNetObject&) { return true; }
 
     const Header& GetHeader() const { return header_; }
 

@@ -1,67 +1,143 @@
 #pragma once
-// The game's side of the room-server connection: users, the two requests the mission sends
-// (a broadcast game message and a user variable of the own user) and the connection's Send.
-// The wire encoding belongs to the connection that delivers them.
+// The client's one connection to the room server. A worker thread owns the socket: it only fills
+// the receive buffer, cuts frames and queues socket events into a 512-slot ring. Pump, on the
+// owner's thread, drains the ring: every decoder, model change and listener runs there.
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "net/NetDataObject.h"
+#include "net/Packet.h"
+#include "net/ZNetEvents.h"
+#include "net/ZNetModel.h"
+#include "net/ZNetRequests.h"
+#include "net/ZNetTimeManager.h"
 
-using ZNetSdk::NetDataArray;
-using ZNetSdk::NetDataObject;
+namespace ZNetSdk {
+class BlowFish;
+}
 
-class ZNetUser {
-public:
-    ZNetUser() = default;
-    ZNetUser(int id, std::string name) : id_(id), name_(std::move(name)) {}
-    int Id() const { return id_; }
-    const std::string& Name() const { return name_; }
-    bool operator<(const ZNetUser& o) const { return id_ != o.id_ ? id_ < o.id_ : name_ < o.name_; }
-    bool operator==(const ZNetUser& o) const { return id_ == o.id_ && name_ == o.name_; }
+enum class STATUS : int { kReady = 0, kConnecting = 1, kConnected = 2, kClosed = 3 };
+const char* StatusName(STATUS status);
 
-private:
-    int id_ = 0;
-    std::string name_;
+// A socket event waiting for Pump.
+struct Event {
+    enum class TYPE : int {
+        kUnknown = 0, kConnected = 1, kPacked = 2, kConnectTimeout = 3, kDisconnect = 4, kSystemClose = 5,
+        kSystemDisconnect = 6,
+    };
+    TYPE m_type = TYPE::kUnknown;
+    std::unique_ptr<ZNetSdk::BinaryProtocol::Packet> m_packet;  // kPacked only
 };
 
-// The variables a player sets on its own user.
-enum class ZNetUserVarType : int { AvatarData = 2, PlayerMoveState = 3, PlayerFireState = 4 };
-
-class ZNetRequest {
+class ZDispatchable {
 public:
-    virtual ~ZNetRequest() = default;
-    virtual std::unique_ptr<ZNetRequest> Clone() const = 0;
+    virtual ~ZDispatchable() = default;
+    virtual ZEventDispatcher& Dispatcher() = 0;
+    virtual void AddEventListener(ZNetEventSystem id, EventListenerDelegate listener) = 0;
+    virtual void AddEventListener(ZNetEventRoom id, EventListenerDelegate listener) = 0;
 };
 
-// One coop game message (an object holding one key) to every other user of the room.
-class BroadcastMessageRequest : public ZNetRequest {
+class ZNetObject : public ZDispatchable {
 public:
-    explicit BroadcastMessageRequest(NetDataObject data) : data(std::move(data)) {}
-    std::unique_ptr<ZNetRequest> Clone() const override { return std::make_unique<BroadcastMessageRequest>(*this); }
-    NetDataObject data;
-};
+    // The game clock in seconds; the engine's scaled game time unless a test steps its own.
+    using Clock = std::function<double()>;
+    static constexpr int kEventRingSize = 512;
+    static constexpr int DefaultBufferSize = 32768;
 
-class SetUserVariableRequest : public ZNetRequest {
-public:
-    SetUserVariableRequest(ZNetUserVarType type, NetDataObject data) : type(type), data(std::move(data)) {}
-    std::unique_ptr<ZNetRequest> Clone() const override { return std::make_unique<SetUserVariableRequest>(*this); }
-    ZNetUserVarType type;
-    NetDataObject data;
-};
+    explicit ZNetObject(Clock clock = {});
+    // Closes the socket without raising anything; completions still pending hold the socket's
+    // state, never this object.
+    ~ZNetObject() override;
+    ZNetObject(const ZNetObject&) = delete;
+    ZNetObject& operator=(const ZNetObject&) = delete;
 
-class ZNetObject {
-public:
-    virtual ~ZNetObject() = default;
+    // Makes the dispatcher and clock when missing, arms the heartbeat, takes the cipher key.
+    void Initialize();
 
-    // Sends over the connection. Outside the connected state nothing goes out and an error is
-    // logged; a missing request is ignored.
+    STATUS GetStatus() const;
+    virtual bool IsConnected() const;
+    bool IsContected() const { return IsConnected(); }
+
+    ZEventDispatcher& Dispatcher() override { return *dispatcher; }
+    ZNetRoomPtr CurRoom() const { return cur_room; }
+    void SetCurRoom(ZNetRoomPtr room) { cur_room = std::move(room); }
+    // Own user; none until the first successful login.
+    ZNetUserPtr MyselfUser() const { return cur_user; }
+    void SetMyself(ZNetUserPtr user) { cur_user = std::move(user); }
+    // The own user as a value, an empty user (id -1) before login.
+    virtual const ZNetUser& Myself() const;
+    ZNetTimeManager& TimeManager() { return *time_manager; }
+    const ZNetTimeManager& TimeManager() const { return *time_manager; }
+
+    void Connect(const std::string& host, int port);
+    // Nothing for a missing request or one without a frame. The frame is enciphered on a copy,
+    // so a request may be sent again.
     void Send(const ZNetRequest* request);
-    virtual bool IsConnected() const = 0;
-    virtual const ZNetUser& Myself() const = 0;
+    void Send(const ZNetRequest& request) { Send(&request); }
+    void SendPacket(ZNetSdk::BinaryProtocol::Packet packet);
+    void Pump(float elapsed);
+    void Close();
+
+    void AddEventListener(ZNetEventSystem id, EventListenerDelegate listener) override;
+    void AddEventListener(ZNetEventRoom id, EventListenerDelegate listener) override;
+    void RemoveEventListener(ZNetEventSystem id, const EventListenerDelegate& listener);
+    void RemoveEventListener(ZNetEventRoom id, const EventListenerDelegate& listener);
+    void RemoveAllEventListeners();
+
+    // The first address of the host as text; empty (raising 992) when it does not resolve.
+    std::string GetHostAddresses(const std::string& host);
+
+    // A heartbeat reply (from its decoder).
+    void OnHeartBeatProess(double server_time);
+
+    float GameClock() const;
+    bool Inited() const;
+    // Socket events queued and not yet pumped.
+    size_t PendingEvents() const;
+    // Events other than frames that met a full ring and wait for the next Pump.
+    int HeldEvents() const;
+    // False once the object is destroyed; dispatch checks it between listeners.
+    const std::shared_ptr<bool>& AliveToken() const { return alive_; }
+
+    float heart_beat_rate = 3;
+    float heart_beat_waiting = 10;
+    float heart_beat_timeout = 30;
+    float heart_beat_interval = 0;
+    float m_reverse_heart_time = 0;
+    bool is_wait_server = false;
+    bool is_time_out = false;
 
 protected:
-    virtual void Deliver(const ZNetRequest& request) = 0;
+    virtual void OnConnected();
+    virtual void OnClosed();
+    virtual void OnKilled();
+    virtual void OnConnectTimeout();
+    virtual void OnPacket(const ZNetSdk::BinaryProtocol::Packet& packet);
+    // Where a request's frame goes: the socket here, a list in the recorder.
+    virtual void Deliver(const ZNetRequest& request);
+
+private:
+    struct Link;
+    struct Worker;
+
+    void DispatchOwn(ZNetEventSystem id);
+    void Handle(Event& event);
+    void SystemClose();
+    void HeartbeatStep(float elapsed);
+    void FlushWorkerLog();
+    void StartWorker();
+
+    Clock clock_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::unique_ptr<Worker> worker_;
+    std::shared_ptr<Link> link_;
+    std::unique_ptr<ZEventDispatcher> dispatcher;
+    ZNetRoomPtr cur_room;
+    ZNetUserPtr cur_user;
+    std::unique_ptr<ZNetTimeManager> time_manager;
 };
 
 // A connection that keeps what it is asked to send, for tests and tools.

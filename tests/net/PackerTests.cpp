@@ -59,13 +59,6 @@ std::vector<uint8_t> BodyOf(const UnPacker& reader) {
     return std::vector<uint8_t>(data.begin() + reader.Offset(), data.end());
 }
 
-// A plain body reads from the whole 4096-byte buffer: the body, then zeros.
-std::vector<uint8_t> PaddedPlain(const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> out = body;
-    out.resize(size_t(MAX_PACKET_SIZE - HEADER_LENGTH), 0);
-    return out;
-}
-
 TEST(PackerTest, FramesBodiesByTheirSize) {
     struct Case {
         const char* name;
@@ -113,7 +106,7 @@ TEST(PackerTest, FramesBodiesByTheirSize) {
 
         UnPacker reader;
         ASSERT_TRUE(reader.ParserPacket(*packet));
-        EXPECT_EQ(BodyOf(reader), c.flag ? body : PaddedPlain(body));
+        EXPECT_EQ(BodyOf(reader), body);  // a plain body ends with its frame
     }
 }
 
@@ -126,22 +119,23 @@ TEST(PackerTest, FailedFieldMakesNoPacket) {
 
 TEST(UnPackerTest, ShortPlainFrames) {
     // A reply that carries a result must hold all of it: a truncated one would read as result 0
-    // (success). Fields after the result that a short reply leaves out read as zero.
+    // (success). The reader ends with the frame, so a field the body does not hold fails to read.
     struct Case {
         const char* name;
         uint16_t protocol, command;
         const char* body;
         bool accepted;
-        uint16_t first, second;  // the two u16 fields read after the header
+        int fields;             // u16 fields the body holds
+        uint16_t first, second;
     };
     const Case cases[] = {
-        {"a failed create carrying only its result", 2, 4, "00 01", true, 1, 0},
-        {"a whole create reply", 2, 4, "00 00 00 2a", true, 0, 42},
-        {"a join reply cut inside its result", 2, 9, "00", false, 0, 0},
-        {"a login reply with no body", 1, 4, "", false, 0, 0},
-        {"a lock reply with no body", 2, 27, "", false, 0, 0},
-        {"a notification with no body is fine", 2, 7, "", true, 0, 0},
-        {"a heartbeat reply with no body is fine", 1, 2, "", true, 0, 0},
+        {"a failed create carrying only its result", 2, 4, "00 01", true, 1, 1, 0},
+        {"a whole create reply", 2, 4, "00 00 00 2a", true, 2, 0, 42},
+        {"a join reply cut inside its result", 2, 9, "00", false, 0, 0, 0},
+        {"a login reply with no body", 1, 4, "", false, 0, 0, 0},
+        {"a lock reply with no body", 2, 27, "", false, 0, 0, 0},
+        {"a notification with no body is fine", 2, 7, "", true, 0, 0, 0},
+        {"a heartbeat reply with no body is fine", 1, 2, "", true, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,11 +151,15 @@ TEST(UnPackerTest, ShortPlainFrames) {
             continue;
         }
         uint16_t first = 7, second = 7;
-        EXPECT_TRUE(reader.PopUInt16(first));
-        EXPECT_TRUE(reader.PopUInt16(second));
-        EXPECT_EQ(first, c.first);
-        EXPECT_EQ(second, c.second);
-        EXPECT_FALSE(reader.Failed());
+        EXPECT_EQ(reader.PopUInt16(first), c.fields >= 1);
+        EXPECT_EQ(reader.PopUInt16(second), c.fields >= 2);
+        if (c.fields >= 1) {
+            EXPECT_EQ(first, c.first);
+        }
+        if (c.fields >= 2) {
+            EXPECT_EQ(second, c.second);
+        }
+        EXPECT_EQ(reader.Failed(), c.fields < 2);
     }
 }
 
