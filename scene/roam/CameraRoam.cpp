@@ -111,8 +111,8 @@ void CameraRoam::OnRoamStop() {
     Clear();
 }
 
-void CameraRoam::CameraTrack(float delay, engine::Transform* target) {
-    Track::MoveTrack(target, cameraPath.Get(), cameraTrackType, cameraTime, delay, isCameraSmooth, cameraTrackPathType);
+Track* CameraRoam::CameraTrack(float delay, engine::Transform* target) {
+    return Track::MoveTrack(target, cameraPath.Get(), cameraTrackType, cameraTime, delay, isCameraSmooth, cameraTrackPathType);
 }
 
 void CameraRoam::Roam() {
@@ -122,32 +122,33 @@ void CameraRoam::Roam() {
         return;
     }
     const bool has_path = static_cast<bool>(cameraPath);
+    Track* camera_track = nullptr;
     switch (type) {
     case RoamType::FixedFocus:
         if (!has_path) engine::Log::Error("camera roam ", game_object->name, ": a fixed focus needs a camera path");
-        else CameraTrack(0, cam);
+        else camera_track = CameraTrack(0, cam);
         break;
     case RoamType::DefinedFocus:
-        if (has_path) CameraTrack(0, cam);
+        if (has_path) camera_track = CameraTrack(0, cam);
         m_focus = CreateDefinedFocus();
         Track::MoveTrack(Tf(m_focus), focusPath.Get(), focusTrackType, focusTime, 0, isFocusSmooth, focusTrackPathType);
         break;
     case RoamType::TargetFocus:
-        if (has_path) CameraTrack(0, cam);
+        if (has_path) camera_track = CameraTrack(0, cam);
         break;
     case RoamType::NoFocus:
-        if (has_path) CameraTrack(0, cam);
+        if (has_path) camera_track = CameraTrack(0, cam);
         m_focus = nullptr;
         break;
     case RoamType::FollowFocus:
         m_focus = CreateFollowFocus();
-        CameraTrack(0, cam);
+        camera_track = CameraTrack(0, cam);
         // The focus runs a tenth of a second of track time ahead: the camera looks along its way.
         CameraTrack(-0.1f, Tf(m_focus));
         break;
     }
     if (isEvent) {
-        if (Track* track = cam->GetComponent<Track>(); track && has_path) TrackEvent::OnTrackEvent(game_object, track);
+        if (camera_track && has_path) TrackEvent::OnTrackEvent(game_object, camera_track);
         else engine::Log::Error("camera roam ", game_object->name, ": node events without a camera track");
     }
 }

@@ -80,7 +80,7 @@ public:
 
 private:
     engine::Transform* CameraTransform() const;
-    void CameraTrack(float delay, engine::Transform* target);
+    Track* CameraTrack(float delay, engine::Transform* target);
 };
 
 class RoamOrder : public engine::Component {

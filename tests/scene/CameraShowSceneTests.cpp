@@ -307,6 +307,16 @@ TEST_F(ShowEnd, ASkipDuringTheFadeOutPlaysNoEntrance) {
     EXPECT_FALSE(CameraFade::fade);
 }
 
+TEST_F(ShowEnd, ASceneWithoutItsShowBeginsPlayAtOnce) {
+    // Logs its error on purpose ("opening show: no SceneRoamPath_Boss/CameraRoamOrder ...").
+    ErrorLog errors;
+    scene->StartCameraRoam();
+    EXPECT_TRUE(errors.Has("opening show: no SceneRoamPath_Boss/CameraRoamOrder"));
+    EXPECT_EQ(scene->GamePlayingState, State::Gaming);
+    EXPECT_TRUE(scene->enable_boss_spawn);
+    EXPECT_FALSE(scene->roam_order);
+}
+
 // The shipped shows, headless ----------------------------------------------------------------------
 
 class ShippedShow : public ::testing::Test {

@@ -3,6 +3,7 @@
 // listener, the camera move strategies and the damped shake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "scene/roam/CameraMove.h"
 #include "scene/roam/CameraRoam.h"
 #include "scene/roam/Path.h"
+#include "scene/roam/RoamEvents.h"
 #include "scene/roam/Track.h"
 #include "scene/roam/TrackAlgorithm.h"
 #include "tests/support/VectorExpect.h"
@@ -510,6 +512,44 @@ TEST_F(CameraShow, FocusKindsTurnTheCamera) {
         world->Destroy(target);
         Tick();
     }
+}
+
+TEST_F(CameraShow, ARoamWithNodeEventsFiresItsCameraPathsNodesAndItsListenersHearIt) {
+    std::vector<std::string> lines;
+    const int hook = engine::Log::AddHook([&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+    Path* path = MakePath("CameraPath", {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}});
+    auto* counter = path->game_object->AddComponent<NodeCounter>();
+    path->game_object->AddComponent<SceneRoamPathEvent>();
+    auto* node = path->game_object->AddComponent<PathEvent>();
+    node->nodeId = 1;
+    node->events = {"OnReciver", "OnRoamEnd"};
+    engine::Camera* camera = MakeCamera();
+    engine::GameObject* r = engine::GameObject::Create("Roam01");
+    auto* roam = r->AddComponent<CameraRoam>();
+    r->AddComponent<RoamEvent>();
+    roam->type = CameraRoam::RoamType::NoFocus;
+    roam->m_camera = camera;
+    roam->cameraPath = path;
+    roam->cameraTime = 1;
+    roam->isEvent = true;
+    roam->OnRoam(1.5f);
+    auto* watcher = r->GetComponent<TrackEvent>();
+    ASSERT_NE(watcher, nullptr) << "the node watcher sits on the roam's object";
+    counter->track = watcher->m_track;
+    EXPECT_EQ(watcher->m_track.Get(), camera->GetComponent<Track>());
+    Tick(Frames(0.25f));
+    EXPECT_TRUE(counter->hits.empty());
+    Tick(Frames(0.5f));
+    ASSERT_EQ(counter->hits.size(), 1u);
+    EXPECT_NEAR(counter->hits[0], 0.5f, kFrame + 1e-5f);
+    Tick(Frames(1));
+    EXPECT_EQ(counter->hits.size(), 1u);
+    engine::Log::RemoveHook(hook);
+    const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("Roam01:RoamTrigger"));
+    EXPECT_TRUE(has("Roam01:RoamStop"));
+    EXPECT_TRUE(has("SendMessage:OnReciver"));
+    EXPECT_TRUE(has("on roam node receive!"));
 }
 
 // Fades ---------------------------------------------------------------------------------------------
