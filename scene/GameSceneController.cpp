@@ -349,7 +349,8 @@ void GameSceneController::StartCameraRoam() {
     engine::Camera* camera = main_camera ? main_camera->GetComponent<engine::Camera>() : nullptr;
     if (!order || !camera) {
         // A scene without its show would stay in the cut-scene for good: play begins at once.
-        engine::Log::Error("opening show: no ", order ? "main camera" : name + "/CameraRoamOrder", "; play begins at once");
+        engine::Log::Error("opening show: no ", order ? "main camera" : name + "/CameraRoamOrder",
+                           "; play begins at once");
         enable_boss_spawn = true;
         OnGameCgEnd();
         return;

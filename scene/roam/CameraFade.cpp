@@ -121,8 +121,10 @@ void CameraFade::Update() {
     lasttime += engine::Time::DeltaTime();
     // A fade of no time shows its final colour in its first frame.
     const float k = m_time > 0 ? std::clamp(lasttime / m_time, 0.0f, 1.0f) : 1.0f;
-    if (isfadeout) SetColor(engine::Color::Lerp(fadeInColor, fadeOutColor, k));
-    else SetColor(engine::Color::Lerp(fadeOutColor, fadeInColor, k));
+    if (isfadeout)
+        SetColor(engine::Color::Lerp(fadeInColor, fadeOutColor, k));
+    else
+        SetColor(engine::Color::Lerp(fadeOutColor, fadeInColor, k));
     if (m_time <= lasttime) {
         isfadein = isfadeout = false;
         lasttime = 0;

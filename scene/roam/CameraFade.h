@@ -15,7 +15,7 @@
 namespace engine {
 class Material;
 class Texture2D;
-}
+} // namespace engine
 
 class CameraFade : public engine::Component {
     ENGINE_COMPONENT(CameraFade, engine::Component)

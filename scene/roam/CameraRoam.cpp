@@ -13,10 +13,13 @@ namespace engine {
 template <> struct FieldReader<RoamOrder::RoamInfo> {
     static bool Read(const nlohmann::json& j, RoamOrder::RoamInfo& out, LoadContext& ctx) {
         if (!j.is_object()) return false;
-        if (auto it = j.find("cameraRoam"); it != j.end() && !FieldReader<Handle<CameraRoam>>::Read(*it, out.cameraRoam, ctx))
+        if (auto it = j.find("cameraRoam");
+            it != j.end() && !FieldReader<Handle<CameraRoam>>::Read(*it, out.cameraRoam, ctx))
             return false;
-        if (auto it = j.find("delaytime"); it != j.end() && !FieldReader<float>::Read(*it, out.delaytime, ctx)) return false;
-        if (auto it = j.find("lasttime"); it != j.end() && !FieldReader<float>::Read(*it, out.lasttime, ctx)) return false;
+        if (auto it = j.find("delaytime"); it != j.end() && !FieldReader<float>::Read(*it, out.delaytime, ctx))
+            return false;
+        if (auto it = j.find("lasttime"); it != j.end() && !FieldReader<float>::Read(*it, out.lasttime, ctx))
+            return false;
         return true;
     }
 };
@@ -112,7 +115,8 @@ void CameraRoam::OnRoamStop() {
 }
 
 Track* CameraRoam::CameraTrack(float delay, engine::Transform* target) {
-    return Track::MoveTrack(target, cameraPath.Get(), cameraTrackType, cameraTime, delay, isCameraSmooth, cameraTrackPathType);
+    return Track::MoveTrack(target, cameraPath.Get(), cameraTrackType, cameraTime, delay, isCameraSmooth,
+                            cameraTrackPathType);
 }
 
 void CameraRoam::Roam() {
@@ -125,8 +129,10 @@ void CameraRoam::Roam() {
     Track* camera_track = nullptr;
     switch (type) {
     case RoamType::FixedFocus:
-        if (!has_path) engine::Log::Error("camera roam ", game_object->name, ": a fixed focus needs a camera path");
-        else camera_track = CameraTrack(0, cam);
+        if (!has_path)
+            engine::Log::Error("camera roam ", game_object->name, ": a fixed focus needs a camera path");
+        else
+            camera_track = CameraTrack(0, cam);
         break;
     case RoamType::DefinedFocus:
         if (has_path) camera_track = CameraTrack(0, cam);
@@ -148,8 +154,10 @@ void CameraRoam::Roam() {
         break;
     }
     if (isEvent) {
-        if (camera_track && has_path) TrackEvent::OnTrackEvent(game_object, camera_track);
-        else engine::Log::Error("camera roam ", game_object->name, ": node events without a camera track");
+        if (camera_track && has_path)
+            TrackEvent::OnTrackEvent(game_object, camera_track);
+        else
+            engine::Log::Error("camera roam ", game_object->name, ": node events without a camera track");
     }
 }
 
@@ -168,7 +176,8 @@ void CameraRoam::Clear() {
 engine::GameObject* CameraRoam::CreateDefinedFocus() {
     engine::GameObject* focus = engine::GameObject::Create("CameraRoamTarget");
     if (const Path* path = focusPath.Get())
-        focus->transform->SetPosition(focusTrackPathType == Track::TrackPathType::Normal ? path->GetStart() : path->GetEnd());
+        focus->transform->SetPosition(focusTrackPathType == Track::TrackPathType::Normal ? path->GetStart()
+                                                                                         : path->GetEnd());
     isTempFocus = true;
     return focus;
 }
@@ -240,7 +249,7 @@ void RoamOrder::SetCameraStart(engine::Camera* camera) {
     const Path* path = first ? first->cameraPath.Get() : nullptr;
     if (!path) return;
     camera->transform->SetPosition(first->cameraTrackPathType == Track::TrackPathType::Normal ? path->GetStart()
-                                                                                             : path->GetEnd());
+                                                                                              : path->GetEnd());
 }
 
 void RoamOrder::OnShow() {

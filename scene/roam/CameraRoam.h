@@ -14,13 +14,13 @@
 namespace engine {
 class Camera;
 class GameObject;
-}
+} // namespace engine
 
 class IRoamEvent {
 public:
     virtual ~IRoamEvent() = default;
     virtual void OnRoamTrigger() = 0; // the roam or order has started
-    virtual void OnRoamStop() = 0;    // it has ended
+    virtual void OnRoamStop() = 0; // it has ended
 };
 
 // Where a roam's camera really goes: handed the camera's pose after every frame's updates.
@@ -58,7 +58,7 @@ public:
     Track::TrackPathType focusTrackPathType = Track::TrackPathType::Normal;
     bool isEvent = false;
     bool isTempFocus = false; // m_focus was made by the roam and goes when it stops
-    bool islookat = false;    // running: the camera is turned every frame
+    bool islookat = false; // running: the camera is turned every frame
     std::shared_ptr<ICameraMove> m_cameraMove;
     engine::Handle<engine::GameObject> lookAtFocus;
 
@@ -89,7 +89,7 @@ public:
     struct RoamInfo {
         engine::Handle<CameraRoam> cameraRoam;
         float delaytime = 0; // after the previous roam ended, or after the order started
-        float lasttime = 0;  // how long the roam runs
+        float lasttime = 0; // how long the roam runs
     };
 
     bool isAutoStart = false;

@@ -64,8 +64,9 @@ Vector3 InterpAlgorithm::Interp_Cubic(const std::vector<Vector3>& pts, float t) 
     Section(pts.size(), t, k, u);
     const size_t i = static_cast<size_t>(k);
     const Vector3 &a = pts[i], &b = pts[i + 1], &c = pts[i + 2], &d = pts[i + 3];
-    return 0.5f * ((-a + 3.0f * b - 3.0f * c + d) * (u * u * u) + (2.0f * a - 5.0f * b + 4.0f * c - d) * (u * u) +
-                   (-a + c) * u + 2.0f * b);
+    return 0.5f *
+        ((-a + 3.0f * b - 3.0f * c + d) * (u * u * u) + (2.0f * a - 5.0f * b + 4.0f * c - d) * (u * u) + (-a + c) * u +
+         2.0f * b);
 }
 
 std::vector<Vector3> PathMaker::PathControlPointGenerator(const std::vector<Vector3>& nodes) {

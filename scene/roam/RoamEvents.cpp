@@ -76,7 +76,8 @@ bool BossRoamEvent::FindEntrance(EnemyType type, Entrance& out) {
         out = {"Wrestler_Camera_Show01", "Wrestler_Camera_Show02", &B::wrestler_show1_pos, &B::wrestler_show2_pos};
         return true;
     case EnemyType::E_HALLOWEEN:
-        out = {"Hook_Demon_Camera_Show01", "Hook_Demon_Camera_Show02", &B::halloween_show1_pos, &B::halloween_show2_pos};
+        out = {"Hook_Demon_Camera_Show01", "Hook_Demon_Camera_Show02", &B::halloween_show1_pos,
+               &B::halloween_show2_pos};
         return true;
     case EnemyType::E_SHARK:
         out = {"Zombie_Guter_Tennung_Camera_Show01", "Zombie_Guter_Tennung_Camera_Show02", &B::shark_show1_pos,
@@ -108,7 +109,8 @@ void BossRoamEvent::OnBossSpawn(int r) {
         scene->OnGameCgEnd();
     };
     Entrance entrance;
-    if (!FindEntrance(type, entrance)) return give_up("no entrance for boss type " + std::to_string(static_cast<int>(type)));
+    if (!FindEntrance(type, entrance))
+        return give_up("no entrance for boss type " + std::to_string(static_cast<int>(type)));
     const bool first = r % 2 == 0;
     const std::string clip = first ? entrance.clip1 : entrance.clip2;
     engine::GameObject* anchor = (this->*(first ? entrance.pos1 : entrance.pos2)).Get();

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "data/GameEnums.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "data/GameEnums.h"
 #include "scene/roam/CameraRoam.h"
 
 class BossRoamEvent : public engine::Component, public IRoamEvent {

@@ -11,9 +11,7 @@
 
 using engine::Vector3;
 
-ENGINE_DEFINE_COMPONENT(Track) {
-    b.Method("BeginTrack", static_cast<void (Track::*)()>(&Track::BeginTrack));
-}
+ENGINE_DEFINE_COMPONENT(Track) { b.Method("BeginTrack", static_cast<void (Track::*)()>(&Track::BeginTrack)); }
 
 ENGINE_DEFINE_COMPONENT(TrackEvent) {}
 

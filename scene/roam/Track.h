@@ -11,7 +11,7 @@
 
 namespace engine {
 class Transform;
-}
+} // namespace engine
 
 class Track : public engine::Component {
     ENGINE_COMPONENT(Track, engine::Component)
@@ -23,7 +23,7 @@ public:
     float m_trackTime = 0;
     TrackType m_type = TrackType::Linear;
     TrackPathType m_trackpathtype = TrackPathType::Normal;
-    float percent = 0;    // elapsed share of the time, 0..1
+    float percent = 0; // elapsed share of the time, 0..1
     float trackvalue = 0; // eased progress along the path; the back and elastic curves leave 0..1
     bool istrack = false;
     // With smoothing, where the object stood is put in front of the path as its first point.

@@ -137,12 +137,11 @@ float TrackAlgorithm::easeInOutElastic(float s, float e, float v) {
 bool TrackAlgorithm::Ease(TrackType type, float s, float e, float v, float& out) {
     using F = float (*)(float, float, float);
     static constexpr F curves[] = {
-        linear,        easeInQuad,     easeOutQuad,     easeInOutQuad,   easeInCubic,      easeOutCubic,
-        easeInOutCubic, easeInQuart,   easeOutQuart,    easeInOutQuart,  easeInQuint,      easeOutQuint,
-        easeInOutQuint, easeInSine,    easeOutSine,     easeInOutSine,   easeInExpo,       easeOutExpo,
-        easeInOutExpo, easeInCirc,     easeOutCirc,     easeInOutCirc,   easeInBounce,     easeOutBounce,
-        easeInOutBounce, easeInBack,   easeOutBack,     easeInOutBack,   easeInElastic,    easeOutElastic,
-        easeInOutElastic,
+        linear,        easeInQuad,     easeOutQuad,      easeInOutQuad,   easeInCubic,   easeOutCubic,   easeInOutCubic,
+        easeInQuart,   easeOutQuart,   easeInOutQuart,   easeInQuint,     easeOutQuint,  easeInOutQuint, easeInSine,
+        easeOutSine,   easeInOutSine,  easeInExpo,       easeOutExpo,     easeInOutExpo, easeInCirc,     easeOutCirc,
+        easeInOutCirc, easeInBounce,   easeOutBounce,    easeInOutBounce, easeInBack,    easeOutBack,    easeInOutBack,
+        easeInElastic, easeOutElastic, easeInOutElastic,
     };
     static_assert(std::size(curves) == 31);
     const int i = static_cast<int>(type);

@@ -42,7 +42,9 @@ protected:
         world.reset();
         engine::BuildSettings::ClearOverrides();
     }
-    static bool InYard(const Vector3& p) { return std::fabs(p.x) < kYard && std::fabs(p.z) < kYard && p.y > 0.5f && p.y < 15; }
+    static bool InYard(const Vector3& p) {
+        return std::fabs(p.x) < kYard && std::fabs(p.z) < kYard && p.y > 0.5f && p.y < 15;
+    }
     std::unique_ptr<engine::World> world;
 };
 
@@ -79,7 +81,8 @@ TEST_F(CameraShowContent, EveryOrderResolvesToRoamsWithPathsFocusesFadesAndAnEnd
             ASSERT_NE(path, nullptr);
             ASSERT_GE(path->nodes.size(), 2u);
             EXPECT_EQ(path->nodeCount, static_cast<int>(path->nodes.size()));
-            for (const Vector3& n : path->LocalModify(path->nodes)) EXPECT_TRUE(InYard(n)) << n.x << " " << n.y << " " << n.z;
+            for (const Vector3& n : path->LocalModify(path->nodes))
+                EXPECT_TRUE(InYard(n)) << n.x << " " << n.y << " " << n.z;
             switch (roam->type) {
             case CameraRoam::RoamType::FixedFocus:
             case CameraRoam::RoamType::TargetFocus:
@@ -123,7 +126,8 @@ TEST_F(CameraShowContent, TheBossEntrancesHaveTheirClipsAndAnchorsFacingTheBoss)
     auto* anim = view->GetComponent<engine::Animation>();
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(anim->GetClipCount(), 10);
-    const Vector3 boss_point = engine::GameObject::Find("Scene_Config/Boss/Boss0")->transform->Position() + Vector3(0, 1.8f, 0);
+    const Vector3 boss_point =
+        engine::GameObject::Find("Scene_Config/Boss/Boss0")->transform->Position() + Vector3(0, 1.8f, 0);
     std::set<const engine::GameObject*> anchors;
     for (EnemyType type : {EnemyType::E_FATCOOK, EnemyType::E_HAOKE_A, EnemyType::E_HAOKE_B, EnemyType::E_WRESTLER,
                            EnemyType::E_HALLOWEEN, EnemyType::E_SHARK}) {

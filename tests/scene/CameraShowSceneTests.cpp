@@ -169,7 +169,9 @@ TEST_F(ShowEnd, TheEndRunsAtOnceOrAfterTheFadeOut) {
         } else {
             order->game_object->AddComponent<SceneRoamEvent>();
         }
-        const auto ran = [&] { return c.boss ? !scene->enable_spawn_ani.empty() : scene->GamePlayingState == State::Gaming; };
+        const auto ran = [&] {
+            return c.boss ? !scene->enable_spawn_ani.empty() : scene->GamePlayingState == State::Gaming;
+        };
         order->OnShow(camera, true);
         int frame = 0;
         while (order->isShow && frame < 200) {
@@ -386,8 +388,10 @@ TEST_F(ShippedShow, ACleanerShowGoesFromTheCutSceneThroughItsRoamsToPlay) {
             const Vector3 to = engine::Vec::Normalized(player + Vector3(0, 1.2f, 0) - Camera()->Position());
             lowest_focus_gap = std::min(lowest_focus_gap, engine::Vec::Angle(Camera()->Forward(), to));
         }
-        if (scene->GamePlayingState == State::Gaming) gaming_at = t;
-        else last_cg_position = Camera()->Position();
+        if (scene->GamePlayingState == State::Gaming)
+            gaming_at = t;
+        else
+            last_cg_position = Camera()->Position();
     }
     EXPECT_NEAR(faded_in_at, 1, 2 * kFrame);
     EXPECT_LT(lowest_focus_gap, 5) << "the last roam ends looking at the player";

@@ -187,13 +187,15 @@ TEST(TrackEasing, CurvesAtTheirKeyValues) {
         {"easeInBounce", TrackAlgorithm::easeInBounce, 0.5f, 2 + 4 * (1 - 0.765625f)},
         {"easeInOutBounce middle", TrackAlgorithm::easeInOutBounce, 0.5f, 4},
         {"easeInBack dips below", TrackAlgorithm::easeInBack, 0.2f, 2 + 4 * 0.04f * (2.70158f * 0.2f - 1.70158f)},
-        {"easeOutBack overshoots", TrackAlgorithm::easeOutBack, 0.8f, 2 + 4 * (0.04f * (2.70158f * -0.2f + 1.70158f) + 1)},
+        {"easeOutBack overshoots", TrackAlgorithm::easeOutBack, 0.8f,
+         2 + 4 * (0.04f * (2.70158f * -0.2f + 1.70158f) + 1)},
         {"easeInOutBack middle", TrackAlgorithm::easeInOutBack, 0.5f, 4},
         {"easeInElastic at 0", TrackAlgorithm::easeInElastic, 0, 2},
         {"easeInElastic at 1", TrackAlgorithm::easeInElastic, 1, 6},
         {"easeOutElastic at 0.075", TrackAlgorithm::easeOutElastic, 0.075f, 6},
         {"easeInOutElastic at 1", TrackAlgorithm::easeInOutElastic, 1, 6},
-        {"easeInOutElastic middle", TrackAlgorithm::easeInOutElastic, 0.5f, 2 + 4 * (1 + 0.5f * std::sin(-0.5f * 3.14159265f))},
+        {"easeInOutElastic middle", TrackAlgorithm::easeInOutElastic, 0.5f,
+         2 + 4 * (1 + 0.5f * std::sin(-0.5f * 3.14159265f))},
     };
     for (const auto& c : cases) EXPECT_NEAR(c.f(2, 6, c.v), c.expected, 2e-5f) << c.name;
 
@@ -204,10 +206,12 @@ TEST(TrackEasing, CurvesAtTheirKeyValues) {
     for (int i = 0; i < 31; ++i) {
         float v = -7;
         ASSERT_TRUE(TrackAlgorithm::Ease(static_cast<TrackType>(i), 0, 1, 0, v)) << i;
-        const bool expo_in = i == static_cast<int>(TrackType::EaseInExpo) || i == static_cast<int>(TrackType::EaseInOutExpo);
+        const bool expo_in =
+            i == static_cast<int>(TrackType::EaseInExpo) || i == static_cast<int>(TrackType::EaseInOutExpo);
         EXPECT_NEAR(v, 0, expo_in ? 1e-3f : 1e-5f) << "curve " << i << " at 0";
         ASSERT_TRUE(TrackAlgorithm::Ease(static_cast<TrackType>(i), 0, 1, 1, v));
-        const bool expo_out = i == static_cast<int>(TrackType::EaseOutExpo) || i == static_cast<int>(TrackType::EaseInOutExpo);
+        const bool expo_out =
+            i == static_cast<int>(TrackType::EaseOutExpo) || i == static_cast<int>(TrackType::EaseInOutExpo);
         EXPECT_NEAR(v, 1, expo_out ? 1e-3f : 1e-5f) << "curve " << i << " at 1";
     }
     float untouched = 0.25f;
@@ -221,7 +225,8 @@ TEST(TrackEasing, CurvesAtTheirKeyValues) {
 TEST_F(CameraShow, ALinearTrackIsHalfWayAfterHalfItsTimeAndGoneAtTheEnd) {
     Path* path = MakePath("Path", {{0, 0, 0}, {10, 0, 0}});
     engine::GameObject* mover = engine::GameObject::Create("Mover");
-    Track* track = Track::MoveTrack(mover->transform, path, TrackType::Linear, 2, 0, false, Track::TrackPathType::Normal);
+    Track* track =
+        Track::MoveTrack(mover->transform, path, TrackType::Linear, 2, 0, false, Track::TrackPathType::Normal);
     engine::Handle<Track> handle(track);
     // A delay of 0 starts it on the next scheduled-call tick; until then it does nothing.
     EXPECT_FALSE(track->istrack);
@@ -246,7 +251,8 @@ TEST_F(CameraShow, TrackStartsDelaysAndOddCurves) {
     engine::GameObject* mover = engine::GameObject::Create("Mover");
 
     // A negative delay starts at once, that far into the time.
-    Track* early = Track::MoveTrack(mover->transform, path, TrackType::Linear, 4, -0.1f, false, Track::TrackPathType::Normal);
+    Track* early =
+        Track::MoveTrack(mover->transform, path, TrackType::Linear, 4, -0.1f, false, Track::TrackPathType::Normal);
     EXPECT_TRUE(early->istrack);
     EXPECT_FLOAT_EQ(early->percent, 0.025f);
     Track::CancelTrack(mover->transform);
@@ -254,7 +260,8 @@ TEST_F(CameraShow, TrackStartsDelaysAndOddCurves) {
     EXPECT_EQ(mover->GetComponent<Track>(), nullptr);
 
     // A delay holds the track still.
-    Track* late = Track::MoveTrack(mover->transform, path, TrackType::Linear, 1, 0.5f, false, Track::TrackPathType::Normal);
+    Track* late =
+        Track::MoveTrack(mover->transform, path, TrackType::Linear, 1, 0.5f, false, Track::TrackPathType::Normal);
     Tick(Frames(0.5f) - 1);
     EXPECT_FALSE(late->istrack);
     Tick();
@@ -264,8 +271,8 @@ TEST_F(CameraShow, TrackStartsDelaysAndOddCurves) {
 
     // An easing number past the curves leaves the progress at 0 until the time is over.
     mover->transform->SetPosition({5, 5, 5});
-    engine::Handle<Track> odd(
-        Track::MoveTrack(mover->transform, path, static_cast<TrackType>(40), 1, 0, false, Track::TrackPathType::Normal));
+    engine::Handle<Track> odd(Track::MoveTrack(mover->transform, path, static_cast<TrackType>(40), 1, 0, false,
+                                               Track::TrackPathType::Normal));
     Tick(Frames(0.5f));
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->trackvalue, 0);
@@ -274,7 +281,8 @@ TEST_F(CameraShow, TrackStartsDelaysAndOddCurves) {
     EXPECT_FALSE(odd);
 
     // A track of no time is done in its first running frame, at its end, with no 0/0.
-    engine::Handle<Track> none(Track::MoveTrack(mover->transform, path, TrackType::Linear, 0, 0, false, Track::TrackPathType::Normal));
+    engine::Handle<Track> none(
+        Track::MoveTrack(mover->transform, path, TrackType::Linear, 0, 0, false, Track::TrackPathType::Normal));
     Tick(2);
     EXPECT_FALSE(none);
     ExpectNear(mover->transform->Position(), {0, 0, 8});
@@ -454,7 +462,8 @@ TEST_F(CameraShow, FocusKindsTurnTheCamera) {
         {"fixed focus, lerp: it lags", CameraRoam::RoamType::FixedFocus, CameraRoam::FocusType::LerpTo, -1, 60},
         {"defined focus", CameraRoam::RoamType::DefinedFocus, CameraRoam::FocusType::LookAt, 0.5f, 0.5f},
         {"target focus", CameraRoam::RoamType::TargetFocus, CameraRoam::FocusType::LookAt, 0.5f, 0.5f},
-        {"follow focus: looks along its way", CameraRoam::RoamType::FollowFocus, CameraRoam::FocusType::LookAt, 0.5f, 0.5f},
+        {"follow focus: looks along its way", CameraRoam::RoamType::FollowFocus, CameraRoam::FocusType::LookAt, 0.5f,
+         0.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -545,7 +554,9 @@ TEST_F(CameraShow, ARoamWithNodeEventsFiresItsCameraPathsNodesAndItsListenersHea
     Tick(Frames(1));
     EXPECT_EQ(counter->hits.size(), 1u);
     engine::Log::RemoveHook(hook);
-    const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    const auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
     EXPECT_TRUE(has("Roam01:RoamTrigger"));
     EXPECT_TRUE(has("Roam01:RoamStop"));
     EXPECT_TRUE(has("SendMessage:OnReciver"));

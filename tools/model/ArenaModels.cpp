@@ -173,8 +173,8 @@ json PathObject(const std::string& name, const json& points, bool cubic) {
     json nodes = json::array();
     for (const json& p : points) nodes.push_back(J(V(p)));
     if (nodes.size() < 2) throw Fail{"path " + name + " needs two nodes or more"};
-    o["components"] = json::array({Comp("Path", {{"pathName", name}, {"nodes", nodes}, {"nodeCount", nodes.size()},
-                                                 {"type", cubic ? 1 : 0}})});
+    o["components"] = json::array(
+        {Comp("Path", {{"pathName", name}, {"nodes", nodes}, {"nodeCount", nodes.size()}, {"type", cubic ? 1 : 0}})});
     return o;
 }
 
@@ -216,16 +216,19 @@ json RoamShow(const json& d, const json& r) {
         }
         o["components"] = json::array({Comp("CameraRoam", fields)});
         show["children"].push_back(o);
-        roamlist.push_back({{"cameraRoam", {{"ref", name + "/" + rname}}}, {"delaytime", roam.at("delay")}, {"lasttime", roam.at("last")}});
+        roamlist.push_back({{"cameraRoam", {{"ref", name + "/" + rname}}},
+                            {"delaytime", roam.at("delay")},
+                            {"lasttime", roam.at("last")}});
     }
     if (roamlist.empty()) throw Fail{"show " + name + " has no roams"};
 
     json order = Obj("CameraRoamOrder");
     order["components"] = json::array({Comp("RoamOrder", {{"roamlist", roamlist}}),
-                                       Comp("CameraFadeEvent", {{"isFadeIn", r.contains("fade_in")},
-                                                                {"fadeInTime", r.value("fade_in", 0.0f)},
-                                                                {"isFadeOut", r.contains("fade_out")},
-                                                                {"fadeOutTime", r.value("fade_out", 0.0f)}})});
+                                       Comp("CameraFadeEvent",
+                                            {{"isFadeIn", r.contains("fade_in")},
+                                             {"fadeInTime", r.value("fade_in", 0.0f)},
+                                             {"isFadeOut", r.contains("fade_out")},
+                                             {"fadeOutTime", r.value("fade_out", 0.0f)}})});
     const std::string end = r.at("end").get<std::string>();
     if (end == "SceneRoamEvent") {
         order["components"].push_back(Comp("SceneRoamEvent"));
@@ -266,7 +269,8 @@ std::vector<OutputFile> BossViewModel(const json& bv, const std::string& dir) {
         const int node = static_cast<int>(nodes.size());
         const vec3 t0 = Mirror(from);
         const glm::quat q0 = Mirror(parts::Euler(LookEuler(from, look)));
-        nodes.push_back({{"name", anchor}, {"translation", {t0.x, t0.y, t0.z}}, {"rotation", {q0.x, q0.y, q0.z, q0.w}}});
+        nodes.push_back(
+            {{"name", anchor}, {"translation", {t0.x, t0.y, t0.z}}, {"rotation", {q0.x, q0.y, q0.z, q0.w}}});
         roots.push_back(node);
         constexpr int kRideKeys = 9;
         std::vector<float> times, moves, turns;
@@ -284,7 +288,8 @@ std::vector<OutputFile> BossViewModel(const json& bv, const std::string& dir) {
     }
     json gltf = parts::Document("BossView", roots, nodes, buf, "BossView.bin");
     gltf["animations"] = animations;
-    return {{"resources/" + dir + "BossView.gltf", gltf.dump() + "\n"}, {"resources/" + dir + "BossView.bin", buf.bytes}};
+    return {{"resources/" + dir + "BossView.gltf", gltf.dump() + "\n"},
+            {"resources/" + dir + "BossView.bin", buf.bytes}};
 }
 
 json ArenaScene(const json& d, const std::string& model_dir) {

@@ -38,13 +38,20 @@ TEST(ArenaToolTest, BrokenDescriptionsAreRefusedWithAReason) {
     } cases[] = {
         {"no floor size", [](nlohmann::json& d) { d["arena"].erase("half_size"); }, "half_size"},
         {"short effect list", [](nlohmann::json& d) { d["arena"]["effects"].erase(0); }, "23 entries"},
-        {"bad vector", [](nlohmann::json& d) { d["arena"]["inner_wall"]["center"] = {1, 2}; }, "three numbers"},
+        {"bad vector",
+         [](nlohmann::json& d) {
+             d["arena"]["inner_wall"]["center"] = {1, 2};
+         },
+         "three numbers"},
         {"a show ended by no known listener", [](nlohmann::json& d) { d["arena"]["roams"][0]["end"] = "Nothing"; },
          "unknown end listener"},
         {"a show without roams", [](nlohmann::json& d) { d["arena"]["roams"][1]["roams"] = nlohmann::json::array(); },
          "has no roams"},
         {"a camera path of one node",
-         [](nlohmann::json& d) { d["arena"]["roams"][0]["roams"][0]["camera"] = {{0, 5, 0}}; }, "two nodes"},
+         [](nlohmann::json& d) {
+             d["arena"]["roams"][0]["roams"][0]["camera"] = {{0, 5, 0}};
+         },
+         "two nodes"},
         {"an anchor twice",
          [](nlohmann::json& d) { d["arena"]["boss_view"]["entrances"][1]["anchor"] = "fat_show1_pos"; }, "twice"},
         {"a ride of no time", [](nlohmann::json& d) { d["arena"]["boss_view"]["entrances"][0]["length"] = 0; },
