@@ -96,8 +96,8 @@ void CameraFade::Init() {
 
 void CameraFade::SetColor(const engine::Color& c) {
     color = c;
-    // The grey 0.5 is the neutral tint: the black picture stays black, the alpha shows through.
-    if (material_) material_->SetColor(engine::Color(c.r * 2, c.g * 2, c.b * 2, c.a));
+    // The picture is black under any grey tint; only the tint's alpha shows, as the opacity.
+    if (material_) material_->SetColor(engine::Color(1, 1, 1, c.a));
 }
 
 void CameraFade::FadeIn(float time) {
