@@ -8,9 +8,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -36,7 +38,16 @@ protected:
         RegisterMissionSceneTypes();
         engine::Physics::ReloadLayerMatrix();
         world = std::make_unique<engine::World>();
-        ASSERT_TRUE(world->LoadScene("Depot"));
+        // Every reference of the shows resolves: an unresolved one is logged as it loads.
+        std::vector<std::string> errors;
+        const int hook = engine::Log::AddHook([&](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error || text.find("reference not found") != std::string_view::npos)
+                errors.emplace_back(text);
+        });
+        const bool loaded = world->LoadScene("Depot");
+        engine::Log::RemoveHook(hook);
+        ASSERT_TRUE(loaded);
+        for (const std::string& e : errors) ADD_FAILURE() << "loading the arena: " << e;
     }
     void TearDown() override {
         world.reset();
