@@ -27,6 +27,7 @@
 #include "scene/missions/MissionController.h"
 #include "scene/roam/CameraFade.h"
 #include "scene/roam/CameraRoam.h"
+#include "scene/roam/Path.h"
 #include "scene/roam/RoamEvents.h"
 #include "tests/scene/MissionTestWorld.h"
 #include "ui/UIPanelController.h"
@@ -306,6 +307,24 @@ TEST_F(ShowEnd, ASkipDuringTheFadeOutPlaysNoEntrance) {
     Tick(Frames(0.5f)); // a second after the skip
     EXPECT_EQ(scene->GamePlayingState, State::Gaming);
     EXPECT_EQ(camera->transform->Parent(), nullptr);
+    EXPECT_FALSE(CameraFade::fade);
+}
+
+TEST_F(ShowEnd, ANodeMessageCanEndTheBossShowAfterItsWait) {
+    // The path event names the boss listener's own end routine; nothing in the game starts it.
+    engine::GameObject* o = engine::GameObject::Create("BossPath");
+    auto* boss = o->AddComponent<BossRoamEvent>();
+    boss->fade_time = 0.5f;
+    auto* node = o->AddComponent<PathEvent>();
+    node->events = {"OnGameCgEnd"};
+    CameraFade::CameraFadeOut(0.25f);
+    node->Send();
+    Tick(Frames(0.5f) - 1);
+    EXPECT_EQ(scene->GamePlayingState, State::CG);
+    Tick();
+    EXPECT_EQ(scene->GamePlayingState, State::Gaming);
+    ASSERT_TRUE(CameraFade::fade) << "the overlay stays a frame longer";
+    Tick();
     EXPECT_FALSE(CameraFade::fade);
 }
 

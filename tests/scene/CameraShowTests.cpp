@@ -449,6 +449,19 @@ TEST_F(RoamOrders, EndingWhileWaitingCancelsThePendingRoamAndShowingAgainRestart
     EXPECT_EQ(camera->GetComponent<Track>(), nullptr);
 }
 
+TEST_F(RoamOrders, AnOrderThatStartsByItselfPlaysFromItsFirstFrame) {
+    Show s = MakeShow({{nullptr, 0, 1}});
+    s.order->isAutoStart = true;
+    s.roams[0]->m_camera = MakeCamera();
+    EXPECT_TRUE(s.order_ears->triggers.empty());
+    Tick();
+    ASSERT_EQ(s.order_ears->triggers.size(), 1u) << "started at its first frame";
+    Tick();
+    EXPECT_EQ(s.roam_ears[0]->triggers.size(), 1u);
+    Tick(Frames(1));
+    EXPECT_EQ(s.order_ears->stops.size(), 1u);
+}
+
 TEST_F(CameraShow, FocusKindsTurnTheCamera) {
     const struct {
         const char* what;
