@@ -343,14 +343,20 @@ void GameSceneController::StartCameraRoam() {
     if (quest && quest->mission_type == MissionType::Boss) name += "_Boss";
     else if (quest && quest->mission_type == MissionType::Npc_Resources) name += "_Res";
     engine::GameObject* path = engine::GameObject::Find(name);
-    engine::Transform* order = path ? path->transform->Find("CameraRoamOrder") : nullptr;
-    roam_order = order ? order->game_object : nullptr;
-    if (!order) {
-        engine::Log::Error("opening show: no ", name, "/CameraRoamOrder");
+    engine::Transform* order_object = path ? path->transform->Find("CameraRoamOrder") : nullptr;
+    RoamOrder* order = order_object ? order_object->GetComponent<RoamOrder>() : nullptr;
+    roam_order = order;
+    engine::Camera* camera = main_camera ? main_camera->GetComponent<engine::Camera>() : nullptr;
+    if (!order || !camera) {
+        // A scene without its show would stay in the cut-scene for good: play begins at once.
+        engine::Log::Error("opening show: no ", order ? "main camera" : name + "/CameraRoamOrder",
+                           "; play begins at once");
+        enable_boss_spawn = true;
+        OnGameCgEnd();
         return;
     }
-    // The roam order starts with the main camera; it calls OnGameCgEnd when it has played.
-    order->game_object->SendMessage("OnShow", std::any(main_camera), engine::SendMessageOptions::DontRequireReceiver);
+    // The camera starts where the first roam starts; the order's end listeners call OnGameCgEnd.
+    order->OnShow(camera, true);
 }
 
 void GameSceneController::OnGameCgStart() {
@@ -368,8 +374,7 @@ void GameSceneController::OnGameCgEnd() {
 
 void GameSceneController::StopCameraRoam() {
     is_skip_cg = true;
-    if (engine::GameObject* order = roam_order.Get())
-        order->SendMessage("OnEnd", {}, engine::SendMessageOptions::DontRequireReceiver);
+    if (RoamOrder* order = roam_order.Get()) order->OnEnd();
     enable_boss_spawn = true;
     Invoke("OnGameCgEnd", 1.0f);
 }

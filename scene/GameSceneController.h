@@ -18,6 +18,7 @@
 #include "player/NearestTargetInfo.h"
 #include "player/PhysicsLayer.h"
 #include "scene/GameReward.h"
+#include "scene/roam/CameraRoam.h"
 
 namespace engine {
 class GameObject;
@@ -171,8 +172,8 @@ public:
     int mission_day_level = 0;
     engine::Handle<engine::GameObject> _root_obj_conf;
     std::vector<engine::Handle<engine::GameObject>> player_spawn_array;
-    // The opening show's order object (the child "CameraRoamOrder" of the roam path).
-    engine::Handle<engine::GameObject> roam_order;
+    // The opening show (on the child "CameraRoamOrder" of the roam path).
+    engine::Handle<RoamOrder> roam_order;
 
     void Awake() override;
     void Start() override;

@@ -20,6 +20,7 @@
 #include "scene/hud/MissionInfoPanels.h"
 #include "scene/missions/CleanerMissionController.h"
 #include "scene/missions/MissionController.h"
+#include "scene/roam/RoamTypes.h"
 #include "ui/UiTypes.h"
 #include "weapons/WeaponTypes.h"
 
@@ -46,6 +47,8 @@ void RegisterSceneTypes() {
     MissionTimeKillPanelController::StaticType();
     CleanerMissionController::StaticType();
     CleanerMissionController::Register();
+    // The opening shows are scene data.
+    RegisterRoamTypes();
     // The arena's boxes are scene data.
     WoodBoxController::StaticType();
 }

@@ -28,7 +28,7 @@ struct DeferredTouch {
 // uses the positive keys only. Mouse axes read the mouse motion instead.
 struct Binding {
     std::vector<KeyCode> negative, positive;
-    int mouse_axis = -1; // 0: x, 1: y
+    int mouse_axis = -1; // 0: x, 1: y, 2: the wheel
     float sensitivity = 0.1f;
 };
 
@@ -38,6 +38,7 @@ struct InputState {
     bool mouse_known = false;
     Vector2 mouse{0};
     Vector2 mouse_delta{0};
+    float wheel_delta = 0; // notches this frame, away from the user positive
     std::array<bool, kButtons> held{}, went_down{}, went_up{};
     std::array<bool, kKeys> keys{}, keys_down{}, keys_up{};
     int held_count = 0;      // keys and mouse buttons down
@@ -138,6 +139,7 @@ void Begin(InputState& s) {
     s.keys_up.fill(false);
     s.edges = false;
     s.mouse_delta = Vector2(0);
+    s.wheel_delta = 0;
     s.text.clear();
     ++s.generation;
     if (s.deferred.empty()) return;
@@ -235,6 +237,7 @@ constexpr DefaultBinding kDefaults[] = {
     {"Vertical", "S DownArrow", "W UpArrow", -1},
     {"Mouse X", "", "", 0},
     {"Mouse Y", "", "", 1},
+    {"Mouse ScrollWheel", "", "", 2},
     {"Fire1", "", "Mouse0 LeftControl", -1},
     {"Jump", "", "Space", -1},
     {"SwitchGun", "", "Q", -1},
@@ -275,7 +278,11 @@ void LoadKeyMap(InputState& s) {
 }
 
 const Binding* FindBinding(InputState& s, Symbol id, std::string_view name) {
-    if (!s.map_loaded) LoadKeyMap(s);
+    if (!s.map_loaded) {
+        LoadKeyMap(s);
+        // Loading interns the map's names: one asked for by text before then is known now.
+        if (!id && !name.empty()) id = Symbol::Find(name);
+    }
     auto it = s.bindings.find(id);
     if (it != s.bindings.end()) return &it->second;
     if (s.warned.insert(std::string(name)).second) Log::Error("no input axis or button named ", name);
@@ -336,6 +343,7 @@ const std::string& Input::InputString() { return S().text; }
 namespace {
 float AxisOf(const InputState& s, const Binding* b) {
     if (!b) return 0;
+    if (b->mouse_axis == 2) return s.wheel_delta * b->sensitivity;
     if (b->mouse_axis >= 0) return s.mouse_delta[b->mouse_axis] * b->sensitivity;
     return (AnyHeld(s, b->positive) ? 1.0f : 0.0f) - (AnyHeld(s, b->negative) ? 1.0f : 0.0f);
 }
@@ -425,6 +433,12 @@ void Input::SetTouches(std::vector<Touch> touches) {
 }
 
 void Input::SetMousePresent(bool present) { g_mouse_present = present; }
+
+void Input::AddMouseWheel(float notches) {
+    InputState& s = Feed();
+    s.wheel_delta += notches;
+    ++s.generation;
+}
 
 void Input::SetMousePosition(const Vector2& pos) {
     InputState& s = Feed();

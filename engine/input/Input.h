@@ -59,8 +59,9 @@ public:
     static const std::string& InputString();        // text typed this frame
 
     // Named axes and buttons from the key map ("Horizontal", "Vertical", "Mouse X", "Mouse Y",
-    // "Fire1", "Jump", "SwitchGun", "Reload", "Skill1", "Skill2"). Key axes give -1, 0 or 1;
-    // mouse axes give the frame's motion in pixels times their sensitivity. The map comes from
+    // "Mouse ScrollWheel", "Fire1", "Jump", "SwitchGun", "Reload", "Skill1", "Skill2"). Key axes
+    // give -1, 0 or 1; mouse axes give the frame's motion in pixels (the wheel's in notches)
+    // times their sensitivity. The map comes from
     // the settings ("input.<button>", "input.<axis>.negative" / ".positive" as key names
     // separated by spaces, "input.<mouse axis>.sensitivity"), with defaults for every name.
     static float GetAxis(const std::string& name);
@@ -103,6 +104,8 @@ public:
     static void SetMousePresent(bool present);
     static void SetMousePosition(const Vector2& position);
     static void SetMouseButton(int button, bool down);
+    // The wheel turned by this many notches (away from the user positive); "Mouse ScrollWheel".
+    static void AddMouseWheel(float notches);
     static void SetKey(KeyCode key, bool down);
     static void AddInputText(const std::string& text);
 

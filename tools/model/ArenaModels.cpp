@@ -1,14 +1,15 @@
 // The mission arena: one walled yard reused under every mission scene name, with the spawn
 // points, nests, graves, boss points, crow path, friendly-character points, wood boxes, the trap
-// with its doors and rail, the roam paths and the navigation surface; and the two scene bases
-// (driver, cameras, HUD, panels, crosshair, lock rectangles); and the player test room. The
-// models are flat-coloured boxes.
+// with its doors and rail, the opening shows (roams, fades, the boss entrance rides) and the
+// navigation surface; and the two scene bases (driver, cameras, HUD, panels, crosshair, lock
+// rectangles); and the player test room. The models are flat-coloured boxes.
 #include "tools/model/ModelBuilder.h"
 #include "tools/model/ModelParts.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -172,6 +173,131 @@ json NavSurface(float half, vec3 wall_center, vec3 wall_size) {
                                    {"agent_radius", 0.4}, {"agent_height", 1.8}});
 }
 
+// A path object at the origin whose nodes are the listed world points.
+json PathObject(const std::string& name, const json& points, bool cubic) {
+    json o = Obj(name);
+    json nodes = json::array();
+    for (const json& p : points) nodes.push_back(J(V(p)));
+    if (nodes.size() < 2) throw Fail{"path " + name + " needs two nodes or more"};
+    o["components"] = json::array(
+        {Comp("Path", {{"pathName", name}, {"nodes", nodes}, {"nodeCount", nodes.size()}, {"type", cubic ? 1 : 0}})});
+    return o;
+}
+
+// The turn that faces from `from` to `to`, as the engine's Euler degrees (yaw about y, then
+// pitch about x, positive down).
+vec3 LookEuler(vec3 from, vec3 to) {
+    const vec3 d = to - from;
+    const float yaw = std::atan2(d.x, d.z), pitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z));
+    return {glm::degrees(pitch), glm::degrees(yaw), 0};
+}
+
+// One opening show: its roams, each with its camera path and its focus, and the order that plays
+// them with the fade and the listener that ends the cut-scene. The boss show carries the
+// entrance rides too.
+json RoamShow(const json& d, const json& r) {
+    const std::string name = r.at("name").get<std::string>();
+    json show = Obj(name);
+    show["children"] = json::array();
+    json roamlist = json::array();
+    for (const json& roam : r.at("roams")) {
+        const std::string rname = roam.at("name").get<std::string>();
+        const std::string at = name + "/" + rname + "/";
+        const bool cubic = roam.value("cubic", false);
+        json o = Obj(rname);
+        o["children"] = json::array({PathObject("CameraPath", roam.at("camera"), cubic)});
+        json fields = {{"type", roam.at("type")},
+                       {"cameraPath", {{"ref", at + "CameraPath"}}},
+                       {"cameraTrackType", roam.at("easing")},
+                       {"cameraTime", roam.at("time")},
+                       {"cameraFocusType", roam.value("look", 0)}};
+        if (roam.contains("focus")) {
+            o["children"].push_back(PathObject("FocusPath", roam.at("focus"), cubic));
+            fields["focusPath"] = {{"ref", at + "FocusPath"}};
+            fields["focusTrackType"] = roam.value("focus_easing", 0);
+            fields["focusTime"] = roam.at("focus_time");
+        } else if (roam.contains("focus_at")) {
+            o["children"].push_back(Obj("Focus", V(roam.at("focus_at"))));
+            fields["m_focus"] = {{"ref", at + "Focus"}};
+        }
+        o["components"] = json::array({Comp("CameraRoam", fields)});
+        show["children"].push_back(o);
+        roamlist.push_back({{"cameraRoam", {{"ref", name + "/" + rname}}},
+                            {"delaytime", roam.at("delay")},
+                            {"lasttime", roam.at("last")}});
+    }
+    if (roamlist.empty()) throw Fail{"show " + name + " has no roams"};
+
+    json order = Obj("CameraRoamOrder");
+    order["components"] = json::array({Comp("RoamOrder", {{"roamlist", roamlist}}),
+                                       Comp("CameraFadeEvent",
+                                            {{"isFadeIn", r.contains("fade_in")},
+                                             {"fadeInTime", r.value("fade_in", 0.0f)},
+                                             {"isFadeOut", r.contains("fade_out")},
+                                             {"fadeOutTime", r.value("fade_out", 0.0f)}})});
+    const std::string end = r.at("end").get<std::string>();
+    if (end == "SceneRoamEvent") {
+        order["components"].push_back(Comp("SceneRoamEvent"));
+    } else if (end == "BossRoamEvent") {
+        const json& bv = d.at("boss_view");
+        const std::string view = name + "/BossView";
+        json fields = {{"fade_time", bv.at("fade_time")}, {"boss_view_obj", {{"ref", view}}}};
+        json clips = json::array();
+        for (const json& e : bv.at("entrances")) {
+            fields[e.at("anchor").get<std::string>()] = {{"ref", view + "/" + e.at("anchor").get<std::string>()}};
+            clips.push_back({{"name", e.at("clip")}, {"wrap", 1}});
+        }
+        order["components"].push_back(Comp("BossRoamEvent", fields));
+        json holder = Obj("BossView");
+        holder["components"] = json::array({Comp("Animation", {{"play_automatically", false}, {"clips", clips}}),
+                                            Comp("Model", {{"path", "Models/Arena/BossView"}})});
+        show["children"].push_back(holder);
+    } else {
+        throw Fail{"show " + name + ": unknown end listener " + end};
+    }
+    show["children"].insert(show["children"].begin(), order);
+    return show;
+}
+
+// The entrance rides: one node per anchor, at rest where its ride begins, and one clip per ride
+// that moves the anchor to its end point, easing in and out, facing the boss point all the way.
+std::vector<OutputFile> BossViewModel(const json& bv, const std::string& dir) {
+    const vec3 look = V(bv.at("look_at"));
+    parts::Buffer buf;
+    json nodes = json::array(), roots = json::array(), animations = json::array();
+    std::set<std::string> anchors;
+    for (const json& e : bv.at("entrances")) {
+        const std::string anchor = e.at("anchor").get<std::string>();
+        if (!anchors.insert(anchor).second) throw Fail{"boss view: anchor " + anchor + " twice"};
+        const vec3 from = V(e.at("from")), to = V(e.at("to"));
+        const float length = e.at("length").get<float>();
+        if (!(length > 0)) throw Fail{"boss view: clip " + e.at("clip").get<std::string>() + " needs a length above 0"};
+        const int node = static_cast<int>(nodes.size());
+        const vec3 t0 = Mirror(from);
+        const glm::quat q0 = Mirror(parts::Euler(LookEuler(from, look)));
+        nodes.push_back(
+            {{"name", anchor}, {"translation", {t0.x, t0.y, t0.z}}, {"rotation", {q0.x, q0.y, q0.z, q0.w}}});
+        roots.push_back(node);
+        constexpr int kRideKeys = 9;
+        std::vector<float> times, moves, turns;
+        for (int k = 0; k < kRideKeys; ++k) {
+            const float u = static_cast<float>(k) / (kRideKeys - 1);
+            const float w = u * u * (3 - 2 * u);
+            const vec3 p = from + (to - from) * w;
+            times.push_back(length * u);
+            const vec3 m = Mirror(p);
+            moves.insert(moves.end(), {m.x, m.y, m.z});
+            const glm::quat q = Mirror(parts::Euler(LookEuler(p, look)));
+            turns.insert(turns.end(), {q.x, q.y, q.z, q.w});
+        }
+        animations.push_back(parts::MoveTurnClip(buf, e.at("clip").get<std::string>(), node, times, moves, turns));
+    }
+    json gltf = parts::Document("BossView", roots, nodes, buf, "BossView.bin");
+    gltf["animations"] = animations;
+    return {{"resources/" + dir + "BossView.gltf", gltf.dump() + "\n"},
+            {"resources/" + dir + "BossView.bin", buf.bytes}};
+}
+
 json ArenaScene(const json& d, const std::string& model_dir) {
     const float half = d.at("half_size").get<float>();
     const float wall_h = d.at("wall_height").get<float>();
@@ -257,13 +383,7 @@ json ArenaScene(const json& d, const std::string& model_dir) {
         objects.push_back(o);
     }
 
-    // The opening shows: a camera path, a focus path and the order that plays them.
-    for (const json& r : d.at("roams")) {
-        json roam = Obj(r.at("name").get<std::string>());
-        roam["children"] = json::array({Points("CameraPath", r.at("camera"), "Node"), Points("FocusPath", r.at("focus"), "Node"),
-                                        Obj("CameraRoamOrder")});
-        objects.push_back(roam);
-    }
+    for (const json& r : d.at("roams")) objects.push_back(RoamShow(d, r));
 
     json awake = Obj("SceneAwake");
     awake["components"] = json::array({Comp("SceneAwake", {{"scene_base", "Prefabs/Scene/GameSceneBase"},
@@ -536,6 +656,7 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
         const vec3 door_size = V(d.at("trap").at("enter_door").at("size"));
         door.Add("Mesh_Barrier", {0, door_size.y / 2, 0}, door_size, Colour(d, "door"));
         for (auto& f : door.Write(model_dir, "Door")) out.push_back({"resources/" + f.path, std::move(f.content)});
+        for (auto& f : BossViewModel(d.at("boss_view"), model_dir)) out.push_back(std::move(f));
 
         const json& room = description.at("test_room");
         BoxModel test_room;

@@ -161,6 +161,11 @@ bool SdlWindow::PumpEvents() {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break; // already seen as a finger
             Input::SetMousePosition(to_pixels(e.motion.x, e.motion.y));
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            Input::AddMouseWheel(
+                static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;

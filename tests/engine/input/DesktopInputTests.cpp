@@ -147,6 +147,21 @@ TEST_F(DesktopInputTest, TheMouseIsATouchAndItsMotionAnAxis) {
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
 }
 
+TEST_F(DesktopInputTest, TheScrollWheelIsAnAxisForItsFrame) {
+    LogCapture log;
+    EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0);
+    Input::AddMouseWheel(1);
+    Input::AddMouseWheel(2);
+    world.Tick(0.016f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.3f) << "a tenth per notch at the default sensitivity";
+    world.Tick(0.016f);
+    EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0) << "only for the frame it turned in";
+    Input::AddMouseWheel(-1);
+    world.Tick(0.016f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), -0.1f);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "ScrollWheel"));
+}
+
 TEST_F(DesktopInputTest, EachWorldHasItsOwnInput) {
     Input::SetKey(KeyCode::Space, true);
     world.Tick(0.016f);

@@ -19,9 +19,9 @@ TEST(ArenaToolTest, CommittedArenaMatchesItsDescription) {
     std::string error;
     auto files = model_tool::BuildArena(ArenaDescription(), &error);
     ASSERT_FALSE(files.empty()) << error;
-    // Four models of two files each (the arena, the wood box, the door, the test room), the four
-    // mission scenes and the player test room's, two scene bases.
-    EXPECT_EQ(files.size(), 15u);
+    // Five models of two files each (the level, the wood box, the door, the boss entrance rides,
+    // the test room), the four mission scenes and the player test room's, two scene bases.
+    EXPECT_EQ(files.size(), 17u);
     for (const auto& f : files) {
         std::string committed;
         ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/" + f.path, committed)) << f.path;
@@ -38,7 +38,24 @@ TEST(ArenaToolTest, BrokenDescriptionsAreRefusedWithAReason) {
     } cases[] = {
         {"no floor size", [](nlohmann::json& d) { d["arena"].erase("half_size"); }, "half_size"},
         {"short effect list", [](nlohmann::json& d) { d["arena"]["effects"].erase(0); }, "23 entries"},
-        {"bad vector", [](nlohmann::json& d) { d["arena"]["inner_wall"]["center"] = {1, 2}; }, "three numbers"},
+        {"bad vector",
+         [](nlohmann::json& d) {
+             d["arena"]["inner_wall"]["center"] = {1, 2};
+         },
+         "three numbers"},
+        {"a show ended by no known listener", [](nlohmann::json& d) { d["arena"]["roams"][0]["end"] = "Nothing"; },
+         "unknown end listener"},
+        {"a show without roams", [](nlohmann::json& d) { d["arena"]["roams"][1]["roams"] = nlohmann::json::array(); },
+         "has no roams"},
+        {"a camera path of one node",
+         [](nlohmann::json& d) {
+             d["arena"]["roams"][0]["roams"][0]["camera"] = {{0, 5, 0}};
+         },
+         "two nodes"},
+        {"an anchor twice",
+         [](nlohmann::json& d) { d["arena"]["boss_view"]["entrances"][1]["anchor"] = "fat_show1_pos"; }, "twice"},
+        {"a ride of no time", [](nlohmann::json& d) { d["arena"]["boss_view"]["entrances"][0]["length"] = 0; },
+         "length above 0"},
         {"a test room box without a colour", [](nlohmann::json& d) { d["test_room"]["boxes"][0].erase("colour"); }, "colour"},
     };
     for (const Case& c : cases) {

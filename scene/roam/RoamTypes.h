@@ -1,0 +1,3 @@
+#pragma once
+// Makes the camera show's component types known to scene files.
+void RegisterRoamTypes();
