@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 
@@ -128,7 +129,6 @@ TEST_F(MineTest, ArmsInTheFrameItsBodyFallsAsleep) {
     auto* collider = g->GetComponent<engine::Collider>();
     auto* renderer = g->GetComponent<engine::Renderer>();
     Tick();
-    EXPECT_FLOAT_EQ(body->SleepThreshold(), 0.01f);
     bool armed = false;
     for (int i = 0; i < 600 && !armed; ++i) {
         EXPECT_FALSE(renderer->IsEnabled());
@@ -141,11 +141,51 @@ TEST_F(MineTest, ArmsInTheFrameItsBodyFallsAsleep) {
         }
     }
     ASSERT_TRUE(armed);
-    EXPECT_LT(engine::Vec::Magnitude(body->Velocity()), 0.2f); // at rest, not mid-roll
     EXPECT_TRUE(renderer->IsEnabled());
     EXPECT_TRUE(body->IsKinematic());
     EXPECT_FALSE(body->UseGravity());
     EXPECT_TRUE(mine->alive);
+}
+
+// A mine drifting free (no gravity, nothing to touch), slowed by its own drag: it arms only
+// after it has moved and turned slower than 0.01 units and radians per second, never while it
+// still creeps faster than that.
+TEST_F(MineTest, ArmsOnlyOnceSlowerThanItsRestSpeed) {
+    struct Case {
+        const char* what;
+        Vector3 velocity, spin;
+    };
+    const Case cases[] = {
+        {"sliding", {0.3f, 0, 0}, {0, 0, 0}},
+        {"spinning", {0, 0, 0}, {0, 0.3f, 0}},
+        {"both", {0.2f, 0, 0.1f}, {0.2f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        engine::GameObject* g = world->Instantiate(content->ProjectileTemplate("MineProjectile", true), {10, 20, 0},
+                                                   engine::Quaternion{1, 0, 0, 0});
+        auto* mine = g->GetComponent<MineProjectile>();
+        auto* body = g->GetComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        Tick();
+        body->SetVelocity(c.velocity);
+        body->SetAngularVelocity(c.spin);
+        double slow_since = -1; // game time it last became slower than the rest speed
+        bool armed = false;
+        for (int i = 0; i < 60 * 30 && !armed; ++i) {
+            const float speed = std::max(engine::Vec::Magnitude(body->Velocity()),
+                                         engine::Vec::Magnitude(body->AngularVelocity()));
+            if (speed >= MineProjectile::kRestSpeed) slow_since = -1;
+            else if (slow_since < 0) slow_since = engine::Time::TimeSinceLevelLoad();
+            Tick();
+            armed = mine->Armed();
+        }
+        ASSERT_TRUE(armed);
+        ASSERT_GE(slow_since, 0) << "armed while still moving at the rest speed or faster";
+        // The body has to stay below that speed for a while before it falls asleep.
+        EXPECT_GT(engine::Time::TimeSinceLevelLoad() - slow_since, 0.5f);
+    }
 }
 
 class MineLayerTest : public MineTest {

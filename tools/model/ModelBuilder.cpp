@@ -419,6 +419,15 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
         const json& controller = avatar.at("controller");
         json fields = controller.value("fields", json::object());
         fields["eff_base_ball"] = {{"ref", "eff_base_ball"}};
+        // Children every playable avatar carries (the SuperMan aura, the muzzle lights), then the
+        // avatar's own; the controller's fields of the same names point at them.
+        json children = d.value("shared_template_children", json::array());
+        for (const json& c : avatar.value("template_children", json::array())) children.push_back(c);
+        for (const json& c : children) {
+            const std::string child = c.at("name").get<std::string>();
+            if (child == "combo_buff_obj" || child == "Fire_Light_Wall" || child == "Fire_Light_Player")
+                fields[child] = {{"ref", child}};
+        }
         const json capsule = {{"type", "CharacterController"},
                               {"fields", {{"radius", 0.35}, {"height", 1.8}, {"center", {0, 0.92, 0}}}}};
         for (int state = 1; state <= 3; ++state) {
@@ -432,7 +441,7 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
                     components.push_back({{"type", controller.at("type")}, {"fields", fields}});
                 }
                 json root = {{"name", variant}, {"layer", kPlayerLayer}, {"components", components}};
-                if (avatar.contains("template_children")) root["children"] = avatar["template_children"];
+                if (!children.empty()) root["children"] = children;
                 out.push_back({full + ".json", json({{"root", root}}).dump(1) + "\n"});
                 json holder = {{"root",
                                 {{"name", variant},
