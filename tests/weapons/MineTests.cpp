@@ -180,6 +180,7 @@ TEST_F(MineTest, ArmsOnlyOnceSlowerThanItsRestSpeed) {
             else if (slow_since < 0) slow_since = engine::Time::TimeSinceLevelLoad();
             Tick();
             armed = mine->Armed();
+            if (i % 30 == 0) std::printf("DBG %d v %.5f w %.5f sleep %d state\n", i, engine::Vec::Magnitude(body->Velocity()), engine::Vec::Magnitude(body->AngularVelocity()), body->IsSleeping());
         }
         ASSERT_TRUE(armed);
         ASSERT_GE(slow_since, 0) << "armed while still moving at the rest speed or faster";

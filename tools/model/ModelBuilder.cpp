@@ -46,8 +46,12 @@ struct Pose {
 
 float Bump(float u, float peak) { return u < peak ? u / peak : (1 - u) / (1 - peak); }
 
+// The right arm's aim: level, turned in a little so the gun in the hand points where the
+// camera over the right shoulder looks, at the distances a fight happens (about 10 units).
+const vec3 kRightArmAim(-70, 4, 0);
+
 void Aim(Pose& p, float k = 1) {
-    p.euler["Bip01 R UpperArm"] += vec3(-75, -5, 0) * k;
+    p.euler["Bip01 R UpperArm"] += kRightArmAim * k;
     p.euler["Bip01 R Forearm"] += vec3(-20, 0, 0) * k;
     p.euler["Bip01 L UpperArm"] += vec3(-70, 25, 0) * k;
     p.euler["Bip01 L Forearm"] += vec3(-30, 0, 0) * k;
@@ -84,12 +88,12 @@ Pose Sample(const std::string& motion, const std::string& clip, float u) {
         Aim(p, 1 - arc);
     } else if (motion == "swing") {
         p.euler["Bip01 R UpperArm"] = u < 0.5f ? glm::mix(vec3(-150, 40, 0), vec3(-30, -40, 0), u * 2)
-                                               : glm::mix(vec3(-30, -40, 0), vec3(-75, -5, 0), u * 2 - 1);
+                                               : glm::mix(vec3(-30, -40, 0), kRightArmAim, u * 2 - 1);
         p.euler["Bip01 R Forearm"] = vec3(-20, 0, 0);
         p.euler["Bip01 L UpperArm"] = vec3(-60, 30, 0) + vec3(-20, 0, 0) * arc;
         p.euler["Bip01 L Forearm"] = vec3(-40, 0, 0);
     } else if (motion == "throw") {
-        const vec3 wind(-170, 0, 0), release(-60, 0, 0), rest(-75, -5, 0);
+        const vec3 wind(-170, 0, 0), release(-60, 0, 0), rest = kRightArmAim;
         p.euler["Bip01 R UpperArm"] = u < 0.35f ? glm::mix(rest, wind, u / 0.35f)
                                     : u < 0.6f  ? glm::mix(wind, release, (u - 0.35f) / 0.25f)
                                                 : glm::mix(release, rest, (u - 0.6f) / 0.4f);
