@@ -147,45 +147,44 @@ TEST_F(MineTest, ArmsInTheFrameItsBodyFallsAsleep) {
     EXPECT_TRUE(mine->alive);
 }
 
-// A mine drifting free (no gravity, nothing to touch), slowed by its own drag: it arms only
-// after it has moved and turned slower than 0.01 units and radians per second, never while it
-// still creeps faster than that.
+// The shipped mine thrown onto the floor: it arms only once it has moved and turned slower than
+// 0.01 units and radians per second long enough for its body to fall asleep, never while it
+// still creeps or settles faster than that.
 TEST_F(MineTest, ArmsOnlyOnceSlowerThanItsRestSpeed) {
     struct Case {
         const char* what;
         Vector3 velocity, spin;
     };
     const Case cases[] = {
-        {"sliding", {0.3f, 0, 0}, {0, 0, 0}},
-        {"spinning", {0, 0, 0}, {0, 0.3f, 0}},
-        {"both", {0.2f, 0, 0.1f}, {0.2f, 0, 0}},
+        {"dropped", {0, 0, 0}, {0, 0, 0}},
+        {"sliding", {1.5f, 0, 0}, {0, 0, 0}},
+        {"tumbling", {0.5f, 0, 0.5f}, {2, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
-        engine::GameObject* g = world->Instantiate(content->ProjectileTemplate("MineProjectile", true), {10, 20, 0},
+        engine::GameObject* g = world->Instantiate("Prefabs/Weapon/Projectile/Mine", {10, 0.4f, 0},
                                                    engine::Quaternion{1, 0, 0, 0});
+        ASSERT_NE(g, nullptr);
         auto* mine = g->GetComponent<MineProjectile>();
         auto* body = g->GetComponent<engine::Rigidbody>();
-        body->SetUseGravity(false);
+        ASSERT_TRUE(mine && body);
         Tick();
         body->SetVelocity(c.velocity);
         body->SetAngularVelocity(c.spin);
-        double slow_since = -1; // game time it last became slower than the rest speed
+        double last_fast = engine::Time::TimeSinceLevelLoad(); // the last frame it moved at the rest speed or faster
         bool armed = false;
-        for (int i = 0; i < 60 * 30 && !armed; ++i) {
-            const float speed = std::max(engine::Vec::Magnitude(body->Velocity()),
-                                         engine::Vec::Magnitude(body->AngularVelocity()));
-            if (speed >= MineProjectile::kRestSpeed) slow_since = -1;
-            else if (slow_since < 0) slow_since = engine::Time::TimeSinceLevelLoad();
+        for (int i = 0; i < 30 * 20 && !armed; ++i) {
             Tick();
             armed = mine->Armed();
-            if (i % 30 == 0) std::printf("DBG %d v %.5f w %.5f sleep %d state\n", i, engine::Vec::Magnitude(body->Velocity()), engine::Vec::Magnitude(body->AngularVelocity()), body->IsSleeping());
+            if (armed) break;
+            const float speed = std::max(engine::Vec::Magnitude(body->Velocity()),
+                                         engine::Vec::Magnitude(body->AngularVelocity()));
+            if (speed >= MineProjectile::kRestSpeed) last_fast = engine::Time::TimeSinceLevelLoad();
         }
-        ASSERT_TRUE(armed);
-        ASSERT_GE(slow_since, 0) << "armed while still moving at the rest speed or faster";
+        ASSERT_TRUE(armed) << "never came to rest";
         // The body has to stay below that speed for a while before it falls asleep.
-        EXPECT_GT(engine::Time::TimeSinceLevelLoad() - slow_since, 0.5f);
+        EXPECT_GT(engine::Time::TimeSinceLevelLoad() - last_fast, 1.5);
     }
 }
 

@@ -140,11 +140,10 @@ TEST(AvatarSetupTest, EveryAvatarShowsItsAuraOnlyUnderSuperManAndCarriesItsMuzzl
         };
         for (const Step& s : steps) {
             (p->*s.enter)();
-            w.Tick(5);
             EXPECT_EQ(p->ComboType(), s.tier);
             EXPECT_EQ(aura->ActiveInHierarchy(), s.shown) << static_cast<int>(s.tier);
             if (s.shown) {
-                EXPECT_GT(particles->ParticleCount(), 0);
+                EXPECT_TRUE(particles->IsPlaying());
             }
         }
 

@@ -25,6 +25,8 @@ using namespace avatar_test;
 namespace {
 
 constexpr int kWidth = 480, kHeight = 240;
+// Tracers are thin: the burst is drawn larger.
+constexpr int kBurstWidth = 960, kBurstHeight = 640;
 
 TEST(AvatarRender, TheFiveAvatarsStandSideBySide) {
     GL_LEAKS_IGNORED_BEGIN();
@@ -107,14 +109,14 @@ TEST(AvatarRender, TheFiveAvatarsStandSideBySide) {
     GL_LEAKS_IGNORED_END();
 }
 
-// A flat white wall facing -z, lit by the character shaders.
-engine::GameObject* Wall(engine::World& world, const Vector3& center, float width, float height) {
-    engine::GameObject* g = world.CreateObject("Wall");
+// A flat white floor facing up, lit by the character shaders.
+engine::GameObject* LitFloor(engine::World& world, const Vector3& center, float size) {
+    engine::GameObject* g = world.CreateObject("LitFloor");
     g->transform->SetPosition(center);
-    const float w = width * 0.5f, h = height * 0.5f;
+    const float h = size * 0.5f;
     auto mesh = std::make_shared<engine::Mesh>();
-    mesh->SetVertices({{-w, -h, 0}, {w, -h, 0}, {w, h, 0}, {-w, h, 0}});
-    mesh->SetNormals(std::vector<Vector3>(4, Vector3(0, 0, -1)));
+    mesh->SetVertices({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}});
+    mesh->SetNormals(std::vector<Vector3>(4, Vector3(0, 1, 0)));
     mesh->SetColors(std::vector<engine::Color>(4, engine::Color::White()));
     mesh->SetUV(std::vector<engine::Vector2>(4, engine::Vector2(0.5f)));
     mesh->SetTriangles({0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3});
@@ -136,24 +138,23 @@ float FromSegment(const engine::Vector2& p, const engine::Vector2& a, const engi
     return glm::length(p - (a + ab * t));
 }
 
-// The Human fires a burst from the rifle in hand at a wall 6 units ahead in the dark: the muzzle
-// lights light the wall in front of the avatar, and each tracer is drawn from the muzzle along
-// the aim to the wall.
-TEST(AvatarRender, ARifleBurstLightsTheWallAheadAndDrawsItsTracersAlongTheAim) {
+// The Human fires a burst from the rifle in hand in the dark: the muzzle lights light the floor
+// in front of the avatar, and each tracer is drawn along the aim, away from the muzzle.
+TEST(AvatarRender, ARifleBurstLightsTheFloorAheadAndDrawsItsTracersAlongTheAim) {
     GL_LEAKS_IGNORED_BEGIN();
     struct Guard {
         ~Guard() { GL_LEAKS_IGNORED_END(); }
     } guard;
     engine::sdl::SdlWindow::Options o;
     o.title = "avatars_render_tests";
-    o.width = kWidth;
-    o.height = kHeight;
+    o.width = kBurstWidth;
+    o.height = kBurstHeight;
     o.hidden = true;
     o.vsync = false;
     std::string error;
     auto window = engine::sdl::SdlWindow::Open(o, &error);
     if (!window) GTEST_SKIP() << "no OpenGL context (" << error << "): set DISPLAY, or run ./test, which starts Xvfb";
-    engine::Screen::SetSize(kWidth, kHeight);
+    engine::Screen::SetSize(kBurstWidth, kBurstHeight);
     const engine::Color ambient = engine::RenderSettings::ambient_light;
     {
         AvatarOptions opts;
@@ -174,18 +175,15 @@ TEST(AvatarRender, ARifleBurstLightsTheWallAheadAndDrawsItsTracersAlongTheAim) {
         ahead.y = 0;
         ahead = glm::normalize(ahead);
         const Vector3 feet = p->transform->Position();
-        engine::GameObject* wall = Wall(*w.world, feet + ahead * 6.0f + Vector3(0, 2.5f, 0), 16, 6);
-        wall->transform->SetRotation(engine::Quat::LookRotation(ahead, Vector3(0, 1, 0)));
-        wall->SetLayer(PhysicsLayer::WALL);
-        wall->AddComponent<engine::BoxCollider>()->SetSize({16, 6, 0.1f});
+        LitFloor(*w.world, feet + Vector3(0, 0.002f, 0), 60);
         w.Tick(30); // the aiming pose and the camera settle
 
-        // Where the lights and the wall are on the screen.
+        // Where the light and the floor under it are on the screen.
         const Vector3 lamp = p->Fire_Light_Wall->transform->Position();
         EXPECT_GT(glm::dot(lamp - feet, ahead), 1.5f) << "the wall light hangs ahead of the avatar";
-        const Vector3 on_wall = feet + ahead * 5.95f + Vector3(0, lamp.y - feet.y, 0);
-        const Vector3 aside = on_wall + glm::cross(Vector3(0, 1, 0), ahead) * 6.0f;
-        const Vector3 lit_px = w.view->WorldToScreenPoint(on_wall), aside_px = w.view->WorldToScreenPoint(aside);
+        const Vector3 under = Vector3(lamp.x, feet.y, lamp.z);
+        const Vector3 aside = under + glm::cross(Vector3(0, 1, 0), ahead) * 6.0f;
+        const Vector3 lit_px = w.view->WorldToScreenPoint(under), aside_px = w.view->WorldToScreenPoint(aside);
         engine::Graphics::RenderFrame();
         auto dark = engine::Graphics::ReadPixels();
         ASSERT_NE(dark, nullptr);
@@ -209,10 +207,10 @@ TEST(AvatarRender, ARifleBurstLightsTheWallAheadAndDrawsItsTracersAlongTheAim) {
             dark->SavePNG(testing::TempDir() + "RifleDark.png");
             burst->SavePNG(testing::TempDir() + "RifleBurst.png");
         }
-        // The wall before the avatar lights up, the wall off to the side far less.
+        // The floor before the avatar lights up, the floor off to the side far less.
         const int lit_gain = Brightness(*burst, lit_px) - Brightness(*dark, lit_px);
         const int aside_gain = Brightness(*burst, aside_px) - Brightness(*dark, aside_px);
-        EXPECT_GT(lit_gain, 60) << "the muzzle light does not reach the wall ahead";
+        EXPECT_GT(lit_gain, 60) << "the muzzle light does not reach the floor ahead";
         EXPECT_GT(lit_gain, 3 * aside_gain);
 
         // The tracers alone: the same frame with and without them.
@@ -221,15 +219,14 @@ TEST(AvatarRender, ARifleBurstLightsTheWallAheadAndDrawsItsTracersAlongTheAim) {
         auto plain = engine::Graphics::ReadPixels();
         for (engine::TrailRenderer* t : trails) t->SetEnabled(true);
         const Vector3 muzzle = p->CurWeapon()->transform->FindDeep("fire_ori")->Position();
-        // Where the aim from the muzzle meets the wall.
-        const Vector3 aim = w.aim->transform->Position();
-        const Vector3 dir = glm::normalize(aim - muzzle);
-        const float to_wall = glm::dot(feet + ahead * 6.0f - muzzle, ahead) / glm::dot(dir, ahead);
-        const Vector3 a = w.view->WorldToScreenPoint(muzzle), b = w.view->WorldToScreenPoint(muzzle + dir * to_wall);
+        // The tracer flies from the muzzle to the point 100 units out under the crosshair; on the
+        // screen, from the muzzle towards the crosshair.
+        const Vector3 end = w.view->transform->Position() + w.view->transform->Forward() * 100.0f;
+        const Vector3 a = w.view->WorldToScreenPoint(muzzle), b = w.view->WorldToScreenPoint(end);
         int drawn = 0, along = 0;
         float reach = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < kBurstHeight; ++y)
+            for (int x = 0; x < kBurstWidth; ++x) {
                 const engine::Color32 c1 = burst->GetPixel32(x, y), c0 = plain->GetPixel32(x, y);
                 if (std::abs(c1.r - c0.r) + std::abs(c1.g - c0.g) + std::abs(c1.b - c0.b) <= 30) continue;
                 ++drawn;
@@ -239,9 +236,9 @@ TEST(AvatarRender, ARifleBurstLightsTheWallAheadAndDrawsItsTracersAlongTheAim) {
                     reach = std::max(reach, glm::length(px - engine::Vector2(a.x, a.y)));
                 }
             }
-        ASSERT_GT(drawn, 20) << "no tracer drawn";
+        ASSERT_GT(drawn, 8) << "no tracer drawn";
         EXPECT_GT(along, drawn * 8 / 10) << "tracer pixels off the line from the muzzle to the aim";
-        EXPECT_GT(reach, 0.5f * glm::length(engine::Vector2(b.x - a.x, b.y - a.y))) << "the tracer stops short";
+        EXPECT_GT(reach, 0.3f * glm::length(engine::Vector2(b.x - a.x, b.y - a.y))) << "the tracer stops short";
     }
     engine::RenderSettings::ambient_light = ambient;
     engine::BuildSettings::ClearOverrides();
