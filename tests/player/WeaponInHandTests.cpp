@@ -4,6 +4,7 @@
 #include "PlayerTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Light.h"
 #include "player/SightBeadScript.h"
 #include "tests/player/CrosshairTestSupport.h"
@@ -171,6 +172,23 @@ TEST_F(WeaponInHandTest, AWeaponChangeShowsTheCurrentComboTier) {
         w.player->ChangeCurWeapon(w.player->CurWeapon() == a ? b : a);
         EXPECT_EQ(w.scene->hud.combo_label, c.label);
     }
+}
+
+// A weapon out of hand keeps its own colliders out of the world: a holstered saw's trigger on the
+// same hand would otherwise meet the rockets leaving the launcher in use.
+TEST_F(WeaponInHandTest, OnlyTheWeaponInHandHasLiveColliders) {
+    ScriptedWeapon* saw = w.GiveWeapon();
+    auto* blade = saw->game_object->AddComponent<engine::BoxCollider>();
+    blade->SetTrigger(true);
+    ScriptedWeapon* gun = w.GiveWeapon();
+    EXPECT_EQ(w.player->CurWeapon(), gun);
+    EXPECT_FALSE(blade->IsEnabled());
+    w.player->ChangePrimaryWeapon(saw);
+    EXPECT_TRUE(blade->IsEnabled());
+    w.player->ShowCurWeapon(false); // a skill hides it
+    EXPECT_FALSE(blade->IsEnabled());
+    w.player->ShowCurWeapon(true);
+    EXPECT_TRUE(blade->IsEnabled());
 }
 
 TEST(WeaponBoneTest, ShieldAndMedicineHangInTheLeftHand) {
