@@ -36,6 +36,8 @@ ENGINE_DEFINE_COMPONENT(PlayerController) {
     b.Field("head_spine", &PlayerController::head_spine);
     b.Field("spine_rot_speed", &PlayerController::spine_rot_speed);
     b.Field("combo_buff_obj", &PlayerController::combo_buff_obj);
+    b.Field("Fire_Light_Wall", &PlayerController::Fire_Light_Wall);
+    b.Field("Fire_Light_Player", &PlayerController::Fire_Light_Player);
     b.Field("eff_base_ball", &PlayerController::eff_base_ball);
     b.Field("chaisaw_view", &PlayerController::chaisaw_view);
     b.Field("chaisaw_pos", &PlayerController::chaisaw_pos);
@@ -551,7 +553,10 @@ void PlayerController::ChangeCurWeapon(WeaponController* weapon) {
     else if (MoveStateType() == PlayerStateType::Run) ResetSightOriPosRun();
     ResetSightTexture();
     ResetMotorSpeed();
-    if (scene) scene->ResetAutoLock();
+    if (scene) {
+        scene->ResetAutoLock();
+        scene->SetComboLabel(ComboTierName(cur_combo_type));
+    }
 }
 
 bool PlayerController::ChangePrimaryWeapon(WeaponController* weapon) {

@@ -227,6 +227,8 @@ public:
 
     // Combo meter: filled per enemy hit, decaying every frame.
     ComboBuffType ComboType() const { return cur_combo_type; }
+    // The HUD combo label's text for a tier.
+    static const char* ComboTierName(ComboBuffType type);
     float ComboDamageRatio() const { return combo_fire_damage_ratio; }
     float ComboRateRatio() const { return combo_fire_rate_ratio; }
     void AddComboValue(float value);

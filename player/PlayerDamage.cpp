@@ -160,8 +160,16 @@ void PlayerController::OnComboBuffFast() { EnterComboTier(ComboBuffType::Fast, 1
 void PlayerController::OnComboBuffStrong() { EnterComboTier(ComboBuffType::Strong, 2); }
 void PlayerController::OnComboBuffSuperman() { EnterComboTier(ComboBuffType::SuperMan, 3); }
 
+const char* PlayerController::ComboTierName(ComboBuffType type) {
+    switch (type) {
+    case ComboBuffType::Fast: return "Fast";
+    case ComboBuffType::Strong: return "Strong";
+    case ComboBuffType::SuperMan: return "SuperMan";
+    default: return "None";
+    }
+}
+
 void PlayerController::EnterComboTier(ComboBuffType type, int level) {
-    static constexpr const char* kNames[] = {"Fast", "Strong", "SuperMan"};
     static constexpr float kLimits[] = {20, 30, 40};
     cur_combo_type = type;
     GameConfig* config = GameConfig::Instance();
@@ -176,7 +184,7 @@ void PlayerController::EnterComboTier(ComboBuffType type, int level) {
     cur_combo_limit = kLimits[level - 1];
     GameSceneController* scene = Scene();
     if (scene) {
-        scene->SetComboLabel(kNames[level - 1]);
+        scene->SetComboLabel(ComboTierName(type));
         scene->SetComboBarStar(level);
         engine::GameObject* pool_obj = level == 1   ? scene->combo_get_pool1.Get()
                                        : level == 2 ? scene->combo_get_pool2.Get()
@@ -202,7 +210,7 @@ void PlayerController::OnComboBuffStop() {
     ResetWeaponsComboRate();
     cur_combo_limit = 10;
     if (GameSceneController* scene = Scene()) {
-        scene->SetComboLabel("None");
+        scene->SetComboLabel(ComboTierName(cur_combo_type));
         scene->SetComboBarStar(0);
     }
     if (combo_buff_obj) combo_buff_obj->SetActive(false);

@@ -102,7 +102,8 @@ std::string PlayerState::FireClip() const {
 
 // Move states -------------------------------------------------------------------------------
 
-void PlayerIdleState::OnEnterState() {}
+// The crosshair rests at the weapon's standing spread.
+void PlayerIdleState::OnEnterState() { m_player->ResetSightOriPos(); }
 
 void PlayerIdleState::DoStateLogic(float deltaTime) {
     m_player->ResetSpineRot(deltaTime);
@@ -110,7 +111,8 @@ void PlayerIdleState::DoStateLogic(float deltaTime) {
         AnimationUtil::CrossAnimate(Body(*this), m_player->ANI_MOVE_IDLE, WrapMode::Loop);
 }
 
-void PlayerRunState::OnEnterState() {}
+// ... and opens to its running spread.
+void PlayerRunState::OnEnterState() { m_player->ResetSightOriPosRun(); }
 
 void PlayerRunState::DoStateLogic(float deltaTime) {
     m_player->UpdateRunAni(deltaTime);

@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "player/PlayerController.h"
 #include "scene/GameSceneController.h"
@@ -81,6 +82,7 @@ void WeaponController::Fire(PlayerController* player, float deltaTime) {
 }
 
 void WeaponController::GunOn() {
+    TouchWithOwnColliders(true);
     if (render_obj) {
         if (auto* r = render_obj->GetComponent<engine::Renderer>()) r->SetEnabled(true);
     }
@@ -88,8 +90,15 @@ void WeaponController::GunOn() {
 }
 
 void WeaponController::GunOff() {
+    TouchWithOwnColliders(false);
     if (!render_obj) return;
     if (auto* r = render_obj->GetComponent<engine::Renderer>()) r->SetEnabled(false);
+}
+
+void WeaponController::TouchWithOwnColliders(bool on) {
+    // A holstered saw or bat hangs on the same hand as the gun in use: its trigger would meet the
+    // rockets and grenades leaving that gun's muzzle.
+    for (engine::Collider* c : game_object->GetComponents<engine::Collider>()) c->SetEnabled(on);
 }
 
 bool WeaponController::IsShown() const {

@@ -81,6 +81,8 @@ public:
     virtual void StopFire(PlayerController* player) {}
     virtual void GunOn();
     virtual void GunOff();
+    // The weapon's own colliders meet the world only while it is in hand.
+    void TouchWithOwnColliders(bool on);
     virtual void CheckHit(PlayerController* player) {}
     virtual std::string GetFireStateAnimation(PlayerStateType move_state, PlayerStateType fire_state) const;
     virtual std::string GetMoveIdleAnimation(PlayerStateType fire_state) const;

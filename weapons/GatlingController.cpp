@@ -11,7 +11,7 @@
 #include "player/PlayerController.h"
 #include "player/ShooterGameCamera.h"
 #include "scene/GameSceneController.h"
-#include "weapons/HitscanShot.h"
+#include "weapons/WeaponAim.h"
 #include "weapons/RPGController.h"
 
 ENGINE_DEFINE_COMPONENT(GatlingController) {}
@@ -160,17 +160,17 @@ void GatlingController::Fire(PlayerController* player, float deltaTime) {
 
 void GatlingController::Shoot(PlayerController* player) {
     const WeaponConfig* row = weapon_data ? weapon_data->config.get() : nullptr;
-    const hitscan::AimRay aim = hitscan::Aim(hitscan::FireOffsetAndStretch(row ? row->recoil : 0));
+    const weapon_aim::AimRay aim = weapon_aim::Aim(weapon_aim::FireOffsetAndStretch(row ? row->recoil : 0));
     if (!aim.valid) return;
     ray = {aim.origin, aim.dir};
     const std::vector<engine::RaycastHit> hits =
-        engine::Physics::RaycastAll(aim.origin, aim.dir, hitscan::kCastLength, hitscan::RifleMask());
-    if (const engine::RaycastHit* hit = hitscan::ChooseHit(hits, *player, player->transform->Position())) {
+        engine::Physics::RaycastAll(aim.origin, aim.dir, weapon_aim::kCastLength, weapon_aim::RifleMask());
+    if (const engine::RaycastHit* hit = weapon_aim::ChooseHit(hits, *player, player->transform->Position())) {
         const float damage = GetDamageValWithAvatar(player->ComboDamageRatio(), player->avatar_data);
-        hitscan::ApplySurfaceRule(*hit, this, player, damage, aim, {hit_spark.Get(), hit_metal.Get(), hit_wood.Get()});
+        weapon_aim::ApplySurfaceRule(*hit, this, player, damage, aim, {hit_spark.Get(), hit_metal.Get(), hit_wood.Get()});
     }
     const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
-    hitscan::Tracer(muzzle, muzzle.Position(), aim.end);
+    weapon_aim::Tracer(muzzle, muzzle.Position(), aim.end);
 }
 
 void GatlingController::OnEnterAfterFire(PlayerController* player) {

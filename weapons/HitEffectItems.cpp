@@ -5,6 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "ui/ZUIEffects.h"
 #include "weapons/FireLineScript.h"
 
 namespace {
@@ -94,9 +95,12 @@ void BoomItem::OnItemActive() {
     PoolItem::OnItemActive();
     if (auto* p = boom.Get()) p->Play();
     if (auto* light = GetComponent<BoomFireLight>()) light->Reset();
-    // The growing screen effect belongs to the UI kit; it answers "StartEff" when present.
-    if (engine::GameObject* eff = eff_test.Get())
-        eff->SendMessage("StartEff", {}, engine::SendMessageOptions::DontRequireReceiver);
+    // The growing screen effect starts and joins the main camera's running effects, which keep
+    // the camera's screen copy on until the last wave has grown.
+    if (engine::GameObject* eff = eff_test.Get()) {
+        if (auto* wave = eff->GetComponent<ImageScale>()) wave->StartEff();
+        if (ImageSaveEffectManager* manager = ImageSaveEffectManager::OfMainCamera()) manager->Add(eff);
+    }
 }
 
 void BoomItem::OnItemDeactive() {

@@ -114,8 +114,7 @@ void MedicineController::CheckHit(PlayerController* player) {
 engine::Vector3 MedicineProjectile::centroid() const { return transform->Position() + engine::Vector3(0, 0.5f, 0); }
 
 void MedicineProjectile::Start() {
-    // A sleep speed of 0.01, as kinetic energy per unit mass.
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetSleepThreshold(0.5f * 0.01f * 0.01f);
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetSleepThreshold(SleepThresholdForSpeed(0.01f));
 }
 
 void MedicineProjectile::MedicineBoom() { Invoke("Recover", kHealDelay); }

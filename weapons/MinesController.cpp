@@ -122,7 +122,7 @@ void MinesController::CheckHit(PlayerController* player) {
 engine::Vector3 MineProjectile::centroid() const { return transform->Position() + engine::Vector3(0, 0.5f, 0); }
 
 void MineProjectile::Start() {
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetSleepThreshold(0.01f);
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetSleepThreshold(SleepThresholdForSpeed(kRestSpeed));
     ShowRenderers(game_object, false);
     alive = true;
 }

@@ -29,6 +29,10 @@ private:
 class MineProjectile : public ProjectileController {
     ENGINE_COMPONENT(MineProjectile, ProjectileController)
 public:
+    // A thrown mine arms once it has moved slower than this (units or radians per second)
+    // long enough for its body to fall asleep.
+    static constexpr float kRestSpeed = 0.01f;
+
     bool alive = true; // false once set off; the chain skips it
 
     // Half a unit above where it lies.

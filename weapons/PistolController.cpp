@@ -17,7 +17,7 @@
 #include "player/PlayerController.h"
 #include "player/ShooterGameCamera.h"
 #include "scene/GameSceneController.h"
-#include "weapons/HitscanShot.h"
+#include "weapons/WeaponAim.h"
 #include "weapons/RPGController.h"
 
 ENGINE_DEFINE_COMPONENT(PistolController) {
@@ -106,16 +106,16 @@ void PistolController::CheckHit(PlayerController* player) {
     if (!player) return;
     player->could_enter_after_fire = true;
     const WeaponConfig* row = weapon_data ? weapon_data->config.get() : nullptr;
-    const hitscan::AimRay ray = hitscan::Aim(hitscan::FireOffsetAndStretch(row ? row->recoil : 0));
+    const weapon_aim::AimRay ray = weapon_aim::Aim(weapon_aim::FireOffsetAndStretch(row ? row->recoil : 0));
     const engine::Vector3 muzzle = fire_ori ? fire_ori->Position() : transform->Position();
     GameSceneController* scene = GameSceneController::Instance();
     if (ray.valid) {
-        const int mask = hitscan::RifleMask() | PhysicsLayer::Mask(PhysicsLayer::NPC);
+        const int mask = weapon_aim::RifleMask() | PhysicsLayer::Mask(PhysicsLayer::NPC);
         const std::vector<engine::RaycastHit> hits =
-            engine::Physics::RaycastAll(ray.origin, ray.dir, hitscan::kCastLength, mask);
-        if (const engine::RaycastHit* hit = hitscan::ChooseHit(hits, *player, muzzle); hit && scene) {
+            engine::Physics::RaycastAll(ray.origin, ray.dir, weapon_aim::kCastLength, mask);
+        if (const engine::RaycastHit* hit = weapon_aim::ChooseHit(hits, *player, muzzle); hit && scene) {
             const engine::Vector3 point = hit->point;
-            hitscan::TakeFrom(scene->boom_s_pool.Get(), point, engine::Quaternion{1, 0, 0, 0});
+            weapon_aim::TakeFrom(scene->boom_s_pool.Get(), point, engine::Quaternion{1, 0, 0, 0});
             const float damage = GetDamageValWithAvatar(player->ComboDamageRatio(), player->avatar_data);
             const float r2 = explode_radius * explode_radius;
             // The blast reaches through walls: only the distance counts.
@@ -134,10 +134,10 @@ void PistolController::CheckHit(PlayerController* player) {
                     hurt = true;
                 }
             }
-            hitscan::ApplySurfaceRule(*hit, this, player, damage, ray,
+            weapon_aim::ApplySurfaceRule(*hit, this, player, damage, ray,
                                       {hit_spark.Get(), hit_metal.Get(), hit_wood.Get()}, true);
             if (hurt && row) player->AddComboValue(row->combo_base);
         }
     }
-    if (ray.valid) hitscan::Tracer(*player->transform, muzzle, ray.end);
+    if (ray.valid) weapon_aim::Tracer(*player->transform, muzzle, ray.end);
 }

@@ -45,6 +45,10 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
 
+    // A rigid body's sleep threshold is kinetic energy per unit mass; the rests the projectiles
+    // wait for are speeds.
+    static constexpr float SleepThresholdForSpeed(float speed) { return 0.5f * speed * speed; }
+
 protected:
     // The two ways of flight the classes use.
     void MoveStraight(float dt);

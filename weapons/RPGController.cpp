@@ -60,17 +60,13 @@ void ParticlesOf(engine::GameObject* obj, bool play) {
 RPGController::Aim RPGController::CrosshairAim(const engine::Transform& muzzle) {
     Aim aim;
     const engine::Vector3 m = muzzle.Position();
-    const engine::Camera* cam = engine::Camera::Main();
-    GameSceneController* scene = GameSceneController::Instance();
-    if (!cam || !scene) {
+    engine::Vector3 eye{0}, far{0};
+    if (!weapon_aim::CrosshairPoint({0, 0}, kAimDistance, eye, far)) {
         // Nothing to aim through: straight out of the muzzle.
         aim.dir = muzzle.Forward();
         aim.point = m + aim.dir * kAimDistance;
         return aim;
     }
-    const engine::Vector3 screen = scene->GetSightScreenPos();
-    const engine::Vector3 far = cam->ScreenToWorldPoint({screen.x, screen.y, kAimDistance});
-    const engine::Vector3 eye = cam->transform->Position();
     constexpr int mask = PhysicsLayer::Mask(PhysicsLayer::NPC, PhysicsLayer::ENEMY, PhysicsLayer::WALL,
                                             PhysicsLayer::FLOOR, PhysicsLayer::DYNAMIC_SCENE,
                                             PhysicsLayer::ANIMATION_SCENE, PhysicsLayer::WALL_METAL,

@@ -18,7 +18,7 @@
 #include "player/ShooterGameCamera.h"
 #include "scene/GameSceneController.h"
 #include "weapons/BlastReach.h"
-#include "weapons/HitscanShot.h"
+#include "weapons/WeaponAim.h"
 #include "weapons/RPGController.h"
 
 ENGINE_DEFINE_COMPONENT(ShotGunController) {}
@@ -144,7 +144,7 @@ void ShotGunController::CheckHit(PlayerController* player) {
     if (!player) return;
     player->could_enter_after_fire = true;
     const WeaponConfig* row = weapon_data ? weapon_data->config.get() : nullptr;
-    hitscan::Stretch(row ? row->recoil : 0);
+    weapon_aim::Stretch(row ? row->recoil : 0);
 
     GameSceneController* scene = GameSceneController::Instance();
     const float damage = GetDamageValWithAvatar(player->ComboDamageRatio(), player->avatar_data);
@@ -180,13 +180,13 @@ void ShotGunController::CheckHit(PlayerController* player) {
                 box->OnHit(damage, this, player, box->centroid(), engine::Vec::Normalized(me - box->centroid()));
     }
 
-    const hitscan::AimRay ray = hitscan::Aim(hitscan::FireOffset());
+    const weapon_aim::AimRay ray = weapon_aim::Aim(weapon_aim::FireOffset());
     constexpr int spark_mask =
         PhysicsLayer::Mask(PhysicsLayer::FLOOR, PhysicsLayer::WALL, PhysicsLayer::DYNAMIC_SCENE,
                            PhysicsLayer::ANIMATION_SCENE, PhysicsLayer::WALL_METAL, PhysicsLayer::WALL_WOOD);
     engine::RaycastHit hit;
     if (ray.valid && engine::Physics::Raycast(ray.origin, ray.dir, hit, kSparkReach, spark_mask))
-        hitscan::TakeFrom(hit_spark.Get(), hit.point, engine::Quaternion{1, 0, 0, 0});
+        weapon_aim::TakeFrom(hit_spark.Get(), hit.point, engine::Quaternion{1, 0, 0, 0});
     if (scene && bullet_eff_ori)
-        hitscan::TakeFrom(scene->shotgun_cartridge_pool.Get(), bullet_eff_ori->Position(), bullet_eff_ori->Rotation());
+        weapon_aim::TakeFrom(scene->shotgun_cartridge_pool.Get(), bullet_eff_ori->Position(), bullet_eff_ori->Rotation());
 }

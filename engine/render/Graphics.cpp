@@ -41,8 +41,19 @@ std::vector<CameraPass> Graphics::BuildFrame() {
     const std::vector<Renderer*> renderers = Renderer::AllRenderers();
     std::vector<SortEntry> entries;
     const Light* sun = nullptr;
-    for (const Light* l : Light::AllLights())
+    std::vector<CameraPass::PointLight> points;
+    for (const Light* l : Light::AllLights()) {
         if (l->type == LightType::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
+        if (l->type == LightType::Point && l->intensity > 0 && l->range > 0)
+            points.push_back({l->transform->Position(),
+                              Color(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1),
+                              l->range});
+    }
+    // The brightest few; creation order breaks ties, so a frame always lights the same way.
+    std::stable_sort(points.begin(), points.end(), [](const CameraPass::PointLight& a, const CameraPass::PointLight& b) {
+        return a.color.r + a.color.g + a.color.b > b.color.r + b.color.g + b.color.b;
+    });
+    if (points.size() > CameraPass::kMaxPointLights) points.resize(CameraPass::kMaxPointLights);
     for (Camera* cam : Camera::AllCameras()) {
         CameraPass pass;
         pass.camera = cam;
@@ -53,6 +64,7 @@ std::vector<CameraPass> Graphics::BuildFrame() {
         pass.background = cam->background_color;
         pass.target = cam->target_texture.get();
         pass.ambient = RenderSettings::ambient_light;
+        pass.point_lights = points;
         if (sun) {
             pass.light_direction = -sun->transform->Forward();
             pass.light_color = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity,

@@ -41,6 +41,15 @@ struct CameraPass {
     Vector3          light_direction{0, 1, 0};
     Color            light_color{0, 0, 0, 1};
     Color            ambient{0, 0, 0, 1};
+    // Enabled point lights (muzzle flashes, blasts), the brightest first, at most
+    // kMaxPointLights: their world position, colour times intensity and range.
+    struct PointLight {
+        Vector3 position;
+        Color   color;
+        float   range = 0;
+    };
+    static constexpr int kMaxPointLights = 4;
+    std::vector<PointLight> point_lights;
 };
 
 struct FrameStats {

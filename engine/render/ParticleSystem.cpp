@@ -6,6 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 
@@ -169,9 +173,57 @@ ENGINE_DEFINE_COMPONENT(TrailRenderer) {
     b.Field("start_width", &TrailRenderer::start_width);
     b.Field("end_width", &TrailRenderer::end_width);
     b.Field("min_vertex_distance", &TrailRenderer::min_vertex_distance);
+    b.Field("color", &TrailRenderer::color);
 }
 
-void TrailRenderer::OnEnable() { points_.clear(); }
+void TrailRenderer::OnEnable() {
+    Renderer::OnEnable();
+    points_.clear();
+}
+
+const Mesh* TrailRenderer::DrawnMesh() const {
+    const RenderBackend* backend = Graphics::Backend();
+    if (!backend || !backend->DrawsPixels() || points_.empty() || time <= 0) return nullptr;
+    if (!SharedMaterial())
+        const_cast<TrailRenderer*>(this)->SetSharedMaterial(
+            std::make_shared<Material>(Shader::Find("Corvane/Sprite Two Sided")));
+    // Newest first: the object itself, then the points back to the oldest.
+    std::vector<Vector3> line{transform->Position()};
+    for (auto it = points_.rbegin(); it != points_.rend(); ++it)
+        if (Vec::Distance(it->position, line.back()) > 1e-4f) line.push_back(it->position);
+    if (line.size() < 2) return nullptr;
+    const Matrix4x4 to_local = transform->WorldToLocalMatrix();
+    std::vector<Vector3> v;
+    std::vector<Color> c;
+    std::vector<int> tris;
+    for (int strip = 0; strip < 2; ++strip) {
+        const int base = static_cast<int>(v.size());
+        for (size_t i = 0; i < line.size(); ++i) {
+            const Vector3 along = Vec::Normalized(i + 1 < line.size() ? line[i] - line[i + 1] : line[i - 1] - line[i]);
+            // One strip lies flat, the other stands up across it.
+            Vector3 side = glm::cross(along, Vector3(0, 1, 0));
+            if (Vec::SqrMagnitude(side) < 1e-6f) side = glm::cross(along, Vector3(1, 0, 0));
+            side = Vec::Normalized(side);
+            if (strip == 1) side = Vec::Normalized(glm::cross(side, along));
+            const float u = static_cast<float>(i) / static_cast<float>(line.size() - 1);
+            const float half = 0.5f * (start_width + (end_width - start_width) * u);
+            for (float s : {-half, half}) {
+                v.push_back(Vector3(to_local * Vector4(line[i] + side * s, 1)));
+                c.push_back(color);
+            }
+            if (i + 1 < line.size()) {
+                const int a = base + static_cast<int>(2 * i);
+                tris.insert(tris.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+            }
+        }
+    }
+    if (!ribbon_) ribbon_ = std::make_shared<Mesh>();
+    ribbon_->SetUV(std::vector<Vector2>(v.size(), Vector2(0.5f)));
+    ribbon_->SetColors(std::move(c));
+    ribbon_->SetVertices(std::move(v));
+    ribbon_->SetTriangles(std::move(tris));
+    return ribbon_.get();
+}
 
 void TrailRenderer::LateUpdate() {
     if (time <= 0 && points_.empty()) return; // switched off: keeps no points

@@ -4,8 +4,12 @@
 // headless; the GL back end may draw them later from the state kept here.
 #include <vector>
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -78,9 +82,12 @@ private:
 };
 
 // A ribbon behind a moving object: the positions it passed through during the last `time`
-// seconds. A time of 0 keeps no points.
-class TrailRenderer : public Component {
-    ENGINE_COMPONENT(TrailRenderer, Component)
+// seconds. A time of 0 keeps no points. Where a back end draws, the ribbon is two crossed
+// strips along those points (so it shows from any side), `start_width` wide at the object and
+// `end_width` at the oldest point, in `color` through its material (a two-sided sprite shader
+// unless the template names one).
+class TrailRenderer : public Renderer {
+    ENGINE_COMPONENT(TrailRenderer, Renderer)
 public:
     struct Point {
         Vector3 position{0};
@@ -91,9 +98,14 @@ public:
     float start_width = 0.05f;
     float end_width = 0.0f;
     float min_vertex_distance = 0.1f;
+    Color color = Color::White();
 
     void Clear() { points_.clear(); }
     const std::vector<Point>& Points() const { return points_; }
+
+    // Built from the points and the object's position, in the object's space, only while a back
+    // end draws pixels: headless frames make no meshes.
+    const Mesh* DrawnMesh() const override;
 
     void Awake() override { points_.reserve(64); } // a second of points at 60 frames a second
     void OnEnable() override;
@@ -101,6 +113,7 @@ public:
 
 private:
     std::vector<Point> points_;
+    mutable std::shared_ptr<Mesh> ribbon_;
 };
 
 } // namespace engine

@@ -4,8 +4,10 @@
 #include "PlayerTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Light.h"
 #include "player/SightBeadScript.h"
+#include "tests/player/CrosshairTestSupport.h"
 #include "ui/ZUIMeshSprite.h"
 
 using namespace player_test;
@@ -121,6 +123,72 @@ TEST_F(WeaponInHandTest, CrosshairTextureAndTurnByWeaponType) {
         EXPECT_EQ(up->texture(), c.texture) << static_cast<int>(c.type);
         EXPECT_NEAR(engine::Quat::ToEuler(g->transform->LocalRotation()).z, c.turn, 1e-3f) << static_cast<int>(c.type);
     }
+}
+
+// The crosshair's rest opening follows the move state: the weapon's standing spread on entering
+// Idle, its running spread on entering Run, each no wider than the weapon's largest opening.
+TEST_F(WeaponInHandTest, CrosshairRestOpeningFollowsStandingAndRunning) {
+    ZUI* root = ui_test::MakeRoot();
+    w.scene->SightBead = MakeCrosshair(root, Vector3(0), 10);
+    w.scene->zui_camera = root->Camera();
+    SightBeadScript* bead = w.scene->SightBead;
+    w.Tick();
+    ScriptedWeapon* a = w.GiveWeapon();
+    a->row->stretchRangeOffset = 2;
+    a->row->stretchRangeRunOffset = 6;
+    a->record.stretch_max = 5;
+    const auto rest = [&] { return glm::length(bead->Sight_Bead_Up_Ori) - glm::length(bead->Sight_Bead_Up_Start); };
+    struct Step {
+        const char* what;
+        float stick;
+        PlayerStateType move;
+        float opening;
+    };
+    const Step steps[] = {
+        {"running", 40, T::Run, 5},   // 6, held to the largest opening of 5
+        {"standing", 0, T::Idle, 2},
+        {"running again", -40, T::Run, 5},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        bead->SetSightOriPos(0);
+        w.input->moveY = s.stick;
+        w.Tick(3);
+        ASSERT_EQ(w.Move(), s.move);
+        EXPECT_NEAR(rest(), s.opening, 1e-4f);
+    }
+}
+
+// A weapon change writes the current combo tier into the HUD's combo label, whatever it said.
+TEST_F(WeaponInHandTest, AWeaponChangeShowsTheCurrentComboTier) {
+    ScriptedWeapon* a = w.GiveWeapon();
+    ScriptedWeapon* b = w.GiveWeapon();
+    using C = PlayerController::ComboBuffType;
+    struct Case { C tier; const char* label; };
+    const Case cases[] = {{C::None, "None"}, {C::Fast, "Fast"}, {C::Strong, "Strong"}, {C::SuperMan, "SuperMan"}};
+    for (const Case& c : cases) {
+        w.player->cur_combo_type = c.tier;
+        w.scene->hud.combo_label = "stale";
+        w.player->ChangeCurWeapon(w.player->CurWeapon() == a ? b : a);
+        EXPECT_EQ(w.scene->hud.combo_label, c.label);
+    }
+}
+
+// A weapon out of hand keeps its own colliders out of the world: a holstered saw's trigger on the
+// same hand would otherwise meet the rockets leaving the launcher in use.
+TEST_F(WeaponInHandTest, OnlyTheWeaponInHandHasLiveColliders) {
+    ScriptedWeapon* saw = w.GiveWeapon();
+    auto* blade = saw->game_object->AddComponent<engine::BoxCollider>();
+    blade->SetTrigger(true);
+    ScriptedWeapon* gun = w.GiveWeapon();
+    EXPECT_EQ(w.player->CurWeapon(), gun);
+    EXPECT_FALSE(blade->IsEnabled());
+    w.player->ChangePrimaryWeapon(saw);
+    EXPECT_TRUE(blade->IsEnabled());
+    w.player->ShowCurWeapon(false); // a skill hides it
+    EXPECT_FALSE(blade->IsEnabled());
+    w.player->ShowCurWeapon(true);
+    EXPECT_TRUE(blade->IsEnabled());
 }
 
 TEST(WeaponBoneTest, ShieldAndMedicineHangInTheLeftHand) {

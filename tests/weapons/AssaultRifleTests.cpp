@@ -12,6 +12,7 @@
 #include "tests/support/VectorExpect.h"
 #include "tests/weapons/RifleTestSupport.h"
 #include "weapons/FireLineScript.h"
+#include "weapons/WeaponAim.h"
 #include "weapons/WeaponFactory.h"
 
 namespace {
@@ -108,15 +109,16 @@ TEST_F(AssaultRifleTest, EqualDistancesKeepTheFirstHitAndNothingBeyondTheRangeIs
         h.point = point;
         return h;
     };
-    const engine::Transform& player = *w.player->transform;
+    const PlayerController& player = *w.player;
+    const Vector3 from = player.transform->Position();
     const std::vector<engine::RaycastHit> tie{hit(a, {3, 0, 4}), hit(b, {-3, 0, 4})};
-    EXPECT_EQ(AssaultRifleController::ChooseHit(tie, player), &tie[0]);
+    EXPECT_EQ(weapon_aim::ChooseHit(tie, player, from), &tie[0]);
     const std::vector<engine::RaycastHit> nearer{hit(a, {3, 0, 4}), hit(b, {0, 0, 4.9f})};
-    EXPECT_EQ(AssaultRifleController::ChooseHit(nearer, player), &nearer[1]);
+    EXPECT_EQ(weapon_aim::ChooseHit(nearer, player, from), &nearer[1]);
     const std::vector<engine::RaycastHit> beyond{hit(a, {0, 0, 1000.5f})};
-    EXPECT_EQ(AssaultRifleController::ChooseHit(beyond, player), nullptr);
+    EXPECT_EQ(weapon_aim::ChooseHit(beyond, player, from), nullptr);
     const std::vector<engine::RaycastHit> level{hit(a, {5, 0, 0})}; // beside the player, not in front
-    EXPECT_EQ(AssaultRifleController::ChooseHit(level, player), nullptr);
+    EXPECT_EQ(weapon_aim::ChooseHit(level, player, from), nullptr);
 }
 
 TEST_F(AssaultRifleTest, AMissStillSpendsSparksEjectsAndDrawsItsTracerToTheAimPoint) {

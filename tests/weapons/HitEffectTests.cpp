@@ -3,7 +3,10 @@
 #include "tests/weapons/WeaponsTestSupport.h"
 
 #include "audio/AnimationUtil.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "ui/UiTypes.h"
+#include "ui/ZUIEffects.h"
 #include "weapons/ExploreEffect.h"
 #include "weapons/FireLineScript.h"
 #include "weapons/HitEffectItems.h"
@@ -106,6 +109,37 @@ TEST_F(HitEffectTest, BlastLightFadesOutAfterAboutFiftyEightHundredthsAndRelight
     pool->DeleteObject(g);
     pool->CreateObject(engine::Vector3(0), kNoRotation);
     EXPECT_FLOAT_EQ(light->intensity, 3);
+}
+
+// A blast with a screen wave: handing the copy out starts the wave and keeps the main camera's
+// screen copy on while it grows; once grown it leaves, and the copy switches off again.
+TEST_F(HitEffectTest, BlastWithAScreenWaveKeepsTheCameraCopyOnWhileItGrows) {
+    RegisterUiTypes();
+    engine::GameObject* cam = world_->CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<engine::Camera>();
+    auto* capture = cam->AddComponent<ImageSaveEffect>();
+    capture->SetEnabled(false);
+    auto* manager = cam->AddComponent<ImageSaveEffectManager>();
+    ObjectPool* pool = Pool("BoomM", 1, 3);
+    engine::GameObject* g = pool->CreateObject(engine::Vector3(0), kNoRotation);
+    pool->DeleteObject(g);
+    auto* wave = world_->CreateObject("Wave")->AddComponent<ImageScale>();
+    wave->scale_to = 1;
+    wave->speed = 2;
+    g->GetComponent<BoomItem>()->eff_test = wave->game_object;
+    Frame();
+
+    ASSERT_EQ(pool->CreateObject(engine::Vector3(0), kNoRotation), g);
+    EXPECT_TRUE(wave->is_live);
+    ASSERT_EQ(manager->eff_set.size(), 1u);
+    EXPECT_EQ(manager->eff_set[0].Get(), wave->game_object);
+    Frame(0.1f);
+    EXPECT_TRUE(capture->IsEnabled());
+    for (int i = 0; i < 10; ++i) Frame(0.1f); // grown to 1 at 2 per second
+    EXPECT_FALSE(wave->is_live);
+    EXPECT_TRUE(manager->eff_set.empty());
+    EXPECT_FALSE(capture->IsEnabled());
 }
 
 TEST_F(HitEffectTest, CartridgeCasePlaysTheClipOfEachDraw) {

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 
@@ -128,7 +129,6 @@ TEST_F(MineTest, ArmsInTheFrameItsBodyFallsAsleep) {
     auto* collider = g->GetComponent<engine::Collider>();
     auto* renderer = g->GetComponent<engine::Renderer>();
     Tick();
-    EXPECT_FLOAT_EQ(body->SleepThreshold(), 0.01f);
     bool armed = false;
     for (int i = 0; i < 600 && !armed; ++i) {
         EXPECT_FALSE(renderer->IsEnabled());
@@ -141,11 +141,51 @@ TEST_F(MineTest, ArmsInTheFrameItsBodyFallsAsleep) {
         }
     }
     ASSERT_TRUE(armed);
-    EXPECT_LT(engine::Vec::Magnitude(body->Velocity()), 0.2f); // at rest, not mid-roll
     EXPECT_TRUE(renderer->IsEnabled());
     EXPECT_TRUE(body->IsKinematic());
     EXPECT_FALSE(body->UseGravity());
     EXPECT_TRUE(mine->alive);
+}
+
+// The shipped mine thrown onto the floor: it arms only once it has moved and turned slower than
+// 0.01 units and radians per second long enough for its body to fall asleep, never while it
+// still creeps or settles faster than that.
+TEST_F(MineTest, ArmsOnlyOnceSlowerThanItsRestSpeed) {
+    struct Case {
+        const char* what;
+        Vector3 velocity, spin;
+    };
+    const Case cases[] = {
+        {"dropped", {0, 0, 0}, {0, 0, 0}},
+        {"sliding", {1.5f, 0, 0}, {0, 0, 0}},
+        {"tumbling", {0.5f, 0, 0.5f}, {2, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        engine::GameObject* g = world->Instantiate("Prefabs/Weapon/Projectile/Mine", {10, 0.4f, 0},
+                                                   engine::Quaternion{1, 0, 0, 0});
+        ASSERT_NE(g, nullptr);
+        auto* mine = g->GetComponent<MineProjectile>();
+        auto* body = g->GetComponent<engine::Rigidbody>();
+        ASSERT_TRUE(mine && body);
+        Tick();
+        body->SetVelocity(c.velocity);
+        body->SetAngularVelocity(c.spin);
+        double last_fast = engine::Time::TimeSinceLevelLoad(); // the last frame it moved at the rest speed or faster
+        bool armed = false;
+        for (int i = 0; i < 30 * 20 && !armed; ++i) {
+            Tick();
+            armed = mine->Armed();
+            if (armed) break;
+            const float speed = std::max(engine::Vec::Magnitude(body->Velocity()),
+                                         engine::Vec::Magnitude(body->AngularVelocity()));
+            if (speed >= MineProjectile::kRestSpeed) last_fast = engine::Time::TimeSinceLevelLoad();
+        }
+        ASSERT_TRUE(armed) << "never came to rest";
+        // The body has to stay below that speed for a while before it falls asleep.
+        EXPECT_GT(engine::Time::TimeSinceLevelLoad() - last_fast, 1.5);
+    }
 }
 
 class MineLayerTest : public MineTest {

@@ -46,8 +46,12 @@ struct Pose {
 
 float Bump(float u, float peak) { return u < peak ? u / peak : (1 - u) / (1 - peak); }
 
+// The right arm's aim: level, turned in a little so the gun in the hand points where the
+// camera over the right shoulder looks, at the distances a fight happens (about 10 units).
+const vec3 kRightArmAim(-70, 4, 0);
+
 void Aim(Pose& p, float k = 1) {
-    p.euler["Bip01 R UpperArm"] += vec3(-75, -5, 0) * k;
+    p.euler["Bip01 R UpperArm"] += kRightArmAim * k;
     p.euler["Bip01 R Forearm"] += vec3(-20, 0, 0) * k;
     p.euler["Bip01 L UpperArm"] += vec3(-70, 25, 0) * k;
     p.euler["Bip01 L Forearm"] += vec3(-30, 0, 0) * k;
@@ -84,12 +88,12 @@ Pose Sample(const std::string& motion, const std::string& clip, float u) {
         Aim(p, 1 - arc);
     } else if (motion == "swing") {
         p.euler["Bip01 R UpperArm"] = u < 0.5f ? glm::mix(vec3(-150, 40, 0), vec3(-30, -40, 0), u * 2)
-                                               : glm::mix(vec3(-30, -40, 0), vec3(-75, -5, 0), u * 2 - 1);
+                                               : glm::mix(vec3(-30, -40, 0), kRightArmAim, u * 2 - 1);
         p.euler["Bip01 R Forearm"] = vec3(-20, 0, 0);
         p.euler["Bip01 L UpperArm"] = vec3(-60, 30, 0) + vec3(-20, 0, 0) * arc;
         p.euler["Bip01 L Forearm"] = vec3(-40, 0, 0);
     } else if (motion == "throw") {
-        const vec3 wind(-170, 0, 0), release(-60, 0, 0), rest(-75, -5, 0);
+        const vec3 wind(-170, 0, 0), release(-60, 0, 0), rest = kRightArmAim;
         p.euler["Bip01 R UpperArm"] = u < 0.35f ? glm::mix(rest, wind, u / 0.35f)
                                     : u < 0.6f  ? glm::mix(wind, release, (u - 0.35f) / 0.25f)
                                                 : glm::mix(release, rest, (u - 0.6f) / 0.4f);
@@ -419,6 +423,15 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
         const json& controller = avatar.at("controller");
         json fields = controller.value("fields", json::object());
         fields["eff_base_ball"] = {{"ref", "eff_base_ball"}};
+        // Children every playable avatar carries (the SuperMan aura, the muzzle lights), then the
+        // avatar's own; the controller's fields of the same names point at them.
+        json children = d.value("shared_template_children", json::array());
+        for (const json& c : avatar.value("template_children", json::array())) children.push_back(c);
+        for (const json& c : children) {
+            const std::string child = c.at("name").get<std::string>();
+            if (child == "combo_buff_obj" || child == "Fire_Light_Wall" || child == "Fire_Light_Player")
+                fields[child] = {{"ref", child}};
+        }
         const json capsule = {{"type", "CharacterController"},
                               {"fields", {{"radius", 0.35}, {"height", 1.8}, {"center", {0, 0.92, 0}}}}};
         for (int state = 1; state <= 3; ++state) {
@@ -432,7 +445,7 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
                     components.push_back({{"type", controller.at("type")}, {"fields", fields}});
                 }
                 json root = {{"name", variant}, {"layer", kPlayerLayer}, {"components", components}};
-                if (avatar.contains("template_children")) root["children"] = avatar["template_children"];
+                if (!children.empty()) root["children"] = children;
                 out.push_back({full + ".json", json({{"root", root}}).dump(1) + "\n"});
                 json holder = {{"root",
                                 {{"name", variant},

@@ -33,11 +33,9 @@ struct Frame {
     bool bake = false;
     vec3 Point(vec3 v) const { return bake ? vec3(v.x, -v.z, v.y) : v; }
     vec3 Size(vec3 s) const { return bake ? vec3(s.x, s.z, s.y) : s; }
-    quat Turn(quat q) const {
-        if (!bake) return q;
-        const quat m = glm::angleAxis(kPi / 2, vec3(1, 0, 0));
-        return m * q * glm::inverse(m);
-    }
+    // The turn Point applies: a quarter turn about x, the drawing's +z onto the bone's -y.
+    quat Bake() const { return bake ? glm::angleAxis(kPi / 2, vec3(1, 0, 0)) : quat(1, 0, 0, 0); }
+    quat Turn(quat q) const { return bake ? Bake() * q * glm::inverse(Bake()) : q; }
 };
 
 struct Node {
@@ -175,7 +173,23 @@ Built BuildModel(const std::string& name, const json& spec, const json& palette,
             out.clip_setups.push_back({{"name", clip}, {"wrap", c.value("wrap", 1)}});
         }
 
+    // Points (nodes with no part, no piece, no clip and no children) are where shots, effects and
+    // cases leave: their own axes are the drawing's, +z along the barrel. A baked drawing turns
+    // its points with it; parts and moving nodes stay unturned, their boxes already baked.
+    std::set<int> points;
+    for (size_t i = 1; i < nodes.size(); ++i) points.insert(static_cast<int>(i));
+    for (const Node& n : nodes) points.erase(n.parent);
+    for (const auto& [host, mesh] : plain) points.erase(host);
+    for (const auto& [host, mesh] : skinned) points.erase(host);
+    if (spec.contains("parts"))
+        for (const json& part : spec["parts"])
+            for (const json& piece : part.at("pieces")) points.erase(node_of(piece.at(0), "a piece"));
+    if (spec.contains("clips"))
+        for (const json& c : spec["clips"]) points.erase(node_of(c.at("node"), "a clip"));
+    const quat point_turn = Mirror(frame.Bake());
+
     const json gnodes = parts::NodeTree(nodes, &Node::position, nullptr, [&](int i, json& n) {
+        if (frame.bake && points.count(i)) n["rotation"] = {point_turn.x, point_turn.y, point_turn.z, point_turn.w};
         if (auto it = plain.find(i); it != plain.end()) n["mesh"] = it->second;
         if (auto it = skinned.find(i); it != skinned.end()) {
             n["mesh"] = it->second;

@@ -22,6 +22,7 @@ struct GlRenderer::Program {
     bool ok = false;
     GLint mvp = -1, model = -1;
     GLint light_dir = -1, light_color = -1, ambient = -1;
+    GLint point_count = -1, point_pos = -1, point_color = -1, point_range = -1;
     std::vector<Uniform> uniforms;
 };
 
@@ -194,6 +195,10 @@ GlRenderer::Program* GlRenderer::ProgramFor(const Shader& shader) {
     slot->light_dir = glGetUniformLocation(prog, "u_LightDir");
     slot->light_color = glGetUniformLocation(prog, "u_LightColor");
     slot->ambient = glGetUniformLocation(prog, "u_Ambient");
+    slot->point_count = glGetUniformLocation(prog, "u_PointCount");
+    slot->point_pos = glGetUniformLocation(prog, "u_PointPos");
+    slot->point_color = glGetUniformLocation(prog, "u_PointColor");
+    slot->point_range = glGetUniformLocation(prog, "u_PointRange");
     GLint count = 0;
     glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
     int unit = 0;
@@ -367,6 +372,21 @@ void GlRenderer::Draw(const DrawItem& item, const Matrix4x4& view_projection, co
     }
     if (prog->light_color >= 0) glUniform3f(prog->light_color, pass.light_color.r, pass.light_color.g, pass.light_color.b);
     if (prog->ambient >= 0) glUniform3f(prog->ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+    if (prog->point_count >= 0) {
+        const int n = static_cast<int>(pass.point_lights.size());
+        float pos[3 * CameraPass::kMaxPointLights] = {}, col[3 * CameraPass::kMaxPointLights] = {};
+        float range[CameraPass::kMaxPointLights] = {};
+        for (int i = 0; i < n; ++i) {
+            const CameraPass::PointLight& l = pass.point_lights[static_cast<size_t>(i)];
+            pos[3 * i] = l.position.x, pos[3 * i + 1] = l.position.y, pos[3 * i + 2] = l.position.z;
+            col[3 * i] = l.color.r, col[3 * i + 1] = l.color.g, col[3 * i + 2] = l.color.b;
+            range[i] = l.range;
+        }
+        glUniform1i(prog->point_count, n);
+        if (prog->point_pos >= 0) glUniform3fv(prog->point_pos, CameraPass::kMaxPointLights, pos);
+        if (prog->point_color >= 0) glUniform3fv(prog->point_color, CameraPass::kMaxPointLights, col);
+        if (prog->point_range >= 0) glUniform1fv(prog->point_range, CameraPass::kMaxPointLights, range);
+    }
     const Material& mat = *item.material;
     for (const auto& u : prog->uniforms) {
         switch (u.type) {

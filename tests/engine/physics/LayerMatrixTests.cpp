@@ -24,6 +24,11 @@ TEST(LayerMatrixTest, ShippedFileNamesTheGameLayers) {
     EXPECT_TRUE(m.Collides(PLAYER, PLAYER_PROJECTILE));
     // A guided release makes all its missiles at one spot: they must not blow each other up.
     EXPECT_FALSE(m.Collides(PLAYER_PROJECTILE, PLAYER_PROJECTILE));
+    // A mine leaves its thrower's own capsule and sets off on enemies only: it must not shove
+    // the player, armed or not.
+    constexpr int kMines = 19;
+    EXPECT_FALSE(m.Collides(PLAYER, kMines));
+    EXPECT_TRUE(m.Collides(ENEMY, kMines));
     EXPECT_TRUE(m.Collides(ENEMY, FLOOR));
     EXPECT_FALSE(m.Collides(UI_OBJECT, PLAYER));
     EXPECT_FALSE(m.Collides(UI_OBJECT, UI_OBJECT));

@@ -2,6 +2,8 @@
 // state, props and flashing parts.
 #include "tests/player/avatars/AvatarTestSupport.h"
 
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "player/ShaderColorFlash.h"
 
@@ -106,6 +108,57 @@ TEST(AvatarSetupTest, EachAvatarAddsItsSkillStateAndFlashesItsParts) {
             EXPECT_FLOAT_EQ(flash->start_color.r, 1);
             EXPECT_NEAR(flash->end_color.a * 255, 100, 1e-3);
             EXPECT_FLOAT_EQ(flash->end_color.g, 1);
+        }
+    }
+}
+
+// Every playable avatar carries the SuperMan aura, off until that tier and off again when the
+// combo ends, and its two muzzle lights: point lights that stay dark until a shot, the wall light
+// well ahead of the avatar and the player light at its gun.
+TEST(AvatarSetupTest, EveryAvatarShowsItsAuraOnlyUnderSuperManAndCarriesItsMuzzleLights) {
+    for (AvatarType type : {AvatarType::Human, AvatarType::Doctor, AvatarType::Swat, AvatarType::Mike, AvatarType::Cowboy}) {
+        SCOPED_TRACE(AvatarName(type));
+        AvatarOptions o;
+        o.type = type;
+        AvatarWorld w(o);
+        w.config->Init(); // the combo tiers' rows
+        PlayerController* p = w.player;
+        ASSERT_NE(p, nullptr);
+        engine::GameObject* aura = p->combo_buff_obj.Get();
+        ASSERT_NE(aura, nullptr);
+        EXPECT_EQ(aura->transform->Parent(), p->transform);
+        auto* particles = aura->GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(particles, nullptr);
+        EXPECT_FALSE(aura->ActiveSelf());
+        using C = PlayerController::ComboBuffType;
+        struct Step { void (PlayerController::*enter)(); C tier; bool shown; };
+        const Step steps[] = {
+            {&PlayerController::OnComboBuffFast, C::Fast, false},
+            {&PlayerController::OnComboBuffStrong, C::Strong, false},
+            {&PlayerController::OnComboBuffSuperman, C::SuperMan, true},
+            {&PlayerController::OnComboBuffStop, C::None, false},
+        };
+        for (const Step& s : steps) {
+            (p->*s.enter)();
+            EXPECT_EQ(p->ComboType(), s.tier);
+            EXPECT_EQ(aura->ActiveInHierarchy(), s.shown) << static_cast<int>(s.tier);
+            if (s.shown) {
+                EXPECT_TRUE(particles->IsPlaying());
+            }
+        }
+
+        const Vector3 ahead = p->transform->Forward();
+        struct Lamp { engine::GameObject* obj; float min_ahead, max_ahead; };
+        for (const Lamp& l : {Lamp{p->Fire_Light_Wall.Get(), 1.5f, 5}, Lamp{p->Fire_Light_Player.Get(), 0.2f, 1.5f}}) {
+            ASSERT_NE(l.obj, nullptr);
+            auto* light = l.obj->GetComponent<engine::Light>();
+            ASSERT_NE(light, nullptr);
+            EXPECT_EQ(light->type, engine::LightType::Point);
+            EXPECT_GT(light->range, 1);
+            EXPECT_FALSE(light->IsEnabled()); // dark before the first shot
+            const float along = glm::dot(l.obj->transform->Position() - p->transform->Position(), ahead);
+            EXPECT_GT(along, l.min_ahead) << l.obj->name;
+            EXPECT_LT(along, l.max_ahead) << l.obj->name;
         }
     }
 }

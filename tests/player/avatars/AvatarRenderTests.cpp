@@ -2,13 +2,20 @@
 // projects it, and no two wear the same colours. Needs a display; without one the test skips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Screen.h"
+#include "player/WeaponController.h"
 #include "tests/player/avatars/AvatarTestSupport.h"
 
 #include "tests/support/GlLeaks.h"
@@ -18,6 +25,8 @@ using namespace avatar_test;
 namespace {
 
 constexpr int kWidth = 480, kHeight = 240;
+// Tracers are thin: the burst is drawn larger.
+constexpr int kBurstWidth = 960, kBurstHeight = 640;
 
 TEST(AvatarRender, TheFiveAvatarsStandSideBySide) {
     GL_LEAKS_IGNORED_BEGIN();
@@ -98,6 +107,142 @@ TEST(AvatarRender, TheFiveAvatarsStandSideBySide) {
     engine::BuildSettings::ClearOverrides();
     window.reset();
     GL_LEAKS_IGNORED_END();
+}
+
+// A flat white floor facing up, lit by the character shaders.
+engine::GameObject* LitFloor(engine::World& world, const Vector3& center, float size) {
+    engine::GameObject* g = world.CreateObject("LitFloor");
+    g->transform->SetPosition(center);
+    const float h = size * 0.5f;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}});
+    mesh->SetNormals(std::vector<Vector3>(4, Vector3(0, 1, 0)));
+    mesh->SetColors(std::vector<engine::Color>(4, engine::Color::White()));
+    mesh->SetUV(std::vector<engine::Vector2>(4, engine::Vector2(0.5f)));
+    mesh->SetTriangles({0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3});
+    g->AddComponent<engine::MeshFilter>()->mesh = mesh;
+    g->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+        std::make_shared<engine::Material>(engine::Shader::Find("Mobile/Diffuse")));
+    return g;
+}
+
+int Brightness(const engine::Texture2D& frame, const Vector3& screen) {
+    const engine::Color32 c = frame.GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    return c.r + c.g + c.b;
+}
+
+// Screen distance of a pixel from a segment.
+float FromSegment(const engine::Vector2& p, const engine::Vector2& a, const engine::Vector2& b) {
+    const engine::Vector2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
+
+// The Human fires a burst from the rifle in hand in the dark: the muzzle lights light the floor
+// in front of the avatar, and each tracer is drawn along the aim, away from the muzzle.
+TEST(AvatarRender, ARifleBurstLightsTheFloorAheadAndDrawsItsTracersAlongTheAim) {
+    GL_LEAKS_IGNORED_BEGIN();
+    struct Guard {
+        ~Guard() { GL_LEAKS_IGNORED_END(); }
+    } guard;
+    engine::sdl::SdlWindow::Options o;
+    o.title = "avatars_render_tests";
+    o.width = kBurstWidth;
+    o.height = kBurstHeight;
+    o.hidden = true;
+    o.vsync = false;
+    std::string error;
+    auto window = engine::sdl::SdlWindow::Open(o, &error);
+    if (!window) GTEST_SKIP() << "no OpenGL context (" << error << "): set DISPLAY, or run ./test, which starts Xvfb";
+    engine::Screen::SetSize(kBurstWidth, kBurstHeight);
+    const engine::Color ambient = engine::RenderSettings::ambient_light;
+    {
+        AvatarOptions opts;
+        opts.make_player = false;
+        AvatarWorld w(opts);
+        w.config->Init();
+        ASSERT_TRUE(w.config->Load_finished);
+        w.profile->Init();
+        w.profile->statistics_url.clear();
+        UseSceneBaseEffects(*w.scene);
+        engine::RenderSettings::ambient_light = engine::Color(0.1f, 0.1f, 0.1f, 1);
+        PlayerController* p = w.StartPlayer();
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(p->CurWeapon(), nullptr);
+        ASSERT_EQ(p->CurWeapon()->GetWeaponType(), WeaponType::AssaultRifle);
+        ASSERT_TRUE(p->Fire_Light_Wall && p->Fire_Light_Player);
+        Vector3 ahead = p->transform->Forward();
+        ahead.y = 0;
+        ahead = glm::normalize(ahead);
+        const Vector3 feet = p->transform->Position();
+        LitFloor(*w.world, feet + Vector3(0, 0.002f, 0), 60);
+        w.Tick(30); // the aiming pose and the camera settle
+
+        // Where the light and the floor under it are on the screen.
+        const Vector3 lamp = p->Fire_Light_Wall->transform->Position();
+        EXPECT_GT(glm::dot(lamp - feet, ahead), 1.5f) << "the wall light hangs ahead of the avatar";
+        const Vector3 under = Vector3(lamp.x, feet.y, lamp.z);
+        const Vector3 aside = under + glm::cross(Vector3(0, 1, 0), ahead) * 6.0f;
+        const Vector3 lit_px = w.view->WorldToScreenPoint(under), aside_px = w.view->WorldToScreenPoint(aside);
+        engine::Graphics::RenderFrame();
+        auto dark = engine::Graphics::ReadPixels();
+        ASSERT_NE(dark, nullptr);
+
+        // The burst: frames until a shot has just lit the lights and a tracer is on its way.
+        std::vector<engine::TrailRenderer*> trails;
+        bool shot = false;
+        for (int f = 0; f < 60 && !shot; ++f) {
+            w.input->is_primary_fire = true;
+            w.Tick();
+            trails.clear();
+            for (engine::Renderer* r : engine::Renderer::AllRenderers())
+                if (auto* t = dynamic_cast<engine::TrailRenderer*>(r); t && t->Points().size() >= 2) trails.push_back(t);
+            const auto* light = p->Fire_Light_Wall->GetComponent<engine::Light>();
+            shot = !trails.empty() && light->IsEnabled() && light->intensity > 1.4f;
+        }
+        ASSERT_TRUE(shot) << "no shot lit the lights with a tracer in flight";
+        engine::Graphics::RenderFrame();
+        auto burst = engine::Graphics::ReadPixels();
+        if (std::getenv("MORBRIK_SAVE_FRAMES")) {
+            dark->SavePNG(testing::TempDir() + "RifleDark.png");
+            burst->SavePNG(testing::TempDir() + "RifleBurst.png");
+        }
+        // The floor before the avatar lights up, the floor off to the side far less.
+        const int lit_gain = Brightness(*burst, lit_px) - Brightness(*dark, lit_px);
+        const int aside_gain = Brightness(*burst, aside_px) - Brightness(*dark, aside_px);
+        EXPECT_GT(lit_gain, 60) << "the muzzle light does not reach the floor ahead";
+        EXPECT_GT(lit_gain, 3 * aside_gain);
+
+        // The tracers alone: the same frame with and without them.
+        for (engine::TrailRenderer* t : trails) t->SetEnabled(false);
+        engine::Graphics::RenderFrame();
+        auto plain = engine::Graphics::ReadPixels();
+        for (engine::TrailRenderer* t : trails) t->SetEnabled(true);
+        const Vector3 muzzle = p->CurWeapon()->transform->FindDeep("fire_ori")->Position();
+        // The tracer flies from the muzzle to the point 100 units out under the crosshair; on the
+        // screen, from the muzzle towards the crosshair.
+        const Vector3 end = w.view->transform->Position() + w.view->transform->Forward() * 100.0f;
+        const Vector3 a = w.view->WorldToScreenPoint(muzzle), b = w.view->WorldToScreenPoint(end);
+        int drawn = 0, along = 0;
+        float reach = 0;
+        for (int y = 0; y < kBurstHeight; ++y)
+            for (int x = 0; x < kBurstWidth; ++x) {
+                const engine::Color32 c1 = burst->GetPixel32(x, y), c0 = plain->GetPixel32(x, y);
+                if (std::abs(c1.r - c0.r) + std::abs(c1.g - c0.g) + std::abs(c1.b - c0.b) <= 30) continue;
+                ++drawn;
+                const engine::Vector2 px(static_cast<float>(x), static_cast<float>(y));
+                if (FromSegment(px, {a.x, a.y}, {b.x, b.y}) < 8) {
+                    ++along;
+                    reach = std::max(reach, glm::length(px - engine::Vector2(a.x, a.y)));
+                }
+            }
+        ASSERT_GT(drawn, 8) << "no tracer drawn";
+        EXPECT_GT(along, drawn * 8 / 10) << "tracer pixels off the line from the muzzle to the aim";
+        EXPECT_GT(reach, 0.3f * glm::length(engine::Vector2(b.x - a.x, b.y - a.y))) << "the tracer stops short";
+    }
+    engine::RenderSettings::ambient_light = ambient;
+    engine::BuildSettings::ClearOverrides();
+    window.reset();
 }
 
 } // namespace

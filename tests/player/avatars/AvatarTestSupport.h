@@ -5,10 +5,14 @@
 // record what the skills and guardians ask of them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "data/AvatarData.h"
 #include "data/GameConfig.h"
@@ -17,8 +21,10 @@
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
 #include "enemies/WoodBoxController.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -68,6 +74,13 @@ public:
         return true;
     }
     void OnRepel(const Vector3& force) override { pushes.push_back(force); }
+    // Set: a chainsaw's grab is refused, so the saw only cuts (a bare test enemy has no body to
+    // break when the finisher kills it).
+    bool refuse_grab = false;
+    bool OnChaisawSpecialHit(float damage, WeaponController* weapon, ObjectController* player,
+                             const Vector3& hit_point, const Vector3& hit_normal) override {
+        return !refuse_grab && EnemyController::OnChaisawSpecialHit(damage, weapon, player, hit_point, hit_normal);
+    }
     void OnHit(float damage, WeaponController* weapon, ObjectController* controller, const Vector3& hit_point,
                const Vector3& hit_normal) override {
         if (!IsDead()) hits.push_back(damage);
@@ -110,6 +123,25 @@ inline std::vector<std::string> SkillsOf(AvatarType t) {
     case AvatarType::Cowboy: return {"Scarecrow", "null"};
     default: return {"null", "null"};
     }
+}
+
+// The mission's effect list and templates, as the scene base gives them to the driver.
+inline void UseSceneBaseEffects(GameSceneController& scene) {
+    std::string text;
+    ASSERT_TRUE(engine::Files::ReadAllText(engine::Resources::Locate("Prefabs/Scene/GameSceneBase").value_or(""), text));
+    const auto doc = nlohmann::json::parse(text);
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        for (const auto& c : node.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "GameSceneController") {
+                const auto& f = c["fields"];
+                scene.Eff_Accessory = f["Eff_Accessory"].get<std::vector<std::string>>();
+                scene.pgm_sight = f["pgm_sight"].get<std::string>();
+                scene.hp_bar_ref = f["hp_bar_ref"].get<std::string>();
+            }
+        for (const auto& child : node.value("children", nlohmann::json::array())) walk(child);
+    };
+    walk(doc["root"]);
+    ASSERT_EQ(scene.Eff_Accessory.size(), 23u);
 }
 
 class AvatarWorld {
