@@ -128,11 +128,12 @@ TEST_P(HudRender, TheMissionUnderWayShowsTheCrosshairAndLabelledControls) {
     // Every control draws its picture where it stands, and the screen's edge cuts none of them.
     const struct {
         const char* path;
-        float half;
-    } controls[] = {{"PauseButton", 14}, {"FireArea/ShootJoy", 40}, {"WeaponButton", 34}, {"SkillButton1", 18},
-                    {"SwitchButton", 18}, {"HpBack", 60}, {"ComboBack", 60}};
+        float half_w, half_h;
+    } controls[] = {{"PauseButton", 14, 14},    {"FireArea/ShootJoy", 40, 40}, {"WeaponButton", 34, 18},
+                    {"SkillButton1", 16, 16},   {"SwitchButton", 16, 16},      {"HpBack", 80, 6},
+                    {"ComboBack", 78, 4},       {"IconBack", 16, 16},          {"CleanPanel/MissionBack", 85, 4}};
     for (const auto& c : controls) {
-        const Box b = On(kHud + c.path, c.half, c.half / 3);
+        const Box b = On(kHud + c.path, c.half_w, c.half_h);
         EXPECT_GT(Drawn(b), Area(b) / 5) << c.path;
         EXPECT_GE(b.x0, 0) << c.path;
         EXPECT_LE(b.x1, w + 1) << c.path;

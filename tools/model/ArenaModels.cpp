@@ -405,8 +405,12 @@ json SceneBase(const json& d, const std::string& name) {
         json b = Ui(name, at, json::array({c, Comp("SkillUIController")}));
         json pressed = Ui("button_p", {0, 0, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "hud_button_p"}})}));
         pressed["scale"] = json::array({1.1, 1.1, 1});
+        // The seconds left, large and dark-edged enough to read over the picture.
+        json cd = text_label("Label_CD", {0, 0, -1});
+        cd["components"][0]["fields"]["scale"] = 1.5;
+        cd["components"][0]["fields"]["color"] = json::array({1, 1, 1, 1});
         b["children"] = json::array({Ui("button_n", {0, 0, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "hud_button"}})})),
-                                     pressed, text_label("Label_CD", {0, 0, -1}), Ui("UI_01_pfb", {0, 0, -1})});
+                                     pressed, cd, Ui("UI_01_pfb", {0, 0, -1})});
         return b;
     };
     const std::string rebirth = hud + "RebirthPanel/";
@@ -433,8 +437,10 @@ json SceneBase(const json& d, const std::string& name) {
     json mission_eff = Ui("MissionEff", {0, 108, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "mission_eff"}})}));
     mission_eff["active"] = false;
     WithHudClips(mission_eff);
+    json mission_back = Ui("MissionBack", {0, 108, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_back"}})}));
+    mission_back["scale"] = json::array({182.0 / 128, 14.0 / 12, 1});
     clean["children"] = json::array(
-        {Ui("MissionRect", {0, 108, 0}, json::array({Comp("ZUIRect", {{"size", json::array({178, 10})}})})),
+        {mission_back, Ui("MissionRect", {0, 108, 0}, json::array({Comp("ZUIRect", {{"size", json::array({178, 10})}})})),
          [&] {
              json b = Ui("MissionBar", {0, 108, 0},
                          json::array({Comp("ZUIMeshSprite",
@@ -473,7 +479,7 @@ json SceneBase(const json& d, const std::string& name) {
                                       {"mission_day_label", {{"ref", hud + "DayLabel"}}}}),
                                  Comp("ZUIControl")}));
     // The portrait sits on a round back, which shows while the avatar has no picture of its own.
-    json icon_back = anchored(Ui("IconBack", {-216, 136, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "hud_button"}})})), "left");
+    json icon_back = anchored(Ui("IconBack", {-216, 136, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "portrait"}})})), "left");
     json icon = anchored(Ui("Icon", {-216, 136, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "hud_button"}})})), "left");
     main["children"] = json::array({icon_back, icon,
                                     label, bar, clean, Panel("TimeAlivePanel", "MissionTimeAlivePanelController"),
