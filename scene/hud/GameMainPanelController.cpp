@@ -205,7 +205,10 @@ void GameMainPanelController::SetComboBarStar(int n) {
 }
 
 void GameMainPanelController::ShowAddBulletButton(bool enabled) {
-    if (add_bullet_button) add_bullet_button->SetEnabled(enabled);
+    if (!add_bullet_button) return;
+    add_bullet_button->SetEnabled(enabled);
+    // The button's own look follows: greyed while it cannot be bought.
+    add_bullet_button->Disable(!enabled);
 }
 
 void GameMainPanelController::ShowAddBulletLabel(bool shown) {

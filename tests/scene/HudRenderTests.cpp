@@ -131,7 +131,8 @@ TEST_P(HudRender, TheMissionUnderWayShowsTheCrosshairAndLabelledControls) {
         float half_w, half_h;
     } controls[] = {{"PauseButton", 14, 14},    {"FireArea/ShootJoy", 40, 40}, {"WeaponButton", 34, 18},
                     {"SkillButton1", 16, 16},   {"SwitchButton", 16, 16},      {"HpBack", 80, 6},
-                    {"ComboBack", 78, 4},       {"IconBack", 16, 16},          {"CleanPanel/MissionBack", 85, 4}};
+                    {"ComboBack", 78, 4},       {"IconBack", 16, 16},          {"CleanPanel/MissionBack", 85, 4},
+                    {"AddBulletButton", 16, 16}};
     for (const auto& c : controls) {
         const Box b = On(kHud + c.path, c.half_w, c.half_h);
         EXPECT_GT(Drawn(b), Area(b) / 5) << c.path;

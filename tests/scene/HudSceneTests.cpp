@@ -83,7 +83,7 @@ protected:
 TEST_F(HudScene, EveryControlShowsAFrameOfTheAtlasesAndItsCaption) {
     engine::LogCapture log;
     Play();
-    const char* controls[] = {"PauseButton", "FireArea/ShootJoy", "WeaponButton", "WeaponButton/button_n",
+    const char* controls[] = {"PauseButton", "FireArea/ShootJoy", "WeaponButton", "WeaponButton/button_n", "AddBulletButton/button_d",
                               "WeaponButton/ReloadIcon", "SwitchButton", "SkillButton1/button_n",
                               "SightBead/Sight_Bead_Up", "SightBead/Sight_Bead_Left", "HpBar", "ComboBar/star_1"};
     for (const char* path : controls) {
@@ -195,6 +195,28 @@ TEST_F(HudScene, EveryCountedShotRedrawsTheAmmunition) {
         ASSERT_TRUE(data->OnFire());
         EXPECT_EQ(hud->bullet_label->text,
                   std::to_string(data->clip_bullet_count) + "/" + std::to_string(data->GetRemainCount()));
+    }
+    // With ammunition left the buy button is greyed and its price hidden; the last bullet fired
+    // offers the purchase when the profile can pay for it.
+    engine::GameObject* buy_n = Hud("AddBulletButton/button_n");
+    engine::GameObject* buy_d = Hud("AddBulletButton/button_d");
+    engine::GameObject* price = Hud("AddBulletButton/Price");
+    ASSERT_TRUE(buy_n && buy_d && price);
+    EXPECT_FALSE(buy_n->ActiveSelf());
+    EXPECT_TRUE(buy_d->ActiveSelf());
+    EXPECT_FALSE(price->ActiveSelf());
+    data->clip_bullet_count = data->total_bullet_count = 1;
+    ASSERT_TRUE(data->OnFire());
+    EXPECT_EQ(hud->bullet_label->text, "0/0");
+    const bool affordable = data->EnableBuyButtletInBattlet();
+    EXPECT_EQ(buy_n->ActiveSelf(), affordable);
+    EXPECT_EQ(buy_d->ActiveSelf(), !affordable);
+    EXPECT_TRUE(price->ActiveSelf());
+    if (affordable) {
+        auto* buy = Hud("AddBulletButton")->GetComponent<ZUIButtonClick>();
+        buy->PostEvent(buy, ZUIButtonClick::CommandClick, 0, 0, {});
+        EXPECT_GT(data->total_bullet_count, 0) << "the click buys ammunition";
+        EXPECT_TRUE(buy_d->ActiveSelf());
     }
 }
 

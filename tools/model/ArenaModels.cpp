@@ -470,6 +470,8 @@ json SceneBase(const json& d, const std::string& name) {
                                       {"bullet_label", {{"ref", hud + "BulletLabel"}}},
                                       {"combo_label", {{"ref", hud + "ComboLabel"}}},
                                       {"weapon_button", {{"ref", hud + "WeaponButton"}}},
+                                      {"add_bullet_button", {{"ref", hud + "AddBulletButton"}}},
+                                      {"add_bullet_button_label", {{"ref", hud + "AddBulletButton/Price"}}},
                                       {"combo_eff", {{"ref", hud + "ComboEff"}}},
                                       {"buff_icon_1", {{"ref", hud + "ComboBuffs/BuffIcon1"}}},
                                       {"buff_icon_2", {{"ref", hud + "ComboBuffs/BuffIcon2"}}},
@@ -535,6 +537,18 @@ json SceneBase(const json& d, const std::string& name) {
     weapon_button["children"] = json::array(
         {Ui("button_n", {-6, 0, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "gun_rifle"}})})), weapon_pressed, reload_icon});
     main["children"].push_back(weapon_button);
+    // Out of ammunition, the player buys more here; greyed while it cannot be bought.
+    const std::string add = hud + "AddBulletButton/";
+    json add_click = click("OnAddBulletButton", 40, 40);
+    add_click["fields"]["m_NormalObj"] = {{"ref", add + "button_n"}};
+    add_click["fields"]["m_DisableObj"] = {{"ref", add + "button_d"}};
+    json add_bullet = Ui("AddBulletButton", {-6, -136, -1}, json::array({add_click}));
+    json add_price = text_label("Price", {0, 28, -1}, "BUY");
+    add_price["active"] = false;
+    add_bullet["children"] = json::array({Ui("button_n", vec3(0), json::array({Comp("ZUIMeshSprite", {{"m_texture", "icon_ammo"}})})),
+                                          Ui("button_d", vec3(0), json::array({Comp("ZUIMeshSprite", {{"m_texture", "icon_ammo_off"}})})),
+                                          add_price});
+    main["children"].push_back(add_bullet);
     main["children"].push_back(hud_label("BulletLabel", {62, -106, -1}));
     main["children"].push_back(skill_button("SkillButton1", {112, -60, -1}, "OnAvatarSkillButton1"));
     main["children"].push_back(skill_button("SkillButton2", {174, -30, -1}, "OnAvatarSkillButton2"));

@@ -19,8 +19,8 @@ TEST(ArenaToolTest, CommittedArenaMatchesItsDescription) {
     std::string error;
     auto files = model_tool::BuildArena(ArenaDescription(), &error);
     ASSERT_FALSE(files.empty()) << error;
-    // Three models of two files each, four scenes, two scene bases.
-    EXPECT_EQ(files.size(), 12u);
+    // Three models of two files each, four scenes, two scene bases, the HUD's clips (two files).
+    EXPECT_EQ(files.size(), 14u);
     for (const auto& f : files) {
         std::string committed;
         ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/" + f.path, committed)) << f.path;
@@ -38,6 +38,10 @@ TEST(ArenaToolTest, BrokenDescriptionsAreRefusedWithAReason) {
         {"no floor size", [](nlohmann::json& d) { d["arena"].erase("half_size"); }, "half_size"},
         {"short effect list", [](nlohmann::json& d) { d["arena"]["effects"].erase(0); }, "23 entries"},
         {"bad vector", [](nlohmann::json& d) { d["arena"]["inner_wall"]["center"] = {1, 2}; }, "three numbers"},
+        {"a HUD clip going back in time",
+         [](nlohmann::json& d) { d["arena"]["hud_clips"][0]["keys"] = {{0, 1}, {0.5, 2}, {0.4, 1}}; }, "must rise"},
+        {"a HUD clip key of one number", [](nlohmann::json& d) { d["arena"]["hud_clips"][0]["keys"][1] = {0.5}; }, "[time, scale]"},
+        {"a HUD clip of one key", [](nlohmann::json& d) { d["arena"]["hud_clips"][0]["keys"] = {{0, 1}}; }, "two keys"},
     };
     for (const Case& c : cases) {
         nlohmann::json d = ArenaDescription();
