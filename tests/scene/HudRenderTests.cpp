@@ -21,6 +21,8 @@
 #include "player/SkillController.h"
 #include "player/SkillUIController.h"
 #include "scene/hud/GameMainPanelController.h"
+#include "scene/hud/GameUnlockPanelController.h"
+#include "engine/render/Camera.h"
 #include "tests/scene/CleanerRun.h"
 #include "tests/scene/ServiceErrors.h"
 #include "ui/ZUI.h"
@@ -218,6 +220,28 @@ TEST_P(HudRender, AWinShowsTheRewardPanelWithItsRows) {
     ASSERT_GT(rows->ChildCount(), 0);
     Transform* first = rows->GetChild(0);
     EXPECT_GT(Drawn(On(first, 10, 10)), 100) << "the first reward row";
+}
+
+TEST_P(HudRender, AnUnlockedWeaponStandsInThePanelsOwnView) {
+    scene->MissionWin();
+    for (int i = 0; i < 5 * 30 && !scene->mission_finished_done; ++i) run->Frame();
+    // The weapon the day unlocked, as a main day's win records it.
+    scene->unlock_new_weapon = true;
+    scene->unlock_new_weapon_name = "AK47";
+    scene->OnRewardOkButton();
+    auto* unlock = dynamic_cast<GameUnlockPanelController*>(scene->unlock_panel);
+    ASSERT_NE(unlock, nullptr);
+    ASSERT_NE(unlock->render_camera, nullptr);
+    for (int i = 0; i < 30; ++i) run->World()->Tick(cleaner_run::kFrame);
+    Render("UnlockPanel");
+    auto with = full;
+    unlock->render_camera->game_object->SetActive(false);
+    Render("UnlockPanelWithoutItsView");
+    unlock->render_camera->game_object->SetActive(true);
+    // The view is the middle of the screen; the weapon turns in it.
+    const Box view{w / 4, h * 15 / 100, w * 3 / 4, h * 85 / 100};
+    EXPECT_GT(Changed(*with, *full, view), Area(view) / 100) << "the weapon is drawn";
+    EXPECT_EQ(Changed(*with, *full, Box{0, 0, w / 5, h}), 0) << "and only in its view";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudRender, ::testing::Values(std::pair{960, 640}, std::pair{1136, 640}),

@@ -10,6 +10,8 @@
 #include "data/AvatarData.h"
 #include "data/GameData.h"
 #include "data/WeaponData.h"
+#include "audio/EffectScripts.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -251,3 +253,35 @@ TEST_F(HudScene, NothingReachesPastTheScreensEdge) {
 }
 
 } // namespace
+
+namespace {
+
+// A template under resources/, by its path.
+bool TemplateExists(const std::string& path) {
+    return engine::Files::IsFile(engine::Paths::ContentRoot() + "resources/" + path + ".json");
+}
+
+} // namespace
+
+// Whatever a win unlocks, the unlock panel has a model of it to show, with the lock effect.
+TEST_F(HudScene, EveryWeaponAndAvatarHasItsUnlockPresentation) {
+    engine::World* w = world.get();
+    GameData* profile = GameData::Instance();
+    ASSERT_NE(profile, nullptr);
+    std::vector<std::string> refs;
+    for (const auto& [name, weapon] : profile->WeaponData_Set) refs.push_back("Prefabs/UIWeapon/" + name);
+    for (const auto& [type, avatar] : profile->AvatarData_Set)
+        if (avatar) refs.push_back("Prefabs/UIAvatar/" + avatar->avatar_name);
+    ASSERT_GE(refs.size(), 20u);
+    for (const std::string& path : refs) {
+        SCOPED_TRACE(path);
+        engine::GameObject* o = w->Instantiate(path);
+        ASSERT_NE(o, nullptr);
+        auto* ref = o->GetComponent<SingleTemplateReference>();
+        ASSERT_NE(ref, nullptr);
+        EXPECT_TRUE(TemplateExists(ref->Instance)) << ref->Instance;
+        ASSERT_EQ(ref->Accessory.size(), 1u);
+        EXPECT_TRUE(TemplateExists(ref->Accessory[0])) << ref->Accessory[0];
+        w->Destroy(o);
+    }
+}

@@ -591,13 +591,15 @@ json SceneBase(const json& d, const std::string& name) {
                                   Comp("ZUIControl")}));
     unlock["children"] = json::array({text_label("Title", {0, 110, -1}, "NEW UNLOCK")});
     json stage = Obj("UnlockStage", {0, -200, 0});
-    json render_camera = Obj("RenderCamera", {0, 1, -4});
+    json render_camera = Obj("RenderCamera", {0, 0.8f, -3.4f});
     render_camera["active"] = false;
+    // Everything but the HUD's layer.
     render_camera["components"] = json::array({Comp("Camera", {{"field_of_view", 40},
                                                                {"depth", 1},
                                                                {"clear_flags", 3},
+                                                               {"culling_mask", ~(1 << 8)},
                                                                {"rect", json::array({0.25, 0.15, 0.5, 0.7})}})});
-    stage["children"] = json::array({Obj("ObjPos"), Obj("EffPos"), render_camera});
+    stage["children"] = json::array({Obj("ObjPos", {0, 0.2f, 0}), Obj("EffPos", {0, 0.2f, 0}), render_camera});
     controls["children"] = json::array({main, reward, failed, pause, Panel("CgPanel"), unlock, Panel("TutorialPanel")});
     json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
     json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));
@@ -644,6 +646,31 @@ std::vector<OutputFile> HudClips(const json& list) {
     return {{"resources/" + std::string(kHudClips) + ".gltf", gltf.dump() + "\n"}, {"resources/" + std::string(kHudClips) + ".bin", buf.bytes}};
 }
 
+// What the unlock panel presents: for every weapon and avatar a reference to its model with the
+// lock effect beside it, and the effect itself, a crate over the item whose "suo" clip breaks it
+// open.
+std::vector<OutputFile> UnlockTemplates(const json& u) {
+    const std::string effect = u.at("effect").get<std::string>();
+    std::vector<OutputFile> out;
+    const auto reference = [&](const std::string& dir, const std::string& name, const std::string& model) {
+        json root = Obj(name);
+        root["components"] = json::array({Comp("SingleTemplateReference", {{"Instance", model}, {"Accessory", json::array({effect})}})});
+        out.push_back({"resources/" + dir + name + ".json", json({{"root", root}}).dump(1) + "\n"});
+    };
+    for (const json& w : u.at("weapons")) reference("Prefabs/UIWeapon/", w.get<std::string>(), "Prefabs/Weapon/Model/" + w.get<std::string>());
+    for (const json& a : u.at("avatars")) reference("Prefabs/UIAvatar/", a.get<std::string>(), "Prefabs/AvatarModel/" + a.get<std::string>());
+    json lock = Obj("suo", {0, 0.2f, -0.6f});
+    lock["components"] = json::array();
+    WithHudClips(lock);
+    json crate = Obj("Crate", {0, -0.5f, 0});
+    crate["components"] = json::array({Comp("Model", {{"path", "Models/Arena/WoodBox"}})});
+    lock["children"] = json::array({crate});
+    json root = Obj(effect.substr(effect.rfind('/') + 1));
+    root["children"] = json::array({lock});
+    out.push_back({"resources/" + effect + ".json", json({{"root", root}}).dump(1) + "\n"});
+    return out;
+}
+
 } // namespace
 
 std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::string* error) {
@@ -680,6 +707,7 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
         out.push_back({"resources/Prefabs/Scene/GameSceneBase.json", SceneBase(d, "GameSceneBase").dump(1) + "\n"});
         out.push_back({"resources/Prefabs/Scene/GameSceneCoopBase.json", SceneBase(d, "GameSceneCoopBase").dump(1) + "\n"});
         for (auto& f : HudClips(d.at("hud_clips"))) out.push_back(std::move(f));
+        for (auto& f : UnlockTemplates(d.at("unlock"))) out.push_back(std::move(f));
         return out;
     }, "arena: ", "arena: ");
 }

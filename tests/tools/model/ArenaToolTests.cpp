@@ -19,8 +19,9 @@ TEST(ArenaToolTest, CommittedArenaMatchesItsDescription) {
     std::string error;
     auto files = model_tool::BuildArena(ArenaDescription(), &error);
     ASSERT_FALSE(files.empty()) << error;
-    // Three models of two files each, four scenes, two scene bases, the HUD's clips (two files).
-    EXPECT_EQ(files.size(), 14u);
+    // Three models of two files each, four scenes, two scene bases, the HUD's clips (two files),
+    // the unlock panel's 23 weapon and 5 avatar references and its lock effect.
+    EXPECT_EQ(files.size(), 43u);
     for (const auto& f : files) {
         std::string committed;
         ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/" + f.path, committed)) << f.path;
