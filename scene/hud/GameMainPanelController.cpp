@@ -9,7 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "player/PlayerController.h"
-#include "player/SkillUIController.h"
 #include "scene/GameSceneController.h"
 #include "scene/hud/GameRebirthPanelController.h"
 #include "ui/ZUIButton.h"
@@ -291,8 +290,4 @@ void GameMainPanelController::HidePanels() {
 SkillUIController* GameMainPanelController::SkillButton(int index) const {
     return index >= 0 && static_cast<size_t>(index) < skill_button_list.size() ? skill_button_list[static_cast<size_t>(index)]
                                                                                 : nullptr;
-}
-
-void GameMainPanelController::HideSkillButton(int index) {
-    if (SkillUIController* button = SkillButton(index)) button->game_object->SetActive(false);
 }

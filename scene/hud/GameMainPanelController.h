@@ -126,8 +126,7 @@ public:
     // Hides the five info panels.
     void HidePanels();
     void ShowNpcHpBar(bool shown) { EnableNpcHpBar(shown); }
-    // Hides the skill button of a slot (an empty slot of the avatar).
-    void HideSkillButton(int index);
+    // The skill button of a slot; none past the list.
     SkillUIController* SkillButton(int index) const;
 
     // Plays the named clip on the object's own clip player, from its start; the clip's length,
