@@ -704,8 +704,9 @@ void GameSceneController::HideGameTipLabel() {
 
 SkillUIController* GameSceneController::SkillButton(int index) const {
     if (!skill_button_list.empty())
-        return index >= 0 && static_cast<size_t>(index) < skill_button_list.size() ? skill_button_list[static_cast<size_t>(index)]
-                                                                                    : nullptr;
+        return index >= 0 && static_cast<size_t>(index) < skill_button_list.size()
+            ? skill_button_list[static_cast<size_t>(index)]
+            : nullptr;
     return game_main_panel ? game_main_panel->SkillButton(index) : nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "player/PlayerController.h"
+#include "player/SkillUIController.h"
 #include "scene/GameSceneController.h"
 #include "scene/hud/GameRebirthPanelController.h"
 #include "ui/ZUIButton.h"
@@ -160,7 +161,8 @@ void GameMainPanelController::SetComboBarStar(int n) {
     for (size_t i = 0; i < combo_stars.size() && i < 3; ++i) {
         if (combo_stars[i]) combo_stars[i]->SetTexture(static_cast<int>(i) < n ? "xx-2" : "xx-1");
         // The star just reached sparkles; above three nothing new was reached.
-        if (static_cast<int>(i) + 1 == n && i < combo_stars_eff.size() && combo_stars_eff[i]) combo_stars_eff[i]->Play();
+        if (static_cast<int>(i) + 1 == n && i < combo_stars_eff.size() && combo_stars_eff[i])
+            combo_stars_eff[i]->Play();
     }
     const GameSceneController* scene = GameSceneController::Instance();
     const PlayerController* player = scene ? scene->player_controller : nullptr;
@@ -288,6 +290,7 @@ void GameMainPanelController::HidePanels() {
 }
 
 SkillUIController* GameMainPanelController::SkillButton(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < skill_button_list.size() ? skill_button_list[static_cast<size_t>(index)]
-                                                                                : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < skill_button_list.size()
+        ? skill_button_list[static_cast<size_t>(index)]
+        : nullptr;
 }

@@ -11,7 +11,7 @@
 
 namespace engine {
 class ParticleSystem;
-}
+} // namespace engine
 
 class GameRebirthPanelController;
 class SkillUIController;

@@ -7,7 +7,7 @@
 
 namespace engine {
 class Camera;
-}
+} // namespace engine
 
 class GameUnlockPanelController : public UIPanelController {
     ENGINE_COMPONENT(GameUnlockPanelController, UIPanelController)

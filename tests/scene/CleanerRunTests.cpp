@@ -9,9 +9,9 @@
 
 #include "engine/render/Camera.h"
 #include "tests/data/StatisticsRecorder.h"
-#include "ui/ZUICamera.h"
 #include "tests/scene/CleanerRun.h"
 #include "tests/scene/ServiceErrors.h"
+#include "ui/ZUICamera.h"
 
 using cleaner_run::FrameRecord;
 using cleaner_run::Options;

@@ -13,6 +13,7 @@
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -22,7 +23,6 @@
 #include "player/SkillUIController.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/hud/GameUnlockPanelController.h"
-#include "engine/render/Camera.h"
 #include "tests/scene/CleanerRun.h"
 #include "tests/scene/ServiceErrors.h"
 #include "ui/ZUI.h"
@@ -51,7 +51,8 @@ protected:
         o.height = h;
         o.vsync = false;
         if (!window.Open(o))
-            GTEST_SKIP() << "no OpenGL context (" << window.error() << "): set DISPLAY, or run ./test, which starts Xvfb";
+            GTEST_SKIP() << "no OpenGL context (" << window.error()
+                         << "): set DISPLAY, or run ./test, which starts Xvfb";
         Screen::SetSize(w, h);
         run = std::make_unique<cleaner_run::ScriptedCleanerRun>(cleaner_run::Options{.seed = 5, .crystals = 0});
         ASSERT_TRUE(run->Loaded());
@@ -96,14 +97,16 @@ protected:
     int Changed(const Texture2D& a, const Texture2D& c, const Box& b) const {
         int n = 0;
         for (int y = std::max(b.y0, 0); y < std::min(b.y1, h); ++y)
-            for (int x = std::max(b.x0, 0); x < std::min(b.x1, w); ++x) n += Diff(a.GetPixel32(x, y), c.GetPixel32(x, y)) > 30;
+            for (int x = std::max(b.x0, 0); x < std::min(b.x1, w); ++x)
+                n += Diff(a.GetPixel32(x, y), c.GetPixel32(x, y)) > 30;
         return n;
     }
     // The share of a box's pixels that are near a colour.
     float ShareNear(const Box& b, Color32 c, int tolerance) const {
         int n = 0, all = 0;
         for (int y = std::max(b.y0, 0); y < std::min(b.y1, h); ++y)
-            for (int x = std::max(b.x0, 0); x < std::min(b.x1, w); ++x, ++all) n += Diff(full->GetPixel32(x, y), c) < tolerance;
+            for (int x = std::max(b.x0, 0); x < std::min(b.x1, w); ++x, ++all)
+                n += Diff(full->GetPixel32(x, y), c) < tolerance;
         return all ? static_cast<float>(n) / static_cast<float>(all) : 0;
     }
     int Area(const Box& b) const { return (b.x1 - b.x0) * (b.y1 - b.y0); }
@@ -147,7 +150,8 @@ TEST_P(HudRender, TheMissionUnderWayShowsTheCrosshairAndLabelledControls) {
     // The crosshair's four arms around its centre, in white or the lock red, and its centre open.
     SightBeadScript* bead = scene->SightBead;
     ASSERT_NE(bead, nullptr);
-    for (ZUIMeshSprite* arm : {bead->Sight_Bead_Up, bead->Sight_Bead_Down, bead->Sight_Bead_Left, bead->Sight_Bead_Right})
+    for (ZUIMeshSprite* arm :
+         {bead->Sight_Bead_Up, bead->Sight_Bead_Down, bead->Sight_Bead_Left, bead->Sight_Bead_Right})
         EXPECT_GT(Drawn(On(arm->transform, 3, 3)), 4) << arm->game_object->name;
     EXPECT_EQ(Drawn(On(bead->transform, 1.5f, 1.5f)), 0) << "the crosshair's centre";
 
@@ -245,6 +249,8 @@ TEST_P(HudRender, AnUnlockedWeaponStandsInThePanelsOwnView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudRender, ::testing::Values(std::pair{960, 640}, std::pair{1136, 640}),
-                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 } // namespace

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "audio/EffectScripts.h"
 #include "data/AvatarData.h"
 #include "data/GameData.h"
 #include "data/WeaponData.h"
-#include "audio/EffectScripts.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -85,9 +85,18 @@ protected:
 TEST_F(HudScene, EveryControlShowsAFrameOfTheAtlasesAndItsCaption) {
     engine::LogCapture log;
     Play();
-    const char* controls[] = {"PauseButton", "FireArea/ShootJoy", "WeaponButton", "WeaponButton/button_n", "AddBulletButton/button_d",
-                              "WeaponButton/ReloadIcon", "SwitchButton", "SkillButton1/button_n",
-                              "SightBead/Sight_Bead_Up", "SightBead/Sight_Bead_Left", "HpBar", "ComboBar/star_1"};
+    const char* controls[] = {"PauseButton",
+                              "FireArea/ShootJoy",
+                              "WeaponButton",
+                              "WeaponButton/button_n",
+                              "AddBulletButton/button_d",
+                              "WeaponButton/ReloadIcon",
+                              "SwitchButton",
+                              "SkillButton1/button_n",
+                              "SightBead/Sight_Bead_Up",
+                              "SightBead/Sight_Bead_Left",
+                              "HpBar",
+                              "ComboBar/star_1"};
     for (const char* path : controls) {
         SCOPED_TRACE(path);
         engine::GameObject* o = Hud(path);
@@ -107,14 +116,17 @@ TEST_F(HudScene, EveryControlShowsAFrameOfTheAtlasesAndItsCaption) {
     const struct {
         const char* path;
         const char* text;
-    } captions[] = {{"ZUIControls/FailedPanel/Title", "MISSION FAILED"}, {"ZUIControls/RewardPanel/Title", "MISSION COMPLETE"},
-                    {"ZUIControls/RewardPanel/RewardOk/Caption", "OK"}, {"ZUIControls/PausePanel/Resume/Caption", "RESUME"}};
+    } captions[] = {{"ZUIControls/FailedPanel/Title", "MISSION FAILED"},
+                    {"ZUIControls/RewardPanel/Title", "MISSION COMPLETE"},
+                    {"ZUIControls/RewardPanel/RewardOk/Caption", "OK"},
+                    {"ZUIControls/PausePanel/Resume/Caption", "RESUME"}};
     for (const auto& c : captions) {
         engine::Transform* t = root->transform->Find(c.path);
         ASSERT_NE(t, nullptr) << c.path;
         EXPECT_EQ(t->GetComponent<ZUILabel>()->text, c.text);
     }
-    for (const char* path : {"ZUIControls/FailedPanel/Picture", "ZUIControls/RewardPanel/Picture", "ZUIControls/FailedPanel/Back"})
+    for (const char* path :
+         {"ZUIControls/FailedPanel/Picture", "ZUIControls/RewardPanel/Picture", "ZUIControls/FailedPanel/Back"})
         EXPECT_TRUE(FrameFound(root->transform->Find(path)->GetComponent<ZUIMeshSprite>())) << path;
     EXPECT_EQ(scene_test::UnexpectedErrors(log), "");
 }
@@ -127,7 +139,8 @@ TEST_F(HudScene, TheCrosshairsThreeLooksAreInTheAtlas) {
         SCOPED_TRACE(frame);
         bead->ResetSightTexture(frame, engine::Quaternion{1, 0, 0, 0});
         Tick();
-        for (ZUIMeshSprite* arm : {bead->Sight_Bead_Up, bead->Sight_Bead_Down, bead->Sight_Bead_Left, bead->Sight_Bead_Right}) {
+        for (ZUIMeshSprite* arm :
+             {bead->Sight_Bead_Up, bead->Sight_Bead_Down, bead->Sight_Bead_Left, bead->Sight_Bead_Right}) {
             ASSERT_NE(arm, nullptr);
             EXPECT_EQ(arm->m_texture, frame);
             EXPECT_TRUE(FrameFound(arm));
@@ -224,9 +237,7 @@ TEST_F(HudScene, EveryCountedShotRedrawsTheAmmunition) {
 
 // Every drawn HUD sprite's corners, through the UI camera, land inside the window.
 TEST_F(HudScene, NothingReachesPastTheScreensEdge) {
-    const struct {
-        int w, h;
-    } sizes[] = {{960, 640}, {1136, 640}, {1280, 720}};
+    const struct { int w, h; } sizes[] = {{960, 640}, {1136, 640}, {1280, 720}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
         engine::Screen::SetSize(size.w, size.h);

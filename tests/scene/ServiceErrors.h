@@ -18,14 +18,16 @@ inline bool IsStatisticsServiceError(const std::string& line) {
 inline bool IsMissingSoundEvent(const std::string& line) {
     const std::string prefix = "no template at SoundEvent/";
     if (line.rfind(prefix, 0) != 0) return false;
-    return !engine::Files::IsFile(engine::Paths::ContentRoot() + "resources/SoundEvent/" + line.substr(prefix.size()) + ".json");
+    return !engine::Files::IsFile(engine::Paths::ContentRoot() + "resources/SoundEvent/" + line.substr(prefix.size()) +
+                                  ".json");
 }
 
 // The unexpected error lines of a capture, one a line ("" when there is none).
 inline std::string UnexpectedErrors(const engine::LogCapture& log) {
     std::string out;
     for (const auto& line : log.Lines())
-        if (line.level == engine::LogLevel::Error && !IsStatisticsServiceError(line.text) && !IsMissingSoundEvent(line.text))
+        if (line.level == engine::LogLevel::Error && !IsStatisticsServiceError(line.text) &&
+            !IsMissingSoundEvent(line.text))
             out += line.text + "\n";
     return out;
 }

@@ -199,7 +199,8 @@ TEST_F(Atlas, CommittedAtlasIsWhatTheToolMakesFromItsSource) {
     for (const std::string atlas_name : {"UIBase", "UIHud"}) {
         SCOPED_TRACE(atlas_name);
         std::string text;
-        ASSERT_TRUE(engine::Files::ReadAllText(engine::Paths::ContentRoot() + "atlas-src/" + atlas_name + ".json", text));
+        ASSERT_TRUE(
+            engine::Files::ReadAllText(engine::Paths::ContentRoot() + "atlas-src/" + atlas_name + ".json", text));
         atlas::AtlasSource source;
         atlas::AtlasOutput out;
         std::string error;
@@ -209,7 +210,8 @@ TEST_F(Atlas, CommittedAtlasIsWhatTheToolMakesFromItsSource) {
         auto committed = engine::Resources::LoadText(atlas::DescriptorPath(atlas_name));
         ASSERT_TRUE(committed);
         EXPECT_EQ(*committed, out.descriptor) << "run the ui_atlas target after changing assets/atlas-src";
-        for (auto [name, image] : {std::pair{atlas_name, out.standard}, {atlas::HighDensityName(atlas_name), out.high}}) {
+        for (auto [name, image] :
+             {std::pair{atlas_name, out.standard}, {atlas::HighDensityName(atlas_name), out.high}}) {
             auto tex = engine::Texture2D::Load(atlas::TexturePath(name));
             ASSERT_NE(tex, nullptr) << name;
             EXPECT_EQ(tex->Pixels32(), image->Pixels32()) << name << ": run the ui_atlas target";
@@ -236,7 +238,8 @@ TEST(AtlasPacker, ShapesPaintOverTheFillAndCopiesMatchTheirOriginal) {
         {"name": "copy", "like": "dot"},
         {"name": "tri", "size": [16, 16], "fill": [0, 1, 0, 1], "shapes": [
             {"polygon": [0, 0, 16, 0, 0, 16], "color": [1, 1, 1, 1]}]}]})",
-                                  ".", source, error)) << error;
+                                  ".", source, error))
+        << error;
     ASSERT_TRUE(atlas::Build(source, out, error)) << error;
     ASSERT_EQ(out.frames.size(), 3u);
     // Standard-density pixel (x, y) of frame f, y from the frame's top.
@@ -262,12 +265,17 @@ TEST(AtlasPacker, ShapesPaintOverTheFillAndCopiesMatchTheirOriginal) {
 }
 
 TEST(AtlasPacker, RefusesWhatItCannotPack) {
-    struct { const char* what; const char* json; } cases[] = {
+    struct { const char* what; const char* json;
+    } cases[] = {
         {"a copy of a frame not listed before", R"({"name": "A", "frames": [{"name": "f", "like": "g"}]})"},
-        {"a shape of no known kind", R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"star": [1]}]}]})"},
-        {"a circle without its radius", R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"circle": [1, 1]}]}]})"},
-        {"a polygon of two points", R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"polygon": [0, 0, 1, 1]}]}]})"},
-        {"a shape of two kinds", R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"rect": [0, 0, 1, 1], "circle": [1, 1, 1]}]}]})"},
+        {"a shape of no known kind",
+         R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"star": [1]}]}]})"},
+        {"a circle without its radius",
+         R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"circle": [1, 1]}]}]})"},
+        {"a polygon of two points",
+         R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"polygon": [0, 0, 1, 1]}]}]})"},
+        {"a shape of two kinds",
+         R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"rect": [0, 0, 1, 1], "circle": [1, 1, 1]}]}]})"},
         {"no name", R"({"frames": []})"},
         {"a path as the name", R"({"name": "../x", "frames": []})"},
         {"a frame twice", R"({"name": "A", "frames": [{"name": "f", "size": [2, 2]}, {"name": "f", "size": [2, 2]}]})"},

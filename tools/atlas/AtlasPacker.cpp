@@ -31,8 +31,8 @@ bool ReadSize(const nlohmann::json& j, int& w, int& h) {
 bool ReadShapes(const nlohmann::json& list, std::vector<Shape>& out) {
     if (!list.is_array()) return false;
     // The kinds and how many numbers each takes (a polygon: at least three points, in pairs).
-    const std::pair<const char*, size_t> kinds[] = {{"rect", 4}, {"circle", 3}, {"ring", 4}, {"arc", 6}, {"line", 5},
-                                                    {"polygon", 0}};
+    const std::pair<const char*, size_t> kinds[] = {{"rect", 4}, {"circle", 3}, {"ring", 4},
+                                                    {"arc", 6},  {"line", 5},   {"polygon", 0}};
     for (const auto& j : list) {
         if (!j.is_object()) return false;
         Shape sh;
@@ -149,8 +149,11 @@ void Paint(engine::Texture2D& img, const PlacedFrame& f, const FrameSource& s, i
                 int hits = 0;
                 for (int sy = 0; sy < kSamples; ++sy)
                     for (int sx = 0; sx < kSamples; ++sx)
-                        hits += Inside(sh, (static_cast<float>(fx) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(k),
-                                       (static_cast<float>(fy) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(k));
+                        hits += Inside(sh,
+                                       (static_cast<float>(fx) + (static_cast<float>(sx) + 0.5f) / kSamples) /
+                                           static_cast<float>(k),
+                                       (static_cast<float>(fy) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+                                           static_cast<float>(k));
                 if (hits) c = Over(c, sh.color, static_cast<float>(hits) / (kSamples * kSamples));
             }
             Put(img, f, k, fx, fy, engine::Color32::FromColor(c));
@@ -219,7 +222,8 @@ bool ReadSource(const std::string& text, const std::string& base_dir, AtlasSourc
         }
         if (f.contains("like")) {
             const std::string like = f["like"].is_string() ? f["like"].get<std::string>() : std::string();
-            auto it = std::find_if(out.frames.begin(), out.frames.end(), [&](const FrameSource& e) { return e.name == like; });
+            auto it = std::find_if(out.frames.begin(), out.frames.end(),
+                                   [&](const FrameSource& e) { return e.name == like; });
             if (it == out.frames.end()) {
                 error = "frame \"" + s.name + "\" is like \"" + like + "\", which is not listed before it";
                 return false;

@@ -28,7 +28,7 @@
 namespace atlas {
 
 struct Shape {
-    std::string kind;          // "rect", "circle", "ring", "arc", "line" or "polygon"
+    std::string kind; // "rect", "circle", "ring", "arc", "line" or "polygon"
     std::vector<float> values;
     engine::Color color{1, 1, 1, 1};
 };

@@ -38,11 +38,23 @@ TEST(ArenaToolTest, BrokenDescriptionsAreRefusedWithAReason) {
     } cases[] = {
         {"no floor size", [](nlohmann::json& d) { d["arena"].erase("half_size"); }, "half_size"},
         {"short effect list", [](nlohmann::json& d) { d["arena"]["effects"].erase(0); }, "23 entries"},
-        {"bad vector", [](nlohmann::json& d) { d["arena"]["inner_wall"]["center"] = {1, 2}; }, "three numbers"},
+        {"bad vector",
+         [](nlohmann::json& d) {
+             d["arena"]["inner_wall"]["center"] = {1, 2};
+         },
+         "three numbers"},
         {"a HUD clip going back in time",
-         [](nlohmann::json& d) { d["arena"]["hud_clips"][0]["keys"] = {{0, 1}, {0.5, 2}, {0.4, 1}}; }, "must rise"},
-        {"a HUD clip key of one number", [](nlohmann::json& d) { d["arena"]["hud_clips"][0]["keys"][1] = {0.5}; }, "[time, scale]"},
-        {"a HUD clip of one key", [](nlohmann::json& d) { d["arena"]["hud_clips"][0]["keys"] = {{0, 1}}; }, "two keys"},
+         [](nlohmann::json& d) {
+             d["arena"]["hud_clips"][0]["keys"] = {{0, 1}, {0.5, 2}, {0.4, 1}};
+         },
+         "must rise"},
+        {"a HUD clip key of one number", [](nlohmann::json& d) { d["arena"]["hud_clips"][0]["keys"][1] = {0.5}; },
+         "[time, scale]"},
+        {"a HUD clip of one key",
+         [](nlohmann::json& d) {
+             d["arena"]["hud_clips"][0]["keys"] = {{0, 1}};
+         },
+         "two keys"},
     };
     for (const Case& c : cases) {
         nlohmann::json d = ArenaDescription();
