@@ -59,7 +59,7 @@ bool WeaponData::OnFire() {
     if (clip_bullet_count <= 0) return false;
     --clip_bullet_count;
     --total_bullet_count;
-    // The mission HUD refreshes its ammunition display here once the player actor exists.
+    if (after_counted_shot) after_counted_shot();
     return true;
 }
 

@@ -42,8 +42,10 @@ public:
     static std::unique_ptr<WeaponData> CreateDefault(const std::shared_ptr<const WeaponConfig>& row);
     float GetFrequencyWithLevel(int lv) const;
 
-    // Ammunition.
+    // Ammunition. A counted shot refreshes the mission's ammunition display through the hook the
+    // player's code installs (the record knows nothing of the HUD).
     bool OnFire();
+    static inline void (*after_counted_shot)() = nullptr;
     bool EnableFire() const { return clip_bullet_count > 0; }
     bool Reload();
     bool EnableReload() const;

@@ -1,5 +1,6 @@
 #include "player/PlayerTypes.h"
 
+#include "data/WeaponData.h"
 #include "player/GameItemController.h"
 #include "player/ObjectController.h"
 #include "player/PlatformInputController.h"
@@ -10,6 +11,7 @@
 #include "player/SightBeadScript.h"
 #include "player/SkillUIController.h"
 #include "player/WeaponController.h"
+#include "scene/GameSceneController.h"
 
 void RegisterPlayerTypes() {
     ObjectController::StaticType();
@@ -22,4 +24,9 @@ void RegisterPlayerTypes() {
     PlayerAnimationEvent::StaticType();
     ShaderColorFlash::StaticType();
     SkillUIController::StaticType();
+    // Every counted shot redraws the local player's ammunition display.
+    WeaponData::after_counted_shot = [] {
+        GameSceneController* scene = GameSceneController::Instance();
+        if (scene && scene->player_controller) scene->player_controller->UpdateWeaponUIShow();
+    };
 }

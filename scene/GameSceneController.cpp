@@ -27,6 +27,7 @@
 #include "player/PlayerController.h"
 #include "player/ShooterGameCamera.h"
 #include "player/SightBeadScript.h"
+#include "player/SkillUIController.h"
 #include "player/WeaponController.h"
 #include "player/avatars/AvatarFactory.h"
 #include "scene/QuestInfo.h"
@@ -704,4 +705,16 @@ void GameSceneController::UpdateWeaponFrame(const std::string& frame, bool statu
 
 void GameSceneController::HideGameTipLabel() {
     if (game_main_panel) game_main_panel->HideGameTipLabel();
+}
+
+SkillUIController* GameSceneController::SkillButton(int index) const {
+    if (!skill_button_list.empty())
+        return index >= 0 && static_cast<size_t>(index) < skill_button_list.size()
+            ? skill_button_list[static_cast<size_t>(index)]
+            : nullptr;
+    return game_main_panel ? game_main_panel->SkillButton(index) : nullptr;
+}
+
+void GameSceneController::HideSkillButton(int index) {
+    if (SkillUIController* button = SkillButton(index)) button->game_object->SetActive(false);
 }

@@ -268,7 +268,8 @@ public:
     virtual void UpdateWeaponFrame(const std::string& frame, bool status);
     virtual void UpdateSecondaryWeaponFrame(const std::string& /*frame*/) {}
     virtual void HideGameTipLabel();
-    virtual void HideSkillButton(int /*index*/) {}
+    // Hides the HUD's skill button of an empty skill slot.
+    virtual void HideSkillButton(int index);
     virtual void InitSkillButton(int /*index*/, SkillController* /*skill*/) {}
     // Auto-aim, every frame the player holds a weapon.
     virtual void DoAutoLock(float deltaTime, WeaponController* weapon);
@@ -317,11 +318,10 @@ public:
     // The enemies' templates by type.
     EnemyMap* enemy_ref_map = nullptr;
 
-    // Avatar skills: the HUD's skill buttons in order (filled by the main panel), none past the end.
+    // Avatar skills: the HUD's skill buttons in slot order, none past the end. A list set here
+    // wins; otherwise the HUD panel's own list answers.
     std::vector<SkillUIController*> skill_button_list;
-    virtual SkillUIController* SkillButton(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < skill_button_list.size() ? skill_button_list[index] : nullptr;
-    }
+    virtual SkillUIController* SkillButton(int index) const;
 
     // A dead enemy's loot, reached by the enemies through the vtable.
     virtual void LootEnemyCash(int cash) { LootCash(cash); }

@@ -56,9 +56,10 @@ void LoadThroughLoading(const std::string& target) {
     if (GameData* profile = GameData::Instance()) profile->loading_to_scene = target;
     if (GameSceneController* scene = GameSceneController::Instance()) scene->requested_scene = SceneName::LOADING;
     engine::World* world = engine::World::Current();
-    // Without a loading screen the mission stays on its last panel; the request stays readable.
+    // Without a loading screen the mission stays on its last panel and the request stays
+    // readable; the world has already logged the missing scene, once is enough.
     if (world && !world->LoadScene(SceneName::LOADING))
-        engine::Log::Error("mission: no loading screen to go on to ", target, " with");
+        engine::Log::Info("mission: staying on the result panel; ", target, " is reached through the loading screen");
 }
 
 } // namespace

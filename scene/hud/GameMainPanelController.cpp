@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "player/PlayerController.h"
+#include "player/SkillUIController.h"
 #include "scene/GameSceneController.h"
 #include "scene/hud/GameRebirthPanelController.h"
 #include "ui/ZUIButton.h"
@@ -31,6 +34,7 @@ ENGINE_DEFINE_COMPONENT(GameMainPanelController) {
     b.Field("add_bullet_button", &GameMainPanelController::add_bullet_button);
     b.Field("add_bullet_button_label", &GameMainPanelController::add_bullet_button_label);
     b.Field("weapon_button", &GameMainPanelController::weapon_button);
+    b.Field("skill_button_list", &GameMainPanelController::skill_button_list);
     b.Field("clean_panel", &GameMainPanelController::clean_panel);
     b.Field("time_alive_panel", &GameMainPanelController::time_alive_panel);
     b.Field("npc_res_panel", &GameMainPanelController::npc_res_panel);
@@ -92,8 +96,11 @@ void GameMainPanelController::Start() {
     }
     if (Combo_bar && combo_stars.empty())
         for (const char* name : {"star_1", "star_2", "star_3"})
-            if (engine::Transform* star = Combo_bar->transform->Find(name))
+            if (engine::Transform* star = Combo_bar->transform->Find(name)) {
                 combo_stars.push_back(star->game_object->GetComponent<ZUIMeshSprite>());
+                engine::Transform* eff = star->Find("star_eff");
+                combo_stars_eff.push_back(eff ? eff->GetComponent<engine::ParticleSystem>() : nullptr);
+            }
     Shown(buff_icon_1, false);
     Shown(buff_icon_2, false);
     panel_list = {clean_panel, time_alive_panel, boss_panel, npc_res_panel, npc_convoy_panel};
@@ -151,8 +158,12 @@ std::string GameMainPanelController::GetPersentString(float ratio) {
 }
 
 void GameMainPanelController::SetComboBarStar(int n) {
-    for (size_t i = 0; i < combo_stars.size() && i < 3; ++i)
+    for (size_t i = 0; i < combo_stars.size() && i < 3; ++i) {
         if (combo_stars[i]) combo_stars[i]->SetTexture(static_cast<int>(i) < n ? "xx-2" : "xx-1");
+        // The star just reached sparkles; above three nothing new was reached.
+        if (static_cast<int>(i) + 1 == n && i < combo_stars_eff.size() && combo_stars_eff[i])
+            combo_stars_eff[i]->Play();
+    }
     const GameSceneController* scene = GameSceneController::Instance();
     const PlayerController* player = scene ? scene->player_controller : nullptr;
     const std::string damage = "Damage + " + GetPersentString(player ? player->ComboDamageRatio() : 1);
@@ -195,17 +206,31 @@ void GameMainPanelController::SetComboBarStar(int n) {
 }
 
 void GameMainPanelController::ShowAddBulletButton(bool enabled) {
-    if (add_bullet_button) add_bullet_button->SetEnabled(enabled);
+    if (!add_bullet_button) return;
+    add_bullet_button->SetEnabled(enabled);
+    // The button's own look follows: greyed while it cannot be bought.
+    add_bullet_button->Disable(!enabled);
 }
 
 void GameMainPanelController::ShowAddBulletLabel(bool shown) {
     if (engine::GameObject* label = add_bullet_button_label.Get()) label->SetActive(shown);
 }
 
-void GameMainPanelController::ShowHelpLabelEff(const std::string& /*clip*/) {
+float GameMainPanelController::PlayClip(engine::Component* on, const std::string& clip, bool loop, float otherwise) {
+    auto* player = on ? on->GetComponent<engine::Animation>() : nullptr;
+    engine::AnimationState* state = player ? player->GetState(clip) : nullptr;
+    if (!state) return otherwise;
+    state->wrap_mode = loop ? engine::WrapMode::Loop : engine::WrapMode::Once;
+    // A clip still running from the last time starts over.
+    player->Stop(clip);
+    player->Play(clip);
+    return state->Length();
+}
+
+void GameMainPanelController::ShowHelpLabelEff(const std::string& clip) {
     if (!help_eff || help_eff->game_object->ActiveSelf()) return;
     help_eff->game_object->SetActive(true);
-    Invoke("HideHelpLabelEff", 3 * help_eff_time);
+    Invoke("HideHelpLabelEff", 3 * PlayClip(help_eff, clip, true, help_eff_time));
 }
 
 void GameMainPanelController::HideHelpLabelEff() { Shown(help_eff, false); }
@@ -224,7 +249,7 @@ void GameMainPanelController::ShowMissionDayLabel(const std::string& text) {
     mission_day_label->SetText(text);
     mission_day_label->game_object->SetActive(true);
     CancelInvoke("HideMissionDayLabel");
-    Invoke("HideMissionDayLabel", mission_day_label_time);
+    Invoke("HideMissionDayLabel", PlayClip(mission_day_label, "Mission_day_ani", false, mission_day_label_time));
 }
 
 void GameMainPanelController::HideMissionDayLabel() { Shown(mission_day_label, false); }
@@ -233,25 +258,27 @@ void GameMainPanelController::SetSkillCdLabel(const std::string& text) {
     if (skill_cd_label_1) skill_cd_label_1->SetText(text);
 }
 
-void GameMainPanelController::ShowComboLabelEff(const std::string& frame, const std::string& /*clip*/) {
+void GameMainPanelController::ShowComboLabelEff(const std::string& frame, const std::string& clip) {
     if (!combo_eff) return;
     combo_eff->game_object->SetActive(true);
     combo_eff->SetTexture(frame);
-    Invoke("HideComboLabelEff", combo_eff_time);
+    Invoke("HideComboLabelEff", PlayClip(combo_eff, clip, false, combo_eff_time));
 }
 
 void GameMainPanelController::HideComboLabelEff() { Shown(combo_eff, false); }
 
-void GameMainPanelController::ShowBuffLabelEff1(const std::string& text, const std::string& /*clip*/) {
+void GameMainPanelController::ShowBuffLabelEff1(const std::string& text, const std::string& clip) {
     if (!buff_label_1) return;
     buff_label_1->game_object->SetActive(true);
     buff_label_1->SetText(text);
+    PlayClip(buff_label_1, clip, false, 0);
 }
 
-void GameMainPanelController::ShowBuffLabelEff2(const std::string& text, const std::string& /*clip*/) {
+void GameMainPanelController::ShowBuffLabelEff2(const std::string& text, const std::string& clip) {
     if (!buff_label_2) return;
     buff_label_2->game_object->SetActive(true);
     buff_label_2->SetText(text);
+    PlayClip(buff_label_2, clip, false, 0);
 }
 
 void GameMainPanelController::HideBuffLabelEff1() { Shown(buff_label_1, false); }
@@ -260,4 +287,10 @@ void GameMainPanelController::HideBuffLabelEff2() { Shown(buff_label_2, false); 
 void GameMainPanelController::HidePanels() {
     for (UIPanelController* p : {clean_panel, time_alive_panel, npc_res_panel, npc_convoy_panel, boss_panel})
         if (p) p->Hide();
+}
+
+SkillUIController* GameMainPanelController::SkillButton(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < skill_button_list.size()
+        ? skill_button_list[static_cast<size_t>(index)]
+        : nullptr;
 }

@@ -9,7 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "ui/UIPanelController.h"
 
+namespace engine {
+class ParticleSystem;
+} // namespace engine
+
 class GameRebirthPanelController;
+class SkillUIController;
 class ZUIButtonClick;
 class ZUIMeshSprite;
 class ZUILabel;
@@ -42,6 +47,7 @@ public:
     ZUIMeshSprite* Combo_bar = nullptr;
     ZUIRect* Combo_rect = nullptr;
     std::vector<ZUIMeshSprite*> combo_stars;
+    std::vector<engine::ParticleSystem*> combo_stars_eff;
     // The friendly character's bar: its root, sprite, clip and icon.
     engine::Handle<engine::GameObject> npc_hp_bar;
     ZUIMeshSprite* npc_hp_bar_sprite = nullptr;
@@ -54,6 +60,8 @@ public:
     ZUIButtonClick* weapon_button = nullptr;
     ZUIMeshSprite* weapon_frame_n = nullptr;
     ZUIMeshSprite* weapon_frame_p = nullptr;
+    // One button per skill slot of the avatar, in slot order.
+    std::vector<SkillUIController*> skill_button_list;
 
     HudBar hp{162}, exp{151}, combo{160}, npc_hp{85};
 
@@ -73,7 +81,8 @@ public:
     ZUILabel* game_tip_label = nullptr;
     ZUILabel* mission_day_label = nullptr;
     ZUILabel* skill_cd_label_1 = nullptr;
-    // How long the caption, the praise and the help flash stay up, in seconds of game time.
+    // How long the caption, the praise and the help flash stay up, in seconds of game time, when
+    // their objects carry no clip of the asked name (with one, the clip's length counts).
     float mission_day_label_time = 3;
     float combo_eff_time = 1;
     float help_eff_time = 1;
@@ -117,6 +126,12 @@ public:
     // Hides the five info panels.
     void HidePanels();
     void ShowNpcHpBar(bool shown) { EnableNpcHpBar(shown); }
+    // The skill button of a slot; none past the list.
+    SkillUIController* SkillButton(int index) const;
+
+    // Plays the named clip on the object's own clip player, from its start; the clip's length,
+    // or `otherwise` when the object has no such clip.
+    static float PlayClip(engine::Component* on, const std::string& clip, bool loop, float otherwise);
 
 private:
     bool started_ = false;

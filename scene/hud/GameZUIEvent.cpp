@@ -23,6 +23,7 @@ ENGINE_DEFINE_COMPONENT(GameZUIEvent) {
     b.Method("OnAddBulletButton", &GameZUIEvent::OnAddBulletButton);
     b.Method("OnAvatarSkillButton1", &GameZUIEvent::OnAvatarSkillButton1);
     b.Method("OnAvatarSkillButton2", &GameZUIEvent::OnAvatarSkillButton2);
+    b.Method("OnSwitchGunButton", &GameZUIEvent::OnSwitchGunButton);
     b.Method("OnCgSkip", &GameZUIEvent::OnCgSkip);
     b.Method("OnTutorialSkip", &GameZUIEvent::OnTutorialSkip);
     b.Method("OnRebirthButton", &GameZUIEvent::OnRebirthButton);
@@ -91,6 +92,11 @@ void GameZUIEvent::OnAvatarSkillButton1(const ZUIEvent& e) {
 void GameZUIEvent::OnAvatarSkillButton2(const ZUIEvent& e) {
     if (e.eventType != kClick) return;
     if (PlayerController* player = Player()) player->ConjureSkill(1);
+}
+
+void GameZUIEvent::OnSwitchGunButton(const ZUIEvent& e) {
+    if (e.eventType != kClick) return;
+    if (PlayerController* player = Player()) player->ChangeNextPrimaryWeapon();
 }
 
 void GameZUIEvent::OnCgSkip(const ZUIEvent& e) {

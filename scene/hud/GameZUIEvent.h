@@ -20,6 +20,8 @@ public:
     void OnAddBulletButton(const ZUIEvent& e);
     void OnAvatarSkillButton1(const ZUIEvent& e);
     void OnAvatarSkillButton2(const ZUIEvent& e);
+    // The touch stand-in for the "SwitchGun" button: the next carried primary weapon.
+    void OnSwitchGunButton(const ZUIEvent& e);
     void OnCgSkip(const ZUIEvent& e);
     void OnTutorialSkip(const ZUIEvent& e);
     void OnRebirthButton(const ZUIEvent& e);

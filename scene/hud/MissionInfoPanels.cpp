@@ -5,6 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "scene/hud/GameMainPanelController.h"
 #include "ui/ZUILabel.h"
 #include "ui/ZUIMeshSprite.h"
 #include "ui/ZUIRect.h"
@@ -44,7 +45,8 @@ void MissionInfoPanelController::ShowEff() {
     engine::GameObject* eff = mission_eff.Get();
     if (!eff) return;
     eff->SetActive(true);
-    Invoke("HideEff", eff_time);
+    // The entry effect's clip runs once and the effect goes with its end.
+    Invoke("HideEff", GameMainPanelController::PlayClip(eff->transform, "mubiao", false, eff_time));
 }
 
 void MissionInfoPanelController::HideEff() {

@@ -15,7 +15,7 @@ class MissionInfoPanelController : public UIPanelController {
 public:
     ZUILabel* mission_content = nullptr;
     engine::Handle<engine::GameObject> mission_eff;
-    // How long the entry effect stays up, in seconds of game time.
+    // How long the entry effect stays up, in seconds of game time, when it has no "mubiao" clip.
     float eff_time = 1;
 
     void Show() override;

@@ -4,9 +4,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "scene/GameSceneController.h"
 #include "scene/QuestInfo.h"
 #include "scene/hud/GameFailedPanelController.h"
+#include "scene/hud/GameMainPanelController.h"
 #include "scene/hud/GameRebirthPanelController.h"
 #include "scene/hud/GameRewardPanelController.h"
 #include "scene/hud/GameUnlockPanelController.h"
@@ -126,17 +128,42 @@ void GameFailedPanelController::ToShopScene() {
     if (GameSceneController* scene = GameSceneController::Instance()) scene->GoShopScene();
 }
 
-ENGINE_DEFINE_COMPONENT(GameUnlockPanelController) {}
+ENGINE_DEFINE_COMPONENT(GameUnlockPanelController) {
+    b.Field("render_obj_pos", &GameUnlockPanelController::render_obj_pos);
+    b.Field("render_eff_pos", &GameUnlockPanelController::render_eff_pos);
+    b.Field("render_camera", &GameUnlockPanelController::render_camera);
+    b.Method("PlayLockEff", &GameUnlockPanelController::PlayLockEff);
+}
+
+namespace {
+void Anchor(engine::GameObject* o, engine::Transform* at) {
+    if (!o) return;
+    o->transform->SetParent(at, false);
+    o->transform->SetLocalPosition(engine::Vector3(0));
+    o->transform->SetLocalRotation(engine::Quat::Identity());
+}
+} // namespace
 
 void GameUnlockPanelController::EnableCameraTexture(engine::GameObject* shown_model, engine::GameObject* shown_effect) {
+    if (render_camera) render_camera->game_object->SetActive(true);
     model = shown_model;
-    effect = shown_effect;
+    Anchor(shown_model, render_obj_pos.Get());
+    eff_obj = shown_effect;
+    Anchor(shown_effect, render_eff_pos.Get());
+    Invoke("PlayLockEff", 0.2f);
+}
+
+void GameUnlockPanelController::PlayLockEff() {
+    engine::GameObject* eff = eff_obj.Get();
+    engine::Transform* lock = eff ? eff->transform->Find("suo") : nullptr;
+    if (lock) GameMainPanelController::PlayClip(lock, "suo", false, 0);
 }
 
 void GameUnlockPanelController::Hide() {
-    for (engine::Handle<engine::GameObject>* h : {&model, &effect})
+    for (engine::Handle<engine::GameObject>* h : {&model, &eff_obj})
         if (engine::GameObject* o = h->Get()) engine::World::Current()->Destroy(o);
     model = nullptr;
-    effect = nullptr;
+    eff_obj = nullptr;
+    if (render_camera) render_camera->game_object->SetActive(false);
     UIPanelController::Hide();
 }

@@ -2,7 +2,7 @@
 // A whole Cleaner mission played headless by a scripted player: the tables and a fresh profile,
 // the quest written as the map writes it, the arena loaded, and then, frame by frame, a player
 // who turns to the nearest enemy and holds the trigger, buys ammunition when it runs dry,
-// presses the result panel's OK button, and stops when the driver asks for the loading screen.
+// presses the result panel's OK button with a touch, and stops when the driver asks for the loading screen.
 // Every frame leaves a record (player health, enemies and where they stand, kills, cash, the
 // mission's state) so two runs with one seed can be compared frame by frame. Shared by the
 // mission tests and the mission benchmark.
@@ -41,7 +41,9 @@
 #include "scene/missions/CleanerMissionController.h"
 #include "scene/missions/MissionController.h"
 #include "ui/UIPanelController.h"
+#include "ui/ZUI.h"
 #include "ui/ZUIButton.h"
+#include "ui/ZUICamera.h"
 
 namespace cleaner_run {
 
@@ -261,16 +263,35 @@ private:
         }
     }
 
-    // The reward panel's OK, the way a finger presses it: through the button's own event.
+    // The reward panel's OK, the way a finger presses it: a touch goes down on the button where
+    // the UI camera draws it and comes up there the next frame; the frame after, the screen is
+    // free again.
     void PressResultButtons() {
+        if (press_stage_ == 1) {
+            engine::Input::SetTouches({{kFinger, press_at_, {0, 0}, engine::TouchPhase::Ended}});
+            press_stage_ = 2;
+            return;
+        }
+        if (press_stage_ == 2) {
+            engine::Input::SetTouches({});
+            press_stage_ = 3;
+            return;
+        }
         UIPanelController* reward = scene_->game_reward_panel;
         if (ok_frame >= 0 || !reward || !reward->game_object->ActiveSelf()) return;
         // Half a second for the player to read the panel.
         if (frames_ - result_frame < 15) return;
+        engine::GameObject* ui = engine::GameObject::Find("ZUI");
+        ZUI* root = ui ? ui->GetComponent<ZUI>() : nullptr;
+        ZUICamera* camera = root ? root->Camera() : nullptr;
+        if (!camera) return;
         for (ZUIButtonClick* button : reward->game_object->GetComponentsInChildren<ZUIButtonClick>(true)) {
             if (button->invokeFunctionName != "OnRewardOK") continue;
             ok_frame = frames_;
-            button->PostEvent(button, ZUIButtonClick::CommandClick, 0, 0, {});
+            const engine::Vector3 at = camera->UIToScreenPoint(button->transform->Position());
+            press_at_ = {at.x, at.y};
+            engine::Input::SetTouches({{kFinger, press_at_, {0, 0}, engine::TouchPhase::Began}});
+            press_stage_ = 1;
             return;
         }
     }
@@ -334,6 +355,9 @@ private:
     engine::Handle<MissionController> cast_from_;
     CleanerMissionController* cleaner_ = nullptr;
     std::string shop_request_;
+    static constexpr int kFinger = 3;
+    int press_stage_ = 0;
+    engine::Vector2 press_at_{0};
     int frames_ = 0;
     int start_cash_ = 0;
 };

@@ -9,8 +9,9 @@
 
 #include "engine/render/Camera.h"
 #include "tests/data/StatisticsRecorder.h"
-#include "ui/ZUICamera.h"
 #include "tests/scene/CleanerRun.h"
+#include "tests/scene/ServiceErrors.h"
+#include "ui/ZUICamera.h"
 
 using cleaner_run::FrameRecord;
 using cleaner_run::Options;
@@ -43,9 +44,21 @@ int Count(const StatisticsRecorder& stats, const std::string& action) {
     return n;
 }
 
+// Without the front end the loading screen is missing: asking for it is the run's one error line
+// and the mission stays on its result panel.
+void StaysOnItsPanel(ScriptedCleanerRun& run, UIPanelController* panel, const engine::LogCapture& log) {
+    EXPECT_EQ(scene_test::UnexpectedErrors(log), "no scene named Loading\n");
+    for (int i = 0; i < 60; ++i) run.World()->Tick(cleaner_run::kFrame);
+    EXPECT_EQ(GameSceneController::Instance(), run.Scene());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->game_object->ActiveInHierarchy());
+    EXPECT_EQ(scene_test::UnexpectedErrors(log), "no scene named Loading\n");
+}
+
 } // namespace
 
 TEST(CleanerRun, AScriptedPlayerClearsTheArenaAndReachesTheShop) {
+    engine::LogCapture log;
     StatisticsRecorder stats;
     ScriptedCleanerRun run(Options{.seed = 5, .day_type = MissionDayType::Side, .day_level = 1});
     ASSERT_TRUE(run.Loaded());
@@ -98,9 +111,11 @@ TEST(CleanerRun, AScriptedPlayerClearsTheArenaAndReachesTheShop) {
     EXPECT_GE(run.ok_frame, run.result_frame);
     EXPECT_EQ(run.Scene()->requested_scene, SceneName::LOADING);
     EXPECT_EQ(run.ShopRequest(), SceneName::MAIN_SHOP);
+    StaysOnItsPanel(run, run.Scene()->game_reward_panel, log);
 }
 
 TEST(CleanerRun, APlayerWhoNeverFiresLosesAndIsSentToTheShop) {
+    engine::LogCapture log;
     StatisticsRecorder stats;
     ScriptedCleanerRun run(Options{.seed = 5, .day_level = 1, .crystals = 0});
     ASSERT_TRUE(run.Loaded());
@@ -119,6 +134,13 @@ TEST(CleanerRun, APlayerWhoNeverFiresLosesAndIsSentToTheShop) {
     ASSERT_NE(day, nullptr);
     EXPECT_EQ(day->data.at("Result"), 0);
     EXPECT_EQ(run.ShopRequest(), SceneName::MAIN_SHOP);
+    // The failed panel shows its own picture and title.
+    for (const char* part : {"Picture", "Title", "Back"}) {
+        engine::Transform* t = run.Scene()->game_failed_panel->transform->Find(part);
+        ASSERT_NE(t, nullptr) << part;
+        EXPECT_TRUE(t->game_object->ActiveInHierarchy()) << part;
+    }
+    StaysOnItsPanel(run, run.Scene()->game_failed_panel, log);
 }
 
 // Each case plays its mission twice to the shop with one seed and compares every frame; a third

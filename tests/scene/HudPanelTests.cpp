@@ -8,14 +8,19 @@
 #include "audio/ZAudioManager.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/model/Model.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerTypes.h"
+#include "player/SkillUIController.h"
+#include "scene/GameAwardItem.h"
 #include "scene/GameSceneController.h"
 #include "scene/QuestInfo.h"
 #include "scene/SceneTypes.h"
@@ -24,6 +29,7 @@
 #include "scene/hud/GameMsgBoxController.h"
 #include "scene/hud/GameRebirthPanelController.h"
 #include "scene/hud/GameRewardPanelController.h"
+#include "scene/hud/GameUnlockPanelController.h"
 #include "scene/hud/GameZUIEvent.h"
 #include "scene/hud/MissionInfoPanels.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +42,20 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 40.0f;
+
+// A clip of the given length that scales its object.
+std::shared_ptr<engine::AnimationClip> Pulse(const std::string& name, float length) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = name;
+    clip->length = length;
+    engine::NodeTrack track;
+    track.property = engine::NodeTrack::Property::Scale;
+    track.times = {0, length};
+    track.values = {engine::Vector4(1.5f, 1.5f, 1, 0), engine::Vector4(1, 1, 1, 0)};
+    track.Prepare();
+    clip->tracks.push_back(track);
+    return clip;
+}
 
 class Hud : public ::testing::Test {
 protected:
@@ -142,7 +162,12 @@ TEST_F(Hud, ComboStarsLightTheirTierAndShowItsBonuses) {
     driver->player_controller = player;
     auto* hud = Widget<GameMainPanelController>("GameMainPanel");
     hud->Combo_bar = Widget<ZUIMeshSprite>("ComboBar", hud->game_object);
-    for (const char* star : {"star_1", "star_2", "star_3"}) Widget<ZUIMeshSprite>(star, hud->Combo_bar->game_object);
+    std::vector<engine::ParticleSystem*> sparkles;
+    for (const char* star : {"star_1", "star_2", "star_3"}) {
+        auto* sprite = Widget<ZUIMeshSprite>(star, hud->Combo_bar->game_object);
+        sparkles.push_back(Widget<engine::ParticleSystem>("star_eff", sprite->game_object));
+        sparkles.back()->Stop();
+    }
     hud->buff_icon_1 = Widget<ZUIMeshSprite>("Buff1", hud->game_object);
     hud->buff_icon_2 = Widget<ZUIMeshSprite>("Buff2", hud->game_object);
     hud->buff_label_1 = Widget<ZUILabel>("BuffLabel1", hud->game_object);
@@ -150,6 +175,7 @@ TEST_F(Hud, ComboStarsLightTheirTierAndShowItsBonuses) {
     hud->combo_eff = Widget<ZUIMeshSprite>("ComboEff", hud->game_object);
     Tick();
     ASSERT_EQ(hud->combo_stars.size(), 3u);
+    ASSERT_EQ(hud->combo_stars_eff, sparkles);
     const auto active = [](engine::Component* c) { return c->game_object->ActiveSelf(); };
     const struct {
         int n;
@@ -166,7 +192,10 @@ TEST_F(Hud, ComboStarsLightTheirTierAndShowItsBonuses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
+        for (auto* p : sparkles) p->Stop();
         hud->SetComboBarStar(c.n);
+        // Only the star just reached sparkles.
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(sparkles[i]->IsPlaying(), i + 1 == c.n) << "star " << i + 1;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(hud->combo_stars[i]->m_texture, std::string("xx-") + c.stars[i]);
         EXPECT_EQ(active(hud->buff_icon_1), c.icon1);
@@ -180,6 +209,130 @@ TEST_F(Hud, ComboStarsLightTheirTierAndShowItsBonuses) {
     }
     hud->SetComboBarStar(3);
     EXPECT_EQ(hud->buff_icon_2->transform->LocalPosition(), engine::Vector3(-23, -32, -1));
+    // Above three every star stays lit and none sparkles anew.
+    for (auto* p : sparkles) p->Stop();
+    hud->SetComboBarStar(4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(hud->combo_stars[i]->m_texture, "xx-2");
+        EXPECT_FALSE(sparkles[i]->IsPlaying());
+    }
+}
+
+TEST_F(Hud, ThePraiseCaptionAndEntryEffectLastAsLongAsTheirClips) {
+    auto* hud = Widget<GameMainPanelController>("GameMainPanel");
+    hud->combo_eff = Widget<ZUIMeshSprite>("ComboEff", hud->game_object);
+    hud->combo_eff->game_object->AddComponent<engine::Animation>()->AddClip(Pulse("combo_eff1", 0.6f));
+    hud->mission_day_label = Widget<ZUILabel>("DayLabel", hud->game_object);
+    hud->mission_day_label->game_object->AddComponent<engine::Animation>()->AddClip(Pulse("Mission_day_ani", 2));
+    auto* panel = Widget<MissionCleanPanelController>("CleanPanel");
+    engine::GameObject* eff = engine::GameObject::Create("MissionEff");
+    eff->transform->SetParent(panel->transform, false);
+    eff->AddComponent<engine::Animation>()->AddClip(Pulse("mubiao", 0.8f));
+    panel->mission_eff = eff;
+    Tick();
+
+    hud->ShowComboLabelEff("cool", "combo_eff1");
+    hud->ShowMissionDayLabel("DAY  3");
+    panel->Show();
+    EXPECT_TRUE(hud->combo_eff->GetComponent<engine::Animation>()->IsPlaying("combo_eff1"));
+    Seconds(0.55f);
+    EXPECT_TRUE(hud->combo_eff->game_object->ActiveSelf());
+    // The panel's entry effect starts half a second after the panel shows.
+    EXPECT_TRUE(eff->GetComponent<engine::Animation>()->IsPlaying("mubiao"));
+    Seconds(0.2f);
+    EXPECT_FALSE(hud->combo_eff->game_object->ActiveSelf()) << "gone with its 0.6 s clip";
+    EXPECT_TRUE(eff->ActiveSelf());
+    Seconds(0.7f);
+    EXPECT_FALSE(eff->ActiveSelf()) << "gone 0.8 s after it started";
+    EXPECT_TRUE(hud->mission_day_label->game_object->ActiveSelf());
+    Seconds(0.7f);
+    EXPECT_FALSE(hud->mission_day_label->game_object->ActiveSelf()) << "gone with its 2 s clip";
+
+    // Without a clip of the asked name the praise keeps its set time.
+    hud->combo_eff_time = 0.3f;
+    hud->ShowComboLabelEff("IMPRESSIVE!", "no such clip");
+    Seconds(0.2f);
+    EXPECT_TRUE(hud->combo_eff->game_object->ActiveSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(hud->combo_eff->game_object->ActiveSelf());
+}
+
+TEST_F(Hud, SkillButtonsComeFromThePanelAndAnEmptySlotHidesItsButton) {
+    auto* driver = Widget<GameSceneController>("GameScene");
+    driver->run_mission = false;
+    auto* hud = Widget<GameMainPanelController>("GameMainPanel");
+    driver->game_main_panel = hud;
+    SkillUIController* buttons[] = {Widget<SkillUIController>("Skill1", hud->game_object),
+                                    Widget<SkillUIController>("Skill2", hud->game_object)};
+    hud->skill_button_list = {buttons[0], buttons[1]};
+    EXPECT_EQ(driver->SkillButton(0), buttons[0]);
+    EXPECT_EQ(driver->SkillButton(1), buttons[1]);
+    EXPECT_EQ(driver->SkillButton(2), nullptr);
+    EXPECT_EQ(driver->SkillButton(-1), nullptr);
+    driver->HideSkillButton(1);
+    driver->HideSkillButton(5); // no such slot: nothing
+    EXPECT_TRUE(buttons[0]->game_object->ActiveSelf());
+    EXPECT_FALSE(buttons[1]->game_object->ActiveSelf());
+}
+
+TEST_F(Hud, TheUnlockPanelSetsTheModelBeforeItsCameraAndBreaksTheLock) {
+    auto* panel = Widget<GameUnlockPanelController>("UnlockPanel");
+    engine::GameObject* stage = engine::GameObject::Create("UnlockStage");
+    stage->transform->SetPosition({0, -200, 0});
+    engine::GameObject* obj_pos = engine::GameObject::Create("ObjPos");
+    obj_pos->transform->SetParent(stage->transform, false);
+    engine::GameObject* eff_pos = engine::GameObject::Create("EffPos");
+    eff_pos->transform->SetParent(stage->transform, false);
+    eff_pos->transform->SetLocalPosition({0, 1, 0});
+    panel->render_obj_pos = obj_pos->transform;
+    panel->render_eff_pos = eff_pos->transform;
+    panel->render_camera = Widget<engine::Camera>("RenderCamera", stage);
+    panel->Hide();
+    EXPECT_FALSE(panel->render_camera->game_object->ActiveSelf());
+
+    engine::GameObject* model = engine::GameObject::Create("Model");
+    model->transform->SetPosition({5, 5, 5});
+    engine::GameObject* effect = engine::GameObject::Create("Effect");
+    engine::GameObject* lock = engine::GameObject::Create("suo");
+    lock->transform->SetParent(effect->transform, false);
+    lock->AddComponent<engine::Animation>()->AddClip(Pulse("suo", 0.5f));
+    panel->Show();
+    panel->EnableCameraTexture(model, effect);
+    EXPECT_TRUE(panel->render_camera->game_object->ActiveSelf());
+    EXPECT_EQ(model->transform->Parent(), obj_pos->transform);
+    EXPECT_EQ(model->transform->Position(), engine::Vector3(0, -200, 0));
+    EXPECT_EQ(effect->transform->Parent(), eff_pos->transform);
+    EXPECT_EQ(effect->transform->Position(), engine::Vector3(0, -199, 0));
+    EXPECT_EQ(panel->eff_obj.Get(), effect);
+    Seconds(0.1f);
+    EXPECT_FALSE(lock->GetComponent<engine::Animation>()->IsPlaying("suo"));
+    Seconds(0.15f);
+    EXPECT_TRUE(lock->GetComponent<engine::Animation>()->IsPlaying("suo")) << "the lock breaks 0.2 s on";
+    // Hidden, the panel takes its model and effect away and turns its camera off.
+    panel->Hide();
+    Tick();
+    EXPECT_EQ(engine::GameObject::Find("Model"), nullptr);
+    EXPECT_FALSE(panel->render_camera->game_object->ActiveSelf());
+}
+
+TEST(GameAwardItem, WritesItsKindByName) {
+    const struct {
+        AwardType type;
+        int level;
+        const char* name;
+        int count;
+        const char* text;
+    } cases[] = {
+        {AwardType::Weapon, 2, "AK47", 1, "type:Weapon level:2 name:AK47 count:1"},
+        {AwardType::WeaponFragment, 1, "M16", 3, "type:WeaponFragment level:1 name:M16 count:3"},
+        {AwardType::Crystal, 0, "", 5, "type:Crystal level:0 name: count:5"},
+        {AwardType::None, 0, "", 0, "type:None level:0 name: count:0"},
+        {static_cast<AwardType>(9), 1, "x", 1, "type:9 level:1 name:x count:1"},
+    };
+    for (const auto& c : cases) {
+        GameAwardItem item{c.type, c.level, c.name, c.count};
+        EXPECT_EQ(item.ToString(), c.text);
+    }
 }
 
 TEST_F(Hud, TheCleanBarMovesItsIconToTheShownEdge) {

@@ -14,6 +14,7 @@
 #include "data/Utils.h"
 #include "data/WeaponData.h"
 #include "enemies/EnemyController.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -23,6 +24,7 @@
 #include "engine/model/Model.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "player/PlayerController.h"
 #include "scene/GameSceneController.h"
 #include "scene/QuestInfo.h"
@@ -30,10 +32,12 @@
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/hud/GameRebirthPanelController.h"
 #include "scene/hud/GameRewardPanelController.h"
+#include "scene/hud/GameUnlockPanelController.h"
 #include "scene/hud/MissionInfoPanels.h"
 #include "scene/missions/CleanerMissionController.h"
-#include "tests/scene/MissionTestWorld.h"
 #include "tests/data/StatisticsRecorder.h"
+#include "tests/scene/MissionTestWorld.h"
+#include "tests/scene/ServiceErrors.h"
 #include "tests/support/TestSupport.h"
 #include "ui/ZUILabel.h"
 #include "ui/ZUIRect.h"
@@ -387,9 +391,25 @@ TEST_F(MissionOutcome, AMainWinUnlocksTheDaysWeaponAndOkShowsItBeforeTheShop) {
     ASSERT_FALSE(profile->UnlockList.empty());
     EXPECT_EQ(profile->UnlockList.back().Name, weapon);
     Seconds(4.1f);
+    engine::LogCapture log;
     scene->OnRewardOkButton();
     EXPECT_TRUE(Shown(scene->unlock_panel));
-    Seconds(4.9f);
+    // The weapon stands on the panel's stage before its own camera, the lock over it.
+    auto* unlock = dynamic_cast<GameUnlockPanelController*>(scene->unlock_panel);
+    ASSERT_NE(unlock, nullptr);
+    ASSERT_NE(unlock->model.Get(), nullptr);
+    EXPECT_EQ(unlock->model->transform->Parent(), unlock->render_obj_pos.Get());
+    ASSERT_NE(unlock->render_camera, nullptr);
+    EXPECT_TRUE(unlock->render_camera->game_object->ActiveInHierarchy());
+    ASSERT_NE(unlock->eff_obj.Get(), nullptr);
+    engine::Transform* lock = unlock->eff_obj->transform->Find("suo");
+    ASSERT_NE(lock, nullptr);
+    Seconds(0.3f);
+    EXPECT_TRUE(lock->GetComponent<engine::Animation>()->IsPlaying("suo")) << "the lock breaks open";
+    Seconds(0.5f);
+    EXPECT_LT(lock->LocalScale().x, 0.1f) << "and is gone";
+    EXPECT_EQ(scene_test::UnexpectedErrors(log), "");
+    Seconds(4.1f);
     EXPECT_NE(profile->loading_to_scene, "UIShop");
     Seconds(0.2f);
     EXPECT_EQ(profile->loading_to_scene, "UIShop");

@@ -195,21 +195,27 @@ TEST_F(Atlas, RootLooksFramesUpInItsManagersInOrder) {
 }
 
 TEST_F(Atlas, CommittedAtlasIsWhatTheToolMakesFromItsSource) {
-    std::string text;
-    ASSERT_TRUE(engine::Files::ReadAllText(engine::Paths::ContentRoot() + "atlas-src/UIBase.json", text));
-    atlas::AtlasSource source;
-    atlas::AtlasOutput out;
-    std::string error;
-    ASSERT_TRUE(atlas::ReadSource(text, engine::Paths::ContentRoot() + "atlas-src", source, error)) << error;
-    ASSERT_TRUE(atlas::Build(source, out, error)) << error;
+    // Every source beside the game's atlases: the shared one and the mission HUD's.
+    for (const std::string atlas_name : {"UIBase", "UIHud"}) {
+        SCOPED_TRACE(atlas_name);
+        std::string text;
+        ASSERT_TRUE(
+            engine::Files::ReadAllText(engine::Paths::ContentRoot() + "atlas-src/" + atlas_name + ".json", text));
+        atlas::AtlasSource source;
+        atlas::AtlasOutput out;
+        std::string error;
+        ASSERT_TRUE(atlas::ReadSource(text, engine::Paths::ContentRoot() + "atlas-src", source, error)) << error;
+        ASSERT_TRUE(atlas::Build(source, out, error)) << error;
 
-    auto committed = engine::Resources::LoadText(atlas::DescriptorPath("UIBase"));
-    ASSERT_TRUE(committed);
-    EXPECT_EQ(*committed, out.descriptor) << "run the ui_atlas target after changing assets/atlas-src";
-    for (auto [name, image] : {std::pair{std::string("UIBase"), out.standard}, {std::string("UIBase_HD"), out.high}}) {
-        auto tex = engine::Texture2D::Load(atlas::TexturePath(name));
-        ASSERT_NE(tex, nullptr) << name;
-        EXPECT_EQ(tex->Pixels32(), image->Pixels32()) << name << ": run the ui_atlas target";
+        auto committed = engine::Resources::LoadText(atlas::DescriptorPath(atlas_name));
+        ASSERT_TRUE(committed);
+        EXPECT_EQ(*committed, out.descriptor) << "run the ui_atlas target after changing assets/atlas-src";
+        for (auto [name, image] :
+             {std::pair{atlas_name, out.standard}, {atlas::HighDensityName(atlas_name), out.high}}) {
+            auto tex = engine::Texture2D::Load(atlas::TexturePath(name));
+            ASSERT_NE(tex, nullptr) << name;
+            EXPECT_EQ(tex->Pixels32(), image->Pixels32()) << name << ": run the ui_atlas target";
+        }
     }
 
     // The first frame sits in the top-left corner: 64 x 32 on the 256 x 256 image.
@@ -219,8 +225,57 @@ TEST_F(Atlas, CommittedAtlasIsWhatTheToolMakesFromItsSource) {
     EXPECT_FLOAT_EQ(uv.vB, 0.875f);
 }
 
+// Shapes paint over the fill in order, smoothed at their edges, at both densities; a frame "like"
+// another is a copy of its pixels under its own name.
+TEST(AtlasPacker, ShapesPaintOverTheFillAndCopiesMatchTheirOriginal) {
+    atlas::AtlasSource source;
+    atlas::AtlasOutput out;
+    std::string error;
+    ASSERT_TRUE(atlas::ReadSource(R"({"name": "A", "size": [64, 32], "padding": 0, "frames": [
+        {"name": "dot", "size": [16, 16], "fill": [0, 0, 0, 0], "shapes": [
+            {"circle": [8, 8, 6], "color": [1, 0, 0, 1]},
+            {"rect": [7, 0, 2, 16], "color": [0, 0, 1, 0.5]}]},
+        {"name": "copy", "like": "dot"},
+        {"name": "tri", "size": [16, 16], "fill": [0, 1, 0, 1], "shapes": [
+            {"polygon": [0, 0, 16, 0, 0, 16], "color": [1, 1, 1, 1]}]}]})",
+                                  ".", source, error))
+        << error;
+    ASSERT_TRUE(atlas::Build(source, out, error)) << error;
+    ASSERT_EQ(out.frames.size(), 3u);
+    // Standard-density pixel (x, y) of frame f, y from the frame's top.
+    const auto at = [&](const atlas::PlacedFrame& f, int x, int y) {
+        return out.standard->GetPixel32(f.x + x, out.standard->Height() - 1 - (f.y + y));
+    };
+    const atlas::PlacedFrame &dot = out.frames[0], &copy = out.frames[1], &tri = out.frames[2];
+    EXPECT_EQ(at(dot, 4, 8), (engine::Color32{255, 0, 0, 255})) << "inside the disc";
+    EXPECT_EQ(at(dot, 0, 0).a, 0) << "outside every shape the fill shows";
+    const engine::Color32 cross = at(dot, 8, 8);
+    EXPECT_NEAR(cross.r, 128, 2) << "the half-clear bar over the disc";
+    EXPECT_NEAR(cross.b, 128, 2);
+    EXPECT_EQ(cross.a, 255);
+    const engine::Color32 edge = at(dot, 3, 3); // the disc's edge runs through this pixel
+    EXPECT_GT(edge.a, 0);
+    EXPECT_LT(edge.a, 255);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(at(copy, x, y), at(dot, x, y)) << x << "," << y;
+    EXPECT_EQ(at(tri, 2, 2), (engine::Color32{255, 255, 255, 255}));
+    EXPECT_EQ(at(tri, 13, 13), (engine::Color32{0, 255, 0, 255}));
+    // High density draws the same shapes at twice the size.
+    EXPECT_EQ(out.high->GetPixel32(2 * 4, out.high->Height() - 1 - 2 * 8), (engine::Color32{255, 0, 0, 255}));
+}
+
 TEST(AtlasPacker, RefusesWhatItCannotPack) {
-    struct { const char* what; const char* json; } cases[] = {
+    struct { const char* what; const char* json;
+    } cases[] = {
+        {"a copy of a frame not listed before", R"({"name": "A", "frames": [{"name": "f", "like": "g"}]})"},
+        {"a shape of no known kind",
+         R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"star": [1]}]}]})"},
+        {"a circle without its radius",
+         R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"circle": [1, 1]}]}]})"},
+        {"a polygon of two points",
+         R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"polygon": [0, 0, 1, 1]}]}]})"},
+        {"a shape of two kinds",
+         R"({"name": "A", "frames": [{"name": "f", "size": [2, 2], "shapes": [{"rect": [0, 0, 1, 1], "circle": [1, 1, 1]}]}]})"},
         {"no name", R"({"frames": []})"},
         {"a path as the name", R"({"name": "../x", "frames": []})"},
         {"a frame twice", R"({"name": "A", "frames": [{"name": "f", "size": [2, 2]}, {"name": "f", "size": [2, 2]}]})"},

@@ -4,6 +4,7 @@
 #include "engine/core/Files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -27,6 +28,34 @@ bool ReadSize(const nlohmann::json& j, int& w, int& h) {
     return w > 0 && h > 0 && w <= 4096 && h <= 4096;
 }
 
+bool ReadShapes(const nlohmann::json& list, std::vector<Shape>& out) {
+    if (!list.is_array()) return false;
+    // The kinds and how many numbers each takes (a polygon: at least three points, in pairs).
+    const std::pair<const char*, size_t> kinds[] = {{"rect", 4}, {"circle", 3}, {"ring", 4},
+                                                    {"arc", 6},  {"line", 5},   {"polygon", 0}};
+    for (const auto& j : list) {
+        if (!j.is_object()) return false;
+        Shape sh;
+        for (const auto& [kind, count] : kinds) {
+            if (!j.contains(kind)) continue;
+            if (!sh.kind.empty()) return false;
+            const auto& v = j[kind];
+            if (!v.is_array()) return false;
+            for (const auto& n : v) {
+                if (!n.is_number()) return false;
+                sh.values.push_back(n.get<float>());
+            }
+            const size_t n = sh.values.size();
+            if (count ? n != count : (n < 6 || n % 2)) return false;
+            sh.kind = kind;
+        }
+        if (sh.kind.empty()) return false;
+        if (j.contains("color") && !ReadColor(j["color"], sh.color)) return false;
+        out.push_back(std::move(sh));
+    }
+    return true;
+}
+
 std::string XmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
@@ -43,6 +72,53 @@ std::string XmlEscape(const std::string& s) {
 // Frame-local pixel (fx, fy from the top-left) of frame f, scaled by k, onto the image.
 void Put(engine::Texture2D& img, const PlacedFrame& f, int k, int fx, int fy, const engine::Color32& c) {
     img.SetPixel(f.x * k + fx, img.Height() - 1 - (f.y * k + fy), c);
+}
+
+constexpr float kPi = 3.14159265358979f;
+
+float SegmentDistance(float px, float py, float x0, float y0, float x1, float y1) {
+    const float dx = x1 - x0, dy = y1 - y0;
+    const float len = dx * dx + dy * dy;
+    float t = len > 0 ? ((px - x0) * dx + (py - y0) * dy) / len : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// Whether the point (standard-density pixels from the frame's top-left) lies inside the shape.
+bool Inside(const Shape& sh, float x, float y) {
+    const std::vector<float>& v = sh.values;
+    if (sh.kind == "rect") return x >= v[0] && x < v[0] + v[2] && y >= v[1] && y < v[1] + v[3];
+    if (sh.kind == "circle") return (x - v[0]) * (x - v[0]) + (y - v[1]) * (y - v[1]) < v[2] * v[2];
+    if (sh.kind == "ring" || sh.kind == "arc") {
+        const float d = std::sqrt((x - v[0]) * (x - v[0]) + (y - v[1]) * (y - v[1]));
+        if (std::fabs(d - v[2]) >= v[3] / 2) return false;
+        if (sh.kind == "ring") return true;
+        // Counter-clockwise on screen, where y grows downwards.
+        float a = std::atan2(v[1] - y, x - v[0]) * 180 / kPi;
+        float from = v[4], to = v[5];
+        while (to < from) to += 360;
+        while (a < from) a += 360;
+        return a <= to;
+    }
+    if (sh.kind == "line") return SegmentDistance(x, y, v[0], v[1], v[2], v[3]) < v[4] / 2;
+    // Even-odd polygon.
+    bool in = false;
+    const size_t n = v.size() / 2;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const float xi = v[2 * i], yi = v[2 * i + 1], xj = v[2 * j], yj = v[2 * j + 1];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+    }
+    return in;
+}
+
+// Source-over blending of a colour with a coverage share.
+engine::Color Over(const engine::Color& dst, const engine::Color& src, float coverage) {
+    const float a = src.a * coverage;
+    const float out_a = a + dst.a * (1 - a);
+    if (out_a <= 0) return {0, 0, 0, 0};
+    const auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / out_a; };
+    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), out_a};
 }
 
 void Paint(engine::Texture2D& img, const PlacedFrame& f, const FrameSource& s, int k,
@@ -68,6 +144,18 @@ void Paint(engine::Texture2D& img, const PlacedFrame& f, const FrameSource& s, i
             }
             int b = s.border_width * k;
             if (!art && b > 0 && (fx < b || fy < b || fx >= w - b || fy >= h - b)) c = s.border;
+            for (const Shape& sh : s.shapes) {
+                constexpr int kSamples = 4;
+                int hits = 0;
+                for (int sy = 0; sy < kSamples; ++sy)
+                    for (int sx = 0; sx < kSamples; ++sx)
+                        hits += Inside(sh,
+                                       (static_cast<float>(fx) + (static_cast<float>(sx) + 0.5f) / kSamples) /
+                                           static_cast<float>(k),
+                                       (static_cast<float>(fy) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+                                           static_cast<float>(k));
+                if (hits) c = Over(c, sh.color, static_cast<float>(hits) / (kSamples * kSamples));
+            }
             Put(img, f, k, fx, fy, engine::Color32::FromColor(c));
         }
     }
@@ -132,6 +220,19 @@ bool ReadSource(const std::string& text, const std::string& base_dir, AtlasSourc
             error = "frame \"" + s.name + "\" is listed twice";
             return false;
         }
+        if (f.contains("like")) {
+            const std::string like = f["like"].is_string() ? f["like"].get<std::string>() : std::string();
+            auto it = std::find_if(out.frames.begin(), out.frames.end(),
+                                   [&](const FrameSource& e) { return e.name == like; });
+            if (it == out.frames.end()) {
+                error = "frame \"" + s.name + "\" is like \"" + like + "\", which is not listed before it";
+                return false;
+            }
+            FrameSource copy = *it;
+            copy.name = s.name;
+            out.frames.push_back(std::move(copy));
+            continue;
+        }
         s.image = f.value("image", std::string());
         if (s.image.empty() && !(f.contains("size") && ReadSize(f["size"], s.width, s.height))) {
             error = "frame \"" + s.name + "\" needs a \"size\" or an \"image\"";
@@ -147,6 +248,10 @@ bool ReadSource(const std::string& text, const std::string& base_dir, AtlasSourc
         s.border_width = std::max(0, f.value("border_width", f.contains("border") ? 1 : 0));
         s.pattern = f.value("pattern", std::string());
         s.cell = std::max(1, f.value("cell", 8));
+        if (f.contains("shapes") && !ReadShapes(f["shapes"], s.shapes)) {
+            error = "frame \"" + s.name + "\": bad shapes";
+            return false;
+        }
         out.frames.push_back(std::move(s));
     }
     return true;

@@ -9,7 +9,14 @@
 //       "border": [1, 1, 1, 1], "border_width": 1},
 //      {"name": "checker", "size": [32, 32], "pattern": "checker",
 //       "fill": [1, 1, 1, 1], "fill2": [0, 0, 0, 1], "cell": 8},
-//      {"name": "icon", "image": "icon.png"}]}      // art drawn at high density, beside the source
+//      {"name": "icon", "image": "icon.png"},     // art drawn at high density, beside the source
+//      {"name": "pause", "size": [32, 32], "fill": [0, 0, 0, 0],
+//       "shapes": [{"rect": [9, 7, 5, 18], "color": [1, 1, 1, 1]}]},
+//      {"name": "Gameui_AK47", "like": "rifle"}]}  // a copy of an earlier frame under another name
+// Shapes are painted over the fill in order, in standard-density pixels from the frame's
+// top-left corner, smoothed by 4 x 4 samples a pixel: "rect" [x, y, w, h], "circle" [cx, cy, r],
+// "ring" [cx, cy, r, width], "arc" [cx, cy, r, width, from, to] (degrees, counter-clockwise from
+// the right), "line" [x0, y0, x1, y1, width] with round ends, and "polygon" [x0, y0, x1, y1, ...].
 // Sizes are standard-density pixels; frames are placed in the order given, in rows.
 #include <memory>
 #include <string>
@@ -19,6 +26,12 @@
 #include "engine/render/Texture.h"
 
 namespace atlas {
+
+struct Shape {
+    std::string kind; // "rect", "circle", "ring", "arc", "line" or "polygon"
+    std::vector<float> values;
+    engine::Color color{1, 1, 1, 1};
+};
 
 struct FrameSource {
     std::string name;
@@ -30,6 +43,7 @@ struct FrameSource {
     std::string pattern;  // "", "checker" or "gradient" (fill at the top to fill2 at the bottom)
     int cell = 8;
     std::string image;    // a PNG beside the source, at high density; sets the size
+    std::vector<Shape> shapes;
 };
 
 struct AtlasSource {

@@ -435,6 +435,14 @@ json TestRoomScene(const json& r, const std::string& model_dir) {
     return {{"objects", objects}};
 }
 
+constexpr const char* kHudClips = "Models/UI/HudClips";
+
+// The HUD's clips on an object: its clip player with the clips' model merged into it.
+void WithHudClips(json& o) {
+    o["components"].push_back(Comp("Model", {{"merge_root", true}, {"path", kHudClips}}));
+    o["components"].push_back(Comp("Animation", {{"play_automatically", false}}));
+}
+
 json Ui(const std::string& name, vec3 at = vec3(0), json components = json::array()) {
     json o = Obj(name, at);
     o["layer"] = kUiLayer;
@@ -487,9 +495,10 @@ json SceneBase(const json& d, const std::string& name) {
                                              {"shoot_joy", {{"ref", hud + "FireArea/ShootJoy"}}}})});
     // The right half of the screen looks; a press on the fire stick fires while it looks.
     json fire_area = Ui("FireArea", {120, -20, 5}, json::array({Comp("ZUIEventRect", {{"size", json::array({240, 280})}})}));
-    fire_area["children"] = json::array({Ui("ShootJoy", {50, -80, -1},
-                                            json::array({Comp("ZUIButtonJoystickSim", {{"size", json::array({90, 90})}}),
-                                                         Comp("ZUIMeshSprite", {{"m_texture", "button_normal"}})}))});
+    fire_area["children"] =
+        json::array({Ui("ShootJoy", {50, -80, -1},
+                        json::array({Comp("ZUIButtonJoystickSim", {{"size", json::array({90, 90})}}),
+                                     Comp("ZUIMeshSprite", {{"m_texture", "fire_stick"}})}))});
 
     json sight = Ui("SightBead", vec3(0), json::array({Comp("SightBeadScript", {{"m_lock_color", json::array({1, 0.2, 0.2, 1})},
                                                                                   {"m_unlock_color", json::array({1, 1, 1, 1})}})}));
@@ -497,39 +506,89 @@ json SceneBase(const json& d, const std::string& name) {
     const struct {
         const char* name;
         vec3 at;
-    } arms[] = {{"Sight_Bead_Up", {0, 10, 0}}, {"Sight_Bead_Down", {0, -10, 0}}, {"Sight_Bead_Left", {-10, 0, 0}},
-                {"Sight_Bead_Right", {10, 0, 0}}};
-    for (const auto& a : arms)
-        sight["children"].push_back(Ui(a.name, a.at, json::array({Comp("ZUIMeshSprite", {{"m_texture", "white"}})})));
+        float turn; // about the view axis: every arm's frame is drawn as the upper arm, pointing in
+    } arms[] = {{"Sight_Bead_Up", {0, 10, 0}, 0},
+                {"Sight_Bead_Down", {0, -10, 0}, 180},
+                {"Sight_Bead_Left", {-10, 0, 0}, 90},
+                {"Sight_Bead_Right", {10, 0, 0}, -90}};
+    for (const auto& a : arms) {
+        json arm = Ui(a.name, a.at, json::array({Comp("ZUIMeshSprite", {{"m_texture", "zhunxin-1"}})}));
+        if (a.turn != 0) arm["rotation"] = json::array({0, 0, a.turn});
+        sight["children"].push_back(arm);
+    }
 
     json label = Ui("DayLabel", {0, 60, -1},
                     json::array({Comp("ZUILabel", {{"fontHD", {{"ref", "ZUI/Font"}}}, {"alignment", 1}, {"pivot", 4}})}));
     label["active"] = false;
-    json bar = Ui("NpcHpBar", {0, 140, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "white"}})}));
+    WithHudClips(label);
+    json bar = Ui("NpcHpBar", {0, 90, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "white"}})}));
     bar["active"] = false;
     // A bar: its sprite cut by a clip rectangle of the bar's full width, over a dark back.
-    const auto hud_bar = [&](const std::string& name, vec3 at, float width, float height) {
+    // On screens wider than 3 : 2 the top bars move out to their side's edge; everything else
+    // stays inside the middle 480 x 320 units, which every screen shows.
+    const auto anchored = [](json o, const char* side) {
+        o["components"].push_back(Comp("GameUIAutoLayout", {{side, true}}));
+        return o;
+    };
+    const auto hud_bar = [&](const std::string& name, vec3 at, float width, float height, const char* side) {
         json back = Ui(name + "Back", at + vec3(0, 0, 1),
                        json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_back"}, {"m_color", json::array({1, 1, 1, 1})}})}));
+        back["scale"] = json::array({(width + 4) / 128, (height + 4) / 12, 1});
         json rect = Ui(name + "Rect", at, json::array({Comp("ZUIRect", {{"size", json::array({width, height})}})}));
         json bar = Ui(name + "Bar", at,
                       json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_fill"}, {"m_showClipObj", {{"ref", hud + name + "Rect"}}}})}));
-        return std::array<json, 3>{back, rect, bar};
+        bar["scale"] = json::array({width / 128, height / 12, 1});
+        return std::array<json, 3>{anchored(back, side), anchored(rect, side), anchored(bar, side)};
+    };
+    const auto text_label = [&](const std::string& name, vec3 at, const std::string& text = "") {
+        json fields = {{"fontHD", {{"ref", "ZUI/Font"}}}, {"alignment", 1}, {"pivot", 4}};
+        if (!text.empty()) fields["text"] = text;
+        return Ui(name, at, json::array({Comp("ZUILabel", fields)}));
     };
     const auto hud_label = [&](const std::string& name, vec3 at, bool active = true) {
-        json l = Ui(name, at, json::array({Comp("ZUILabel", {{"fontHD", {{"ref", "ZUI/Font"}}}, {"alignment", 1}, {"pivot", 4}})}));
+        json l = text_label(name, at);
         if (!active) l["active"] = false;
         return l;
     };
-    // A click button whose click reaches the named handler of the mission's event script.
-    const auto hud_button = [&](const std::string& name, vec3 at, const std::string& handler) {
+    const auto click = [](const std::string& handler, float w, float h) {
+        return Comp("ZUIButtonClick",
+                    {{"size", json::array({w, h})},
+                     {"invokeOnEvent", true},
+                     {"invokeObject", {{"ref", "ZUI/ZUIControls"}}},
+                     {"componentName", "GameZUIEvent"},
+                     {"invokeFunctionName", handler}});
+    };
+    // A click button whose click reaches the named handler of the mission's event script; its
+    // caption is written on it.
+    const auto hud_button = [&](const std::string& name, vec3 at, const std::string& handler,
+                                const std::string& caption) {
         json b = Ui(name, at,
-                    json::array({Comp("ZUIButtonClick", {{"size", json::array({96, 32})},
-                                                         {"invokeOnEvent", true},
-                                                         {"invokeObject", {{"ref", "ZUI/ZUIControls"}}},
-                                                         {"componentName", "GameZUIEvent"},
-                                                         {"invokeFunctionName", handler}}),
-                                 Comp("ZUIMeshSprite", {{"m_texture", "button_normal"}})}));
+                    json::array({click(handler, 96, 32), Comp("ZUIMeshSprite", {{"m_texture", "button_normal"}})}));
+        b["children"] = json::array({text_label("Caption", {0, 0, -1}, caption)});
+        return b;
+    };
+    // A round button showing an icon of the HUD atlas.
+    const auto icon_button = [&](const std::string& name, vec3 at, const std::string& handler, const std::string& icon,
+                                 float size) {
+        return Ui(name, at, json::array({click(handler, size, size), Comp("ZUIMeshSprite", {{"m_texture", icon}})}));
+    };
+    // A skill button: the skill's picture in its normal and pressed looks (the skill names the
+    // frame), the cool-down seconds over it and its ready effect.
+    const auto skill_button = [&](const std::string& name, vec3 at, const std::string& handler) {
+        const std::string path = hud + name + "/";
+        json c = click(handler, 40, 40);
+        c["fields"]["m_NormalObj"] = {{"ref", path + "button_n"}};
+        c["fields"]["m_PressObj"] = {{"ref", path + "button_p"}};
+        json b = Ui(name, at, json::array({c, Comp("SkillUIController")}));
+        json pressed = Ui("button_p", {0, 0, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "hud_button_p"}})}));
+        pressed["scale"] = json::array({1.1, 1.1, 1});
+        // The seconds left, large and dark-edged enough to read over the picture.
+        json cd = text_label("Label_CD", {0, 0, -1});
+        cd["components"][0]["fields"]["scale"] = 1.5;
+        cd["components"][0]["fields"]["color"] = json::array({1, 1, 1, 1});
+        b["children"] =
+            json::array({Ui("button_n", {0, 0, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "hud_button"}})})),
+                         pressed, cd, Ui("UI_01_pfb", {0, 0, -1})});
         return b;
     };
     const std::string rebirth = hud + "RebirthPanel/";
@@ -543,20 +602,41 @@ json SceneBase(const json& d, const std::string& name) {
     rebirth_panel["children"] = json::array(
         {Ui("TimeRect", {0, 20, 0}, json::array({Comp("ZUIRect", {{"size", json::array({162, 12})}})})),
          Ui("TimeBar", {0, 20, 0},
-            json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_fill"}, {"m_showClipObj", {{"ref", rebirth + "TimeRect"}}}})})),
-         Ui("Price", {0, 45, -1}, json::array({Comp("ZUILabel", {{"fontHD", {{"ref", "ZUI/Font"}}}, {"alignment", 1}, {"pivot", 4}})})),
-         hud_button("Revive", {-60, -20, -1}, "OnRebirthButton"), hud_button("Decline", {60, -20, -1}, "OnRebirthSkipButton")});
+            json::array({Comp("ZUIMeshSprite",
+                              {{"m_texture", "bar_fill"}, {"m_showClipObj", {{"ref", rebirth + "TimeRect"}}}})})),
+         Ui("Price", {0, 45, -1},
+            json::array({Comp("ZUILabel", {{"fontHD", {{"ref", "ZUI/Font"}}}, {"alignment", 1}, {"pivot", 4}})})),
+         hud_button("Revive", {-60, -20, -1}, "OnRebirthButton", "REVIVE"),
+         hud_button("Decline", {60, -20, -1}, "OnRebirthSkipButton", "NO")});
     json clean = Ui("CleanPanel", vec3(0),
                     json::array({Comp("MissionCleanPanelController",
                                       {{"mission_rect", {{"ref", hud + "CleanPanel/MissionRect"}}},
-                                       {"mission_bar", {{"ref", hud + "CleanPanel/MissionBar"}}}})}));
-    clean["children"] = json::array(
-        {Ui("MissionRect", {0, 170, 0}, json::array({Comp("ZUIRect", {{"size", json::array({178, 10})}})})),
-         Ui("MissionBar", {0, 170, 0},
-            json::array({Comp("ZUIMeshSprite",
-                              {{"m_texture", "bar_fill"}, {"m_showClipObj", {{"ref", hud + "CleanPanel/MissionRect"}}}})}))});
-    const auto hp = hud_bar("Hp", {-150, 140, 0}, 162, 12), exp = hud_bar("Exp", {-150, 124, 0}, 151, 8),
-               combo = hud_bar("Combo", {150, 140, 0}, 160, 8);
+                                       {"mission_bar", {{"ref", hud + "CleanPanel/MissionBar"}}},
+                                       {"mission_eff", {{"ref", hud + "CleanPanel/MissionEff"}}}})}));
+    // The glow that marks the goal when the panel comes up.
+    json mission_eff =
+        Ui("MissionEff", {0, 108, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "mission_eff"}})}));
+    mission_eff["active"] = false;
+    WithHudClips(mission_eff);
+    json mission_back =
+        Ui("MissionBack", {0, 108, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_back"}})}));
+    mission_back["scale"] = json::array({182.0 / 128, 14.0 / 12, 1});
+    clean["children"] =
+        json::array({mission_back,
+                     Ui("MissionRect", {0, 108, 0}, json::array({Comp("ZUIRect", {{"size", json::array({178, 10})}})})),
+                     [&] {
+                         json b =
+                             Ui("MissionBar", {0, 108, 0},
+                                json::array({Comp("ZUIMeshSprite",
+                                                  {{"m_texture", "bar_fill"},
+                                                   {"m_showClipObj", {{"ref", hud + "CleanPanel/MissionRect"}}}})}));
+                         b["scale"] = json::array({178.0 / 128, 10.0 / 12, 1});
+                         return b;
+                     }(),
+                     mission_eff});
+    const auto hp = hud_bar("Hp", {-112, 144, 0}, 162, 12, "left"),
+               exp = hud_bar("Exp", {-117.5f, 130, 0}, 151, 8, "left"),
+               combo = hud_bar("Combo", {100, 144, 0}, 160, 8, "right");
     json main = Ui("GameMainPanel", vec3(0),
                    json::array({Comp("GameMainPanelController",
                                      {{"clean_panel", {{"ref", hud + "CleanPanel"}}},
@@ -575,20 +655,100 @@ json SceneBase(const json& d, const std::string& name) {
                                       {"Combo_rect", {{"ref", hud + "ComboRect"}}},
                                       {"bullet_label", {{"ref", hud + "BulletLabel"}}},
                                       {"combo_label", {{"ref", hud + "ComboLabel"}}},
+                                      {"weapon_button", {{"ref", hud + "WeaponButton"}}},
+                                      {"add_bullet_button", {{"ref", hud + "AddBulletButton"}}},
+                                      {"add_bullet_button_label", {{"ref", hud + "AddBulletButton/Price"}}},
+                                      {"combo_eff", {{"ref", hud + "ComboEff"}}},
+                                      {"buff_icon_1", {{"ref", hud + "ComboBuffs/BuffIcon1"}}},
+                                      {"buff_icon_2", {{"ref", hud + "ComboBuffs/BuffIcon2"}}},
+                                      {"buff_label_1", {{"ref", hud + "ComboBuffs/BuffLabel1"}}},
+                                      {"buff_label_2", {{"ref", hud + "ComboBuffs/BuffLabel2"}}},
+                                      {"skill_button_list",
+                                       json::array({{{"ref", hud + "SkillButton1"}}, {{"ref", hud + "SkillButton2"}}})},
                                       {"mission_day_label", {{"ref", hud + "DayLabel"}}}}),
-                                 Comp("ZUIControl")}));
-    main["children"] = json::array({Ui("Icon", {-210, 130, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "white"}})})),
-                                    label, bar, clean, Panel("TimeAlivePanel", "MissionTimeAlivePanelController"),
-                                    Panel("NpcResPanel", "MissionNpcResPanelController"),
-                                    Panel("NpcConvoyPanel", "MissionNpcConvoyPanelController"),
-                                    Panel("BossPanel", "MissionBossPanelController"), sight,
-                                    Ui("AutoLockRect", vec3(0), json::array({Comp("ZUIControlImpl", {{"size", d.at("auto_lock_rect")}})})),
-                                    Ui("PGMLockRect", vec3(0), json::array({Comp("ZUIControlImpl", {{"size", d.at("pgm_lock_rect")}})}))});
+                                Comp("ZUIControl")}));
+    // The portrait sits on a round back, which shows while the avatar has no picture of its own.
+    json icon_back = anchored(
+        Ui("IconBack", {-216, 136, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "portrait"}})})), "left");
+    json icon = anchored(
+        Ui("Icon", {-216, 136, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "hud_button"}})})), "left");
+    main["children"] = json::array(
+        {icon_back, icon, label, bar, clean, Panel("TimeAlivePanel", "MissionTimeAlivePanelController"),
+         Panel("NpcResPanel", "MissionNpcResPanelController"),
+         Panel("NpcConvoyPanel", "MissionNpcConvoyPanelController"), Panel("BossPanel", "MissionBossPanelController"),
+         sight, Ui("AutoLockRect", vec3(0), json::array({Comp("ZUIControlImpl", {{"size", d.at("auto_lock_rect")}})})),
+         Ui("PGMLockRect", vec3(0), json::array({Comp("ZUIControlImpl", {{"size", d.at("pgm_lock_rect")}})}))});
     for (const auto* b : {&hp, &exp, &combo})
         for (const json& part : *b) main["children"].push_back(part);
-    main["children"].push_back(hud_label("BulletLabel", {170, -130, -1}));
-    main["children"].push_back(hud_label("ComboLabel", {150, 156, -1}));
-    main["children"].push_back(hud_button("PauseButton", {215, 140, -1}, "OnPauseButton"));
+    // The combo bar's three stars, lit as the combo climbs.
+    json& combo_bar = main["children"].back();
+    combo_bar["children"] = json::array();
+    for (int i = 0; i < 3; ++i) {
+        // In the bar's stretched space: the stars stand above its right end and keep their shape.
+        const float sx = 128.0f / 160, sy = 12.0f / 8;
+        json star = Ui("star_" + std::to_string(i + 1), {(40.0f + 18.0f * static_cast<float>(i)) * sx, -14 * sy, -1},
+                       json::array({Comp("ZUIMeshSprite", {{"m_texture", "xx-1"}})}));
+        star["scale"] = json::array({sx, sy, 1});
+        star["children"] = json::array({Ui("star_eff")});
+        combo_bar["children"].push_back(star);
+    }
+    main["children"].push_back(anchored(hud_label("ComboLabel", {60, 130, -1}), "right"));
+    // The combo tier's bonuses under the bar (the icons are placed by the tier) and its praise.
+    json buffs = anchored(Ui("ComboBuffs", {100, 144, -1}), "right");
+    json buff_label_1 =
+        Ui("BuffLabel1", {65, -32, -1},
+           json::array({Comp("ZUILabel", {{"fontHD", {{"ref", "ZUI/Font"}}}, {"alignment", 0}, {"pivot", 3}})}));
+    json buff_label_2 = buff_label_1;
+    buff_label_2["name"] = "BuffLabel2";
+    buff_label_2["position"] = json::array({65, -46, -1});
+    json buff_icon_1 =
+        Ui("BuffIcon1", {-53, -32, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "buff_damage"}})}));
+    json buff_icon_2 =
+        Ui("BuffIcon2", {-23, -32, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "buff_rate"}})}));
+    for (json* o : {&buff_label_1, &buff_label_2, &buff_icon_1, &buff_icon_2}) (*o)["active"] = false;
+    WithHudClips(buff_label_1);
+    WithHudClips(buff_label_2);
+    buffs["children"] = json::array({buff_icon_1, buff_icon_2, buff_label_1, buff_label_2});
+    main["children"].push_back(buffs);
+    json praise = Ui("ComboEff", {0, 40, -2}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "cool"}})}));
+    praise["active"] = false;
+    WithHudClips(praise);
+    main["children"].push_back(praise);
+    main["children"].push_back(
+        anchored(icon_button("PauseButton", {220, 140, -1}, "OnPauseButton", "icon_pause", 32), "right"));
+    // The weapon button shows the weapon in hand and reloads it; the ammunition is written above.
+    const std::string weapon = hud + "WeaponButton/";
+    json weapon_click = click("OnWeaponButton", 76, 40);
+    weapon_click["fields"]["m_NormalObj"] = {{"ref", weapon + "button_n"}};
+    weapon_click["fields"]["m_PressObj"] = {{"ref", weapon + "button_p"}};
+    json weapon_button = Ui("WeaponButton", {62, -136, -1},
+                            json::array({weapon_click, Comp("ZUIMeshSprite", {{"m_texture", "weapon_back"}})}));
+    json weapon_pressed =
+        Ui("button_p", {-6, 0, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "gun_rifle"}})}));
+    weapon_pressed["scale"] = json::array({0.9, 0.9, 1});
+    json reload_icon =
+        Ui("ReloadIcon", {28, 10, -2}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "icon_reload"}})}));
+    reload_icon["scale"] = json::array({0.5, 0.5, 1});
+    weapon_button["children"] =
+        json::array({Ui("button_n", {-6, 0, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "gun_rifle"}})})),
+                     weapon_pressed, reload_icon});
+    main["children"].push_back(weapon_button);
+    // Out of ammunition, the player buys more here; greyed while it cannot be bought.
+    const std::string add = hud + "AddBulletButton/";
+    json add_click = click("OnAddBulletButton", 40, 40);
+    add_click["fields"]["m_NormalObj"] = {{"ref", add + "button_n"}};
+    add_click["fields"]["m_DisableObj"] = {{"ref", add + "button_d"}};
+    json add_bullet = Ui("AddBulletButton", {-6, -136, -1}, json::array({add_click}));
+    json add_price = text_label("Price", {0, 28, -1}, "BUY");
+    add_price["active"] = false;
+    add_bullet["children"] = json::array(
+        {Ui("button_n", vec3(0), json::array({Comp("ZUIMeshSprite", {{"m_texture", "icon_ammo"}})})),
+         Ui("button_d", vec3(0), json::array({Comp("ZUIMeshSprite", {{"m_texture", "icon_ammo_off"}})})), add_price});
+    main["children"].push_back(add_bullet);
+    main["children"].push_back(hud_label("BulletLabel", {62, -106, -1}));
+    main["children"].push_back(skill_button("SkillButton1", {112, -60, -1}, "OnAvatarSkillButton1"));
+    main["children"].push_back(skill_button("SkillButton2", {174, -30, -1}, "OnAvatarSkillButton2"));
+    main["children"].push_back(icon_button("SwitchButton", {218, -30, -1}, "OnSwitchGunButton", "icon_switch", 40));
     main["children"].push_back(rebirth_panel);
     main["children"].push_back(fire_area);
 
@@ -597,24 +757,60 @@ json SceneBase(const json& d, const std::string& name) {
                                        {{"reward_item", "ZUI/RewardItem"},
                                         {"reward_scoller_root", {{"ref", "ZUI/ZUIControls/RewardPanel/Rows"}}}}),
                                   Comp("ZUIControl")}));
-    reward["children"] = json::array({Ui("Rows", {0, 10, -1}), hud_button("RewardOk", {0, -60, -1}, "OnRewardOK")});
+    // A result panel's back, its picture on the top edge and its title.
+    const auto result_face = [&](const std::string& picture, vec3 picture_at, const std::string& title, vec3 title_at) {
+        return std::array<json, 3>{
+            Ui("Back", {0, 0, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "result_back"}})})),
+            Ui("Picture", picture_at, json::array({Comp("ZUIMeshSprite", {{"m_texture", picture}})})),
+            text_label("Title", title_at, title)};
+    };
+    reward["children"] =
+        json::array({Ui("Rows", {0, 10, -1}), hud_button("RewardOk", {0, -44, -1}, "OnRewardOK", "OK")});
+    for (json& part : result_face("mission_win", {0, 66, -1}, "MISSION COMPLETE", {0, 30, -1}))
+        reward["children"].push_back(part);
     json failed = Ui("FailedPanel", vec3(0),
                      json::array({Comp("GameFailedPanelController",
                                        {{"retry_button", {{"ref", "ZUI/ZUIControls/FailedPanel/Retry"}}},
                                         {"quit_button", {{"ref", "ZUI/ZUIControls/FailedPanel/Quit"}}}}),
                                   Comp("ZUIControl")}));
-    failed["children"] = json::array({hud_button("Retry", {0, -40, -2}, "OnRetryButton"),
-                                      hud_button("Quit", {60, -40, -2}, "OnRetryQuitButton")});
+    failed["children"] = json::array({hud_button("Retry", {0, -40, -2}, "OnRetryButton", "RETRY"),
+                                      hud_button("Quit", {60, -40, -2}, "OnRetryQuitButton", "QUIT")});
+    for (json& part : result_face("mission_failed", {0, 26, -1}, "MISSION FAILED", {0, -14, -1}))
+        failed["children"].push_back(part);
     json controls = Ui("ZUIControls", vec3(0), json::array({Comp("ZUIControlManager"), Comp("GameZUIEvent")}));
     // Paused, the player can go on or leave for the shop.
     json pause = Panel("PausePanel");
-    pause["children"] = json::array({hud_button("Resume", {-60, 0, -2}, "OnResumeButton"),
-                                     hud_button("Quit", {60, 0, -2}, "OnQuitButton")});
-    controls["children"] = json::array({main, reward, failed, pause, Panel("CgPanel"),
-                                        Panel("UnlockPanel", "GameUnlockPanelController"), Panel("TutorialPanel")});
+    pause["children"] = json::array({hud_button("Resume", {-60, 0, -2}, "OnResumeButton", "RESUME"),
+                                     hud_button("Quit", {60, 0, -2}, "OnQuitButton", "QUIT")});
+    // The unlocked model stands on a stage far below the arena, seen by the panel's own camera
+    // in the middle of the screen, over the arena and under the HUD.
+    json unlock = Ui("UnlockPanel", vec3(0),
+                     json::array({Comp("GameUnlockPanelController",
+                                       {{"render_obj_pos", {{"ref", "UnlockStage/ObjPos"}}},
+                                        {"render_eff_pos", {{"ref", "UnlockStage/EffPos"}}},
+                                        {"render_camera", {{"ref", "UnlockStage/RenderCamera"}}}}),
+                                  Comp("ZUIControl")}));
+    unlock["children"] = json::array({text_label("Title", {0, 110, -1}, "NEW UNLOCK")});
+    json stage = Obj("UnlockStage", {0, -200, 0});
+    json render_camera = Obj("RenderCamera", {0, 0.8f, -3.4f});
+    render_camera["active"] = false;
+    // Everything but the HUD's layer.
+    render_camera["components"] = json::array({Comp("Camera",
+                                                    {{"field_of_view", 40},
+                                                     {"depth", 1},
+                                                     {"clear_flags", 3},
+                                                     {"culling_mask", ~(1 << 8)},
+                                                     {"rect", json::array({0.25, 0.15, 0.5, 0.7})}})});
+    stage["children"] = json::array({Obj("ObjPos", {0, 0.2f, 0}), Obj("EffPos", {0, 0.2f, 0}), render_camera});
+    controls["children"] = json::array({main, reward, failed, pause, Panel("CgPanel"), unlock, Panel("TutorialPanel")});
     json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
     json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));
-    ui["children"] = json::array({Ui("ZUICamera", vec3(0), json::array({Comp("ZUICamera")})), font, controls});
+    // The HUD's own atlas: control icons, crosshair arms, stars, currencies, weapons, result art.
+    json hud_atlas =
+        Ui("HudAtlas", vec3(0),
+           json::array({Comp("ZUITextureManager", {{"textureXml", "UI/Atlas/UIHud"}, {"autoLoadWhenAwake", true}})}));
+    ui["children"] =
+        json::array({Ui("ZUICamera", vec3(0), json::array({Comp("ZUICamera")})), font, hud_atlas, controls});
 
     // Touches go to the HUD's root; the controls' events come back to the named handlers.
     json handlers = Obj("ZUIHandlers");
@@ -622,8 +818,67 @@ json SceneBase(const json& d, const std::string& name) {
                                           Comp("ZUIEventHandler", {{"targets", json::array({{{"ref", "ZUI"}}})}})});
 
     json root = Obj(name);
-    root["children"] = json::array({driver, camera, Obj("CameraTarget"), shake, input, ui, handlers});
+    root["children"] = json::array({driver, camera, Obj("CameraTarget"), shake, input, ui, handlers, stage});
     return {{"root", root}};
+}
+
+// The HUD's clips: one node that every clip scales, evenly on x and y, through its keys of
+// [time, scale]. An object takes them with a merged-root model beside its clip player.
+std::vector<OutputFile> HudClips(const json& list) {
+    parts::Buffer buf;
+    json animations = json::array();
+    for (const json& c : list) {
+        const std::string clip = c.at("name").get<std::string>();
+        std::vector<float> times, scales;
+        for (const json& key : c.at("keys")) {
+            if (!key.is_array() || key.size() != 2) throw Fail{"hud clip " + clip + ": a key is [time, scale]"};
+            const float t = key[0].get<float>(), k = key[1].get<float>();
+            if (!times.empty() && !(t > times.back())) throw Fail{"hud clip " + clip + ": key times must rise"};
+            times.push_back(t);
+            scales.insert(scales.end(), {k, k, 1});
+        }
+        if (times.size() < 2) throw Fail{"hud clip " + clip + " needs two keys"};
+        const int input = buf.Add(times, "SCALAR", 1, true);
+        animations.push_back(
+            {{"name", clip},
+             {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 0}, {"path", "scale"}}}}})},
+             {"samplers",
+              json::array({{{"input", input}, {"output", buf.Add(scales, "VEC3", 3)}, {"interpolation", "LINEAR"}}})}});
+    }
+    if (animations.empty()) throw Fail{"no hud clips"};
+    json gltf =
+        parts::Document("HudClips", json::array({0}), json::array({{{"name", "HudClip"}}}), buf, "HudClips.bin");
+    gltf["animations"] = animations;
+    return {{"resources/" + std::string(kHudClips) + ".gltf", gltf.dump() + "\n"},
+            {"resources/" + std::string(kHudClips) + ".bin", buf.bytes}};
+}
+
+// What the unlock panel presents: for every weapon and avatar a reference to its model with the
+// lock effect beside it, and the effect itself, a crate over the item whose "suo" clip breaks it
+// open.
+std::vector<OutputFile> UnlockTemplates(const json& u) {
+    const std::string effect = u.at("effect").get<std::string>();
+    std::vector<OutputFile> out;
+    const auto reference = [&](const std::string& dir, const std::string& name, const std::string& model) {
+        json root = Obj(name);
+        root["components"] =
+            json::array({Comp("SingleTemplateReference", {{"Instance", model}, {"Accessory", json::array({effect})}})});
+        out.push_back({"resources/" + dir + name + ".json", json({{"root", root}}).dump(1) + "\n"});
+    };
+    for (const json& w : u.at("weapons"))
+        reference("Prefabs/UIWeapon/", w.get<std::string>(), "Prefabs/Weapon/Model/" + w.get<std::string>());
+    for (const json& a : u.at("avatars"))
+        reference("Prefabs/UIAvatar/", a.get<std::string>(), "Prefabs/AvatarModel/" + a.get<std::string>());
+    json lock = Obj("suo", {0, 0.2f, -0.6f});
+    lock["components"] = json::array();
+    WithHudClips(lock);
+    json crate = Obj("Crate", {0, -0.5f, 0});
+    crate["components"] = json::array({Comp("Model", {{"path", "Models/Arena/WoodBox"}})});
+    lock["children"] = json::array({crate});
+    json root = Obj(effect.substr(effect.rfind('/') + 1));
+    root["children"] = json::array({lock});
+    out.push_back({"resources/" + effect + ".json", json({{"root", root}}).dump(1) + "\n"});
+    return out;
 }
 
 } // namespace
@@ -670,6 +925,8 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
         for (const json& name : d.at("scenes")) out.push_back({"scenes/" + name.get<std::string>() + ".json", scene});
         out.push_back({"resources/Prefabs/Scene/GameSceneBase.json", SceneBase(d, "GameSceneBase").dump(1) + "\n"});
         out.push_back({"resources/Prefabs/Scene/GameSceneCoopBase.json", SceneBase(d, "GameSceneCoopBase").dump(1) + "\n"});
+        for (auto& f : HudClips(d.at("hud_clips"))) out.push_back(std::move(f));
+        for (auto& f : UnlockTemplates(d.at("unlock"))) out.push_back(std::move(f));
         return out;
     }, "arena: ", "arena: ");
 }

@@ -20,8 +20,10 @@ TEST(ArenaToolTest, CommittedArenaMatchesItsDescription) {
     auto files = model_tool::BuildArena(ArenaDescription(), &error);
     ASSERT_FALSE(files.empty()) << error;
     // Five models of two files each (the level, the wood box, the door, the boss entrance rides,
-    // the test room), the four mission scenes and the player test room's, two scene bases.
-    EXPECT_EQ(files.size(), 17u);
+    // the test room), the four mission scenes and the player test room's, two scene bases, the
+    // HUD's clips (two files), the unlock panel's 23 weapon and 5 avatar references and its lock
+    // effect.
+    EXPECT_EQ(files.size(), 48u);
     for (const auto& f : files) {
         std::string committed;
         ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/" + f.path, committed)) << f.path;
@@ -57,6 +59,18 @@ TEST(ArenaToolTest, BrokenDescriptionsAreRefusedWithAReason) {
         {"a ride of no time", [](nlohmann::json& d) { d["arena"]["boss_view"]["entrances"][0]["length"] = 0; },
          "length above 0"},
         {"a test room box without a colour", [](nlohmann::json& d) { d["test_room"]["boxes"][0].erase("colour"); }, "colour"},
+        {"a HUD clip going back in time",
+         [](nlohmann::json& d) {
+             d["arena"]["hud_clips"][0]["keys"] = {{0, 1}, {0.5, 2}, {0.4, 1}};
+         },
+         "must rise"},
+        {"a HUD clip key of one number", [](nlohmann::json& d) { d["arena"]["hud_clips"][0]["keys"][1] = {0.5}; },
+         "[time, scale]"},
+        {"a HUD clip of one key",
+         [](nlohmann::json& d) {
+             d["arena"]["hud_clips"][0]["keys"] = {{0, 1}};
+         },
+         "two keys"},
     };
     for (const Case& c : cases) {
         nlohmann::json d = ArenaDescription();
