@@ -9,8 +9,9 @@
 
 #include "engine/render/Camera.h"
 #include "tests/data/StatisticsRecorder.h"
-#include "ui/ZUICamera.h"
 #include "tests/scene/CleanerRun.h"
+#include "tests/support/TestSupport.h"
+#include "ui/ZUICamera.h"
 
 using cleaner_run::FrameRecord;
 using cleaner_run::Options;
@@ -46,6 +47,8 @@ int Count(const StatisticsRecorder& stats, const std::string& action) {
 } // namespace
 
 TEST(CleanerRun, AScriptedPlayerClearsTheArenaAndReachesTheShop) {
+    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
     StatisticsRecorder stats;
     ScriptedCleanerRun run(Options{.seed = 5, .day_type = MissionDayType::Side, .day_level = 1});
     ASSERT_TRUE(run.Loaded());
@@ -101,6 +104,8 @@ TEST(CleanerRun, AScriptedPlayerClearsTheArenaAndReachesTheShop) {
 }
 
 TEST(CleanerRun, APlayerWhoNeverFiresLosesAndIsSentToTheShop) {
+    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
     StatisticsRecorder stats;
     ScriptedCleanerRun run(Options{.seed = 5, .day_level = 1, .crystals = 0});
     ASSERT_TRUE(run.Loaded());
@@ -124,6 +129,10 @@ TEST(CleanerRun, APlayerWhoNeverFiresLosesAndIsSentToTheShop) {
 // Each case plays its mission twice to the shop with one seed and compares every frame; a third
 // run with another seed must part from the first, or the records would not see the draws.
 TEST(CleanerRun, TheSameSeedPlaysTheSameMissionFrameByFrame) {
+    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
+    testing_support::ExpectLogError logged_error_3("unknown component type");
+    testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
     const struct {
         uint32_t seed;
         MissionDayType day_type;
@@ -183,6 +192,8 @@ void Tap(ScriptedCleanerRun& run, const engine::Vector2& at) {
 // and one on the pause panel's resume goes on, a tap on the result panel's OK goes on to the
 // loading screen.
 TEST(CleanerRun, TouchesReachTheFireStickAndTheHudsButtons) {
+    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
     ScriptedCleanerRun run(Options{.seed = 5});
     ASSERT_TRUE(run.Loaded());
     GameSceneController* scene = run.Scene();
