@@ -6,6 +6,7 @@
 
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -23,6 +24,7 @@ inline std::unique_ptr<engine::World> OpenMissionWorld(const std::string& save_n
     engine::BuildSettings::Override("platform", "android");
     engine::Input::Reset();
     engine::Time::SetTimeScale(1);
+    engine::Random::InitState(0x5eed1234u); // the draws of a fresh process, whatever ran before
     RegisterMissionSceneTypes();
     engine::Physics::ReloadLayerMatrix();
     auto world = std::make_unique<engine::World>();
