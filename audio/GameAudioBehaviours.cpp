@@ -91,10 +91,12 @@ void MenuAudioController::SetAudioBypassStatus() {
 // Effect sounds --------------------------------------------------------------------------------
 
 void EffectAudioBehaviour::Start() {
-    if (player_on_awake) PlayEffect();
+    // A pool that hands the copy out before its first frame has played it already.
+    if (player_on_awake && !play_asked_) PlayEffect();
 }
 
 void EffectAudioBehaviour::PlayEffect() {
+    play_asked_ = true;
     if (m_AudioName.empty()) return;
     StartCoroutine(DelayedPlay());
 }

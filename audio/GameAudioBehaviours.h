@@ -51,6 +51,7 @@ public:
 
 private:
     engine::Task DelayedPlay();
+    bool play_asked_ = false; // a play came before the first frame: the awake play is done
 };
 
 class AudioControlSelfBehaviour : public engine::Component {

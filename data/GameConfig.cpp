@@ -193,6 +193,8 @@ void GameConfig::Init() {
     load_error.clear();
     versions_reset.clear();
     missing_copies_ = 0;
+    pending_copies_.clear();
+    defer_copies_ = true;
     try {
         LoadAvatarConfig();
         LoadWeaponConfig();
@@ -217,6 +219,11 @@ void GameConfig::Init() {
         load_error = std::string("unexpected failure: ") + e.what();
     }
     force_update_local = false;
+    defer_copies_ = false;
+    std::vector<std::pair<std::string, std::string>> copies = std::move(pending_copies_);
+    pending_copies_.clear();
+    if (load_error.empty())
+        for (const auto& [name, text] : copies) OutputCfgFile(name, text);
     // Without a main save this is a first start, which the profile reports.
     if (missing_copies_ > 0 && engine::Files::Exists(GameData::MainSavePath()))
         engine::Log::Info("GameConfig: ", missing_copies_, " local table copies were missing; written from the shipped tables");
@@ -362,6 +369,10 @@ std::string GameConfig::CopyShippedTable(const std::string& name) {
 }
 
 void GameConfig::OutputCfgFile(const std::string& name, const std::string& text) {
+    if (defer_copies_) {
+        pending_copies_.emplace_back(name, text);
+        return;
+    }
     // The copy can always be rebuilt from the shipped table, so it is not flushed on its own.
     Utils::FileWriteRebuildable(LocalCopyPath(name), DataCipher::Encode(text));
 }

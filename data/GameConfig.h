@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "coop/CoopBossCfg.h"
@@ -214,6 +215,10 @@ private:
     static GameConfig* instance;
     // Local copies the last Init found missing; said once, not once per table.
     int missing_copies_ = 0;
+    // While Init loads, shipped tables become local copies only once every table has parsed, so
+    // a broken shipped table leaves the save folder as it was.
+    bool defer_copies_ = false;
+    std::vector<std::pair<std::string, std::string>> pending_copies_;
 
     // Loads one table: `read` parses the reader's document and commits its fields only once the
     // whole table has been read. A local copy that cannot be read is replaced by the shipped table.

@@ -614,11 +614,10 @@ void EnemyController::OnHit(float damage, WeaponController* weapon, ObjectContro
 }
 
 void EnemyController::OnHitSound(WeaponController* weapon) {
-    if (const char* sound = HitSound(weapon)) {
-        auto* audio = GetComponent<ZAudioController>();
-        if (!audio) audio = game_object->AddComponent<ZAudioController>();
-        audio->PlayAudio(sound);
-    }
+    // Only an enemy that carries a sound-event player is heard.
+    const char* sound = HitSound(weapon);
+    auto* audio = sound ? GetComponent<ZAudioController>() : nullptr;
+    if (audio) audio->PlayAudio(sound);
 }
 
 void EnemyController::CreateInjuredBloodEff(const engine::Vector3& point, const engine::Vector3& normal) {

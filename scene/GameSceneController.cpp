@@ -290,8 +290,8 @@ void GameSceneController::InitMissionController() {
     const MissionType type = quest ? quest->mission_type : MissionType::None;
     mission_controller = MissionController::AddKind(game_object, type);
     if (!mission_controller) {
-        engine::Log::Error("mission scene: quest of mission type ", static_cast<int>(type),
-                           " has no mission kind here; back to the shop");
+        engine::Log::Error("mission scene: quest of mission type ", static_cast<int>(type), " has no mission kind here",
+                           MissionController::IsSceneKind(type) ? " (not built yet)" : "", "; back to the shop");
         GoShopScene();
         return;
     }

@@ -206,7 +206,12 @@ std::map<MissionType, MissionController::Factory>& MissionController::Kinds() {
     return kinds;
 }
 
-void MissionController::RegisterKind(MissionType type, Factory factory) { Kinds()[type] = std::move(factory); }
+void MissionController::RegisterKind(MissionType type, Factory factory) {
+    if (factory)
+        Kinds()[type] = std::move(factory);
+    else
+        Kinds().erase(type);
+}
 
 bool MissionController::IsSceneKind(MissionType type) {
     switch (type) {
@@ -225,7 +230,8 @@ bool MissionController::IsSceneKind(MissionType type) {
 MissionController* MissionController::AddKind(engine::GameObject* owner, MissionType type) {
     if (!owner || !IsSceneKind(type)) return nullptr;
     auto it = Kinds().find(type);
-    MissionController* kind = it != Kinds().end() ? it->second(owner) : owner->AddComponent<MissionController>();
+    if (it == Kinds().end()) return nullptr;
+    MissionController* kind = it->second(owner);
     if (kind) kind->mission_type = type;
     return kind;
 }

@@ -80,9 +80,10 @@ public:
     // A kind's own hold before each spawn (the Boss kind waits out its cut-scenes).
     virtual bool HoldSpawning() const { return false; }
 
-    // The component a kind is built from, by mission type. A kind not registered yet gets this
-    // base under its type, so a scene still comes up; types that no scene kind exists for
-    // (None, Coop, MainMission, anything unknown) have none.
+    // The component a kind is built from, by mission type. Only registered kinds are made: a scene
+    // kind not built yet has none, as the types no scene kind exists for (None, Coop, MainMission,
+    // anything unknown), so its quest goes back to the shop instead of a mission that never ends.
+    // An empty factory takes a registration back.
     using Factory = std::function<MissionController*(engine::GameObject*)>;
     static void RegisterKind(MissionType type, Factory factory);
     static bool IsSceneKind(MissionType type);

@@ -88,9 +88,12 @@ void GameSceneController::ResetMissionDifficulty() {
         if (!dm) dm = &no_dmg;
         float fix = 1;
         if (!daily) {
-            fix = 0;
             if (auto* found = profile->AvatarData_Set.Find(profile->cur_avatar); found && *found && (*found)->config)
                 fix = (*found)->config->fix_val;
+            else
+                // Enemies that could not hurt would hide the fault; they hurt as on a daily day.
+                engine::Log::Error("mission difficulty: the avatar ", static_cast<int>(profile->cur_avatar),
+                                   " has no configuration row; enemy damage is not scaled for it");
         }
         enemy_standard_hp = h->hpParaA + h->hpParaB * static_cast<float>(d - h->hp_n);
         enemy_standard_dps = fix * (dm->dmgParaA + dm->dmgParaB * static_cast<float>(d - dm->dmg_n));

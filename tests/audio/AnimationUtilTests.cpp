@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 
 using engine::AnimationClip;
@@ -120,6 +121,8 @@ TEST_F(AnimUtilTest, StopOneOrAllAndSpeedFromADuration) {
 }
 
 TEST_F(AnimUtilTest, AnimCallBackSwitchesItsTargetsOffAtCreationAndOnByIndex) {
+    testing_support::ExpectLogError logged_error("targetObj[");
+    testing_support::ExpectLogError logged_error_2("targetObj is null!!");
     GameObject* fx = world.CreateObject("Fx");
     GameObject* spark = world.CreateObject("Spark");
     spark->transform->SetParent(fx->transform, false);

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "ui/ZUIMeshSprite.h"
 
+#include "tests/support/TestSupport.h"
 #include <set>
 
 using namespace pool_test;
@@ -222,6 +223,7 @@ TEST_F(EffectScriptTest, BillboardFacesTheMainCamera) {
 }
 
 TEST_F(EffectScriptTest, RenderToTextureNeedsACamera) {
+    testing_support::ExpectLogError logged_error("No Camera!");
     engine::LogCapture log;
     auto* none = Make<RenderToTextureSetting>();
     none->StartRender();

@@ -2,6 +2,7 @@
 // Default slots, Cutoff with and without priorities, Upon with its queue and restart.
 #include "engine/core/Log.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace audio_test;
 using engine::GameObject;
@@ -218,6 +219,9 @@ TEST_F(Rules, NestedRulesAnswerForTheirMembersToo) {
 }
 
 TEST_F(Rules, RulesNamingEachOtherInACircleAreReported) {
+    testing_support::ExpectLogError logged_error("Two: rules name each other in a circle at One");
+    testing_support::ExpectLogError logged_error_2("One: A is listed twice under priorities");
+    testing_support::ExpectLogError logged_error_3("One: rules name each other in a circle at Two");
     GameObject* g1 = GameObject::Create("One");
     GameObject* g2 = GameObject::Create("Two");
     g1->SetActive(false);

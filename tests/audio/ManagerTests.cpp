@@ -2,6 +2,7 @@
 // settings, the volume factors, and the table of playing sources.
 #include "engine/core/Log.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace audio_test;
 using engine::GameObject;
@@ -44,6 +45,8 @@ TEST_F(AudioKit, PlayAudioLoadsFromFoldersAndKeepsOneCopyPerShortName) {
 }
 
 TEST_F(AudioKit, AMissingTemplateLogsAndIsTriedAgain) {
+    testing_support::ExpectLogError logged_error("no template at SoundEvent/Nowhere/Missing");
+    testing_support::ExpectLogError logged_error_2("template path refused: SoundEvent/");
     ZAudioController* p = Player();
     LogCapture log;
     p->PlayAudio("Nowhere/Missing01");

@@ -2,8 +2,12 @@
 // hooks and their order, and the entries of copies destroyed elsewhere.
 #include "tests/audio/PoolTestSupport.h"
 
+#include "audio/AudioTypes.h"
+#include "audio/GameAudioBehaviours.h"
+#include "audio/ZAudioInterfaces.h"
 #include "engine/core/Log.h"
 
+#include "tests/support/TestSupport.h"
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -12,6 +16,24 @@ using namespace pool_test;
 using Log = std::vector<std::string>;
 
 ENGINE_DEFINE_COMPONENT(RecordingItem) {}
+
+namespace {
+// A sound event that counts its plays.
+class CountingEvent : public IZAudioEvent {
+    ENGINE_COMPONENT(CountingEvent, IZAudioEvent)
+public:
+    static int& Plays() {
+        static int plays = 0;
+        return plays;
+    }
+    void Trigger() override { ++Plays(); }
+    void Stop() override {}
+    bool isPlaying() const override { return false; }
+    bool isLoop() const override { return false; }
+};
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(CountingEvent) {}
 
 namespace {
 
@@ -218,6 +240,8 @@ TEST_F(PoolTest, CopiesOfAnInactiveTemplateAreSwitchedOnWhenHandedOut) {
 }
 
 TEST_F(PoolTest, CopiesWithoutAnItemAndMissingTemplates) {
+    testing_support::ExpectLogError logged_error("no template at Test/NoSuchTemplate");
+    testing_support::ExpectLogError logged_error_2("ObjectPool");
     ObjectPool* plain = Pool(1, 0.5f, "Test/Plain");
     engine::GameObject* g = Take(plain);
     ASSERT_NE(g, nullptr);
@@ -233,6 +257,44 @@ TEST_F(PoolTest, CopiesWithoutAnItemAndMissingTemplates) {
     EXPECT_EQ(Take(broken), nullptr);
     EXPECT_EQ(broken->CreateObject(), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Test/NoSuchTemplate"));
+}
+
+// A copy whose sound plays when it is made plays once per hand-out: the pool's hook and the
+// sound's own first frame do not both play it.
+TEST_F(PoolTest, AnAwakeSoundPlaysOncePerHandOut) {
+    RegisterAudioTypes();
+    (void)CountingEvent::StaticType();
+    Write("SoundEvent/Spark", R"({"root": {"name": "Spark", "components": [{"type": "CountingEvent"}]}})");
+    Write("Test/Spark", R"({"root": {"name": "Spark", "components": [
+        {"type": "EffectAudioBehaviour", "fields": {"m_AudioName": "Spark", "player_on_awake": true}},
+        {"type": "PoolItem"}]}})");
+    const struct {
+        const char* what;
+        int made_up_front;
+    } cases[] = {{"a copy made up front", 1}, {"a copy made at the hand-out", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingEvent::Plays() = 0;
+        ObjectPool* pool = Pool(c.made_up_front, 0.5f, "Test/Spark");
+        Frame();
+        EXPECT_EQ(CountingEvent::Plays(), 0) << "a copy made up front is silent until handed out";
+        engine::GameObject* g = Take(pool);
+        ASSERT_NE(g, nullptr);
+        Frame();
+        Frame();
+        EXPECT_EQ(CountingEvent::Plays(), 1) << "the first hand-out";
+        RunTo(Now() + 1);
+        ASSERT_FALSE(g->ActiveSelf());
+        EXPECT_EQ(Take(pool), g);
+        Frame();
+        EXPECT_EQ(CountingEvent::Plays(), 2) << "the next hand-out";
+    }
+    // Outside a pool the sound plays on the object's first frame, once.
+    CountingEvent::Plays() = 0;
+    world_->Instantiate("Test/Spark");
+    Frame();
+    Frame();
+    EXPECT_EQ(CountingEvent::Plays(), 1);
 }
 
 TEST_F(PoolTest, ExpiryQueueTakesBackWhatAFullScanWould) {

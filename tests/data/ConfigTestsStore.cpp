@@ -13,6 +13,7 @@
 #include "services/MD5Sample.h"
 #include "services/wwwClient.h"
 #include "tests/data/ConfigTestsSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ TEST_F(ConfigStoreTest, ASecondInitHoldsOnlyTheSecondLoad) {
 }
 
 TEST_F(ConfigStoreTest, DamagedLocalCopiesFallBackAndAreRepaired) {
+    testing_support::ExpectLogError logged_error("GameConfig: the local copy of");
     struct Case {
         const char* what;
         const char* table;
@@ -170,6 +172,8 @@ TEST_F(ConfigStoreTest, DamagedLocalCopiesFallBackAndAreRepaired) {
 }
 
 TEST_F(ConfigStoreTest, ABrokenShippedTableStopsLoadingWithItsName) {
+    testing_support::ExpectLogError logged_error("GameConfig: loading stopped");
+    testing_support::ExpectLogError logged_error_2("GameConfig: the shipped table Config/CoopBossCfg is missing");
     EditShipped("NpcCfg", "walkSpeed=\"2.5\"", "walkSpeed=\"slow\"");
     engine::LogCapture log;
     GameConfig* cfg = NewConfig();
@@ -195,6 +199,7 @@ TEST_F(ConfigStoreTest, ABrokenShippedTableStopsLoadingWithItsName) {
 }
 
 TEST_F(ConfigStoreTest, CheckGameConfigCreatesOnceAndKeepsTheServiceObjects) {
+    testing_support::ExpectLogError logged_error("no template at GameData");
     GameConfig::CheckGameConfig();
     GameConfig* cfg = GameConfig::Instance();
     ASSERT_NE(cfg, nullptr);
@@ -250,6 +255,8 @@ TEST_F(ConfigStoreTest, TheCharmListIsFixedWhenTheObjectIsMade) {
 }
 
 TEST_F(ConfigStoreTest, LevelRangeQueriesReportAMissingRow) {
+    testing_support::ExpectLogError no_count_row("GetStandaryEnemyCount: no StandardMonsterCount row");
+    testing_support::ExpectLogError logged_error("GetAvatarUpBattleTime: no AvatarExp row for level");
     GameConfig* cfg = NewConfig();
     cfg->Init();
     ASSERT_TRUE(cfg->Load_finished);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "scene/QuestInfo.h"
 #include "tests/data/DailyTestsFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace daily_tests {
 namespace {
@@ -151,6 +152,8 @@ TEST_F(DailyFixture, DailySaveIsItsOwnEncipheredFileWithTheFourEntriesInOrder) {
 
 // LoadDailyData with today's key 20150708 and counters 2 / 1 / 1 in the profile beforehand.
 TEST_F(DailyFixture, LoadingKeepsTodaysCountersAndResetsAnyOtherDay) {
+    testing_support::ExpectLogError logged_error("LoadDailyData: the daily save cannot be read; it is written");
+    testing_support::ExpectLogError logged_error_2("DataDecrypt: cannot decode the data file: not Base");
     struct Case {
         const char* what;
         std::optional<std::string> file;  // plain text of the daily save; none for no file
@@ -205,6 +208,8 @@ TEST_F(DailyFixture, LoadingKeepsTodaysCountersAndResetsAnyOtherDay) {
 }
 
 TEST_F(DailyFixture, AnUnreadableSaveOnTheSameDayKeepsTheCountersTheProfileHolds) {
+    testing_support::ExpectLogError logged_error("DataDecrypt: cannot decode the data file: not Base");
+    testing_support::ExpectLogError logged_error_2("LoadDailyData: the daily save cannot be read; it is written");
     // The day's count is already known from an earlier load; a broken file must not hand out
     // the day's missions again.
     DailyMode(3, "20150708");

@@ -15,6 +15,7 @@
 #include "scene/QuestInfo.h"
 #include "services/GameServiceRequests.h"
 #include "tests/data/DailyTestsFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tools/game-service/GameService.h"
 
 namespace daily_tests {
@@ -114,6 +115,7 @@ TEST_F(ServerDateTest, MidnightFallsOnTheNextDayOfTheMonthAndOfALeapFebruary) {
 }
 
 TEST_F(ServerDateTest, AnyAnswerButCodeZeroAndAWellFormedDateLeavesDailyModeOff) {
+    testing_support::ExpectLogError logged_error("Server date request failed");
     struct Case {
         const char* what;
         Fault fault;
@@ -153,8 +155,10 @@ TEST_F(ServerDateTest, AnyAnswerButCodeZeroAndAWellFormedDateLeavesDailyModeOff)
 }
 
 TEST_F(ServerDateTest, NoCallbackSetIsNoCrash) {
+    testing_support::ExpectLogError logged_error("Server date request failed: HTTP");
     // Without callbacks the fetch still does its work: each outcome flips daily mode, and the
-    // wait below ends only once the task has really finished.
+    // wait below ends only once the task has really finished. Calling an empty callback would
+    // throw inside the task, which logs "task failed" and so fails the test.
     profile->reset_nist_time_finish = nullptr;
     profile->reset_nist_time_error = nullptr;
     auto run_until = [&](bool daily_mode) {

@@ -100,6 +100,7 @@ TEST_F(DataFileTest, EditorModeKeepsPlainText) {
 }
 
 TEST_F(DataFileTest, TextThatCannotBeDecodedIsReportedNotThrown) {
+    testing_support::ExpectLogError logged_error("DataDecrypt: cannot decode the data file");
     const std::string good = GameData::DataEncipher("[Save]\nVersion = 2.1.2\n\n\n");
     struct Case { const char* what; std::string stored; std::string key; };
     const Case cases[] = {
@@ -151,6 +152,8 @@ TEST_F(DataFileTest, SaveVersionProbeReadsPlainSavesInEditorMode) {
 }
 
 TEST_F(DataFileTest, FileFunctions) {
+    testing_support::ExpectLogError logged_error("folder error");
+    testing_support::ExpectLogError logged_error_2("File write error");
     EXPECT_EQ(Utils::SavePath(), save_dir);
     const std::string path = Utils::SavePath() + "a.bytes";
     Utils::FileWriteString(path, "Zo\xC3\xAB\n");

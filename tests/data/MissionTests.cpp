@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "scene/QuestInfo.h"
 #include "tests/data/DailyTestsFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace daily_tests {
 namespace {
@@ -52,6 +53,7 @@ protected:
 };
 
 TEST_F(MissionListTest, EachDayGetsItsSideOrMainMissionThenADailyOne) {
+    testing_support::ExpectLogError logged_error("SetMapMissionList: no main mission for key");
     struct Case {
         int day;
         const char* scene;
@@ -99,6 +101,7 @@ TEST_F(MissionListTest, TheDailyMissionIsPlayedOnOneOfTheThreeDailyScenes) {
 }
 
 TEST_F(MissionListTest, ABrokenTableStillOffersTheDailyMission) {
+    testing_support::ExpectLogError logged_error("SetMapMissionList: no spare side mission for day");
     config->Side_Quest_Order_Spare.Clear();
     profile->day_level = 31;
     engine::LogCapture log;
@@ -190,6 +193,8 @@ TEST_F(RewardTest, DailyVouchersDoNotGrowWithTheDayButCashDoes) {
 }
 
 TEST_F(RewardTest, ADayWithNoRowPaysNothingAndSaysSo) {
+    testing_support::ExpectLogError logged_error("GetMissionRewardCash: no main difficulty row for day");
+    testing_support::ExpectLogError no_count_row("GetStandaryEnemyCount: no StandardMonsterCount row");
     profile->day_level = 5; // no main difficulty row
     engine::LogCapture log;
     EXPECT_EQ(profile->GetMissionRewardCash(MissionType::Boss, MissionDayType::Main, 0), 0);

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "tests/data/ShopTestsFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace shop_tests {
 namespace {
@@ -35,6 +36,7 @@ TEST_F(ProbsTest, AWeaponWithoutPartsHasNoCountsAndNeverCombines) {
 
 // Six kinds of part exist; a row claiming more is broken and must not size an array by itself.
 TEST_F(ProbsTest, ARowWithMorePartsThanThereAreKindsIsLoggedAndNeverCombines) {
+    testing_support::ExpectLogError logged_error("GetWeaponFragmentProbsCountOrder: AK");
     Row("AK47").combination_count = 7;
     Weapon("AK47").exist_state = WeaponExistState::Locked;
     for (int part = 1; part <= 4; ++part) Hold("AK47_part" + std::to_string(part), 1);

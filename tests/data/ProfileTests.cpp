@@ -279,6 +279,7 @@ TEST_F(ProfileTest, AFirstStartReachesTheStandInServiceOnItsDefaultPorts) {
 }
 
 TEST_F(ProfileTest, AFailedSaveInPlayIsLoggedAndTheNextOneTriesAgain) {
+    testing_support::ExpectLogError logged_error("File write error");
     GameData* p = Start();
     p->day_level = 3;
     p->SaveData();
@@ -585,6 +586,7 @@ TEST_F(ProfileTest, ASaveOfAnotherVersionRecopiesTheTablesAndSavesAgain) {
 }
 
 TEST_F(ProfileTest, AnUnusableSaveIsKeptAsideAndANewProfileBegins) {
+    testing_support::ExpectLogError logged_error("LoadData: the main save");
     struct Case {
         const char* name;
         std::function<std::string(const std::string& stored)> damage;
@@ -694,6 +696,7 @@ struct AbsenceCase {
 };
 
 TEST_F(ProfileTest, ALongAbsenceReturnsToTheCover) {
+    testing_support::ExpectLogError logged_error("no scene named GameCover");
     RegisterFrontendTypes(); // the front end's part: sound back up, the loading screen released
     const AbsenceCase cases[] = {
         {"119:59 away", false, 119 * 60 + 59, false},
@@ -730,6 +733,7 @@ TEST_F(ProfileTest, ALongAbsenceReturnsToTheCover) {
 }
 
 TEST_F(ProfileTest, WithoutAFrontEndALongAbsenceStillReturnsToTheCover) {
+    testing_support::ExpectLogError logged_error("no scene named GameCover");
     GameData::SetLongAbsenceHook(nullptr);
     engine::WallClock::SetOverride(kNoon);
     GameData* p = Start();

@@ -9,6 +9,7 @@
 #include "data/SkillData.h"
 #include "data/WeaponData.h"
 #include "engine/core/World.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ TEST_F(RecordTest, MedicineHealsByItsOwnCurveAndASecondaryHoldsOneClip) {
 }
 
 TEST_F(RecordTest, AMissingStandardDamageLevelGivesNoDamageInsteadOfACrash) {
+    testing_support::ExpectLogError logged_error("WeaponData: no standard damage for level");
     WeaponData w = Weapon(Rifle(), 10, 1, 1, 1, 1);
     cfg->Standard_Weapon_Dps_Info.Clear();
     w.ResetData();

@@ -7,6 +7,7 @@
 #include "data/ShopCurrency.h"
 #include "engine/core/Log.h"
 #include "tests/data/ShopTestsFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace shop_tests {
 namespace {
@@ -417,6 +418,7 @@ TEST_F(WeaponShopTest, ARowWithoutUpgradeCurrencyShowsItsWarningPriceAndRefuses)
 }
 
 TEST_F(WeaponShopTest, AMissingStandardPriceIsLoggedAndTheUpgradeRefused) {
+    testing_support::ExpectLogError logged_error("WeaponData: no standard upgrade price for level");
     config->Standard_Weapon_Price_Info.Clear();
     SetTotals(GameCurrencyType::Cash, 100000);
     engine::LogCapture log;

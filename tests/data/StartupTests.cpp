@@ -3,10 +3,13 @@
 // first start is quiet.
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "data/Configure.h"
 #include "engine/core/Log.h"
 #include "tests/data/ConfigTestsSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace config_tests {
 namespace {
@@ -57,6 +60,9 @@ protected:
 };
 
 TEST_F(StartupTest, ABrokenTableNeverReachesTheSave) {
+    testing_support::ExpectLogError no_profile("CheckGameData: the tables are not loaded");
+    testing_support::ExpectLogError logged_error("GameConfig: loading stopped");
+    testing_support::ExpectLogError logged_error_2("SaveData: the tables are incomplete; the main save is not wr");
     // A player with levelled skills and a save that holds them.
     GameData* profile = Start();
     ASSERT_NE(profile, nullptr);
@@ -108,7 +114,31 @@ TEST_F(StartupTest, ABrokenTableNeverReachesTheSave) {
     SetShipped("SkillCfg", shipped);
 }
 
+// The shipped tables become local copies only once every one of them has parsed: a first start
+// that stops at a broken table leaves the save folder empty, and the next good start fills it.
+TEST_F(StartupTest, AFirstStartWithABrokenShippedTableWritesNoCopy) {
+    testing_support::ExpectLogError stopped("GameConfig: loading stopped: SkillCfg");
+    testing_support::ExpectLogError no_profile("the tables are not loaded");
+    const std::string shipped = Shipped("SkillCfg"); // a table in the middle of the load order
+    EditShipped("SkillCfg", "<", "<<");
+    EXPECT_EQ(Start(), nullptr);
+    ASSERT_NE(GameConfig::Instance(), nullptr);
+    EXPECT_FALSE(GameConfig::Instance()->Load_finished);
+    std::vector<std::string> written;
+    for (const auto& f : fs::directory_iterator(save_dir)) written.push_back(f.path().filename().string());
+    EXPECT_TRUE(written.empty()) << written.size() << " files, the first " << written.front();
+    for (const std::string& name : GameConfig::TableNames()) EXPECT_FALSE(LocalCopy(name).has_value()) << name;
+
+    SetShipped("SkillCfg", shipped);
+    ASSERT_NE(Start(), nullptr);
+    for (const std::string& name : GameConfig::TableNames()) {
+        ASSERT_TRUE(LocalCopy(name).has_value()) << name;
+        EXPECT_EQ(*LocalCopy(name), Shipped(name)) << name;
+    }
+}
+
 TEST_F(StartupTest, ARepairedTableKeepsTheVersionThatDownloadsItAgain) {
+    testing_support::ExpectLogError logged_error("GameConfig: the local copy of WeaponCfg");
     GameData* profile = Start();
     ASSERT_NE(profile, nullptr);
     GameConfig* cfg = GameConfig::Instance();

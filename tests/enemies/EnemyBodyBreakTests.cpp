@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "tests/enemies/EnemyTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace enemies_test {
 
@@ -218,6 +219,8 @@ TEST_F(BodyBreakTest, BodyBurstHidesBodyAndShadowAndPlaysItsSound) {
 }
 
 TEST_F(BodyBreakTest, BurstsWithoutTheirLivingPartLogAndDoNothing) {
+    testing_support::ExpectLogError logged_error("HeadBrokenCrash error!");
+    testing_support::ExpectLogError logged_error_2("BodyBrokenCrash error!");
     BreakProbe* e = MakeEnemy();
     e->head_ori = {};
     e->body_ori = {};

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "audio/ZAudioController.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -145,6 +146,7 @@ TEST_F(EnemyContentTest, EveryKindOfTheShippedTableSpawnsFromItsTemplateWithWhat
         EXPECT_EQ(body->IsKinematic(), kind.walks);
         EXPECT_TRUE(g->GetComponent<engine::Collider>());
         EXPECT_TRUE(g->GetComponent<EnemyAnimationEvent>());
+        EXPECT_TRUE(g->GetComponent<ZAudioController>()) << "its hit sounds need a sound-event player";
         Frame();
         // The ice children start hidden.
         EXPECT_FALSE(g->transform->Find("Ice_Skin")->game_object->ActiveSelf());

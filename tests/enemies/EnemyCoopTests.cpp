@@ -19,6 +19,7 @@
 #include "scene/NPCController.h"
 #include "tests/enemies/EnemyTestSupport.h"
 #include "tests/enemies/HitWeapons.h"
+#include "tests/support/TestSupport.h"
 #include "weapons/IceGunController.h"
 
 namespace enemies_test {
@@ -274,6 +275,8 @@ TEST_F(EnemyCoopTest, ANewerTargetChangeReplacesOneStillPending) {
 }
 
 TEST_F(EnemyCoopTest, MasterOnlyMessagesAreTakenFromTheMasterAlone) {
+    testing_support::ExpectLogError logged_error("enemyChangeTar: dropped, sent by");
+    testing_support::ExpectLogError logged_error_2("EnmeyEnchant: dropped, sent by");
     struct Case {
         const char* name;
         bool enchant;  // else a target change
@@ -307,6 +310,11 @@ TEST_F(EnemyCoopTest, MasterOnlyMessagesAreTakenFromTheMasterAlone) {
 }
 
 TEST_F(EnemyCoopTest, MalformedMessagesAreDropped) {
+    testing_support::ExpectLogError logged_error("enemyInjured: malformed message dropped");
+    testing_support::ExpectLogError logged_error_2("enemyDead: malformed message dropped");
+    testing_support::ExpectLogError logged_error_3("enemyChangeTar: malformed message dropped");
+    testing_support::ExpectLogError logged_error_4("EnmeyEnchant: malformed message dropped");
+    testing_support::ExpectLogError logged_error_5("enemy: dropped a peer's");
     const float nan = std::numeric_limits<float>::quiet_NaN();
     ProbeEnemy* e = Enemy();
     const auto id = static_cast<int16_t>(e->enemy_id);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/enemies/EnemyTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace enemies_test {
 namespace {
@@ -107,6 +108,8 @@ TEST_F(EnemyFactoryTest, SpawningAtOnceForBossesTrapsAndPeers) {
 }
 
 TEST_F(EnemyFactoryTest, WhatCannotBeSpawnedIsLoggedAndLeavesNothing) {
+    testing_support::ExpectLogError logged_error("EnemyFactory: no");
+    testing_support::ExpectLogError logged_error_2("unknown component type NoSuchKind on Zombie_Nurse(Clone)");
     struct Case {
         const char* name;
         EnemyType type;
@@ -250,6 +253,7 @@ TEST_F(EnemyFactoryTest, EveryTypeNamesItsKindsClass) {
 }
 
 TEST_F(EnemyFactoryTest, ACoopBossTakesItsRowsValuesOnlyForItsOwnKind) {
+    testing_support::ExpectLogError logged_error("coop boss type error!");
     EnemyController* e = EnemyFactory::CreateEnemyGetEnemyController(EnemyType::E_ZOMBIE, {0, 0, 0}, Quaternion(1, 0, 0, 0));
     ASSERT_TRUE(e);
     const float hp = e->enemy_data.hp_capacity;

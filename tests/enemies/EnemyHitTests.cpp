@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "audio/ZAudioController.h"
+#include "data/GameConfig.h"
 #include "data/WeaponData.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
@@ -17,6 +18,7 @@
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
 #include "scene/SceneTypes.h"
+#include "tests/support/QuietProfile.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ struct EnemyWorld {
         RegisterSceneTypes();
         enemy_target::RegisterTypes();
         world = std::make_unique<engine::World>();
+        world->MakeCurrent();
+        GameConfig::CheckGameConfig();
+        testing_support::CheckGameDataQuietly();
         scene = world->CreateObject("GameScene")->AddComponent<GameSceneController>();
         attacker = world->CreateObject("Attacker")->AddComponent<ObjectController>();
     }
@@ -99,6 +104,18 @@ TEST(EnemyHit, HitSoundByWeaponKind) {
         EXPECT_EQ(played, c.played);
         weapon->weapon_data = nullptr;
     }
+    // An enemy without a sound-event player is not given one by a hit.
+    EnemyWorld w;
+    EnemyController* enemy = enemy_target::Spawn(*w.world, {0, 0, 0});
+    ASSERT_EQ(enemy->GetComponent<ZAudioController>(), nullptr);
+    WeaponData record;
+    record.weapon_type = WeaponType::AssaultRifle;
+    auto* weapon = w.world->CreateObject("Weapon")->AddComponent<WeaponController>();
+    weapon->weapon_data = &record;
+    enemy->OnHit(10, weapon, w.attacker, {}, {0, 1, 0});
+    EXPECT_EQ(enemy->GetComponent<ZAudioController>(), nullptr);
+    EXPECT_EQ(enemy->transform->Find("Audio"), nullptr);
+    weapon->weapon_data = nullptr;
 }
 
 TEST(EnemyHit, WoodBoxBreaksOnceAndIsListed) {

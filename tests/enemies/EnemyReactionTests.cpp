@@ -20,6 +20,7 @@
 #include "player/WeaponController.h"
 #include "tests/enemies/EnemyTestSupport.h"
 #include "tests/enemies/HitWeapons.h"
+#include "tests/support/TestSupport.h"
 #include "weapons/IceGunController.h"
 
 namespace enemies_test {
@@ -165,6 +166,7 @@ TEST_F(EnemyReaction, ASecondFreezeDoesNotLengthenTheFirst) {
 }
 
 TEST_F(EnemyReaction, APeersDamageMustBeFiniteAndNotNegative) {
+    testing_support::ExpectLogError logged_error("enemy: dropped a peer's");
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
@@ -415,6 +417,7 @@ TEST_F(EnemyReaction, TheChainsawHoldsItsVictimAndTheReleaseDecides) {
 }
 
 TEST_F(EnemyReaction, ABossDeathPlaysItsShowInSlowedTimeAndEndsTheFight) {
+    testing_support::ExpectLogError logged_error("camera shake Boss_FatCook_Camera_Death");
     engine::GameObject* cam = world->CreateObject("MainCamera");
     cam->AddComponent<engine::Camera>();
     auto* camera = cam->AddComponent<ShooterGameCamera>();

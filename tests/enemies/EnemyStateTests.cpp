@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/enemies/EnemyTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace enemies_test {
 namespace {
@@ -82,6 +83,7 @@ TEST(EnemyStateFactory, EveryTypeGetsItsClassLeavableFlagAndStartingValues) {
 }
 
 TEST(EnemyStateFactory, TypesOutsideTheTableGiveALoggedLeavableIdle) {
+    testing_support::ExpectLogError logged_error("EnemyState Create Error! Type");
     struct Case {
         int type;
         const char* logged;
@@ -137,6 +139,7 @@ TEST_F(EnemyStateSwitch, SetUpMakesThirteenBaseStatesAndStartsIdleWithoutEnterin
 }
 
 TEST_F(EnemyStateSwitch, ASwitchToTheSameTypeDoesNotReEnter) {
+    testing_support::ExpectLogError logged_error("EnemyState Create Error! Type");
     ProbeEnemy* e = MakeProbe({0, 0, 0}, false);
     Frame();
     // A second freeze while frozen neither restarts nor lengthens the first.

@@ -11,6 +11,7 @@
 #include "audio/AudioTypes.h"
 #include "audio/EffectScripts.h"
 #include "data/GameConfig.h"
+#include "data/GameData.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyFactory.h"
 #include "enemies/navigation/ControllerNavPath.h"
@@ -21,13 +22,14 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/model/Model.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "player/PlayerTypes.h"
 #include "scene/GameSceneController.h"
+#include "scene/QuestInfo.h"
 #include "scene/SceneTypes.h"
 
 namespace enemies_test {
@@ -111,6 +113,10 @@ protected:
         engine::Random::InitState(5);
         world = std::make_unique<engine::World>();
         config = world->CreateObject("GameConfig")->AddComponent<GameConfig>();
+        // A bare profile, so the driver does not wake to build one from tables that are not loaded.
+        GameData* profile = world->CreateObject("GameData")->AddComponent<GameData>();
+        profile->statistics_url.clear();
+        profile->cur_quest_info = std::make_shared<QuestInfo>(); // nor to look up the day's first quest
         scene = world->CreateObject("GameScene")->AddComponent<RecordingScene>();
     }
     void TearDown() override {

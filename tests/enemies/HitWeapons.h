@@ -12,7 +12,9 @@ struct HitWeapons {
         rifle_data.weapon_type = WeaponType::AssaultRifle;
         rifle = world.CreateObject("Rifle")->AddComponent<WeaponController>();
         rifle->weapon_data = &rifle_data;
-        ice = world.CreateObject("IceGun")->AddComponent<IceGunController>();
+        engine::GameObject* gun = world.CreateObject("IceGun");
+        world.CreateObject("fire_ori")->transform->SetParent(gun->transform, false); // its muzzle
+        ice = gun->AddComponent<IceGunController>();
         ice->weapon_type = WeaponType::IceGun;
         ice->weapon_data = nullptr;
         ice->frozenTime = 2;

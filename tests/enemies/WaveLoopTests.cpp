@@ -258,6 +258,7 @@ protected:
 };
 
 TEST_F(GraveSpawnTest, SpawnsInsideTheFootprintWithAGroundStoneExceptForBigBosses) {
+    testing_support::ExpectLogError logged_error("EnemyFactory: no template reference for enemy type");
     Row(EnemyType::E_ZOMBIE, "Zombie").missionWeight = 1.5f;
     Row(EnemyType::E_FATCOOK, "FatCook").missionWeight = 20;
     GameData* profile = GameData::Instance();
@@ -303,6 +304,7 @@ TEST_F(GraveSpawnTest, SpawnsInsideTheFootprintWithAGroundStoneExceptForBigBosse
 // A crow starts at the first crow way point from a grave or a nest alike, with no ground stone;
 // the scene "test_new1" makes none. The weight comes back either way.
 TEST_F(GraveSpawnTest, ACrowStartsAtTheFirstWayPointAndNeverInTheCrowlessScene) {
+    testing_support::ExpectLogError logged_error("no shader list at");
     Row(EnemyType::E_CROW, "Crow").missionWeight = 3;
     EnemyFactory::SetKindClassName(EnemyType::E_CROW, "enemies_test::ProbeEnemy");
     engine::GameObject* nest = world->CreateObject("Nest");
@@ -356,6 +358,7 @@ TEST_F(GraveSpawnTest, ACrowStartsAtTheFirstWayPointAndNeverInTheCrowlessScene) 
 }
 
 TEST_F(GraveSpawnTest, MissingPointsAreLoggedAndSpawnNothing) {
+    testing_support::ExpectLogError logged_error("Spwan zombie from");
     Row(EnemyType::E_ZOMBIE, "Zombie").missionWeight = 1.5f;
     engine::LogCapture capture;
     EXPECT_EQ(base->SpwanZombiesFromGrave(EnemyType::E_ZOMBIE, nullptr), 0);

@@ -172,6 +172,14 @@ TEST_F(ZombieTest, SetUpFindsItsPartsEffectsAndRowOnEveryKind) {
 }
 
 TEST_F(ZombieTest, MissingPartsAreLoggedAndTheZombieStillRuns) {
+    testing_support::ExpectLogError logged_error("ZombieController: no speedUpRatio in the enemy row of ?");
+    testing_support::ExpectLogError logged_error_2("attack collider not founded!");
+    testing_support::ExpectLogError logged_error_3("head_ori not founded!");
+    testing_support::ExpectLogError logged_error_4("neck_ori not founded!");
+    testing_support::ExpectLogError logged_error_5("body_ori not founded!");
+    testing_support::ExpectLogError logged_error_6("head_broken not founded!");
+    testing_support::ExpectLogError logged_error_7("HeadBrokenCrash error!");
+    testing_support::ExpectLogError logged_error_8("BodyBrokenCrash error!");
     engine::GameObject* g = world->CreateObject("BareZombie");
     AddClips(g);
     engine::LogCapture log;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
 #include <cmath>
 #include <functional>
 
@@ -163,6 +164,7 @@ std::vector<uint8_t> NestedArrays(int depth) {
 }
 
 TEST(NetDataDecodingTest, NestingIsCapped) {
+    testing_support::ExpectLogError logged_error("NetDataArray: Could not encode value for index");
     std::string error;
     EXPECT_TRUE(NetDataArray::NewFromBinaryData(NestedArrays(kNetDataMaxDepth), error).has_value()) << error;
     EXPECT_FALSE(NetDataArray::NewFromBinaryData(NestedArrays(kNetDataMaxDepth + 1), error).has_value());
@@ -182,6 +184,7 @@ TEST(NetDataDecodingTest, NestingIsCapped) {
 }
 
 TEST(NetDataDecodingTest, ClassShapedObjectStaysPlainData) {
+    testing_support::ExpectLogError logged_error("NetDataObject: key");
     NetDataObject fields;
     fields.PutInt("hp", 40);
     NetDataObject message;
@@ -246,6 +249,7 @@ TEST(NetDataEncodingTest, LimitsFailTheWholeEncoding) {
 }
 
 TEST(NetDataAccessTest, AbsentKeysReadEmptyAndWrongTypesAreErrors) {
+    testing_support::ExpectLogError logged_error("NetDataObject: key");
     NetDataObject o;
     o.PutInt("n", 5);
     o.PutUtfString("s", "x");
@@ -269,6 +273,7 @@ TEST(NetDataAccessTest, AbsentKeysReadEmptyAndWrongTypesAreErrors) {
 }
 
 TEST(NetDataAccessTest, ArrayReadsAreChecked) {
+    testing_support::ExpectLogError logged_error("NetDataArray: index");
     NetDataArray a;
     a.AddInt(9);
     engine::LogCapture log;

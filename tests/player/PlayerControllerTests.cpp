@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "player/GameItemController.h"
 #include "player/SkillController.h"
+#include "tests/support/TestSupport.h"
 
 using namespace player_test;
 
@@ -196,6 +197,7 @@ protected:
 };
 
 TEST_F(SkillTest, TheSecondSlotCastsWhenTheFirstIsEmpty) {
+    testing_support::ExpectLogError logged_error("SkillController create error, type:Missing");
     struct Case {
         std::vector<std::string> list;
         int index;
@@ -224,7 +226,9 @@ TEST_F(SkillTest, TheSecondSlotCastsWhenTheFirstIsEmpty) {
 }
 
 TEST_F(SkillTest, RefusedWhileDeadOrLocked) {
-    PlayerWorld w;
+    WorldOptions o;
+    o.skills = {"null", "Scripted"};
+    PlayerWorld w(o);
     PlayerController* p = w.StartPlayer();
     w.Tick(5);
     p->SetIdleLockState(true);
@@ -241,6 +245,7 @@ TEST_F(SkillTest, RefusedWhileDeadOrLocked) {
 
 // Every coop sender, in each of the three situations: only a coop game with a connection sends.
 TEST_F(SkillTest, CoopSendsOnlyInACoopGameWithAConnection) {
+    testing_support::ExpectLogError logged_error("ZNetObject: not connected, request not sent");
     struct Mode { const char* what; bool coop, connection; bool sends; };
     const Mode modes[] = {
         {"single-player with a connection", false, true, false},
@@ -252,6 +257,8 @@ TEST_F(SkillTest, CoopSendsOnlyInACoopGameWithAConnection) {
         WorldOptions o;
         o.coop = m.coop;
         o.connection = m.connection;
+        o.skills = {"null", "Scripted"};
+        o.weapon = "AK47";
         PlayerWorld w(o);
         PlayerController* p = w.StartPlayer();
         w.Tick(5);
@@ -304,6 +311,7 @@ TEST_F(SkillTest, CoopSendsOnlyInACoopGameWithAConnection) {
 }
 
 TEST(NetSeamTest, SendIgnoresAMissingRequestAndRefusesWhenNotConnected) {
+    testing_support::ExpectLogError logged_error("ZNetObject: not connected, request not sent");
     ZNetRecorder net;
     net.Send(nullptr);
     EXPECT_TRUE(net.sent.empty());

@@ -12,6 +12,7 @@
 #include "player/PlayerAnimationEvent.h"
 #include "player/ShaderColorFlash.h"
 #include "tests/player/CameraTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace player_test {
 namespace {
@@ -150,6 +151,8 @@ TEST(PlayerDamage, KillingBlowInCoopSendsInjuredThenDeadAndLeavesHateSets) {
 }
 
 TEST(PlayerDamage, BossAttackerShowsOverlayShakesAndPlaysBrokenGlass) {
+    testing_support::ExpectLogError logged_error("no template at SoundEvent/Silence");
+    testing_support::ExpectLogError logged_error_2("camera shake Camera_Shake");
     struct Case {
         const char* name;
         bool boss;
@@ -346,6 +349,7 @@ public:
 };
 
 TEST(PlayerAnimationEvents, ClipEventsReachTheWeaponThroughTheBoundPlayer) {
+    testing_support::ExpectLogError logged_error("BodyBrokenCrash error!");
     DamageWorld w;
     engine::GameObject* g = w.world->CreateObject("Weapon");
     g->transform->SetParent(w.player->transform, false);

@@ -1,12 +1,14 @@
 // The player's state factory, the fire cycle through its states, the run clip and the spine
 // bend chosen by the running direction.
 #include "tests/player/PlayerTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace player_test;
 
 namespace {
 
 TEST(PlayerStateFactoryTest, BuildsEachTypeWithItsInterruptFlagAndFallsBackToIdleForUnknownTypes) {
+    testing_support::ExpectLogError logged_error("PlayerState Create Error! Type");
     const std::vector<int> interruptible = {1, 2, 3, 5};
     for (int t = 0; t <= 19; ++t) {
         SCOPED_TRACE(t);

@@ -82,7 +82,10 @@ public:
 struct WorldOptions {
     bool coop = false;
     bool connection = false;
-    std::vector<std::string> skills{"null", "Scripted"};
+    // The avatar's record: no skills and no weapon unless a test names them (a test gives the
+    // player its own weapons; a name no kind answers to is an error the test expects).
+    std::vector<std::string> skills{"null", "null"};
+    std::string weapon = "None";
     std::string platform = "android";
 };
 
@@ -120,7 +123,7 @@ public:
         auto record = std::make_unique<AvatarData>();
         record->avatar_name = "Human";
         record->avatar_type = AvatarType::Human;
-        record->primary_equipment = "AK47";
+        record->primary_equipment = o.weapon;
         record->config = row;
         record->skill_list = o.skills;
         record->cur_exp = GameDataInt(30);
@@ -134,8 +137,11 @@ public:
         floor->transform->SetPosition({0, -0.5f, 0});
         floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
 
-        scene = world->CreateObject("GameScene")->AddComponent<GameSceneController>();
-        scene->run_mission = false; // a room for the player: no mission start-up
+        engine::GameObject* driver = world->CreateObject("GameScene");
+        driver->SetActive(false); // the driver wakes as a room for the player: no mission start-up
+        scene = driver->AddComponent<GameSceneController>();
+        scene->run_mission = false;
+        driver->SetActive(true);
         // The base player on the bare model: the avatar classes have tests of their own.
         scene->player_template = "Prefabs/AvatarModel/Human";
         input = world->CreateObject("Input")->AddComponent<PlatformInputController>();

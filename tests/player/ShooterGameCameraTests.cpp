@@ -7,6 +7,7 @@
 #include "engine/anim/Animation.h"
 #include "tests/player/CameraTestSupport.h"
 #include "tests/player/CrosshairTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace player_test;
 using engine::Vector3;
@@ -348,6 +349,8 @@ TEST(ShooterGameCameraTest, StartShakeCancelsOnlyAPendingStopShake) {
 }
 
 TEST(ShooterGameCameraTest, AShakeWithoutItsClipOrNodeHoldsThePoseAndStillStops) {
+    testing_support::ExpectLogError logged_error("camera shake NoSuchShake: the rig has no such clip");
+    testing_support::ExpectLogError logged_error_2("camera shake Haoke_Camera_Death");
     struct Case {
         const char* what;
         const char* shake;

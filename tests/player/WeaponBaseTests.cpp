@@ -15,6 +15,8 @@
 #include "engine/render/Renderer.h"
 #include "player/PlayerController.h"
 #include "scene/GameSceneController.h"
+#include "scene/QuestInfo.h"
+#include "tests/support/TestSupport.h"
 
 using engine::GameObject;
 
@@ -142,6 +144,7 @@ TEST_F(WeaponBaseTest, TheReadyPhaseStartsTheClipThenAnswersTrueAfterItsTime) {
 }
 
 TEST_F(WeaponBaseTest, BindingTheRecordFillsTheClipAsFarAsTheTotalAllows) {
+    testing_support::ExpectLogError logged_error("WeaponData: no standard damage for level");
     struct Case { int clip, total, expected; };
     const Case cases[] = {{0, 100, 30}, {0, 12, 12}, {5, 5, 5}, {0, 0, 0}, {30, 100, 30}};
     for (const Case& c : cases) {
@@ -190,9 +193,10 @@ TEST_F(WeaponBaseTest, DirectHitDamageAddsTheAvatarsShareOverOneIntervalThenTheC
 }
 
 TEST_F(WeaponBaseTest, TheWeaponButtonShowsTheLockRectangleOnlyForTheGuidedLauncher) {
+    auto* profile = world.CreateObject("GameData")->AddComponent<GameData>(); // before the driver wakes
+    profile->cur_quest_info = std::make_shared<QuestInfo>(); // with its quest chosen
     auto* scene = world.CreateObject("Scene")->AddComponent<Recorder>();
     scene->PGM_Lock_Rect = world.CreateObject("LockRect");
-    auto* profile = world.CreateObject("GameData")->AddComponent<GameData>();
     auto pgm = std::make_unique<WeaponData>();
     pgm->weapon_name = "PGM";
     profile->WeaponData_Set.Set("PGM", std::move(pgm));

@@ -9,6 +9,7 @@
 #include "audio/EffectScripts.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "enemies/WoodBoxController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Transform.h"
@@ -17,11 +18,11 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
-#include "enemies/WoodBoxController.h"
 #include "player/PhysicsLayer.h"
 #include "scene/GameSceneController.h"
 #include "scene/SceneTypes.h"
 #include "scene/hud/GameMainPanelController.h"
+#include "tests/support/QuietProfile.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -34,6 +35,9 @@ protected:
         RegisterMissionSceneTypes();
         engine::Physics::ReloadLayerMatrix();
         world = std::make_unique<engine::World>();
+        world->MakeCurrent();
+        GameConfig::CheckGameConfig();
+        testing_support::CheckGameDataQuietly();
         ASSERT_TRUE(world->LoadScene(GetParam()));
         scene = GameSceneController::Instance();
         ASSERT_NE(scene, nullptr);

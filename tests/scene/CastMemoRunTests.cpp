@@ -13,6 +13,7 @@
 #include "player/PhysicsLayer.h"
 #include "player/ShooterGameCamera.h"
 #include "tests/scene/CleanerRun.h"
+#include "tests/support/TestSupport.h"
 
 using cleaner_run::Options;
 using cleaner_run::ScriptedCleanerRun;
@@ -61,6 +62,8 @@ const Cast kCasts[] = {
 } // namespace
 
 TEST(CastMemo, AgreesWithFreshCastsFrameByFrameOverAWholeMission) {
+    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
     ScriptedCleanerRun run(Options{.seed = 5});
     ASSERT_TRUE(run.Loaded());
     constexpr size_t kCount = std::size(kCasts);

@@ -40,6 +40,7 @@
 #include "scene/SceneTypes.h"
 #include "scene/missions/CleanerMissionController.h"
 #include "scene/missions/MissionController.h"
+#include "tests/support/QuietProfile.h"
 #include "ui/UIPanelController.h"
 #include "ui/ZUI.h"
 #include "ui/ZUIButton.h"
@@ -120,8 +121,7 @@ public:
         world_ = std::make_unique<engine::World>();
         world_->MakeCurrent();
         GameConfig::CheckGameConfig();
-        GameData::CheckGameData();
-        profile_ = GameData::Instance();
+        profile_ = testing_support::CheckGameDataQuietly();
         if (!profile_) return;
         profile_->statistics_url.clear();
         auto quest = std::make_shared<QuestInfo>();

@@ -11,6 +11,7 @@
 #include "tests/data/StatisticsRecorder.h"
 #include "tests/scene/CleanerRun.h"
 #include "tests/scene/ServiceErrors.h"
+#include "tests/support/TestSupport.h"
 #include "ui/ZUICamera.h"
 
 using cleaner_run::FrameRecord;
@@ -59,6 +60,7 @@ void StaysOnItsPanel(ScriptedCleanerRun& run, UIPanelController* panel, const en
 
 TEST(CleanerRun, AScriptedPlayerClearsTheArenaAndReachesTheShop) {
     engine::LogCapture log;
+    testing_support::ExpectLogError logged_error("no scene named Loading");
     StatisticsRecorder stats;
     ScriptedCleanerRun run(Options{.seed = 5, .day_type = MissionDayType::Side, .day_level = 1});
     ASSERT_TRUE(run.Loaded());
@@ -116,6 +118,7 @@ TEST(CleanerRun, AScriptedPlayerClearsTheArenaAndReachesTheShop) {
 
 TEST(CleanerRun, APlayerWhoNeverFiresLosesAndIsSentToTheShop) {
     engine::LogCapture log;
+    testing_support::ExpectLogError logged_error("no scene named Loading");
     StatisticsRecorder stats;
     ScriptedCleanerRun run(Options{.seed = 5, .day_level = 1, .crystals = 0});
     ASSERT_TRUE(run.Loaded());
@@ -146,6 +149,10 @@ TEST(CleanerRun, APlayerWhoNeverFiresLosesAndIsSentToTheShop) {
 // Each case plays its mission twice to the shop with one seed and compares every frame; a third
 // run with another seed must part from the first, or the records would not see the draws.
 TEST(CleanerRun, TheSameSeedPlaysTheSameMissionFrameByFrame) {
+    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
+    testing_support::ExpectLogError logged_error_3("unknown component type");
+    testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
     const struct {
         uint32_t seed;
         MissionDayType day_type;
@@ -205,6 +212,8 @@ void Tap(ScriptedCleanerRun& run, const engine::Vector2& at) {
 // and one on the pause panel's resume goes on, a tap on the result panel's OK goes on to the
 // loading screen.
 TEST(CleanerRun, TouchesReachTheFireStickAndTheHudsButtons) {
+    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
     ScriptedCleanerRun run(Options{.seed = 5});
     ASSERT_TRUE(run.Loaded());
     GameSceneController* scene = run.Scene();

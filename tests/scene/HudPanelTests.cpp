@@ -32,6 +32,7 @@
 #include "scene/hud/GameUnlockPanelController.h"
 #include "scene/hud/GameZUIEvent.h"
 #include "scene/hud/MissionInfoPanels.h"
+#include "tests/support/QuietProfile.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UiTypes.h"
 #include "ui/ZUIButton.h"
@@ -71,7 +72,7 @@ protected:
         world = std::make_unique<engine::World>();
         world->MakeCurrent();
         GameConfig::CheckGameConfig();
-        GameData::CheckGameData();
+        testing_support::CheckGameDataQuietly();
         ASSERT_NE(GameData::Instance(), nullptr);
         GameData::Instance()->statistics_url.clear();
     }
@@ -427,6 +428,7 @@ TEST_F(Hud, OnlyTheTutorialsFailedPanelOffersARetry) {
 }
 
 TEST_F(Hud, HandlersActOnlyOnTheirEventIds) {
+    testing_support::ExpectLogError logged_error("no scene named Loading");
     ZAudioManager* audio = ZAudioManager::instance();
     ASSERT_NE(audio, nullptr);
     GameData* profile = GameData::Instance();

@@ -167,6 +167,7 @@ TEST_F(MissionOutcome, DifficultyFollowsTheDayTypeAndItsTables) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ErrorLog log;
+        testing_support::ExpectLogError expected(c.logged ? c.logged : "");
         SetQuest(MissionType::Cleaner, c.day_type, c.day);
         profile->is_crazy_daily = c.crazy;
         auto* driver = engine::GameObject::Create("Driver")->AddComponent<GameSceneController>();
@@ -182,6 +183,16 @@ TEST_F(MissionOutcome, DifficultyFollowsTheDayTypeAndItsTables) {
         }
         world->DestroyImmediate(driver->game_object);
     }
+
+    // An avatar without its configuration row is a data error; its enemies still hurt, unscaled.
+    avatar->config = nullptr;
+    testing_support::ExpectLogError expected("has no configuration row");
+    SetQuest(MissionType::Cleaner, MissionDayType::Side, 7);
+    auto* driver = engine::GameObject::Create("Driver")->AddComponent<GameSceneController>();
+    driver->ResetMissionDifficulty();
+    EXPECT_FLOAT_EQ(driver->enemy_standard_dps, 12);
+    EXPECT_FLOAT_EQ(driver->enemy_standard_hp, 58);
+    EXPECT_EQ(expected.Count(), 1);
 }
 
 TEST_F(MissionOutcome, ACoopMatchKeepsItsOwnDifficulty) {
@@ -304,6 +315,8 @@ TEST_F(MissionOutcome, WaveRowsAreTheFirstKeyNotBelowTheDay) {
 // Win -------------------------------------------------------------------------------------------------
 
 TEST_F(MissionOutcome, AWinPaysAtOnceSetsWinAfterASecondAndFinishesAfterFour) {
+    testing_support::ExpectLogError unbuilt_kind("unknown component type"); // enemy kinds not built yet
+    testing_support::ExpectLogError unbuilt_class("EnemyFactory: no enemy class");
     StatisticsRecorder stats;
     Play(MissionType::Cleaner, MissionDayType::Side, 7);
     UIPanelController* reward = scene->game_reward_panel;
@@ -370,6 +383,12 @@ TEST_F(MissionOutcome, OnlyMainAndSideDaysAdvance) {
 }
 
 TEST_F(MissionOutcome, AMainWinUnlocksTheDaysWeaponAndOkShowsItBeforeTheShop) {
+    testing_support::ExpectLogError logged_error("no template at Prefabs/UIWeapon/PGM");
+    testing_support::ExpectLogError logged_error_2("unlock panel: no model reference in Prefabs/UIWeapon/PGM");
+    testing_support::ExpectLogError logged_error_3("unknown component type");
+    testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
+    testing_support::ExpectLogError logged_error_5("no scene named Loading");
+    testing_support::ExpectLogError logged_error_6("mission: no loading screen to go on to UIShop with");
     // The main quest of the day that unlocks a weapon still locked in a new profile.
     int day = -1;
     std::string weapon;
@@ -416,6 +435,8 @@ TEST_F(MissionOutcome, AMainWinUnlocksTheDaysWeaponAndOkShowsItBeforeTheShop) {
 }
 
 TEST_F(MissionOutcome, ADecidedWinStaysAWin) {
+    testing_support::ExpectLogError unbuilt_kind("unknown component type"); // enemy kinds not built yet
+    testing_support::ExpectLogError unbuilt_class("EnemyFactory: no enemy class");
     StatisticsRecorder stats;
     Play(MissionType::Cleaner, MissionDayType::Side, 7);
     AddRebirthPanel();
@@ -440,6 +461,10 @@ TEST_F(MissionOutcome, ADecidedWinStaysAWin) {
 // Loss and revival ----------------------------------------------------------------------------------------
 
 TEST_F(MissionOutcome, ALossOffersARevivalOnlyWhenTheCrystalsCoverTwoToTheDeaths) {
+    testing_support::ExpectLogError logged_error("unknown component type");
+    testing_support::ExpectLogError logged_error_2("EnemyFactory: no enemy class");
+    testing_support::ExpectLogError logged_error_3("no scene named Loading");
+    testing_support::ExpectLogError logged_error_4("mission: no loading screen to go on to UIShop with");
     const struct {
         int deaths_before, crystals;
         bool offered;
@@ -473,6 +498,10 @@ TEST_F(MissionOutcome, ALossOffersARevivalOnlyWhenTheCrystalsCoverTwoToTheDeaths
 }
 
 TEST_F(MissionOutcome, AnOfferDeclinedOrTimedOutEndsTheMissionOnce) {
+    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
+    testing_support::ExpectLogError logged_error_3("unknown component type");
+    testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
     for (const bool decline : {true, false}) {
         SCOPED_TRACE(decline ? "declined" : "timed out");
         StatisticsRecorder stats;
@@ -549,7 +578,10 @@ TEST_F(MissionOutcome, ARevivalThatCanNoLongerBePaidCountsAsDeclined) {
 }
 
 TEST_F(MissionOutcome, ATutorialLossStaysOnItsPanel) {
-    Play(MissionType::Tutorial, MissionDayType::Tutorial, 0);
+    mission_test::StandInKinds stand_ins; // the tutorial kind is not built yet
+    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectLogError retry("mission: no loading screen to go on to Depot with");
+    Play(MissionType::Tutorial, MissionDayType::Tutorial, 1); // a new profile's first day
     GameRebirthPanelController* offer = AddRebirthPanel();
     profile->total_crystal = GameDataInt(100);
     scene->OnKeyManDead(scene->player_controller);

@@ -27,6 +27,7 @@
 #include "player/ShooterGameCamera.h"
 #include "scene/GameSceneController.h"
 #include "scene/SceneTypes.h"
+#include "tests/scene/MissionTestWorld.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UiTypes.h"
 #include "weapons/WeaponTypes.h"
@@ -69,7 +70,7 @@ TEST(MissionSceneRender, TheAvatarStandsInTheArenaWhereTheCameraSeesIt) {
     Screen::SetSize(kWidth, kHeight);
     Physics::ReloadLayerMatrix();
     {
-        auto world = std::make_unique<World>();
+        auto world = mission_test::OpenMissionWorld("mission_render"); // the tables and a profile that sends nothing
         ASSERT_TRUE(world->LoadScene("Depot"));
         GameSceneController* scene = GameSceneController::Instance();
         ASSERT_NE(scene, nullptr);

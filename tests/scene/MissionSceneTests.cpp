@@ -201,6 +201,7 @@ TEST_F(MissionScene, ThePoolsHaveTheirNamesCountsAndLives) {
 }
 
 TEST_F(MissionScene, MusicAndCaptionFollowTheSceneAndTheDay) {
+    mission_test::StandInKinds stand_ins; // the kinds not built yet
     const struct {
         QuestSetup quest;
         const char* music;
@@ -222,6 +223,7 @@ TEST_F(MissionScene, MusicAndCaptionFollowTheSceneAndTheDay) {
 }
 
 TEST_F(MissionScene, BossAndResourceQuestsAlwaysOpenWithTheCameraShow) {
+    mission_test::StandInKinds stand_ins; // the kinds not built yet
     const struct {
         MissionType type;
         bool roam_in_record;
@@ -262,6 +264,7 @@ TEST_F(MissionScene, BossAndResourceQuestsAlwaysOpenWithTheCameraShow) {
 }
 
 TEST_F(MissionScene, EachKindGetsItsInfoPanelAndNpcBar) {
+    mission_test::StandInKinds stand_ins; // the kinds not built yet
     using Panel = UIPanelController* GameMainPanelController::*;
     const struct {
         MissionType type;
@@ -322,15 +325,27 @@ TEST_F(MissionScene, EditorModeReplacesTheKindAndTheShow) {
     config->editor_mode = {};
 }
 
-// A quest whose kind no mission scene has stops the start-up and goes back to the shop.
+// A quest whose kind no mission scene has, or whose kind is not built yet, stops the start-up and
+// goes back to the shop instead of playing a mission that never ends.
 TEST_F(MissionScene, AQuestOfNoSceneKindReturnsToTheShop) {
-    const MissionType cases[] = {MissionType::None, MissionType::Coop, MissionType::MainMission,
-                                 static_cast<MissionType>(42)};
-    for (MissionType type : cases) {
+    testing_support::ExpectLogError no_kind("has no mission kind here");
+    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectLogError no_shop("mission: no loading screen to go on to UIShop with");
+    const struct {
+        MissionType type;
+        bool unbuilt;
+    } cases[] = {{MissionType::None, false},        {MissionType::Coop, false},
+                 {MissionType::MainMission, false}, {static_cast<MissionType>(42), false},
+                 {MissionType::Time_ALive, true},   {MissionType::Npc_Resources, true},
+                 {MissionType::Npc_Convoy, true},   {MissionType::Boss, true},
+                 {MissionType::Tutorial, true}};
+    for (const auto& [type, unbuilt] : cases) {
+        int not_built = 0;
         int errors = 0, loads = 0;
         const int hook = engine::Log::AddHook([&](engine::LogLevel level, std::string_view text) {
             if (level != engine::LogLevel::Error) return;
             if (text.find("has no mission kind") != std::string_view::npos) ++errors;
+            if (text.find("(not built yet)") != std::string_view::npos) ++not_built;
             // This build has no loading screen scene, so asking for it is logged.
             if (text == "no scene named Loading") ++loads;
         });
@@ -339,6 +354,7 @@ TEST_F(MissionScene, AQuestOfNoSceneKindReturnsToTheShop) {
         engine::Log::RemoveHook(hook);
         const std::string what = std::to_string(static_cast<int>(type));
         EXPECT_EQ(errors, 1) << what;
+        EXPECT_EQ(not_built, unbuilt ? 1 : 0) << what;
         EXPECT_EQ(loads, 1) << what << ": the loading screen is asked for";
         EXPECT_EQ(profile->loading_to_scene, SceneName::MAIN_SHOP) << what;
         EXPECT_EQ(scene->mission_controller, nullptr) << what;

@@ -6,12 +6,15 @@
 
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "scene/SceneTypes.h"
+#include "scene/missions/MissionController.h"
+#include "tests/support/QuietProfile.h"
 #include "tests/support/TestSupport.h"
 
 namespace mission_test {
@@ -21,15 +24,34 @@ inline std::unique_ptr<engine::World> OpenMissionWorld(const std::string& save_n
     engine::BuildSettings::Override("platform", "android");
     engine::Input::Reset();
     engine::Time::SetTimeScale(1);
+    engine::Random::InitState(0x5eed1234u); // the draws of a fresh process, whatever ran before
     RegisterMissionSceneTypes();
     engine::Physics::ReloadLayerMatrix();
     auto world = std::make_unique<engine::World>();
     world->MakeCurrent();
     GameConfig::CheckGameConfig();
-    GameData::CheckGameData();
-    if (GameData* profile = GameData::Instance()) profile->statistics_url.clear();
+    testing_support::CheckGameDataQuietly();
     return world;
 }
+
+// For its lifetime a bare base kind stands in for the mission kinds not built yet, so a test of
+// what the driver does per kind can start their quests.
+class StandInKinds {
+public:
+    static constexpr MissionType kUnbuilt[] = {MissionType::Time_ALive, MissionType::Npc_Resources,
+                                               MissionType::Npc_Convoy, MissionType::Boss, MissionType::Tutorial};
+    StandInKinds() {
+        for (MissionType type : kUnbuilt)
+            MissionController::RegisterKind(type, [](engine::GameObject* owner) -> MissionController* {
+                return owner->AddComponent<MissionController>();
+            });
+    }
+    ~StandInKinds() {
+        for (MissionType type : kUnbuilt) MissionController::RegisterKind(type, {});
+    }
+    StandInKinds(const StandInKinds&) = delete;
+    StandInKinds& operator=(const StandInKinds&) = delete;
+};
 
 inline void CloseMissionWorld(std::unique_ptr<engine::World>& world) {
     world.reset();

@@ -25,8 +25,9 @@
 #include "player/PlatformInputController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerTypes.h"
-#include "scene/SceneTypes.h"
 #include "scene/GameSceneController.h"
+#include "scene/SceneTypes.h"
+#include "tests/scene/MissionTestWorld.h"
 #include "tests/support/TestSupport.h"
 
 #include "tests/support/GlLeaks.h"
@@ -62,7 +63,7 @@ TEST(PlayerSceneRender, TheAvatarStandsInTheSceneWhereTheCameraSeesIt) {
     Screen::SetSize(kWidth, kHeight);
     Physics::ReloadLayerMatrix();
     {
-        auto world = std::make_unique<World>();
+        auto world = mission_test::OpenMissionWorld("player_render"); // the tables and a profile that sends nothing
         ASSERT_TRUE(world->LoadScene("PlayerTest"));
         GameSceneController* scene = GameSceneController::Instance();
         ASSERT_NE(scene, nullptr);

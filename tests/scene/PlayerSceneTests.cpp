@@ -18,8 +18,9 @@
 #include "player/PlatformInputController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerTypes.h"
-#include "scene/SceneTypes.h"
 #include "scene/GameSceneController.h"
+#include "scene/SceneTypes.h"
+#include "tests/scene/MissionTestWorld.h"
 #include "tests/support/TestSupport.h"
 
 using engine::Vector3;
@@ -39,7 +40,8 @@ protected:
         RegisterPlayerTypes();
         RegisterSceneTypes();
         engine::Physics::ReloadLayerMatrix();
-        world = std::make_unique<engine::World>();
+        world = mission_test::OpenMissionWorld("player_scene"); // the tables and a profile that sends nothing
+        engine::BuildSettings::Override("platform", GetParam());
         ASSERT_TRUE(world->LoadScene("PlayerTest"));
         scene = GameSceneController::Instance();
         ASSERT_NE(scene, nullptr);

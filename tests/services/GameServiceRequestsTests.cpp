@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "services/XXTEAUtils.h"
 #include "tests/services/GameServiceFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ TEST_F(GameServiceRequestsTest, StatisticsBodyIsTheEnvelopeInTheCipherByteForm) 
 }
 
 TEST_F(GameServiceRequestsTest, StatisticsRepliesOnlyLog) {
+    testing_support::ExpectLogError logged_error("OnStatisticsResponse:Logout response_data error");
+    testing_support::ExpectLogError request_error("OnRequestError");
     struct Case {
         const char* name;
         Bytes reply;
@@ -303,6 +306,7 @@ TEST_F(GameServiceRoundTripTest, GiftCodeRequestThenAcceptOnce) {
 }
 
 TEST_F(GameServiceRoundTripTest, ServerDateTaskReadsTheServiceDate) {
+    testing_support::ExpectLogError logged_error("Server date request failed: HTTP");
     service->SetServerDate("2026-2-3 4:05:06");
     struct Case {
         const char* name;

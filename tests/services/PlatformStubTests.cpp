@@ -5,11 +5,13 @@
 #include "services/CorvaneGlobalUI.h"
 #include "services/MiscPlugin.h"
 
+#include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(CorvaneGlobalUITest, CreatesOnePersistentLimiterOnFirstUse) {
+    testing_support::ExpectLogError logged_error("scene GameStart: unknown component type");
     engine::World world;
     CorvaneGlobalUI* limiter = CorvaneGlobalUI::Instance();
     ASSERT_NE(limiter, nullptr);

@@ -93,6 +93,10 @@ TEST_F(WwwClientTest, CallbacksKeepCompletionOrderWhenBothFinishBetweenTwoFrames
 }
 
 TEST_F(WwwClientTest, TransportErrorsCallTheErrorCallbackWithTheSentBody) {
+    testing_support::ExpectLogError logged_error("wwwClient http");
+    testing_support::ExpectLogError logged_error_2("wwwClient refused connection");
+    testing_support::ExpectLogError logged_error_3("wwwClient redirect: HTTP");
+    testing_support::ExpectLogError logged_error_4("wwwClient file scheme: Unsupported protocol");
     game_service::GameService closed;
     ASSERT_TRUE(closed.Start());
     std::string closed_url = closed.BaseUrl() + "/gameapi/kestrelHub2.do?action=logAllInfo&json=";
@@ -136,6 +140,7 @@ TEST_F(WwwClientTest, TransportErrorsCallTheErrorCallbackWithTheSentBody) {
 }
 
 TEST_F(WwwClientTest, AStalledRequestFailsAfterTheTimeOut) {
+    testing_support::ExpectLogError logged_error("wwwClient sendCode: Timeout was reached");
     engine::BuildSettings::Override("http_timeout_seconds", "1");
     service->SetFault("/gameapi/morbrikb.do", Fault{Fault::Kind::Stall});
     auto started = std::chrono::steady_clock::now();

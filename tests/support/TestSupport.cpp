@@ -1,11 +1,15 @@
 #include "tests/support/TestSupport.h"
 
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -25,5 +29,59 @@ std::string FreshSaveDir(const std::string& name) {
     engine::Settings::Reload();
     return dir;
 }
+
+// The log hook that fails a test on an error nobody expected.
+class LogWatcher {
+public:
+    static LogWatcher& Get() {
+        static LogWatcher watcher;
+        return watcher;
+    }
+
+    void Start() {
+        if (hook_) return;
+        hook_ = engine::Log::AddHook([this](engine::LogLevel level, const std::string& text) { OnLine(level, text); });
+    }
+
+    void Stop() {
+        if (hook_) engine::Log::RemoveHook(hook_);
+        hook_ = 0;
+    }
+
+    void Add(ExpectLogError* e) { expected_.push_back(e); }
+    void Remove(ExpectLogError* e) { std::erase(expected_, e); }
+
+private:
+    void OnLine(engine::LogLevel level, const std::string& text) {
+        if (level != engine::LogLevel::Error) return;
+        for (auto it = expected_.rbegin(); it != expected_.rend(); ++it) {
+            if (text.find((*it)->fragment_) != std::string::npos) {
+                ++(*it)->count_;
+                return;
+            }
+        }
+        ADD_FAILURE() << "an error nobody expected was logged: " << text
+                      << "\n(name it with testing_support::ExpectLogError if the test provokes it)";
+    }
+
+    int hook_ = 0;
+    std::vector<ExpectLogError*> expected_;
+};
+
+ExpectLogError::ExpectLogError(std::string fragment, std::source_location where)
+    : fragment_(std::move(fragment)), where_(where) {
+    if (!fragment_.empty()) LogWatcher::Get().Add(this);
+}
+
+ExpectLogError::~ExpectLogError() {
+    if (fragment_.empty()) return;
+    LogWatcher::Get().Remove(this);
+    if (count_ == 0)
+        ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line()))
+            << "an expected error was never logged: " << fragment_;
+}
+
+void WatchLogErrors() { LogWatcher::Get().Start(); }
+void StopWatchingLogErrors() { LogWatcher::Get().Stop(); }
 
 } // namespace testing_support

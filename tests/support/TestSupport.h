@@ -1,5 +1,9 @@
 #pragma once
 // Helpers every test binary shares.
+//
+// An error logged during a test fails it unless the test names it first, for as long as it lives:
+//   testing_support::ExpectLogError expected("no template at"); // and fails if no such error came
+#include <source_location>
 #include <string>
 
 namespace testing_support {
@@ -9,5 +13,29 @@ std::string MakeTempDir(const std::string& name);
 
 // Points the save folder at a fresh temporary folder and forgets cached settings.
 std::string FreshSaveDir(const std::string& name);
+
+// While alive, logged errors whose text holds `fragment` are expected: they do not fail the test,
+// and the test fails if none came. An empty fragment expects nothing (a table row without an
+// error). The latest live expectation that matches takes the line.
+class ExpectLogError {
+public:
+    explicit ExpectLogError(std::string fragment, std::source_location where = std::source_location::current());
+    ~ExpectLogError();
+    ExpectLogError(const ExpectLogError&) = delete;
+    ExpectLogError& operator=(const ExpectLogError&) = delete;
+
+    // The matching errors so far.
+    int Count() const { return count_; }
+
+private:
+    friend class LogWatcher;
+    std::string fragment_;
+    std::source_location where_;
+    int count_ = 0;
+};
+
+// Installed by the test main: from then on an error no live expectation takes fails the test.
+void WatchLogErrors();
+void StopWatchingLogErrors();
 
 } // namespace testing_support

@@ -6,6 +6,7 @@
 #include "tools/atlas/AtlasPacker.h"
 #include "ui/ZUITextureManager.h"
 
+#include "tests/support/TestSupport.h"
 #include <sstream>
 
 using namespace ui_test;
@@ -104,6 +105,7 @@ TEST_F(Atlas, ASecondDescriptorReplacesTheFramesButKeepsTheirObjects) {
 }
 
 TEST_F(Atlas, BrokenDescriptors) {
+    testing_support::ExpectLogError logged_error("atlas descriptor on Atlas");
     struct Case {
         const char* what;
         std::string text;
@@ -130,6 +132,7 @@ TEST_F(Atlas, BrokenDescriptors) {
 }
 
 TEST_F(Atlas, UnreadableNumbersLeaveTheLoadedFrames) {
+    testing_support::ExpectLogError logged_error("atlas descriptor on Atlas is not readable: frame");
     ZUITextureManager* m = Manager();
     m->Initialize(kTwoLists);
     std::string bad = kTwoLists;
@@ -145,6 +148,7 @@ TEST_F(Atlas, UnreadableNumbersLeaveTheLoadedFrames) {
 }
 
 TEST_F(Atlas, ARepeatedFrameStopsTheLoadThere) {
+    testing_support::ExpectLogError logged_error("atlas on Atlas: frame");
     ZUITextureManager* m = Manager();
     m->Initialize(Descriptor(List("textureInfo", {{"UIBase", {{"a", 0, 0, 1, 1}, {"a", 1, 1, 1, 1}, {"b", 0, 0, 2, 2}}}}),
                              List("textureInfoHD", {{"UIBase_HD", {{"c", 0, 0, 1, 1}}}})));

@@ -8,6 +8,7 @@
 #include "tools/font/FontBaker.h"
 #include "ui/ZUIFont.h"
 
+#include "tests/support/TestSupport.h"
 #include <limits>
 #include <sstream>
 
@@ -191,6 +192,9 @@ TEST_F(Font, Wrapping) {
 }
 
 TEST_F(Font, BrokenDescriptors) {
+    testing_support::ExpectLogError logged_error("font Broken: no common line");
+    testing_support::ExpectLogError logged_error_2("font Broken: no char lines");
+    testing_support::ExpectLogError logged_error_3("font Broken line");
     struct Case { const char* what; std::string text; bool loads; int errors; size_t glyphs; };
     const Case cases[] = {
         {"no common line", "char id=65 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n", false, 1, 126},

@@ -92,6 +92,7 @@ TEST_F(SceneFile, ATouchReachesTheHandlerNamedInTheScene) {
 }
 
 TEST_F(SceneFile, BadInputHandlesAreLoggedAndTheSceneStillLoads) {
+    testing_support::ExpectLogError logged_error("scene BadHandles: bad value for ZUIInputHandler.handles on I");
     const char* cases[] = {
         R"([{"zui": {"ref": "UIRoot"}, "priority": "high"}])",
         R"([{"zui": {"ref": "UIRoot"}, "penetrate": 1}])",

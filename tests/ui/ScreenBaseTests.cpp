@@ -3,10 +3,11 @@
 // with a panel stack and a move stick driven by scripted touches.
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "tests/support/TestSupport.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "services/CorvaneGlobalUI.h"
+#include "tests/support/QuietProfile.h"
+#include "tests/support/TestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/IndicatorBlockController.h"
 #include "ui/UIMoneyController.h"
@@ -146,8 +147,7 @@ TEST_F(ScreenBases, CurrencyDisplayShowsTheTotalsAndOpensTopUpOnClickOnly) {
     testing_support::FreshSaveDir("money");
     GameData::SetStatisticsObserver([](const std::string&, const std::string&) {});
     GameConfig::CheckGameConfig();
-    GameData::CheckGameData();
-    GameData* data = GameData::Instance();
+    GameData* data = testing_support::CheckGameDataQuietly();
     ASSERT_NE(data, nullptr);
     data->total_cash = GameDataInt(1234);
     data->total_crystal = GameDataInt(56);

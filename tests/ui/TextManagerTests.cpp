@@ -31,6 +31,9 @@ TEST_F(StringTables, ReadsKeysAndTrimmedValues) {
 }
 
 TEST_F(StringTables, FailuresStopWhereTheyAre) {
+    testing_support::ExpectLogError logged_error("string table: a child of");
+    testing_support::ExpectLogError logged_error_2("string table: key");
+    testing_support::ExpectLogError logged_error_3("string table is not readable");
     struct Case { const char* what; const char* xml; std::vector<std::string> keys; };
     const Case cases[] = {
         {"a comment stops the reading", "<T><A value='a'/><!-- note --><B value='b'/></T>", {"Kept", "A"}},
@@ -85,6 +88,7 @@ TEST_F(StringTables, LocaleNames) {
 }
 
 TEST_F(StringTables, LoadingPairsFromResourcesAndFiles) {
+    testing_support::ExpectLogError logged_error("string table not found or not text");
     ZUITextManager& m = ZUITextManager::Instance();
     const std::string dir = testing_support::MakeTempDir("strings");
     ASSERT_TRUE(engine::Files::WriteAllText(dir + "en.xml", "<T><A value='a'/></T>"));

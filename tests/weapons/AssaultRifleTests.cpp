@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/VectorExpect.h"
 #include "tests/weapons/RifleTestSupport.h"
 #include "weapons/FireLineScript.h"
@@ -295,6 +296,7 @@ TEST_F(AssaultRifleTest, SetUpMakesTheFourPoolsOnTheMuzzleAndTheWorld) {
 }
 
 TEST_F(AssaultRifleTest, AModelWithoutItsPointsLogsAndStillShoots) {
+    testing_support::ExpectLogError logged_error("weapon:AssaultRifle can't find");
     struct Case { const char* missing; const char* message; };
     for (const Case& c : {Case{"fire_ori", "weapon:AssaultRifle can't find fire_ori!"},
                           Case{"bullet_eff_ori", "weapon:AssaultRifle can't find bullet_eff_ori!"}}) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "player/GameItemController.h"
+#include "tests/support/TestSupport.h"
 
 using namespace launcher_message;
 
@@ -37,6 +38,8 @@ struct Shape {
 };
 
 TEST(LauncherMessageTest, AnAimPointIsExactlyThreeFiniteFloats) {
+    testing_support::ExpectLogError logged_error("rpgFire: malformed message dropped");
+    testing_support::ExpectLogError logged_error_2("ionFire: malformed message dropped");
     const Shape shapes[] = {
         {"three floats", [](const std::string& k) { return Message(k, Floats({1, -2, 3.5f})); }, true},
         {"two floats", [](const std::string& k) { return Message(k, Floats({1, 2})); }, false},
@@ -79,6 +82,7 @@ NetDataObject Guided(int count, std::function<NetDataArray(int)> element = [](in
 }
 
 TEST(LauncherMessageTest, AGuidedLaunchHoldsAtMost256PointsOfThreeFiniteFloats) {
+    testing_support::ExpectLogError logged_error("pgmFire: malformed message dropped");
     struct Case { const char* what; NetDataObject message; int points; };
     const Case cases[] = {
         {"three points", Guided(3), 3},
@@ -116,6 +120,8 @@ NetDataArray ItemArray(std::initializer_list<int> shorts, std::initializer_list<
 }
 
 TEST(LauncherMessageTest, AnItemAnnouncementNamesAKindInRangeAndAFinitePlace) {
+    testing_support::ExpectLogError logged_error("GameItemId: malformed message dropped");
+    testing_support::ExpectLogError logged_error_2("ItemGet: malformed message dropped");
     struct Case { const char* what; NetDataObject message; bool accepted; };
     const Case cases[] = {
         {"health", Message("GameItemId", ItemArray({4, 0}, {1, 2, 3})), true},

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "player/PlayerState.h"
 #include "scene/NPCController.h"
+#include "tests/support/TestSupport.h"
 #include "weapons/MedicineController.h"
 
 using namespace launcher_test;
@@ -196,6 +197,7 @@ TEST_F(MedicineTest, NothingIsThrownWithoutACanisterInTheClipOrWithoutAFire) {
 }
 
 TEST_F(MedicineTest, ARowWithoutAReachIsLoggedAndHealsOnlyTheThrower) {
+    testing_support::ExpectLogError logged_error("weapon:Medicine has no healRange; its canister heals only th");
     engine::LogCapture log;
     Start({}, false);
     NPCController* npc = Npc({10, 0, 10});

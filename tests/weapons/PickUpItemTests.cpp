@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "player/GameItemController.h"
+#include "tests/support/TestSupport.h"
 
 using namespace launcher_test;
 
@@ -190,6 +191,7 @@ TEST_F(PickUpItemTest, APeerOtherThanTheMasterNumbersNothing) {
 }
 
 TEST_F(PickUpItemTest, AnAnnouncementMakesTheItemAndMovesTheCounterPastIt) {
+    testing_support::ExpectLogError logged_error("GameItemId: malformed message dropped");
     Start({.coop = true, .connection = true}, false);
     const std::vector<std::string> templates = Templates();
     GameItemController* made = GameItemController::OnGameItemIdMessage(Announcement(7, 1, {3, 0.5f, 4}), templates);

@@ -36,6 +36,7 @@ const Row kRows[] = {
 } // namespace
 
 TEST(WeaponFactoryTest, EachTableAddsAWeaponOnlyForTheTypesItHasAClassFor) {
+    testing_support::ExpectLogError logged_error("weapon:RocketLauncher can't find Projectile_RPG!");
     RegisterWeaponTypes();
     engine::World world;
     for (const Row& r : kRows) {
@@ -57,6 +58,10 @@ TEST(WeaponFactoryTest, EachTableAddsAWeaponOnlyForTheTypesItHasAClassFor) {
 }
 
 TEST(WeaponFactoryTest, AWeaponThatCannotBeBuiltIsLoggedAndLeavesNothing) {
+    testing_support::ExpectLogError logged_error("WeaponFactory: no profile record for weapon Unknown");
+    testing_support::ExpectLogError logged_error_2("WeaponFactory: weapon Sword of type");
+    testing_support::ExpectLogError logged_error_3("no template at Prefabs/Weapon/NoSuchRifle");
+    testing_support::ExpectLogError logged_error_4("WeaponFactory: no template Prefabs/Weapon/NoSuchRifle");
     RegisterWeaponTypes();
     engine::World world;
     world.MakeCurrent();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ void GameCodeMoves(Animation& a, int frame) {
 } // namespace
 
 TEST(AnimationContentTest, TheLowestLayerWritesThePoseTheFullPassesWrite) {
+    testing_support::ExpectLogError logged_error("template Prefabs/EnemyModel/Zombie_Normal: unknown component");
     RegisterModelTypes();
     struct Script {
         const char* prefab;

@@ -155,6 +155,7 @@ TEST(AudioSourceTiming, SettersClampAndAClipChangeStopsTheClip) {
 }
 
 TEST(AudioClipFiles, CommittedWavLoadsAndBadPathsAreRefused) {
+    testing_support::ExpectLogError logged_error("sound not found");
     AudioClip::ClearCache();
     AudioClipRef click = AudioClip::Load("Audio/UI_click");
     ASSERT_TRUE(click);
@@ -169,6 +170,7 @@ TEST(AudioClipFiles, CommittedWavLoadsAndBadPathsAreRefused) {
 }
 
 TEST(AudioClipFiles, OggVorbisAndStereoAreRead) {
+    testing_support::ExpectLogError logged_error("cannot read sound");
     std::string dir = testing_support::MakeTempDir("ogg");
     std::string path = dir + "/tone.ogg";
     SF_INFO info{};

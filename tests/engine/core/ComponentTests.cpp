@@ -2,6 +2,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 
+#include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -71,6 +72,7 @@ TEST(ComponentLookupTest, LookupsFollowComponentsRemovedInAndOutOfAFrame) {
 }
 
 TEST(ComponentLookupTest, ByRegisteredNameIncludingBaseNames) {
+    testing_support::ExpectLogError logged_error("unknown component type NoSuchType on g");
     World w;
     GameObject* g = w.CreateObject("g");
     EXPECT_EQ(g->GetComponent("Weapon"), nullptr);

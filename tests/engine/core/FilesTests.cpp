@@ -118,6 +118,7 @@ TEST(SettingsTest, PersistAcrossReloadsAndKeepTypes) {
 }
 
 TEST(SettingsTest, CorruptFileStartsFromDefaults) {
+    testing_support::ExpectLogError logged_error("settings file is unreadable, starting from defaults");
     std::string dir = testing_support::FreshSaveDir("settings-bad");
     ASSERT_TRUE(Files::WriteAllText(dir + "settings.json", "{broken"));
     Settings::Reload();

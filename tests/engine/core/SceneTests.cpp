@@ -94,6 +94,8 @@ ENGINE_DEFINE_COMPONENT(Steps) {
 }
 
 TEST_F(SceneTest, PreparedFieldsMatchTheirJsonReading) {
+    testing_support::ExpectLogError logged_error("template Fx/OddEntry: odd step");
+    testing_support::ExpectLogError logged_error_2("template Fx/NotAList: bad value for Steps.steps on S");
     struct Case { const char* name; const char* steps; std::vector<int> expect; bool logs; bool applies; };
     const Case cases[] = {
         {"Good", "[1, 2, 3]", {1, 2, 3}, false, true},
@@ -245,6 +247,11 @@ TEST_F(SceneTest, TemplateUnderAParentKeepsItsLocalPose) {
 }
 
 TEST_F(SceneTest, BadDataIsReportedAndSkipped) {
+    testing_support::ExpectLogError logged_error("scene Broken is not a scene file");
+    testing_support::ExpectLogError logged_error_2("scene Unknown: unknown component type");
+    testing_support::ExpectLogError logged_error_3("scene BadField: bad value");
+    testing_support::ExpectLogError logged_error_4("scene BadName: bad value");
+    testing_support::ExpectLogError logged_error_5("scene BadKinds");
     struct Case { const char* file; const char* text; const char* log_fragment; bool loads; };
     const Case cases[] = {
         {"scenes/Broken.json", "{not json", "not a scene file", false},
@@ -271,6 +278,8 @@ TEST_F(SceneTest, BadDataIsReportedAndSkipped) {
 }
 
 TEST_F(SceneTest, PathsMayNotEscapeTheContentRoot) {
+    testing_support::ExpectLogError logged_error("scene name refused");
+    testing_support::ExpectLogError logged_error_2("template path refused: ../outside");
     Write("outside.json", R"({"objects": [{"name": "Escaped"}]})");
     Write("resources/Config/Table.xml", "<t/>");
     World w;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "tests/support/TestSupport.h"
 #include "tests/support/VectorExpect.h"
 
 using namespace engine;
@@ -41,6 +42,7 @@ TEST(TransformTest, PointAndDirectionConversionsBothWays) {
 }
 
 TEST(TransformTest, ReparentingKeepsTheWorldPoseUnlessAsked) {
+    testing_support::ExpectLogError logged_error("cannot parent a under its own child");
     World w;
     GameObject* a = w.CreateObject("a");
     GameObject* b = w.CreateObject("b");

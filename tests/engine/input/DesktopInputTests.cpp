@@ -29,6 +29,7 @@ protected:
 } // namespace
 
 TEST_F(DesktopInputTest, DefaultKeyMap) {
+    testing_support::ExpectLogError logged_error("no input axis or button named");
     struct Case {
         const char* name;
         std::vector<KeyCode> held;
@@ -70,6 +71,7 @@ TEST_F(DesktopInputTest, DefaultKeyMap) {
 }
 
 TEST_F(DesktopInputTest, ButtonEdgesLastTheirFrameAndTheMapComesFromTheSettings) {
+    testing_support::ExpectLogError logged_error("no input axis or button named NoSuchButton");
     Settings::SetString("input.Jump", "J Return");
     Settings::SetString("input.Horizontal.positive", "L NoSuchKey");
     LogCapture log;

@@ -172,6 +172,7 @@ protected:
 };
 
 TEST_F(CompiledFallbackTest, StaleAndDamagedFilesFallBackToTheGltfWithTheirMessage) {
+    testing_support::ExpectLogError logged_error("model Models/Case");
     auto flip = [](std::string b, size_t at) { b[at] = static_cast<char>(b[at] ^ 0x40); return b; };
     auto huge_count = compiled;
     huge_count[15] = 0x7f; // the top byte of the count of sources

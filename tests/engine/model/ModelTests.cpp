@@ -254,6 +254,12 @@ protected:
 };
 
 TEST_F(BadModelTest, MissingBrokenAndEscapingModelsAreLoggedAndNotLoaded) {
+    testing_support::ExpectLogError logged_error("no model at Models/Missing");
+    testing_support::ExpectLogError logged_error_2("model path refused");
+    testing_support::ExpectLogError logged_error_3("model Models/Broken is not readable");
+    testing_support::ExpectLogError logged_error_4("model Models/Escape");
+    testing_support::ExpectLogError logged_error_5("refused to read /etc/passwd");
+    testing_support::ExpectLogError logged_error_6("node A has a bad child");
     Write("Broken.gltf", "{ not json");
     Write("Escape.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "../../secret.bin", "byteLength": 64}]})");
     Write("EscapeImage.gltf", R"({"asset": {"version": "2.0"}, "images": [{"uri": "../../secret.bin"}]})");
@@ -282,6 +288,7 @@ TEST_F(BadModelTest, MissingBrokenAndEscapingModelsAreLoggedAndNotLoaded) {
 }
 
 TEST_F(BadModelTest, AModelWithoutClipsOrMeshesStillGivesItsNodes) {
+    testing_support::ExpectLogError logged_error("model Models/Empty: Gun already holds Models/Empty");
     Write("Empty.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
         "nodes": [{"name": "fire_ori", "translation": [1, 2, 3], "children": [1]}, {"name": "bullet_eff_ori"}]})");
     GameObject* g = world.CreateObject("Gun");
@@ -318,6 +325,7 @@ TEST_F(BadModelTest, AModelIsReadOnceForItsSceneAndLetGoByANextSceneThatDoesNotU
 // A template gives a node its model built a layer and components of its own; a path the model
 // lacks is logged and the rest of the template still loads.
 TEST_F(BadModelTest, ATemplateAddsComponentsToTheNodesItsModelBuilt) {
+    testing_support::ExpectLogError logged_error("template Gun: no node");
     Write("Empty.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
         "nodes": [{"name": "fire_ori", "children": [1]}, {"name": "bullet_eff_ori"}]})");
     Files::WriteAllText(root + "resources/Gun.json", R"({"root": {"name": "Gun", "layer": 12, "components": [
@@ -342,6 +350,7 @@ TEST_F(BadModelTest, ATemplateAddsComponentsToTheNodesItsModelBuilt) {
 
 // A buffer is bytes: one whose first three happen to read as a text byte-order mark keeps them.
 TEST_F(BadModelTest, ABufferStartingWithTextMarkBytesIsReadWhole) {
+    testing_support::ExpectLogError logged_error("no shader list at");
     std::string bin;
     auto put = [&bin](const auto& v) { bin.append(reinterpret_cast<const char*>(&v), sizeof v); };
     const uint32_t marked = 0x3FBFBBEFu; // little-endian bytes EF BB BF 3F: about 1.498
@@ -366,6 +375,8 @@ TEST_F(BadModelTest, ABufferStartingWithTextMarkBytesIsReadWhole) {
 }
 
 TEST_F(BadModelTest, AMergedRootIsTheObjectItself) {
+    testing_support::ExpectLogError logged_error("no shader list at");
+    testing_support::ExpectLogError logged_error_2("model Models/TwoRoots: merge_root needs one root node, the f");
     // One triangle on the root, a muzzle below it, and a clip that moves the muzzle.
     std::string bin;
     auto put = [&bin](const auto& v) { bin.append(reinterpret_cast<const char*>(&v), sizeof v); };

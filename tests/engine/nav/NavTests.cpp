@@ -144,6 +144,10 @@ TEST_F(NavTest, RepeatedPathEndsGiveTheFreshQuerysPath) {
 }
 
 TEST(NavMeshBuildTest, BadGeometryIsRefusedWithAReason) {
+    testing_support::ExpectLogError logged_error("NavMesh: no walkable geometry");
+    testing_support::ExpectLogError logged_error_2("NavMesh: a triangle names vertex");
+    testing_support::ExpectLogError logged_error_3("NavMesh: nothing walkable is left once the agent's size is t");
+    testing_support::ExpectLogError logged_error_4("NavMesh: cell sizes and agent height must be above");
     struct Case {
         const char* name;
         NavGeometry geometry;
@@ -529,6 +533,9 @@ TEST_F(NavSceneTest, ASceneDeclaresItsMeshAndItsWalkableShapes) {
 }
 
 TEST_F(NavSceneTest, ASceneWithNothingWalkableLoadsWithoutAMesh) {
+    testing_support::ExpectLogError logged_error("NavMeshSurface on");
+    testing_support::ExpectLogError logged_error_2("NavGeometry: triangle");
+    testing_support::ExpectLogError logged_error_3("NavMesh: no walkable geometry");
     ASSERT_TRUE(Files::WriteAllText(root_ + "scenes/Empty.json", R"({"objects": [
       {"name": "Nav", "components": [{"type": "NavMeshSurface", "fields": {"vertices": [0, 0], "indices": [0, 1, 2]}}]}
     ]})"));

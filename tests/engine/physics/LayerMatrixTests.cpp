@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMatrix.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace physics_test;
 
@@ -54,6 +55,7 @@ TEST(LayerMatrixTest, IgnoredPairsByNameNumberOrWildcard) {
 }
 
 TEST(LayerMatrixTest, BrokenFilesAreLoggedAndLeaveEveryPairTouching) {
+    testing_support::ExpectLogError logged_error("physics layers");
     struct Case {
         const char* what;
         const char* text;

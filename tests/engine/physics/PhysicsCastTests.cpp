@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "tests/support/TestSupport.h"
 
 using namespace physics_test;
 
@@ -200,6 +201,7 @@ TEST_F(PhysicsTest, EveryShapeIsHitWhereItsSurfaceIs) {
 }
 
 TEST_F(PhysicsTest, MeshCollidersReportTheTriangleAndDropBadIndices) {
+    testing_support::ExpectLogError logged_error("mesh collider on ground: triangle");
     auto* m = Make<MeshCollider>("ground", {0, 0, 0});
     LogCapture log;
     // Two triangles of a strip; the third names a vertex that is not there.

@@ -147,6 +147,7 @@ TEST(Texture, PngRoundTripKeepsTheBottomRowFirst) {
 }
 
 TEST(Texture, BadPicturesAreLoggedNotThrown) {
+    testing_support::ExpectLogError logged_error("texture : 1 pixels given for 2");
     std::string error;
     EXPECT_EQ(Texture2D::Decode("not a png", &error), nullptr);
     EXPECT_FALSE(error.empty());
@@ -169,6 +170,7 @@ TEST(Material, LoadedMaterialsAreSharedWhileHeld) {
 }
 
 TEST(Material, BrokenMaterialsAndUnknownShaders) {
+    testing_support::ExpectLogError logged_error("material Broken is not readable");
     LogCapture log;
     EXPECT_EQ(Material::Parse("{not json", "Broken"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);

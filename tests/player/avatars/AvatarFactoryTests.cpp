@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "player/ShaderColorFlash.h"
+#include "tests/support/TestSupport.h"
 
 using namespace avatar_test;
 
@@ -43,6 +44,11 @@ TEST(AvatarFactoryTest, TheAvatarStandsAtTheFirstSpawnPointAndTheCameraTakesItsY
 }
 
 TEST(AvatarFactoryTest, AMissingModelStateFallsBackToStateOneAndNothingAtAllFailsTheStart) {
+    testing_support::ExpectLogError logged_error("no template at Prefabs/Avatar/");
+    testing_support::ExpectLogError logged_error_2("AvatarFactory: falling back to model state");
+    testing_support::ExpectLogError logged_error_3("AvatarFactory: no avatar holder or model reference");
+    testing_support::ExpectLogError logged_error_4("GameSceneController: the mission cannot start: no avatar was");
+    testing_support::ExpectLogError logged_error_5("template path refused: Prefabs/Avatar/");
     struct Case { const char* what; const char* name; int state; bool created; const char* model; };
     const Case cases[] = {
         {"state out of range", "Human", 7, true, "Human_1(Clone)"},
@@ -68,6 +74,7 @@ TEST(AvatarFactoryTest, AMissingModelStateFallsBackToStateOneAndNothingAtAllFail
 }
 
 TEST(AvatarFactoryTest, NoSpawnPointOrRecordIsALoggedFailure) {
+    testing_support::ExpectLogError logged_error("AvatarFactory: no");
     AvatarOptions o;
     o.make_player = false;
     AvatarWorld w(o);

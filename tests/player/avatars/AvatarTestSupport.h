@@ -230,7 +230,11 @@ public:
         aim = world->CreateObject("Target");
         camera->target = aim;
 
-        scene = world->CreateObject("GameScene")->AddComponent<GameSceneController>();
+        engine::GameObject* driver = world->CreateObject("GameScene");
+        driver->SetActive(false); // the driver wakes as a room for the player: no mission start-up
+        scene = driver->AddComponent<GameSceneController>();
+        scene->run_mission = false;
+        driver->SetActive(true);
         input = world->CreateObject("Input")->AddComponent<PlatformInputController>();
         if (o.make_player) StartPlayer();
     }

@@ -3,6 +3,7 @@
 #include "tests/player/avatars/AvatarTestSupport.h"
 
 #include "player/avatars/SkillGrenadeController.h"
+#include "tests/support/TestSupport.h"
 
 using namespace avatar_test;
 
@@ -31,6 +32,7 @@ TEST(GrenadeSkillTest, ACastEntersTheThrowOnceAndTheCoolDownRefusesASecond) {
 }
 
 TEST(GrenadeSkillTest, AnotherAvatarCastsNothing) {
+    testing_support::ExpectLogError logged_error("SkillGrenadeController owner error.");
     AvatarOptions o;
     o.type = AvatarType::Human;
     o.skill_list = {"Grenade", "null"};

@@ -2,6 +2,7 @@
 // taunting, exploding and expiring; and the guardian state factory.
 #include "tests/player/avatars/AvatarTestSupport.h"
 
+#include "tests/support/TestSupport.h"
 #include "weapons/BaseballProjectile.h"
 
 using namespace avatar_test;
@@ -9,6 +10,7 @@ using namespace avatar_test;
 namespace {
 
 TEST(GuardianStateTest, KnownTypesGetTheirClassAndOthersAnIdleThatReportsTheirType) {
+    testing_support::ExpectLogError logged_error("Guardian state Create Error! Type");
     struct Case { GuardianStateType type; bool error; const char* name; };
     const Case cases[] = {
         {GuardianStateType::Idle, false, "Idle"}, {GuardianStateType::Fire, false, "Fire"},

@@ -4,6 +4,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "player/SkillUIController.h"
+#include "tests/support/TestSupport.h"
 #include "ui/ZUILabel.h"
 #include "ui/ZUIMeshSprite.h"
 
@@ -71,6 +72,7 @@ TEST(SkillBaseTest, TheButtonCountsDownInWholeSecondsAndASecondCastIsRefused) {
 }
 
 TEST(SkillBaseTest, AnUnknownNameMakesAPlainSkillThatCoolsDownAndNeverSwitchesTheFireState) {
+    testing_support::ExpectLogError logged_error("SkillController create error, type:Jump");
     AvatarOptions o;
     o.make_player = false;
     o.skill_list = {"Jump", "null"};
@@ -90,6 +92,9 @@ TEST(SkillBaseTest, AnUnknownNameMakesAPlainSkillThatCoolsDownAndNeverSwitchesTh
 }
 
 TEST(SkillBaseTest, TheKindsKeepTheirOwnAvatarAndLogAWrongOne) {
+    testing_support::ExpectLogError logged_error("SkillWhirlwinController owner error.");
+    testing_support::ExpectLogError logged_error_2("SkillEnchantController owner error.");
+    testing_support::ExpectLogError logged_error_3("SkillBaseballRobotController owner error.");
     struct Case { const char* name; const char* error; };
     const Case cases[] = {
         {"Whirlwind", "SkillWhirlwinController owner error."},
@@ -110,6 +115,7 @@ TEST(SkillBaseTest, TheKindsKeepTheirOwnAvatarAndLogAWrongOne) {
 }
 
 TEST(WhirlwindTest, DamageIsSpreadOverTheTicksAndATableWithoutLifeTimeDealsNothing) {
+    testing_support::ExpectLogError logged_error("SkillWhirlwinController owner error.");
     struct Case { float damage, life, frequency, per_tick; };
     const Case cases[] = {{100, 5, 0.5f, 10}, {200, 5, 0.3f, 12}, {100, 0, 0.5f, 0}};
     for (const Case& c : cases) {
@@ -156,6 +162,7 @@ TEST(WhirlwindTest, EveryTickHitsEnemiesInRangeEvenBehindAWallButBoxesOnlyInTheO
 }
 
 TEST(EnchantTest, EachLevelCharmsOneMoreTypeOfTheList) {
+    testing_support::ExpectLogError logged_error("SkillEnchantController owner error.");
     struct Case { int level; EnemyType type; bool allowed; };
     const Case cases[] = {
         {1, EnemyType::E_ZOMBIE_COMMIS, true}, {1, EnemyType::E_BOOMER_TIMER, true}, {1, EnemyType::E_ZOMBIE, false},

@@ -6,6 +6,7 @@
 
 #include "audio/AnimationUtil.h"
 #include "player/ShooterGameCamera.h"
+#include "tests/support/TestSupport.h"
 #include "weapons/ChaisawController.h"
 
 using namespace beams_test;
@@ -157,6 +158,7 @@ TEST_F(ChaisawTest, ABossIsAlwaysCutAndASwingIntoTheAirCostsNothing) {
 }
 
 TEST_F(ChaisawTest, TheFinishingMoveSeatsTheCameraReleasesAtItsFrameAndGivesTheCameraBack) {
+    testing_support::ExpectLogError logged_error("BodyBrokenCrash error!");
     RecordingEnemy* e = Touching(0, 0);
     w.Settle();
     Swing();
@@ -182,6 +184,7 @@ TEST_F(ChaisawTest, TheFinishingMoveSeatsTheCameraReleasesAtItsFrameAndGivesTheC
 }
 
 TEST_F(ChaisawTest, LeavingTheFinishingMoveEarlyStillReleasesTheEnemy) {
+    testing_support::ExpectLogError logged_error("BodyBrokenCrash error!");
     struct Case { const char* name; std::function<void(BeamWorld&)> leave; PlayerStateType after; };
     const Case cases[] = {
         {"the player is killed",

@@ -4,6 +4,7 @@
 
 #include "audio/AnimationUtil.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestSupport.h"
 #include "weapons/FlameController.h"
 #include "weapons/ShieldController.h"
 
@@ -53,6 +54,7 @@ TEST(FlamethrowerTest, AnEmptyClipStopsTheFlameAndTheFirstShotNeedsNoReadyPose) 
 }
 
 TEST(FlamethrowerTest, AModelWithoutAMuzzleLogsItsType) {
+    testing_support::ExpectLogError logged_error("weapon:Flame can't find fire_ori!");
     BeamWorld w;
     engine::LogCapture log;
     w.before_add = [](engine::GameObject* g) { g->transform->Find("fire_ori")->game_object->name = "other"; };

@@ -1,0 +1,368 @@
+// The content lint: every sound event and template that the game's code names by a fixed text,
+// and every template and sound event that a stored template names, exists under
+// assets/resources. The names are read from the sources at test time, so a name added in code
+// without its content fails here.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Files.h"
+#include "engine/core/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Source {
+    std::string path; // relative to the source root
+    std::string code; // comments blanked, string literals kept
+};
+
+struct Named {
+    std::string name;
+    std::string where; // the file that names it
+};
+
+// Comments become spaces (line breaks kept), so a name in a comment is no name and positions
+// stay put. String and character literals are kept whole, "//" inside them included.
+std::string StripComments(const std::string& text) {
+    std::string out = text;
+    enum { Code, Line, Block, String, Char } state = Code;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i], next = i + 1 < text.size() ? text[i + 1] : '\0';
+        switch (state) {
+        case Code:
+            if (c == '/' && next == '/')
+                state = Line, out[i] = ' ';
+            else if (c == '/' && next == '*')
+                state = Block, out[i] = ' ';
+            else if (c == '"')
+                state = String;
+            else if (c == '\'')
+                state = Char;
+            break;
+        case Line:
+            if (c == '\n')
+                state = Code;
+            else
+                out[i] = ' ';
+            break;
+        case Block:
+            if (c == '*' && next == '/') {
+                out[i] = out[i + 1] = ' ';
+                ++i;
+                state = Code;
+            } else if (c != '\n') {
+                out[i] = ' ';
+            }
+            break;
+        case String:
+        case Char:
+            if (c == '\\')
+                ++i;
+            else if ((state == String && c == '"') || (state == Char && c == '\''))
+                state = Code;
+            break;
+        }
+    }
+    return out;
+}
+
+// The game's own sources: every folder at the top of the tree but the tests, benchmarks,
+// fuzzers, content tools, content and build trees.
+std::vector<Source> GameSources() {
+    static const std::set<std::string> skip = {"assets", "bench", "build", "cmake", "docs",
+                                               "fuzz",   "test",  "tests", "tools"};
+    std::vector<Source> out;
+    const fs::path root = GAME_SOURCE_DIR;
+    for (const auto& top : fs::directory_iterator(root)) {
+        const std::string name = top.path().filename().string();
+        if (!top.is_directory() || skip.count(name) || name.starts_with(".") || name.starts_with("build")) continue;
+        for (const auto& f : fs::recursive_directory_iterator(top.path())) {
+            const std::string ext = f.path().extension().string();
+            if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            std::string text;
+            if (!engine::Files::ReadAllText(f.path().string(), text)) continue;
+            out.push_back({fs::relative(f.path(), root).string(), StripComments(text)});
+        }
+    }
+    return out;
+}
+
+// The literals of a piece of code, in order, each with the offset just past its closing quote.
+std::vector<std::pair<std::string, size_t>> LiteralsAt(const std::string& code) {
+    std::vector<std::pair<std::string, size_t>> out;
+    for (size_t i = 0; i < code.size(); ++i) {
+        if (code[i] == '\'') { // a character literal, such as '"'
+            for (++i; i < code.size() && code[i] != '\''; ++i)
+                if (code[i] == '\\') ++i;
+            continue;
+        }
+        if (code[i] != '"') continue;
+        std::string text;
+        for (++i; i < code.size() && code[i] != '"'; ++i) {
+            if (code[i] == '\\' && i + 1 < code.size()) text += code[i++];
+            text += code[i];
+        }
+        out.emplace_back(std::move(text), i + 1);
+    }
+    return out;
+}
+
+std::vector<std::string> Literals(const std::string& code) {
+    std::vector<std::string> out;
+    for (auto& [text, end] : LiteralsAt(code)) out.push_back(text);
+    return out;
+}
+
+// Every place `word` stands as a whole word in `code`.
+std::vector<size_t> WordsAt(const std::string& code, const std::string& word) {
+    auto is_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::vector<size_t> out;
+    for (size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
+        const size_t after = at + word.size();
+        if ((at == 0 || !is_word(code[at - 1])) && (after >= code.size() || !is_word(code[after]))) out.push_back(at);
+    }
+    return out;
+}
+
+// From `at` to the end of its statement (the next ';', '{' or '}'), at most `limit` characters.
+std::string StatementFrom(const std::string& code, size_t at, size_t limit = 400) {
+    const size_t end = code.find_first_of(";{}", at);
+    return code.substr(at, std::min(end == std::string::npos ? code.size() : end + 1, at + limit) - at);
+}
+
+// From the start of the statement holding `at` (after the last ';', '{' or '}') to its end.
+std::string StatementAround(const std::string& code, size_t at) {
+    const size_t begin = code.find_last_of(";{}", at);
+    return StatementFrom(code, begin == std::string::npos ? 0 : begin + 1);
+}
+
+// The body of the function `name` defined in `code`, from its opening brace to the matching one.
+std::string FunctionBody(const std::string& code, const std::string& name) {
+    static const std::regex head(R"(^\s*\([^;{}]*\)\s*(const\s*)?(noexcept\s*)?\{)");
+    for (size_t at : WordsAt(code, name)) {
+        const std::string rest = code.substr(at + name.size(), 300);
+        std::smatch m;
+        if (!std::regex_search(rest, m, head)) continue;
+        const size_t open = at + name.size() + static_cast<size_t>(m.length(0)) - 1;
+        int depth = 0;
+        for (size_t i = open; i < code.size(); ++i) {
+            if (code[i] == '{')
+                ++depth;
+            else if (code[i] == '}' && --depth == 0)
+                return code.substr(open, i - open + 1);
+        }
+    }
+    return {};
+}
+
+// Sound event names the code plays, stops or looks up by a fixed text. The argument of a sound
+// call is a literal, a constant defined with one (anywhere in the sources, class constants
+// included), or a variable of the calling file whose assignments hold literals or call a
+// function of that file that returns them. Parameters that pass a caller's name on add nothing.
+std::vector<Named> SoundEventNames(const std::vector<Source>& sources) {
+    static const char* const kCalls[] = {"PlayAudio", "StopAudio", "PlayPlayerAudio",      "StopPlayerAudio",
+                                         "AudioCopy", "PlaySound", "CreateAudioOncePlayer"};
+    static const std::regex constant(R"re(\bconst(expr)?\b[^;{}()]*?\b(\w+)\s*=\s*"((?:[^"\\]|\\.)*)"\s*;)re");
+    static const std::regex argument(R"(^\s*\(\s*([^,()]*))");
+    static const std::regex qualified(R"(^[A-Za-z_][\w:]*$)");
+    static const std::regex called(R"(\b([A-Za-z_]\w*)\s*\()");
+    static const std::regex returned(R"re(\breturn\s+"((?:[^"\\]|\\.)*)")re");
+    std::map<std::string, std::vector<std::string>> constants;
+    for (const Source& s : sources)
+        for (size_t at = s.code.find("= \""); at != std::string::npos; at = s.code.find("= \"", at + 1)) {
+            const std::string statement = StatementAround(s.code, at);
+            std::smatch m;
+            if (std::regex_search(statement, m, constant)) constants[m[2]].push_back(m[3]);
+        }
+
+    std::vector<Named> out;
+    for (const Source& s : sources) {
+        for (const char* fn : kCalls) {
+            for (size_t at : WordsAt(s.code, fn)) {
+                const std::string rest = s.code.substr(at + std::strlen(fn), 200);
+                std::smatch m;
+                if (!std::regex_search(rest, m, argument)) continue;
+                std::string arg = m[1];
+                while (!arg.empty() && std::isspace(static_cast<unsigned char>(arg.back()))) arg.pop_back();
+                if (arg.starts_with('"')) {
+                    for (const std::string& l : Literals(arg)) out.push_back({l, s.path});
+                    continue;
+                }
+                if (!std::regex_match(arg, qualified)) continue; // a declaration or an expression
+                const size_t colon = arg.rfind(':');
+                const std::string ident = colon == std::string::npos ? arg : arg.substr(colon + 1);
+                if (auto c = constants.find(ident); c != constants.end()) {
+                    for (const std::string& v : c->second) out.push_back({v, s.path});
+                    continue;
+                }
+                // A variable of this file: what its assignments and initialisers give it.
+                for (size_t use : WordsAt(s.code, ident)) {
+                    // Another object's member of that name is another variable.
+                    if (use > 0 && (s.code[use - 1] == '.' || s.code[use - 1] == '>')) continue;
+                    size_t eq = use + ident.size();
+                    while (eq < s.code.size() && std::isspace(static_cast<unsigned char>(s.code[eq]))) ++eq;
+                    if (eq + 1 >= s.code.size() || s.code[eq] != '=' || s.code[eq + 1] == '=') continue;
+                    const std::string value = StatementFrom(s.code, eq + 1);
+                    for (const std::string& l : Literals(value)) out.push_back({l, s.path});
+                    for (std::sregex_iterator f(value.begin(), value.end(), called), fend; f != fend; ++f) {
+                        const std::string body = FunctionBody(s.code, (*f)[1]);
+                        for (std::sregex_iterator r(body.begin(), body.end(), returned), rend; r != rend; ++r)
+                            out.push_back({(*r)[1], s.path});
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// Resource folders whose paths the code spells out. "ZUI/" is left out: the code's "ZUI/..." are
+// paths of scene objects as often as templates, and the templates it makes are checked by their
+// own tests.
+bool LooksLikeResourcePath(const std::string& text) {
+    static const std::regex path(R"(^(Prefabs|SoundEvent|SoundRule|Models|UI|Materials|Audio)/[\w/.\-]*[\w]$)");
+    return text.find('/') != std::string::npos && std::regex_match(text, path);
+}
+
+// Whole resource paths written as literals. A literal joined to more text ("Prefabs/Weapon/" +
+// name) is a prefix, not a path.
+std::vector<Named> TemplatePaths(const std::vector<Source>& sources) {
+    std::vector<Named> out;
+    for (const Source& s : sources)
+        for (const auto& [text, end] : LiteralsAt(s.code)) {
+            size_t next = end;
+            while (next < s.code.size() && std::isspace(static_cast<unsigned char>(s.code[next]))) ++next;
+            if (next < s.code.size() && s.code[next] == '+') continue;
+            if (LooksLikeResourcePath(text)) out.push_back({text, s.path});
+        }
+    return out;
+}
+
+std::string ContentRoot() { return std::string(GAME_ASSETS_DIR) + "/resources/"; }
+
+// A resource file under any of the content's extensions, or a folder of them.
+bool Exists(const std::string& resource_path) {
+    static const char* const kExtensions[] = {".json", ".gltf", ".glb", ".modelbin", ".png",   ".wav", ".ogg",
+                                              ".xml",  ".mat",  ".fnt", ".txt",      ".bytes", "",     nullptr};
+    if (!engine::Resources::IsSafeRelativePath(resource_path)) return false;
+    std::error_code ec;
+    if (fs::is_directory(ContentRoot() + resource_path, ec)) return true;
+    for (const char* const* e = kExtensions; *e; ++e)
+        if (fs::is_regular_file(ContentRoot() + resource_path + *e, ec)) return true;
+    return false;
+}
+
+std::set<std::string> NamesOf(const std::vector<Named>& named) {
+    std::set<std::string> out;
+    for (const Named& n : named) out.insert(n.name);
+    return out;
+}
+
+TEST(ContentLint, TheGathererReadsEveryFormTheCodeNamesASoundIn) {
+    const struct {
+        const char* what;
+        const char* code;
+        std::set<std::string> names;
+    } cases[] = {
+        {"a literal", R"(void F(P* p) { p->PlayPlayerAudio("Reload01"); })", {"Reload01"}},
+        {"a file constant",
+         "constexpr const char* kFire = \"ShotA\";\nvoid F() { player->StopPlayerAudio(kFire); }",
+         {"ShotA"}},
+        {"a class constant elsewhere", "void F() { scene->PlaySound(Other::kClick); }", {"Click01"}},
+        {"a variable given a choice",
+         R"(void F() { music = a ? "MapA" : "MapB"; audio->PlayAudio(music); })",
+         {"MapA", "MapB"}},
+        {"a variable from a function of the file",
+         "const char* HitSound(int w) {\n  switch (w) { case 1: return \"HitA\"; default: return nullptr; }\n}\n"
+         "void F(int w) { const char* sound = HitSound(w); audio->PlayAudio(sound); }",
+         {"HitA"}},
+        {"names in comments are none", "// PlayAudio(\"Old\")\n/* PlayAudio(\"Older\") */ void F() {}", {}},
+        {"a declaration or a passed-on name adds none",
+         "void PlayPlayerAudio(const std::string& name);\nvoid G(const std::string& name) { a->PlayAudio(name); }",
+         {}},
+        {"a \"//\" inside a literal is no comment",
+         R"(void F() { u = "http://x"; a->PlayAudio("Net01"); })",
+         {"Net01"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Source> sources = {
+            {"game/F.cpp", StripComments(c.code)},
+            {"game/Other.h", "struct Other { static constexpr const char* kClick = \"Click01\"; };"}};
+        EXPECT_EQ(NamesOf(SoundEventNames(sources)), c.names) << c.what;
+    }
+    const std::vector<Source> paths = {
+        {"game/P.cpp", StripComments(R"(Make("Prefabs/Effect/BoomS"); Make("Prefabs/Weapon/" + n);
+        // Make("Prefabs/Old");
+        Find("ZUI/ZUIControls/FailedPanel");)")}};
+    EXPECT_EQ(NamesOf(TemplatePaths(paths)), std::set<std::string>{"Prefabs/Effect/BoomS"});
+}
+
+TEST(ContentLint, EverySoundEventTheCodeNamesHasItsTemplate) {
+    const std::vector<Named> named = SoundEventNames(GameSources());
+    // The gatherer reaches each form the game uses: literals, constants, a music choice, the
+    // hit sound's function, the outcome's music.
+    const std::set<std::string> names = NamesOf(named);
+    for (const char* known :
+         {"MusicMenu", "MusicMap01", "MusicMap03", "MusicWin", "MusicLose", "BulletHitBody01", "BluntHitBody01",
+          "ShotGatlin01Release", "ShotLaserGun01", "UI_click", "BulletBustBody01"})
+        EXPECT_TRUE(names.count(known)) << known << " was not gathered from the sources";
+    for (const Named& n : named)
+        EXPECT_TRUE(Exists("SoundEvent/" + n.name))
+            << n.where << " names the sound event " << n.name << ", which has no template SoundEvent/" << n.name
+            << " (add it to assets/sound-src/sounds.json and run the sound_assets target)";
+}
+
+TEST(ContentLint, EveryTemplateTheCodeNamesExists) {
+    const std::vector<Named> named = TemplatePaths(GameSources());
+    EXPECT_TRUE(NamesOf(named).count("Prefabs/ObjectPool")) << "the gatherer reads the sources";
+    for (const Named& n : named)
+        EXPECT_TRUE(Exists(n.name)) << n.where << " names " << n.name << ", which does not exist";
+}
+
+// Stored templates name further templates ("Instance", "Accessory", pools' "obj_ref"), sound
+// events ("m_AudioName", "audioEffectRefs") and models by resource path.
+TEST(ContentLint, EveryNameAStoredTemplateGivesExists) {
+    int files = 0, checked = 0;
+    std::function<void(const nlohmann::json&, const std::string&, const std::string&)> walk =
+        [&](const nlohmann::json& v, const std::string& key, const std::string& file) {
+            if (v.is_object()) {
+                for (auto it = v.begin(); it != v.end(); ++it) walk(it.value(), it.key(), file);
+            } else if (v.is_array()) {
+                for (const auto& x : v) walk(x, key, file);
+            } else if (v.is_string()) {
+                const std::string text = v.get<std::string>();
+                if (key == "m_AudioName" && !text.empty()) {
+                    ++checked;
+                    EXPECT_TRUE(Exists("SoundEvent/" + text)) << file << " plays the sound event " << text;
+                } else if (LooksLikeResourcePath(text)) {
+                    ++checked;
+                    EXPECT_TRUE(Exists(text)) << file << " (" << key << ") names " << text << ", which does not exist";
+                }
+            }
+        };
+    for (const auto& f : fs::recursive_directory_iterator(ContentRoot())) {
+        if (!f.is_regular_file() || f.path().extension() != ".json") continue;
+        std::string text;
+        ASSERT_TRUE(engine::Files::ReadAllText(f.path().string(), text)) << f.path();
+        const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << f.path() << " is not JSON";
+        ++files;
+        walk(doc, "", fs::relative(f.path(), ContentRoot()).string());
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_GT(checked, 100) << "the walk finds the templates' references";
+}
+
+} // namespace
