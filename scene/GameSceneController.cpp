@@ -633,6 +633,8 @@ PlayerController* GameSceneController::SpawnPlayer() {
 }
 
 engine::Task GameSceneController::PlayerRoomStartUp() {
+    // A room given the effect templates shows its shots' effects as a mission does.
+    if (!Eff_Accessory.empty()) CreateEffectPools();
     while (!input_controller) co_await engine::NextFrame();
     PlayerController* player = SpawnPlayer();
     if (!player) co_return;

@@ -31,6 +31,7 @@
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
 #include "tests/support/GlWindow.h"
+#include "tests/support/QuietProfile.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIPanelController.h"
 #include "ui/ZUICamera.h"
@@ -62,8 +63,7 @@ protected:
         app::RegisterGameTypes();
         world_ = std::make_unique<World>();
         GameConfig::CheckGameConfig();
-        GameData::CheckGameData();
-        if (GameData* profile = GameData::Instance()) profile->statistics_url.clear();
+        testing_support::CheckGameDataQuietly();
         ASSERT_TRUE(world_->LoadScene("Depot"));
         scene_ = GameSceneController::Instance();
         ASSERT_NE(scene_, nullptr);

@@ -2,6 +2,7 @@
 #include "net/ZNetObject.h"
 #include "net/ZNetRequests.h"
 #include "tests/net/NetTestUtil.h"
+#include "tests/support/TestSupport.h"
 
 #include "engine/core/Log.h"
 
@@ -127,6 +128,7 @@ TEST(RequestTest, BroadcastBodiesFromTwoHundredAndFiftySixBytesAreCompressed) {
 }
 
 TEST(RequestTest, ArgumentsOutsideAU16MakeNoFrame) {
+    testing_support::ExpectLogError outside("is outside 0..65535; the request is not sent");
     struct Case {
         const char* name;
         std::unique_ptr<ZNetRequest> request;

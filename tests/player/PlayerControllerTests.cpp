@@ -245,7 +245,7 @@ TEST_F(SkillTest, RefusedWhileDeadOrLocked) {
 
 // Every coop sender, in each of the three situations: only a coop game with a connection sends.
 TEST_F(SkillTest, CoopSendsOnlyInACoopGameWithAConnection) {
-    testing_support::ExpectLogError logged_error("ZNetObject: not connected, request not sent");
+    testing_support::ExpectLogError logged_error("Send Error, STATUS.kConnected:kReady");
     struct Mode { const char* what; bool coop, connection; bool sends; };
     const Mode modes[] = {
         {"single-player with a connection", false, true, false},
@@ -311,7 +311,7 @@ TEST_F(SkillTest, CoopSendsOnlyInACoopGameWithAConnection) {
 }
 
 TEST(NetSeamTest, SendIgnoresAMissingRequestAndRefusesWhenNotConnected) {
-    testing_support::ExpectLogError logged_error("ZNetObject: not connected, request not sent");
+    testing_support::ExpectLogError logged_error("Send Error, STATUS.kConnected:kReady");
     ZNetRecorder net;
     net.Send(nullptr);
     EXPECT_TRUE(net.sent.empty());

@@ -22,6 +22,7 @@
 #include "scene/SceneTypes.h"
 #include "scene/roam/CameraFade.h"
 #include "tests/support/GlWindow.h"
+#include "tests/support/QuietProfile.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -60,7 +61,7 @@ TEST(CameraShowRender, TheOpeningShowFadesInAndSweepsTheYard) {
         auto world = std::make_unique<World>();
         world->MakeCurrent();
         GameConfig::CheckGameConfig();
-        GameData::CheckGameData();
+        testing_support::CheckGameDataQuietly();
         auto quest = std::make_shared<QuestInfo>();
         quest->scene_name = "Depot";
         quest->mission_type = MissionType::Cleaner;

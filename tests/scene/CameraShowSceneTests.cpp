@@ -30,6 +30,7 @@
 #include "scene/roam/Path.h"
 #include "scene/roam/RoamEvents.h"
 #include "tests/scene/MissionTestWorld.h"
+#include "tests/support/TestSupport.h"
 #include "ui/UIPanelController.h"
 
 using engine::Vector3;
@@ -52,23 +53,6 @@ ENGINE_DEFINE_COMPONENT(StandInBossKind) {}
 namespace {
 
 constexpr float kFrame = 1.0f / 32;
-
-// Errors logged while it lives.
-struct ErrorLog {
-    std::vector<std::string> lines;
-    int hook;
-    ErrorLog() {
-        hook = engine::Log::AddHook([this](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Error) lines.emplace_back(text);
-        });
-    }
-    ~ErrorLog() { engine::Log::RemoveHook(hook); }
-    bool Has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
 
 class ShowEnd : public ::testing::Test {
 protected:
@@ -274,9 +258,9 @@ TEST_F(ShowEnd, AMissingEntranceReleasesTheBossAndEndsTheShowAtOnce) {
         engine::GameObject* view = MakeBossView(boss);
         if (!c.view) boss->boss_view_obj = nullptr;
         if (!c.anchor) boss->fat_show1_pos = nullptr;
-        ErrorLog errors;
+        testing_support::ExpectLogError error(c.error);
         boss->OnBossSpawn(42);
-        EXPECT_TRUE(errors.Has(c.error));
+        EXPECT_EQ(error.Count(), 1);
         EXPECT_TRUE(scene->enable_boss_spawn);
         EXPECT_EQ(scene->GamePlayingState, State::Gaming);
         EXPECT_EQ(scene->enable_spawn_ani, "");
@@ -329,10 +313,9 @@ TEST_F(ShowEnd, ANodeMessageCanEndTheBossShowAfterItsWait) {
 }
 
 TEST_F(ShowEnd, ASceneWithoutItsShowBeginsPlayAtOnce) {
-    // Logs its error on purpose ("opening show: no SceneRoamPath_Boss/CameraRoamOrder ...").
-    ErrorLog errors;
+    testing_support::ExpectLogError no_show("opening show: no SceneRoamPath_Boss/CameraRoamOrder");
     scene->StartCameraRoam();
-    EXPECT_TRUE(errors.Has("opening show: no SceneRoamPath_Boss/CameraRoamOrder"));
+    EXPECT_EQ(no_show.Count(), 1);
     EXPECT_EQ(scene->GamePlayingState, State::Gaming);
     EXPECT_TRUE(scene->enable_boss_spawn);
     EXPECT_FALSE(scene->roam_order);
@@ -347,7 +330,10 @@ protected:
         profile = GameData::Instance();
         ASSERT_NE(profile, nullptr);
     }
-    void TearDown() override { mission_test::CloseMissionWorld(world); }
+    void TearDown() override {
+        MissionController::RegisterKind(MissionType::Boss, {}); // a stand-in boss kind stays in its test
+        mission_test::CloseMissionWorld(world);
+    }
     void Load(MissionType type, bool roam) {
         auto quest = std::make_shared<QuestInfo>();
         quest->scene_name = "Depot";
@@ -472,6 +458,7 @@ TEST_F(ShippedShow, ABossShowEndsWithTheCameraOnTheEntranceAnchorAndTheBossRelea
 }
 
 TEST_F(ShippedShow, ASkippedBossShowReleasesTheBossAndEndsASecondLaterWithNoEntrance) {
+    mission_test::StandInKinds stand_ins;
     Load(MissionType::Boss, false);
     Tick(Frames(1));
     engine::Transform* parent = Camera()->Parent();

@@ -63,7 +63,6 @@ const Cast kCasts[] = {
 
 TEST(CastMemo, AgreesWithFreshCastsFrameByFrameOverAWholeMission) {
     testing_support::ExpectLogError logged_error("no scene named Loading");
-    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
     ScriptedCleanerRun run(Options{.seed = 5});
     ASSERT_TRUE(run.Loaded());
     constexpr size_t kCount = std::size(kCasts);

@@ -150,7 +150,6 @@ TEST(CleanerRun, APlayerWhoNeverFiresLosesAndIsSentToTheShop) {
 // run with another seed must part from the first, or the records would not see the draws.
 TEST(CleanerRun, TheSameSeedPlaysTheSameMissionFrameByFrame) {
     testing_support::ExpectLogError logged_error("no scene named Loading");
-    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
     testing_support::ExpectLogError logged_error_3("unknown component type");
     testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
     const struct {
@@ -213,7 +212,6 @@ void Tap(ScriptedCleanerRun& run, const engine::Vector2& at) {
 // loading screen.
 TEST(CleanerRun, TouchesReachTheFireStickAndTheHudsButtons) {
     testing_support::ExpectLogError logged_error("no scene named Loading");
-    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
     ScriptedCleanerRun run(Options{.seed = 5});
     ASSERT_TRUE(run.Loaded());
     GameSceneController* scene = run.Scene();

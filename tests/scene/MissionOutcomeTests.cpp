@@ -383,12 +383,9 @@ TEST_F(MissionOutcome, OnlyMainAndSideDaysAdvance) {
 }
 
 TEST_F(MissionOutcome, AMainWinUnlocksTheDaysWeaponAndOkShowsItBeforeTheShop) {
-    testing_support::ExpectLogError logged_error("no template at Prefabs/UIWeapon/PGM");
-    testing_support::ExpectLogError logged_error_2("unlock panel: no model reference in Prefabs/UIWeapon/PGM");
     testing_support::ExpectLogError logged_error_3("unknown component type");
     testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
     testing_support::ExpectLogError logged_error_5("no scene named Loading");
-    testing_support::ExpectLogError logged_error_6("mission: no loading screen to go on to UIShop with");
     // The main quest of the day that unlocks a weapon still locked in a new profile.
     int day = -1;
     std::string weapon;
@@ -464,7 +461,6 @@ TEST_F(MissionOutcome, ALossOffersARevivalOnlyWhenTheCrystalsCoverTwoToTheDeaths
     testing_support::ExpectLogError logged_error("unknown component type");
     testing_support::ExpectLogError logged_error_2("EnemyFactory: no enemy class");
     testing_support::ExpectLogError logged_error_3("no scene named Loading");
-    testing_support::ExpectLogError logged_error_4("mission: no loading screen to go on to UIShop with");
     const struct {
         int deaths_before, crystals;
         bool offered;
@@ -499,7 +495,6 @@ TEST_F(MissionOutcome, ALossOffersARevivalOnlyWhenTheCrystalsCoverTwoToTheDeaths
 
 TEST_F(MissionOutcome, AnOfferDeclinedOrTimedOutEndsTheMissionOnce) {
     testing_support::ExpectLogError logged_error("no scene named Loading");
-    testing_support::ExpectLogError logged_error_2("mission: no loading screen to go on to UIShop with");
     testing_support::ExpectLogError logged_error_3("unknown component type");
     testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
     for (const bool decline : {true, false}) {
@@ -580,7 +575,6 @@ TEST_F(MissionOutcome, ARevivalThatCanNoLongerBePaidCountsAsDeclined) {
 TEST_F(MissionOutcome, ATutorialLossStaysOnItsPanel) {
     mission_test::StandInKinds stand_ins; // the tutorial kind is not built yet
     testing_support::ExpectLogError no_loading("no scene named Loading");
-    testing_support::ExpectLogError retry("mission: no loading screen to go on to Depot with");
     Play(MissionType::Tutorial, MissionDayType::Tutorial, 1); // a new profile's first day
     GameRebirthPanelController* offer = AddRebirthPanel();
     profile->total_crystal = GameDataInt(100);

@@ -330,7 +330,6 @@ TEST_F(MissionScene, EditorModeReplacesTheKindAndTheShow) {
 TEST_F(MissionScene, AQuestOfNoSceneKindReturnsToTheShop) {
     testing_support::ExpectLogError no_kind("has no mission kind here");
     testing_support::ExpectLogError no_loading("no scene named Loading");
-    testing_support::ExpectLogError no_shop("mission: no loading screen to go on to UIShop with");
     const struct {
         MissionType type;
         bool unbuilt;

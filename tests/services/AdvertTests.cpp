@@ -105,6 +105,7 @@ TEST_F(AdvertTest, OnlyTheValueOneSwitchesAFeatureOn) {
 }
 
 TEST_F(AdvertTest, WithoutAConfigurationEverySwitchIsOffAndARewardIsRefused) {
+    testing_support::ExpectLogError logged("CorvaneAds::GetConfigure::Error:HTTP 500");
     service->SetFault("/static/corvane/CorvaneAds.txt", game_service::Fault::Kind::Fail);
     engine::LogCapture log;
     AdverraEasy* facade = Connect(false);
@@ -187,6 +188,7 @@ TEST_F(AdvertTest, TheHousePageIsTheInterstitialOnceItHasLoaded) {
 }
 
 TEST_F(AdvertTest, AHousePageThatFailedKeepsTheRequestPending) {
+    testing_support::ExpectLogError logged("CorvaneAds Load Error!");
     ServeConfig(Config({{"adsType", 0}}));
     engine::LogCapture log;
     AdverraEasy* facade = Connect();
@@ -335,6 +337,7 @@ TEST_F(AdvertTest, AFailedLoadIsRetriedLaterWithAGrowingCappedDelay) {
 }
 
 TEST_F(AdvertTest, AnAdvertThatFailsToShowReportsFalseOnceAndIsReloadedLater) {
+    testing_support::ExpectLogError logged("RewardAd广告视频显示失败");
     ServeConfig(Config());
     AdvertSdk::Current().loads = true;
     AdverraEasy* facade = Connect();
@@ -469,6 +472,7 @@ TEST_F(AdvertTest, TheShippedNoticesHaveEveryTextInBothLanguages) {
 }
 
 TEST_F(AdvertTest, LinksFromThePageOrTheConfigurationOpenOnlyAsWebAddresses) {
+    testing_support::ExpectLogError logged("refused to open");
     struct Case {
         const char* command;
         const char* opened; // none: refused
@@ -505,6 +509,7 @@ TEST_F(AdvertTest, LinksFromThePageOrTheConfigurationOpenOnlyAsWebAddresses) {
 }
 
 TEST_F(AdvertTest, ThePromotionButtonOpensTheLinkItsConfigurationNames) {
+    testing_support::ExpectLogError logged("CorvaneAd连接失败 HTTP 404");
     service->PutFile(
         "promo.json",
         B(Json{{"apple", "https://a.invalid/a"}, {"google", "https://g.invalid/g"}, {"taptap", "https://t.invalid/t"}}
@@ -543,6 +548,7 @@ TEST_F(AdvertTest, ThePromotionButtonOpensTheLinkItsConfigurationNames) {
 }
 
 TEST_F(AdvertTest, ASecondFacadeRemovesItself) {
+    testing_support::ExpectLogError logged("不允许同时存在多个AdverraEasy！");
     ServeConfig(Config());
     AdverraEasy* first = Connect();
     engine::LogCapture log;
@@ -555,6 +561,7 @@ TEST_F(AdvertTest, ASecondFacadeRemovesItself) {
 }
 
 TEST_F(AdvertTest, TheFirstSceneCarriesTheFacadeConnectedAndWaiting) {
+    testing_support::ExpectLogError logged("unknown component type \"GameInitUIController\"");
     testing_support::FreshSaveDir("advert-first-scene");
     // This binary has no front end: the scene's start-up script is an unknown type here (logged).
     engine::LogCapture log;

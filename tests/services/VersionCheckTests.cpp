@@ -247,6 +247,8 @@ TEST_F(VersionCheckTest, AServedFileTakesTheAddressesTheRatioAndTheAnnouncedRows
 }
 
 TEST_F(VersionCheckTest, AMalformedOrMissingFileIsAFailedFetchThatChangesNothing) {
+    testing_support::ExpectLogError malformed("GameVersion: the version file is malformed");
+    testing_support::ExpectLogError refused("wwwClient Morbrik_version.bytes: HTTP 500");
     Serve(VersionText({{"VerAndroid", "2.1.3"}, {"TestVerAndroid", "2.1.2"}}));
     ASSERT_EQ(Check(), "true");
     const std::string content = version->content;

@@ -2,6 +2,7 @@
 // stepped game clock, what reaches the wire, and every fault the server can be made to commit.
 #include "tests/net/service/ServiceSupport.h"
 #include "tests/net/NetTestUtil.h"
+#include "tests/support/TestSupport.h"
 
 #include "engine/core/Log.h"
 
@@ -119,6 +120,7 @@ TEST(ConnectionService, SilenceRaisesWaitingThenTimeOutOnce) {
 }
 
 TEST(ConnectionService, ARefusedPortRaisesConnectionTimeout) {
+    testing_support::ExpectLogError not_yet("Send Error, STATUS.kConnected:kConnecting");
     int port = 0;
     {
         Server gone;
@@ -151,6 +153,7 @@ TEST(ConnectionService, AnUnknownHostRaisesGetHostAddressesError) {
 }
 
 TEST(ConnectionService, RequestBodiesReachTheServerByteForByte) {
+    testing_support::ExpectLogError outside("room id 70000 is outside 0..65535");
     Server server;
     Client c;
     ASSERT_TRUE(c.Connect(server.Port()));
@@ -215,6 +218,8 @@ TEST(ConnectionService, FaultKnobs) {
         ASSERT_TRUE(client.Login("Target"));
         const int me = client.Id();
         engine::LogCapture log;
+        // A broken length is an error; the other faults are warnings.
+        testing_support::ExpectLogError broken(c.killed && c.logged ? c.logged : "");
         server.server.Inject(c.fault, me);
         if (c.killed) {
             ASSERT_TRUE(client.PumpUntil([&] { return client.Count(997) == 1; }));
