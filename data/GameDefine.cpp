@@ -2,27 +2,7 @@
 
 #include "engine/core/Settings.h"
 #include "services/DevicePlugin.h"
-
-namespace {
-
-// Keeps RFC 3986 unreserved characters; a device name cannot add parameters or break the link.
-std::string PercentEncode(const std::string& value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        }
-    }
-    return out;
-}
-
-} // namespace
+#include "services/HttpRequest.h"
 
 std::string GameDefine::account_url() { return engine::BuildSettings::Get("account_url"); }
 std::string GameDefine::review_url() { return engine::BuildSettings::Get("review_url"); }

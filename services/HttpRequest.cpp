@@ -322,3 +322,17 @@ const HttpRequest::Bytes& HttpRequest::Body() const { return state_ ? state_->re
 std::uint64_t HttpRequest::CompletionOrder() const { return state_ ? state_->order : 0; }
 const std::string& HttpRequest::Url() const { return state_ ? state_->url : kEmptyText; }
 bool HttpRequest::IsPost() const { return state_ && state_->post; }
+
+std::string PercentEncode(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out += {'%', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    return out;
+}

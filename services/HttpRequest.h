@@ -11,7 +11,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Keeps RFC 3986 unreserved characters and %-encodes every other byte: a value put into a query
+// cannot add parameters or break the link.
+std::string PercentEncode(std::string_view value);
 
 class HttpRequest {
 public:
