@@ -30,6 +30,20 @@ float ExValue(const EnemyController& enemy, const char* kind, const char* key, f
     return fallback;
 }
 
+engine::GameObject* Part(const EnemyController& enemy, const char* path, const char* missing) {
+    engine::Transform* t = enemy.transform->Find(path);
+    if (!t) engine::Log::Error(missing);
+    return t ? t->game_object : nullptr;
+}
+
+void DestroyColliders(EnemyController& enemy) {
+    engine::GameObject* g = enemy.game_object;
+    for (auto* collider : g->GetComponents<engine::Collider>()) {
+        collider->SetEnabled(false);
+        if (engine::World* world = g->GetWorld()) world->Destroy(collider);
+    }
+}
+
 int HurtAround(EnemyController& boomer, float range) {
     GameSceneController* scene = GameSceneController::Instance();
     if (!scene) return 0;
@@ -70,23 +84,6 @@ void ShowBlast(const EnemyController& boomer) {
 
 } // namespace boomer
 
-namespace {
-
-engine::GameObject* Part(engine::Transform* root, const char* path, const char* missing) {
-    engine::Transform* t = root->Find(path);
-    if (!t) engine::Log::Error(missing);
-    return t ? t->game_object : nullptr;
-}
-
-void DestroyColliders(engine::GameObject* g) {
-    for (auto* collider : g->GetComponents<engine::Collider>()) {
-        collider->SetEnabled(false);
-        if (engine::World* world = g->GetWorld()) world->Destroy(collider);
-    }
-}
-
-} // namespace
-
 int BoomerController::ClipDraw() const { return engine::Random::Range(0, 100); }
 
 void BoomerController::Init() {
@@ -101,11 +98,11 @@ void BoomerController::Init() {
     explodeRange = boomer::ExValue(*this, "BoomerController", "explodeRange", explodeRange);
     RandomRunAnimation();
 
-    head_ori = Part(transform, "Zombie_Self_H_Head", "head_ori not found!");
-    body_ori = Part(transform, "Zombie_Self_H_Body", "body_ori not founded!");
-    neck_ori = Part(transform, "Zombie_Self_H_Neck", "neck_ori not founded!");
+    head_ori = boomer::Part(*this, "Zombie_Self_H_Head", "head_ori not found!");
+    body_ori = boomer::Part(*this, "Zombie_Self_H_Body", "body_ori not founded!");
+    neck_ori = boomer::Part(*this, "Zombie_Self_H_Neck", "neck_ori not founded!");
     if (neck_ori) neck_ori->SetActive(false);
-    head_broken = Part(transform, "Zombie_Broken_Self_Head01", "head_broken not founded!");
+    head_broken = boomer::Part(*this, "Zombie_Broken_Self_Head01", "head_broken not founded!");
     if (head_broken) head_broken->SetActive(false);
     const std::vector<std::string>& accessory = Accessory();
     if (accessory.size() > 0) body_eff_template = accessory[0];
@@ -140,7 +137,7 @@ void BoomerController::CheckHit() {
 }
 
 void BoomerController::OnBoom() {
-    DestroyColliders(game_object);
+    boomer::DestroyColliders(*this);
     StartCoroutine(RemoveOnTime(kBoomRemoveDelay));
 }
 
@@ -152,6 +149,6 @@ void BoomerController::OnDead(float damage, WeaponController* weapon, ObjectCont
     // The head may fly or burst; the swollen body never breaks and the neck does not bleed.
     if (is_ice_dead) OnIceBodyCrash();
     else RandomHeadBrokenFall(hit_point, hit_normal);
-    DestroyColliders(game_object);
+    boomer::DestroyColliders(*this);
     StartCoroutine(RemoveOnTime(kRemoveDelay));
 }

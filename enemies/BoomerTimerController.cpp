@@ -3,32 +3,11 @@
 #include "audio/AnimationUtil.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
-#include "engine/core/World.h"
-#include "engine/physics/Collider.h"
 
 ENGINE_DEFINE_COMPONENT(BoomerTimerController) {
     b.Field("life_time", &BoomerTimerController::life_time);
     b.Field("explodeRange", &BoomerTimerController::explodeRange);
 }
-
-namespace {
-
-engine::GameObject* Part(engine::Transform* root, const char* path, const char* missing) {
-    engine::Transform* t = root->Find(path);
-    if (!t) engine::Log::Error(missing);
-    return t ? t->game_object : nullptr;
-}
-
-void DestroyColliders(engine::GameObject* g) {
-    for (auto* collider : g->GetComponents<engine::Collider>()) {
-        collider->SetEnabled(false);
-        if (engine::World* world = g->GetWorld()) world->Destroy(collider);
-    }
-}
-
-} // namespace
 
 void BoomerTimerController::Init() {
     life_time = boomer::ExValue(*this, "BoomerTimerController", "LifeTime", life_time);
@@ -41,11 +20,11 @@ void BoomerTimerController::Init() {
     EnemyController::Init();
     explodeRange = boomer::ExValue(*this, "BoomerTimerController", "explodeRange", explodeRange);
 
-    head_ori = Part(transform, "Zombie_Little_Cook_Head", "head_ori not found!");
-    body_ori = Part(transform, "Zombie_Little_Cook_Body", "body_ori not founded!");
-    head_broken = Part(transform, "Zombie_Little_Cook_Head_Break", "head_broken not founded!");
+    head_ori = boomer::Part(*this, "Zombie_Little_Cook_Head", "head_ori not found!");
+    body_ori = boomer::Part(*this, "Zombie_Little_Cook_Body", "body_ori not founded!");
+    head_broken = boomer::Part(*this, "Zombie_Little_Cook_Head_Break", "head_broken not founded!");
     if (head_broken) head_broken->SetActive(false);
-    platter = Part(transform, "Serving_platter", "Serving_platter not founded!");
+    platter = boomer::Part(*this, "Serving_platter", "Serving_platter not founded!");
     const std::vector<std::string>& accessory = Accessory();
     if (accessory.size() > 0) body_eff_template = accessory[0];
 
@@ -91,7 +70,7 @@ void BoomerTimerController::CheckHit() {
 }
 
 void BoomerTimerController::OnBoom() {
-    DestroyColliders(game_object);
+    boomer::DestroyColliders(*this);
     StartCoroutine(RemoveOnTime(BoomerController::kBoomRemoveDelay));
 }
 
@@ -101,7 +80,7 @@ void BoomerTimerController::OnDead(float damage, WeaponController* weapon, Objec
     ANI_DEAD = "Death01";
     EnemyController::OnDead(damage, weapon, controller, hit_point, hit_normal);
     if (is_ice_dead) OnIceBodyCrash();
-    DestroyColliders(game_object);
+    boomer::DestroyColliders(*this);
     StartCoroutine(RemoveOnTime(BoomerController::kRemoveDelay));
     if (engine::GameObject* g = platter.Get()) g->SetActive(false);
     is_bombed = true;
