@@ -605,9 +605,11 @@ void EnemyController::OnHit(float damage, WeaponController* weapon, ObjectContro
         StopClips(game_object);
         SetState(FROZEN_STATE);
     } else {
-        StopClips(game_object);
-        AnimationUtil::PlayAnimate(game_object, ANI_INJURED, engine::WrapMode::ClampForever);
-        SetState(INJURED_STATE);
+        if (HitInterrupts()) {
+            StopClips(game_object);
+            AnimationUtil::PlayAnimate(game_object, ANI_INJURED, engine::WrapMode::ClampForever);
+            SetState(INJURED_STATE);
+        }
         CreateInjuredBloodEff(hit_point, hit_normal);
     }
     UpdateCurHpBar();

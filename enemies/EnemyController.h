@@ -276,6 +276,8 @@ public:
     virtual int BreakDraw() const;
 
 protected:
+    // Whether a hit that neither kills nor freezes stops what the enemy is doing for its hurt clip.
+    virtual bool HitInterrupts() const { return true; }
     // 0..99.
     virtual int ChaisawDraw() const;
     // In coop play with the room connection: sends one game message to the room.

@@ -6,6 +6,8 @@
 #include "audio/EffectScripts.h"
 #include "data/GameConfig.h"
 #include "enemies/AdditionalGravity.h"
+#include "enemies/BoomerController.h"
+#include "enemies/BoomerTimerController.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
 #include "enemies/ZombieController.h"
@@ -43,6 +45,8 @@ void RegisterEnemyTypes() {
     (void)EnemyAnimationEvent::StaticType();
     (void)AdditionalGravity::StaticType();
     (void)ZombieController::StaticType();
+    (void)BoomerController::StaticType();
+    (void)BoomerTimerController::StaticType();
     RegisterNavPathTypes();
     engine::RegisterNavTypes();
     enemy_target::RegisterTypes();

@@ -147,6 +147,12 @@ TEST_F(EnemyContentTest, EveryKindOfTheShippedTableSpawnsFromItsTemplateWithWhat
         EXPECT_TRUE(g->GetComponent<engine::Collider>());
         EXPECT_TRUE(g->GetComponent<EnemyAnimationEvent>());
         EXPECT_TRUE(g->GetComponent<ZAudioController>()) << "its hit sounds need a sound-event player";
+        // The kind's extra templates (its break effects and the like) resolve.
+        for (const std::string& extra : map->AccessoryOf(type)) {
+            engine::GameObject* copy = world->Instantiate(extra);
+            EXPECT_TRUE(copy) << extra;
+            if (copy) world->Destroy(copy);
+        }
         Frame();
         // The ice children start hidden.
         EXPECT_FALSE(g->transform->Find("Ice_Skin")->game_object->ActiveSelf());
