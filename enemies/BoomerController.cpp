@@ -49,22 +49,11 @@ int HurtAround(EnemyController& boomer, float range) {
     if (!scene) return 0;
     const engine::Vector3 middle = boomer.centroid();
     const float range2 = range * range;
-    // Gathered first: a victim's death may change the tables.
-    std::vector<engine::Handle<ObjectController>> victims;
-    auto consider = [&](ObjectController* c) {
-        if (!c || c == &boomer || !engine::Handle<ObjectController>(c)) return;
+    const auto victims = boomer.Opponents([&](ObjectController* c) {
+        if (!engine::Handle<ObjectController>(c)) return false;
         const engine::Vector3 d = c->centroid() - middle;
-        if (glm::dot(d, d) < range2 && !GameSceneController::CheckBlockBetween(middle, c->centroid()))
-            victims.emplace_back(c);
-    };
-    if (boomer.IsEnchant()) {
-        for (auto& [id, enemy] : scene->Enemy_Set) consider(enemy);
-    } else {
-        for (auto& [user, player] : scene->Player_Set) consider(player);
-        for (auto& [id, npc] : scene->NPC_Set) consider(npc);
-        for (auto& [id, guardian] : scene->GuardianForce_Set) consider(guardian);
-        for (auto& [id, enemy] : scene->Enemy_Enchant_Set) consider(enemy);
-    }
+        return glm::dot(d, d) < range2 && !GameSceneController::CheckBlockBetween(middle, c->centroid());
+    });
     int hurt = 0;
     for (auto& victim : victims) {
         if (ObjectController* v = victim.Get()) {

@@ -785,6 +785,25 @@ bool EnemyController::RemoteEnchantMonster() {
     return true;
 }
 
+std::vector<engine::Handle<ObjectController>> EnemyController::Opponents(
+    const std::function<bool(ObjectController*)>& reaches) const {
+    std::vector<engine::Handle<ObjectController>> out;
+    GameSceneController* scene = GameSceneController::Instance();
+    if (!scene) return out;
+    auto consider = [&](ObjectController* c) {
+        if (c && c != this && reaches(c)) out.emplace_back(c);
+    };
+    if (IsEnchant()) {
+        for (auto& [id, enemy] : scene->Enemy_Set) consider(enemy);
+    } else {
+        for (auto& [user, player] : scene->Player_Set) consider(player);
+        for (auto& [id, npc] : scene->NPC_Set) consider(npc);
+        for (auto& [id, guardian] : scene->GuardianForce_Set) consider(guardian);
+        for (auto& [id, enemy] : scene->Enemy_Enchant_Set) consider(enemy);
+    }
+    return out;
+}
+
 void EnemyController::ConvertToPlayersSide() {
     is_enchant = true;
     game_object->SetLayer(PhysicsLayer::NPC);

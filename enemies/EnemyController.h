@@ -2,6 +2,7 @@
 // The base of every enemy and boss: its data, its state machine stepped once per frame, its
 // target and hatred, its damage intake and the navigation switches over its ControllerNavPath.
 // The kinds override the virtual operations they need.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -227,6 +228,10 @@ public:
     void EnemyID(int id) { enemy_id = id; }
     void SetBoss(bool boss) { is_boss = boss; }
     bool IsEnchant() const override { return is_enchant; }
+    // Whom this enemy's attacks may reach, in table order: the other side's players, friendly
+    // characters, guardians and converted enemies, or the hostile enemies once it is converted
+    // itself. Gathered as handles first, since a victim's death may change the tables.
+    std::vector<engine::Handle<ObjectController>> Opponents(const std::function<bool(ObjectController*)>& reaches) const;
     const std::vector<std::string>& Accessory() const { return m_accessory; }
     void Accessory(std::vector<std::string> list) { m_accessory = std::move(list); }
     bool IsRail() const { return is_railing; }

@@ -108,20 +108,7 @@ void ZombieController::CheckHit() {
     engine::Collider* head = attackCollider.Get();
     if (!scene || !head || !head->IsActiveAndEnabled()) return;
     const engine::Bounds bite = head->GetBounds();
-    // Gathered first: a victim's death may change the tables.
-    std::vector<engine::Handle<ObjectController>> victims;
-    auto consider = [&](ObjectController* c) {
-        if (c != this && Touches(bite, c)) victims.emplace_back(c);
-    };
-    if (IsEnchant()) {
-        for (auto& [id, enemy] : scene->Enemy_Set) consider(enemy);
-    } else {
-        for (auto& [user, player] : scene->Player_Set) consider(player);
-        for (auto& [id, npc] : scene->NPC_Set) consider(npc);
-        for (auto& [id, guardian] : scene->GuardianForce_Set) consider(guardian);
-        for (auto& [id, enemy] : scene->Enemy_Enchant_Set) consider(enemy);
-    }
-    for (auto& victim : victims)
+    for (auto& victim : Opponents([&](ObjectController* c) { return Touches(bite, c); }))
         if (ObjectController* v = victim.Get())
             v->OnHit(enemy_data.damage_val, nullptr, this, v->centroid(), engine::Vector3(0, 1, 0));
 }

@@ -3,7 +3,9 @@
 // full damage), its timing against hits and kills, the body gone without loot or a kill, and the
 // timed boomer's count through freezes and cut-scenes.
 #include <deque>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "audio/ObjectPool.h"
 #include "enemies/BoomerController.h"
@@ -21,52 +23,23 @@
 
 namespace enemies_test {
 
-// A boomer whose draws come from lists (0 once a list runs out).
-class ScriptedBoomer : public BoomerController {
+class ScriptedBoomer : public ScriptedDraws<BoomerController> {
     ENGINE_COMPONENT(ScriptedBoomer, BoomerController)
-public:
-    mutable std::deque<int> clip_draws, break_draws;
-    int ClipDraw() const override { return Next(clip_draws); }
-    int BreakDraw() const override { return Next(break_draws); }
-
-private:
-    static int Next(std::deque<int>& list) {
-        if (list.empty()) return 0;
-        int d = list.front();
-        list.pop_front();
-        return d;
-    }
 };
 
-struct Blast {
-    float damage;
-    WeaponController* weapon;
-    ObjectController* attacker;
-    engine::Vector3 point, normal;
-};
-
-// Candidates of each table that only write their hits down.
-template <class Base>
-class BlastLog : public Base {
-public:
-    std::vector<Blast> blasts;
-    void OnHit(float d, WeaponController* w, ObjectController* c, const engine::Vector3& p, const engine::Vector3& n) override {
-        blasts.push_back({d, w, c, p, n});
-    }
-};
 // Entered in the players' table by the test under a key of its own, not by its own start.
-class BlastPlayer : public BlastLog<PlayerController> {
+class BlastPlayer : public HitLog<PlayerController> {
     ENGINE_COMPONENT(BlastPlayer, PlayerController)
 public:
     void Start() override {}
 };
-class BlastNpc : public BlastLog<NPCController> {
+class BlastNpc : public HitLog<NPCController> {
     ENGINE_COMPONENT(BlastNpc, NPCController)
 };
-class BlastGuardian : public BlastLog<GuardianForceController> {
+class BlastGuardian : public HitLog<GuardianForceController> {
     ENGINE_COMPONENT(BlastGuardian, GuardianForceController)
 };
-class BlastEnemy : public BlastLog<ProbeEnemy> {
+class BlastEnemy : public HitLog<ProbeEnemy> {
     ENGINE_COMPONENT(BlastEnemy, ProbeEnemy)
 };
 
@@ -270,7 +243,12 @@ TEST_F(BoomerTest, SetUpReadsItsRowFindsItsPartsAndResolvesItsBurstTemplates) {
 
 // Logged on purpose here: each missing part and row value, once per kind.
 TEST_F(BoomerTest, MissingPartsAndRowValuesAreLoggedAndTheDefaultsStay) {
-    engine::LogCapture log;
+    const char* const logged[] = {"head_ori not found!", "body_ori not founded!", "neck_ori not founded!",
+                                  "head_broken not founded!", "Serving_platter not founded!",
+                                  "BoomerController: no speedUpRatio", "BoomerController: no explodeRange",
+                                  "BoomerTimerController: no LifeTime", "BoomerTimerController: no explodeRange"};
+    std::vector<std::unique_ptr<testing_support::ExpectLogError>> expected;
+    for (const char* text : logged) expected.push_back(std::make_unique<testing_support::ExpectLogError>(text));
     engine::GameObject* g = world->CreateObject("BareBoomer");
     AddClips(g);
     auto* b = g->AddComponent<BoomerController>();
@@ -278,11 +256,7 @@ TEST_F(BoomerTest, MissingPartsAndRowValuesAreLoggedAndTheDefaultsStay) {
     AddClips(h);
     auto* t = h->AddComponent<BoomerTimerController>();
     Frame();
-    for (const char* text : {"head_ori not found!", "body_ori not founded!", "neck_ori not founded!",
-                             "head_broken not founded!", "Serving_platter not founded!",
-                             "BoomerController: no speedUpRatio", "BoomerController: no explodeRange",
-                             "BoomerTimerController: no LifeTime", "BoomerTimerController: no explodeRange"})
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, text)) << text;
+    for (const auto& e : expected) EXPECT_GE(e->Count(), 1);
     EXPECT_FLOAT_EQ(b->speed_up_ratio, 1);
     EXPECT_FLOAT_EQ(b->explodeRange, 0);
     EXPECT_FLOAT_EQ(t->life_time, 5);
@@ -294,7 +268,7 @@ TEST_F(BoomerTest, MissingPartsAndRowValuesAreLoggedAndTheDefaultsStay) {
     Run(1.2f);
     b->CheckHit();
     EXPECT_TRUE(b->Exploded());
-    EXPECT_TRUE(p->blasts.empty());
+    EXPECT_TRUE(p->hits.empty());
 }
 
 // An odd draw runs the speed-up clip at move speed x the row's ratio, an even one walks.
@@ -365,15 +339,15 @@ TEST_F(BoomerTest, BurstHurtsEveryoneOfTheOtherSideStrictlyInsideItsRange) {
     b->CheckHit();
     for (const Spot& s : spots) {
         SCOPED_TRACE(s.who);
-        const std::vector<Blast>* blasts = nullptr;
-        if (auto* p = dynamic_cast<BlastPlayer*>(s.c)) blasts = &p->blasts;
-        if (auto* n = dynamic_cast<BlastNpc*>(s.c)) blasts = &n->blasts;
-        if (auto* g = dynamic_cast<BlastGuardian*>(s.c)) blasts = &g->blasts;
-        if (auto* e = dynamic_cast<BlastEnemy*>(s.c)) blasts = &e->blasts;
-        ASSERT_TRUE(blasts);
-        ASSERT_EQ(blasts->size(), s.hit ? 1u : 0u);
+        const std::vector<TakenHit>* hits = nullptr;
+        if (auto* p = dynamic_cast<BlastPlayer*>(s.c)) hits = &p->hits;
+        if (auto* n = dynamic_cast<BlastNpc*>(s.c)) hits = &n->hits;
+        if (auto* g = dynamic_cast<BlastGuardian*>(s.c)) hits = &g->hits;
+        if (auto* e = dynamic_cast<BlastEnemy*>(s.c)) hits = &e->hits;
+        ASSERT_TRUE(hits);
+        ASSERT_EQ(hits->size(), s.hit ? 1u : 0u);
         if (!s.hit) continue;
-        const Blast& hit = blasts->front();
+        const TakenHit& hit = hits->front();
         EXPECT_FLOAT_EQ(hit.damage, b->enemy_data.damage_val);
         EXPECT_EQ(hit.weapon, nullptr);
         EXPECT_EQ(hit.attacker, b);
@@ -383,7 +357,7 @@ TEST_F(BoomerTest, BurstHurtsEveryoneOfTheOtherSideStrictlyInsideItsRange) {
     EXPECT_GT(b->enemy_data.damage_val, 0);
     // Once: the boomer is gone after its burst.
     b->CheckHit();
-    EXPECT_EQ(dynamic_cast<BlastPlayer*>(spots[0].c)->blasts.size(), 1u);
+    EXPECT_EQ(dynamic_cast<BlastPlayer*>(spots[0].c)->hits.size(), 1u);
 }
 
 TEST_F(BoomerTest, AWallBetweenTheCentroidsShieldsCompletelyAndBodiesDoNot) {
@@ -398,12 +372,12 @@ TEST_F(BoomerTest, AWallBetweenTheCentroidsShieldsCompletelyAndBodiesDoNot) {
     auto* hostile = Candidate<BlastEnemy>({1.2f, 0, 0});
     scene->Enemy_Set[91] = hostile;
     b->CheckHit();
-    EXPECT_TRUE(behind_wall->blasts.empty());
-    EXPECT_TRUE(behind_metal->blasts.empty());
-    ASSERT_EQ(past_the_wall_end->blasts.size(), 1u);
-    EXPECT_FLOAT_EQ(past_the_wall_end->blasts[0].damage, b->enemy_data.damage_val);
-    EXPECT_EQ(behind_an_enemy->blasts.size(), 1u);
-    EXPECT_TRUE(hostile->blasts.empty());
+    EXPECT_TRUE(behind_wall->hits.empty());
+    EXPECT_TRUE(behind_metal->hits.empty());
+    ASSERT_EQ(past_the_wall_end->hits.size(), 1u);
+    EXPECT_FLOAT_EQ(past_the_wall_end->hits[0].damage, b->enemy_data.damage_val);
+    EXPECT_EQ(behind_an_enemy->hits.size(), 1u);
+    EXPECT_TRUE(hostile->hits.empty());
 }
 
 // On the players' side the burst goes to the hostile enemies, bosses included, and no player,
@@ -430,12 +404,12 @@ TEST_F(BoomerTest, ConvertedBoomerHurtsHostileEnemiesOnly) {
         scene->Enemy_Enchant_Set[83] = other_converted;
 
         b->CheckHit();
-        EXPECT_EQ(enemy->blasts.size(), 1u);
-        EXPECT_EQ(boss->blasts.size(), 1u);
-        EXPECT_EQ(far_enemy->blasts.size(), 0u);
-        EXPECT_EQ(player->blasts.size(), 0u);
-        EXPECT_EQ(npc->blasts.size(), 0u);
-        EXPECT_EQ(other_converted->blasts.size(), 0u);
+        EXPECT_EQ(enemy->hits.size(), 1u);
+        EXPECT_EQ(boss->hits.size(), 1u);
+        EXPECT_EQ(far_enemy->hits.size(), 0u);
+        EXPECT_EQ(player->hits.size(), 0u);
+        EXPECT_EQ(npc->hits.size(), 0u);
+        EXPECT_EQ(other_converted->hits.size(), 0u);
         for (auto* g : {player->game_object, npc->game_object, enemy->game_object, boss->game_object,
                         far_enemy->game_object, other_converted->game_object})
             world->Destroy(g);
@@ -466,11 +440,11 @@ TEST_F(BoomerTest, BurstComesAtNinetyFivePercentOfTheClipAndLeavesNoLootOrKill) 
         StartBurst(b, player);
         EXPECT_TRUE(AnimationUtil::IsPlayingAnimation(body.Get(), "Explode01"));
         float t = 0;
-        while (player->blasts.empty() && t < 3) {
+        while (player->hits.empty() && t < 3) {
             Frame();
             t += kFrame;
         }
-        ASSERT_EQ(player->blasts.size(), 1u);
+        ASSERT_EQ(player->hits.size(), 1u);
         EXPECT_NEAR(t, kBurstDelay, kFrame + 1e-3f);
         // It turned to face the target.
         EXPECT_GT(glm::dot(b->transform->Forward(), Vector3(1, 0, 0)), 0.99f);
@@ -520,24 +494,24 @@ TEST_F(BoomerTest, HitsDuringTheClipNeitherStopNorDelayTheBurstButAKillStopsIt) 
     frozen->OnHit(1, ice, player, frozen->centroid(), {0, 0, 1});
     EXPECT_EQ(frozen->CurrentStateType(), EnemyStateType::Frozen);
 
-    size_t seen = player->blasts.size();
+    size_t seen = player->hits.size();
     int frames = 0;
-    while (player->blasts.size() < 2 && frames < 60) {
+    while (player->hits.size() < 2 && frames < 60) {
         Frame();
         ++frames;
         // Both burst in the same frame.
-        if (player->blasts.size() != seen) {
-            EXPECT_EQ(player->blasts.size(), 2u);
-            seen = player->blasts.size();
+        if (player->hits.size() != seen) {
+            EXPECT_EQ(player->hits.size(), 2u);
+            seen = player->hits.size();
         }
     }
     EXPECT_TRUE(plain->Exploded());
     EXPECT_TRUE(hit->Exploded());
     EXPECT_FALSE(killed->Exploded());
     EXPECT_FALSE(frozen->Exploded());
-    for (const Blast& b : player->blasts) EXPECT_TRUE(b.attacker == plain || b.attacker == hit);
+    for (const TakenHit& b : player->hits) EXPECT_TRUE(b.attacker == plain || b.attacker == hit);
     Run(1);
-    EXPECT_EQ(player->blasts.size(), 2u);
+    EXPECT_EQ(player->hits.size(), 2u);
 }
 
 // Shot dead first: the zombie's death with loot and a kill, the head may fly or burst (0.3 above
@@ -584,7 +558,7 @@ TEST_F(BoomerTest, ShotDeadBeforeItsBurstItDiesAsAZombieDoesWithoutABodyBreak) {
         EXPECT_FALSE(body->GetComponent<engine::Collider>() && body->GetComponent<engine::Collider>()->IsEnabled());
         Run(2.9f);
         EXPECT_TRUE(body);
-        EXPECT_TRUE(player->blasts.empty());
+        EXPECT_TRUE(player->hits.empty());
         Run(0.2f);
         EXPECT_FALSE(body);
         world->Destroy(player->game_object);
@@ -648,7 +622,7 @@ TEST_F(BoomerTest, TimedBoomerCountsThroughFreezesAndCutScenesAndBurstsTheFrameA
             Run(4 * kFrame);
             EXPECT_TRUE(t->Exploded());
         }
-        EXPECT_EQ(victim->blasts.size(), 1u);
+        EXPECT_EQ(victim->hits.size(), 1u);
         Run(0.2f);
         world->Destroy(victim->game_object);
         scene->Player_Set.clear();
@@ -667,7 +641,7 @@ TEST_F(BoomerTest, TimedBoomerBurstsEarlierWhenItsTargetComesInRange) {
     }
     EXPECT_TRUE(t->Exploded());
     EXPECT_LT(time, 3.5f);  // the rise, a target check and the clip
-    EXPECT_EQ(player->blasts.size(), 1u);
+    EXPECT_EQ(player->hits.size(), 1u);
 }
 
 // Frozen after its time ran out, the clip stops; thawed, it goes straight back to its burst.
@@ -710,7 +684,7 @@ TEST_F(BoomerTest, TimedBoomerShotDeadHidesItsPlatterAndNeverBursts) {
         EXPECT_EQ(t->CurrentStateType(), EnemyStateType::Dead);
         Run(0.2f);
         EXPECT_FALSE(body);
-        EXPECT_TRUE(player->blasts.empty());
+        EXPECT_TRUE(player->hits.empty());
         world->Destroy(player->game_object);
         scene->Player_Set.clear();
     }

@@ -3,6 +3,7 @@
 // probe kind that counts its hooks, clips made in code, and a small arena navigation mesh.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,41 @@ protected:
     std::unique_ptr<engine::NavMesh> mesh;
     GameConfig* config = nullptr;
     RecordingScene* scene = nullptr;
+};
+
+// An enemy kind whose draws come from lists (0 once a list runs out).
+template <class Base>
+class ScriptedDraws : public Base {
+public:
+    mutable std::deque<int> clip_draws, break_draws;
+    int ClipDraw() const override { return Next(clip_draws); }
+    int BreakDraw() const override { return Next(break_draws); }
+
+private:
+    static int Next(std::deque<int>& list) {
+        if (list.empty()) return 0;
+        int d = list.front();
+        list.pop_front();
+        return d;
+    }
+};
+
+// One hit a candidate took, as its OnHit was called.
+struct TakenHit {
+    float damage;
+    WeaponController* weapon;
+    ObjectController* attacker;
+    engine::Vector3 point, normal;
+};
+
+// A candidate of one of the scene's tables that only writes its hits down.
+template <class Base>
+class HitLog : public Base {
+public:
+    std::vector<TakenHit> hits;
+    void OnHit(float d, WeaponController* w, ObjectController* c, const engine::Vector3& p, const engine::Vector3& n) override {
+        hits.push_back({d, w, c, p, n});
+    }
 };
 
 } // namespace enemies_test

@@ -17,49 +17,20 @@
 
 namespace enemies_test {
 
-// A zombie whose draws come from lists (0 once a list runs out).
-class ScriptedZombie : public ZombieController {
+class ScriptedZombie : public ScriptedDraws<ZombieController> {
     ENGINE_COMPONENT(ScriptedZombie, ZombieController)
-public:
-    mutable std::deque<int> clip_draws, break_draws;
-    int ClipDraw() const override { return Next(clip_draws); }
-    int BreakDraw() const override { return Next(break_draws); }
-
-private:
-    static int Next(std::deque<int>& list) {
-        if (list.empty()) return 0;
-        int d = list.front();
-        list.pop_front();
-        return d;
-    }
 };
 
-struct Bite {
-    float damage;
-    WeaponController* weapon;
-    ObjectController* attacker;
-    engine::Vector3 point, normal;
-};
-
-// Candidates of each table that only write their bites down.
-template <class Base>
-class BiteLog : public Base {
-public:
-    std::vector<Bite> bites;
-    void OnHit(float d, WeaponController* w, ObjectController* c, const engine::Vector3& p, const engine::Vector3& n) override {
-        bites.push_back({d, w, c, p, n});
-    }
-};
-class BittenPlayer : public BiteLog<PlayerController> {
+class BittenPlayer : public HitLog<PlayerController> {
     ENGINE_COMPONENT(BittenPlayer, PlayerController)
 };
-class BittenNpc : public BiteLog<NPCController> {
+class BittenNpc : public HitLog<NPCController> {
     ENGINE_COMPONENT(BittenNpc, NPCController)
 };
-class BittenGuardian : public BiteLog<GuardianForceController> {
+class BittenGuardian : public HitLog<GuardianForceController> {
     ENGINE_COMPONENT(BittenGuardian, GuardianForceController)
 };
-class BittenEnemy : public BiteLog<ProbeEnemy> {
+class BittenEnemy : public HitLog<ProbeEnemy> {
     ENGINE_COMPONENT(BittenEnemy, ProbeEnemy)
 };
 
@@ -287,22 +258,22 @@ TEST_F(ZombieTest, BiteHurtsEveryTouchingCandidateOfTheTablesButNoHostileEnemy) 
     z->CheckHit();
     struct Expect {
         const char* who;
-        const std::vector<Bite>& bites;
+        const std::vector<TakenHit>& hits;
         ObjectController* self;
         bool bitten;
-    } expects[] = {{"near player", near_player->bites, near_player, true},
-                   {"far player", far_player->bites, far_player, false},
-                   {"player behind", behind_player->bites, behind_player, false},
-                   {"player without a collider", bare_player->bites, bare_player, false},
-                   {"npc", npc->bites, npc, true},
-                   {"guardian", guardian->bites, guardian, true},
-                   {"converted enemy", converted->bites, converted, true},
-                   {"hostile enemy", hostile->bites, hostile, false}};
+    } expects[] = {{"near player", near_player->hits, near_player, true},
+                   {"far player", far_player->hits, far_player, false},
+                   {"player behind", behind_player->hits, behind_player, false},
+                   {"player without a collider", bare_player->hits, bare_player, false},
+                   {"npc", npc->hits, npc, true},
+                   {"guardian", guardian->hits, guardian, true},
+                   {"converted enemy", converted->hits, converted, true},
+                   {"hostile enemy", hostile->hits, hostile, false}};
     for (const Expect& e : expects) {
         SCOPED_TRACE(e.who);
-        ASSERT_EQ(e.bites.size(), e.bitten ? 1u : 0u);
+        ASSERT_EQ(e.hits.size(), e.bitten ? 1u : 0u);
         if (!e.bitten) continue;
-        const Bite& b = e.bites[0];
+        const TakenHit& b = e.hits[0];
         EXPECT_FLOAT_EQ(b.damage, z->enemy_data.damage_val);
         EXPECT_EQ(b.weapon, nullptr);
         EXPECT_EQ(b.attacker, z);
@@ -334,11 +305,11 @@ TEST_F(ZombieTest, ConvertedZombieBitesHostileEnemiesOnly) {
     scene->Enemy_Enchant_Set[83] = other_converted;
 
     z->CheckHit();
-    EXPECT_EQ(enemy->bites.size(), 1u);
-    EXPECT_EQ(boss->bites.size(), 1u);
-    EXPECT_EQ(far_enemy->bites.size(), 0u);
-    EXPECT_EQ(player->bites.size(), 0u);
-    EXPECT_EQ(other_converted->bites.size(), 0u);
+    EXPECT_EQ(enemy->hits.size(), 1u);
+    EXPECT_EQ(boss->hits.size(), 1u);
+    EXPECT_EQ(far_enemy->hits.size(), 0u);
+    EXPECT_EQ(player->hits.size(), 0u);
+    EXPECT_EQ(other_converted->hits.size(), 0u);
 }
 
 // The head tries first; a burst head then tries the body, a fallen head tries the body and bleeds
