@@ -610,7 +610,12 @@ json SceneBase(const json& d, const std::string& name) {
     json pause = Panel("PausePanel");
     pause["children"] = json::array({hud_button("Resume", {-60, 0, -2}, "OnResumeButton"),
                                      hud_button("Quit", {60, 0, -2}, "OnQuitButton")});
-    controls["children"] = json::array({main, reward, failed, pause, Panel("CgPanel"),
+    // A show can be skipped, but not the boss's death show, which hides the button.
+    json cg = Ui("CgPanel", vec3(0),
+                 json::array({Comp("GameCgPanelController", {{"skip_button", {{"ref", "ZUI/ZUIControls/CgPanel/Skip"}}}}),
+                              Comp("ZUIControl")}));
+    cg["children"] = json::array({hud_button("Skip", {200, -130, -2}, "OnCgSkip")});
+    controls["children"] = json::array({main, reward, failed, pause, cg,
                                         Panel("UnlockPanel", "GameUnlockPanelController"), Panel("TutorialPanel")});
     json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
     json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));

@@ -348,7 +348,10 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
             {{"type", "Model"}, {"fields", {{"path", model_path}}}},
         });
         if (m.contains("life")) components.push_back({{"type", "RemoveTimerScript"}, {"fields", {{"life", m["life"]}}}});
+        // A thrown effect (a boss's projectile) brings its collider and its own component.
+        for (const json& c : m.value("components", json::array())) components.push_back(c);
         json templ = {{"root", {{"name", name}, {"components", components}}}};
+        if (m.contains("layer")) templ["root"]["layer"] = m["layer"];
         std::vector<OutputFile> out;
         out.push_back({model_path + ".gltf", gltf.dump() + "\n"});
         out.push_back({"Models/Enemy/" + bin_name, buf.bytes});

@@ -1,0 +1,229 @@
+// A whole FatCook boss mission, headless, on the Depot arena: the boss comes after its entrance
+// show with four times its hp, the scripted player fights it down, the death show holds the camera
+// on the boss (no skip button) until the kind ends, and the win leads to the shop. Around it: the
+// boss that cannot be made, the summon of timed boomers, the rage's hold on the player and the
+// wave loop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bosses/BossRules.h"
+#include "bosses/fatcook/FatCookController.h"
+#include "engine/core/Log.h"
+#include "player/PlayerState.h"
+#include "scene/hud/GameCgPanelController.h"
+#include "scene/missions/BossMissionController.h"
+#include "tests/scene/CleanerRun.h"
+#include "ui/ZUIButton.h"
+
+using cleaner_run::Options;
+using cleaner_run::ScriptedCleanerRun;
+using State = GameSceneController::PlayingState;
+
+namespace {
+
+// Log lines of a level seen while it lives.
+struct LogLines {
+    std::vector<std::string> lines;
+    int hook;
+    explicit LogLines(engine::LogLevel level) {
+        hook = engine::Log::AddHook([this, level](engine::LogLevel l, std::string_view text) {
+            if (l == level) lines.emplace_back(text);
+        });
+    }
+    ~LogLines() { engine::Log::RemoveHook(hook); }
+    bool Has(const std::string& part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+Options BossOptions(uint32_t seed = 3) {
+    Options o;
+    o.seed = seed;
+    o.mission_type = MissionType::Boss;
+    o.boss_type = EnemyType::E_FATCOOK;
+    o.max_frames = 20 * 60 * 30;
+    return o;
+}
+
+BossMissionController* Kind(ScriptedCleanerRun& run) {
+    return dynamic_cast<BossMissionController*>(run.Scene()->mission_controller);
+}
+
+FatCookController* Boss(ScriptedCleanerRun& run) {
+    BossMissionController* kind = Kind(run);
+    return kind ? dynamic_cast<FatCookController*>(kind->MissionBoss()) : nullptr;
+}
+
+// Frames until the boss is in, at most a minute.
+FatCookController* RunToBoss(ScriptedCleanerRun& run) {
+    for (int i = 0; i < 60 * 30 && !Boss(run) && !run.AtShop(); ++i) run.Frame();
+    return Boss(run);
+}
+
+int CountOfType(GameSceneController* scene, EnemyType type) {
+    int n = 0;
+    for (const auto& [id, enemy] : scene->Enemy_Set) n += enemy && enemy->GetEnemyType() == type;
+    return n;
+}
+
+} // namespace
+
+TEST(BossRun, AScriptedPlayerBeatsTheCookAndTheDeathShowEndsTheMission) {
+    ScriptedCleanerRun run(BossOptions());
+    ASSERT_TRUE(run.Loaded());
+    GameSceneController* scene = run.Scene();
+    EXPECT_EQ(scene->GamePlayingState, State::CG) << "a boss quest opens with its show";
+
+    FatCookController* boss = RunToBoss(run);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_TRUE(scene->enable_boss_spawn) << "the boss comes only once the show lets it";
+    EXPECT_TRUE(boss->IsBoss());
+    EXPECT_FLOAT_EQ(boss->enemy_data.cur_hp, 4 * boss->enemy_data.hp_capacity);
+    EXPECT_EQ(scene->GetBossData(), &boss->enemy_data);
+    // It stands on a boss point.
+    engine::GameObject* points = engine::GameObject::Find("Scene_Config/Boss");
+    ASSERT_NE(points, nullptr);
+    float nearest = 1e9f;
+    for (int i = 0; i < points->transform->ChildCount(); ++i)
+        nearest = std::min(nearest, glm::length(points->transform->GetChild(i)->Position() - boss->transform->Position()));
+    EXPECT_LT(nearest, 0.01f);
+
+    // The fight, until the boss enters its death.
+    engine::Handle<FatCookController> held(boss);
+    bool raged = false, held_in_rage = false;
+    int death_frame = -1;
+    while (!run.AtShop() && !run.GaveUp() && held && !held->IsDead()) {
+        run.Frame();
+        if (held && held->CurrentStateType() == EnemyStateType::HalfHp && !raged) {
+            raged = true;
+            held_in_rage = scene->is_play_cg;
+        }
+    }
+    ASSERT_TRUE(held) << "the boss object went before it died";
+    ASSERT_TRUE(held->IsDead()) << "the player never beat the boss; lost at " << run.lose_frame;
+    death_frame = run.Frames();
+    EXPECT_TRUE(raged) << "the boss rages on its way down";
+    EXPECT_TRUE(held_in_rage) << "the rage is a cut-scene";
+
+    // The death show: slow time, the camera under the boss's cg_view, no skip button.
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.3f);
+    auto* cg = dynamic_cast<GameCgPanelController*>(scene->cg_panel);
+    ASSERT_NE(cg, nullptr);
+    ASSERT_NE(cg->skip_button, nullptr);
+    EXPECT_TRUE(cg->game_object->ActiveSelf());
+    EXPECT_FALSE(cg->skip_button->game_object->ActiveSelf());
+    engine::Transform* view = held->transform->FindDeep("cg_view");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(scene->main_camera->transform->Parent(), view);
+    EXPECT_TRUE(scene->is_boss_dead);
+
+    bool time_back = false;
+    int finished_frame = -1, removed_frame = -1;
+    while (!run.AtShop() && !run.GaveUp() && (finished_frame < 0 || removed_frame < 0)) {
+        run.Frame();
+        if (!time_back && engine::Time::TimeScale() == 1) time_back = true;
+        if (finished_frame < 0 && scene->mission_controller_finished) {
+            finished_frame = run.Frames();
+            EXPECT_TRUE(time_back) << "time runs again at 30 % of the death clip, before its end";
+        }
+        if (removed_frame < 0 && !held) removed_frame = run.Frames();
+    }
+    ASSERT_GE(finished_frame, 0);
+    ASSERT_GE(removed_frame, 0);
+    EXPECT_GT(finished_frame, death_frame);
+    // The camera left the boss before the boss went: the death shake holds it for 3 s.
+    EXPECT_EQ(scene->main_camera->transform->Parent(), nullptr);
+
+    run.RunToShop();
+    ASSERT_TRUE(run.AtShop());
+    EXPECT_GE(run.win_frame, 0);
+    EXPECT_EQ(run.lose_frame, -1);
+}
+
+TEST(BossRun, WithoutABossPointTheMissionLogsAndGoesBackToTheShop) {
+    LogLines errors(engine::LogLevel::Error);
+    ScriptedCleanerRun run(BossOptions());
+    ASSERT_TRUE(run.Loaded());
+    engine::GameObject* points = engine::GameObject::Find("Scene_Config/Boss");
+    ASSERT_NE(points, nullptr);
+    // The kind collects its points at its first frame: they are gone by then.
+    while (points->transform->ChildCount() > 0) {
+        engine::GameObject* child = points->transform->GetChild(0)->game_object;
+        child->transform->SetParent(nullptr, true);
+        run.World()->Destroy(child);
+    }
+    for (int i = 0; i < 60 * 30 && !run.AtShop(); ++i) run.Frame();
+    EXPECT_TRUE(run.AtShop());
+    EXPECT_TRUE(errors.Has("no Scene_Config/Boss point")) << "logged";
+    EXPECT_FALSE(run.Scene() && run.Scene()->mission_controller_finished) << "an absent boss never finishes the kind";
+}
+
+TEST(BossRun, TheSkipLetsTheBossInAtOnceAndTheSummonBringsFourTimedBoomersAtTheGraveNearestIt) {
+    ScriptedCleanerRun run(BossOptions(9));
+    ASSERT_TRUE(run.Loaded());
+    GameSceneController* scene = run.Scene();
+    for (int i = 0; i < 10; ++i) run.Frame();
+    ASSERT_EQ(Boss(run), nullptr) << "not before the show lets it";
+    scene->StopCameraRoam();
+    run.Frame();
+    run.Frame();
+    FatCookController* boss = Boss(run);
+    ASSERT_NE(boss, nullptr) << "the skip lets the boss in";
+
+    BossMissionController* kind = Kind(run);
+    ASSERT_NE(kind, nullptr);
+    ASSERT_FALSE(kind->zombie_grave_array.empty());
+    engine::GameObject* nearest = kind->FindClosedGrave(boss->transform->Position());
+    ASSERT_NE(nearest, nullptr);
+    if (scene->player_controller) {
+        EXPECT_NE(kind->FindClosedGrave(scene->player_controller->transform->Position()), nearest)
+            << "the arena's player and boss have different nearest graves, so the test tells them apart";
+    }
+
+    // Before the rage the summon event does nothing.
+    const int before = CountOfType(scene, EnemyType::E_BOOMER_TIMER);
+    boss->SummonTimerBoomer();
+    for (int i = 0; i < 6; ++i) run.Frame();
+    EXPECT_EQ(CountOfType(scene, EnemyType::E_BOOMER_TIMER), before);
+
+    // After it: four, one frame apart, on the nearest grave's footprint.
+    ASSERT_NE(boss_rules::RageOf(*boss), nullptr);
+    boss_rules::RageOf(*boss)->IsPlayed = true;
+    const uint64_t asked = engine::Time::FrameCount();
+    boss->SummonTimerBoomer();
+    std::vector<uint64_t> registered_at;
+    for (int i = 0; i < 10; ++i) {
+        run.Frame();
+        const int n = CountOfType(scene, EnemyType::E_BOOMER_TIMER) - before;
+        while (int(registered_at.size()) < n) registered_at.push_back(engine::Time::FrameCount() - asked);
+    }
+    ASSERT_EQ(registered_at.size(), 4u);
+    for (size_t i = 1; i < registered_at.size(); ++i) EXPECT_EQ(registered_at[i] - registered_at[i - 1], 1u);
+    const engine::Vector3 grave = nearest->transform->Position(), scale = nearest->transform->LocalScale();
+    for (const auto& [id, enemy] : scene->Enemy_Set) {
+        if (!enemy || enemy->GetEnemyType() != EnemyType::E_BOOMER_TIMER) continue;
+        const engine::Vector3 at = enemy->transform->Position();
+        EXPECT_LE(std::fabs(at.x - grave.x), scale.x * 0.5f + 0.01f);
+        EXPECT_LE(std::fabs(at.z - grave.z), scale.z * 0.5f + 0.01f);
+    }
+}
+
+TEST(BossRun, FatCookSummonOutsideABossMissionOnlyWarns) {
+    LogLines warnings(engine::LogLevel::Warning);
+    Options o;
+    o.seed = 2;
+    ScriptedCleanerRun run(o);
+    ASSERT_TRUE(run.Loaded());
+    run.Frame();
+    const size_t before = run.Scene()->Enemy_Set.size();
+    run.Scene()->FatCookSummon();
+    for (int i = 0; i < 5; ++i) run.Frame();
+    EXPECT_TRUE(warnings.Has("fatcook summon disenable."));
+    EXPECT_EQ(CountOfType(run.Scene(), EnemyType::E_BOOMER_TIMER), 0);
+    (void)before;
+}
