@@ -46,6 +46,12 @@ void StopParticles(engine::GameObject* g) {
     for (auto* p : g->GetComponentsInChildren<engine::ParticleSystem>(true)) p->Stop();
 }
 
+// The aura is seen only while it plays.
+void StopAura(engine::GameObject* g) {
+    StopParticles(g);
+    if (g) g->SetActive(false);
+}
+
 void PlayParticles(engine::GameObject* g) {
     if (!g) return;
     g->SetActive(true);
@@ -135,7 +141,7 @@ void FatCookController::Init() {
     eff_miantuan = effect("miantuan_intro_01");
     eff_angry_obj = effect("crazy_boss");
     StopParticles(eff_ring.Get());
-    StopParticles(eff_angry_obj.Get());
+    StopAura(eff_angry_obj.Get());
     for (auto* g : {eff_combo1.Get(), eff_combo2.Get(), eff_summon.Get(), eff_miantuan.Get()})
         if (g) g->SetActive(false);
 
@@ -295,7 +301,7 @@ void FatCookController::OnDead(float damage, WeaponController* weapon, ObjectCon
         if (engine::World* world = game_object->GetWorld()) world->Destroy(collider);
     }
     StartCoroutine(RemoveOnTime(kRemoveDelay));
-    StopParticles(eff_angry_obj.Get());
+    StopAura(eff_angry_obj.Get());
 }
 
 void FatCookController::PlayHalfHpEffect() {

@@ -15,6 +15,7 @@
 #include "scene/missions/BossMissionController.h"
 #include "tests/scene/CleanerRun.h"
 #include "tests/support/GlWindow.h"
+#include "ui/SceneZUIMeshSprite.h"
 
 using namespace engine;
 
