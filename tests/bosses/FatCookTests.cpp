@@ -368,6 +368,11 @@ TEST_F(FatCookTest, ABallPinsAPlayerSplashesElsewhereAndPassesItsThrowerAndOther
     EXPECT_TRUE(trigger->IsTrigger());
     EXPECT_EQ(ball->EffectFreeze, "Prefabs/Effect/Miantuan_Freeze");
     EXPECT_EQ(ball->EffectOnWall, "Prefabs/Effect/Miantuan_OnWall");
+    for (const std::string* effect : {&ball->EffectFreeze, &ball->EffectOnPlayer, &ball->EffectOnWall}) {
+        engine::GameObject* copy = world->Instantiate(*effect);
+        EXPECT_TRUE(copy) << *effect;
+        if (copy) world->DestroyImmediate(copy);
+    }
 
     // Its thrower and another ball: nothing happens.
     ball->OnProjectileCollideEnter(cook->game_object);

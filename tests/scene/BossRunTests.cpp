@@ -287,3 +287,56 @@ TEST(BossRun, FatCookSummonOutsideABossMissionOnlyWarns) {
     EXPECT_EQ(CountOfType(run.Scene(), EnemyType::E_BOOMER_TIMER), 0);
     (void)before;
 }
+
+TEST(BossRun, ABossOfFiveThousandHpStartsAtTwentyThousandAndItsRageHoldsThePlayerAndTheWaves) {
+    TimedBoomerStandIn stand_in;
+    ScriptedCleanerRun run(BossOptions(11));
+    ASSERT_TRUE(run.Loaded());
+    run.hold_fire = true;
+    GameSceneController* scene = run.Scene();
+    for (int i = 0; i < 10; ++i) run.Frame();
+    const GameConfig* cfg = GameConfig::Instance();
+    ASSERT_NE(cfg, nullptr);
+    const ConfigRow<EnemyConfig>* row = cfg->EnemyConfig_Set.Find(EnemyType::E_FATCOOK);
+    ASSERT_TRUE(row && *row);
+    // The day's standard hp that gives this row 5,000.
+    scene->enemy_standard_hp = 5000 / (*row)->hp_ratio;
+    scene->StopCameraRoam();
+    FatCookController* boss = RunToBoss(run);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NEAR(boss->enemy_data.hp_capacity, 5000, 0.05f);
+    EXPECT_NEAR(boss->enemy_data.cur_hp, 20000, 0.2f);
+
+    // Waves come once the show is over; then the boss falls to half health and rages.
+    for (int i = 0; i < 30 * 30 && CountOfType(scene, EnemyType::E_ZOMBIE) + CountOfType(scene, EnemyType::E_ZOMBIE_COMMIS) == 0; ++i)
+        run.Frame();
+    ASSERT_GT(scene->Enemy_Set.size(), 1u) << "the waves began";
+    for (int i = 0; i < 30 * 30 && boss->CurrentStateType() == EnemyStateType::Show; ++i) run.Frame();
+    boss->enemy_data.cur_hp = boss->enemy_data.hp_capacity * 0.5f;
+    for (int i = 0; i < 5 * 30 && boss->CurrentStateType() != EnemyStateType::HalfHp; ++i) run.Frame();
+    ASSERT_EQ(boss->CurrentStateType(), EnemyStateType::HalfHp);
+    PlayerController* player = scene->player_controller;
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->FireStateType(), PlayerStateType::IdleShootLock) << "the player can neither move nor fire";
+    EXPECT_EQ(player->MoveStateType(), PlayerStateType::IdleLock);
+    EXPECT_TRUE(player->is_limit_move);
+    EXPECT_TRUE(scene->is_play_cg);
+    EXPECT_TRUE(boss->rage_prop);
+    // No wave spawns while the rage plays (one asked for before it may still arrive: a spawn
+    // takes four frames).
+    for (int i = 0; i < 4; ++i) run.Frame();
+    const size_t during = scene->Enemy_Set.size();
+    int held_frames = 0;
+    for (; held_frames < 30 && scene->is_play_cg; ++held_frames) {
+        run.Frame();
+        EXPECT_LE(scene->Enemy_Set.size(), during);
+    }
+    EXPECT_GE(held_frames, 20) << "the rage's cut-scene lasts the camera clip";
+
+    // Killed in the rage: the player is free at once.
+    boss->OnMissionOverDead(player, boss->centroid(), {0, -1, 0});
+    EXPECT_EQ(boss->CurrentStateType(), EnemyStateType::Dead);
+    EXPECT_TRUE(boss_rules::RagePlayed(*boss));
+    EXPECT_EQ(player->FireStateType(), PlayerStateType::IdleShoot);
+    EXPECT_EQ(player->MoveStateType(), PlayerStateType::Idle);
+}
