@@ -17,7 +17,10 @@
 #include "scene/hud/GameCgPanelController.h"
 #include "scene/missions/BossMissionController.h"
 #include "tests/scene/CleanerRun.h"
+#include "scene/hud/GameMainPanelController.h"
+#include "scene/hud/MissionInfoPanels.h"
 #include "ui/ZUIButton.h"
+#include "ui/ZUILabel.h"
 
 #include "engine/core/Fields.h"
 
@@ -44,6 +47,12 @@ using cleaner_run::ScriptedCleanerRun;
 using State = GameSceneController::PlayingState;
 
 namespace {
+
+// The boss panel's count text, or "?" without one.
+std::string BossCount(GameSceneController* scene) {
+    auto* panel = scene->game_main_panel ? dynamic_cast<MissionInfoPanelController*>(scene->game_main_panel->boss_panel) : nullptr;
+    return panel && panel->mission_content ? panel->mission_content->Text() : "?";
+}
 
 // Log lines of a level seen while it lives.
 struct LogLines {
@@ -122,6 +131,11 @@ TEST(BossRun, AScriptedPlayerBeatsTheCookAndTheDeathShowEndsTheMission) {
     ScriptedCleanerRun run(BossOptions());
     ASSERT_TRUE(run.Loaded());
     GameSceneController* scene = run.Scene();
+    // The arena's boss panel has no count label yet: the test gives it one to read.
+    auto* boss_panel = scene->game_main_panel ? dynamic_cast<MissionInfoPanelController*>(scene->game_main_panel->boss_panel) : nullptr;
+    ASSERT_NE(boss_panel, nullptr);
+    if (!boss_panel->mission_content)
+        boss_panel->mission_content = run.World()->CreateObject("BossCount")->AddComponent<ZUILabel>();
     bool saw_show = false;
     for (int i = 0; i < 60 && !saw_show; ++i) {
         run.Frame();
@@ -136,6 +150,7 @@ TEST(BossRun, AScriptedPlayerBeatsTheCookAndTheDeathShowEndsTheMission) {
     EXPECT_TRUE(boss->IsBoss());
     EXPECT_FLOAT_EQ(boss->enemy_data.cur_hp, 4 * boss->enemy_data.hp_capacity);
     EXPECT_EQ(scene->GetBossData(), &boss->enemy_data);
+    EXPECT_EQ(BossCount(scene), "0 / 1");
     // It stands on a boss point.
     engine::GameObject* points = engine::GameObject::Find("Scene_Config/Boss");
     ASSERT_NE(points, nullptr);
@@ -177,6 +192,7 @@ TEST(BossRun, AScriptedPlayerBeatsTheCookAndTheDeathShowEndsTheMission) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(scene->main_camera->transform->Parent(), view);
     EXPECT_TRUE(scene->is_boss_dead);
+    EXPECT_EQ(BossCount(scene), "1 / 1");
 
     bool time_back = false;
     int finished_frame = -1, removed_frame = -1;
@@ -228,7 +244,13 @@ TEST(BossRun, TheSkipLetsTheBossInAtOnceAndTheSummonBringsFourTimedBoomersAtTheG
     GameSceneController* scene = run.Scene();
     for (int i = 0; i < 10; ++i) run.Frame();
     ASSERT_EQ(Boss(run), nullptr) << "not before the show lets it";
-    scene->StopCameraRoam();
+    // The shipped panel's skip button, pressed the way a finger presses it.
+    auto* cg = dynamic_cast<GameCgPanelController*>(scene->cg_panel);
+    ASSERT_NE(cg, nullptr);
+    ASSERT_NE(cg->skip_button, nullptr);
+    EXPECT_TRUE(cg->skip_button->game_object->ActiveInHierarchy()) << "the opening show can be skipped";
+    cg->skip_button->PostEvent(cg->skip_button, ZUIButtonClick::CommandClick, 0, 0, {});
+    EXPECT_TRUE(scene->is_skip_cg);
     run.Frame();
     run.Frame();
     FatCookController* boss = Boss(run);
@@ -339,4 +361,20 @@ TEST(BossRun, ABossOfFiveThousandHpStartsAtTwentyThousandAndItsRageHoldsThePlaye
     EXPECT_TRUE(boss_rules::RagePlayed(*boss));
     EXPECT_EQ(player->FireStateType(), PlayerStateType::IdleShoot);
     EXPECT_EQ(player->MoveStateType(), PlayerStateType::Idle);
+}
+
+TEST(BossRun, TheCutScenePanelHidesAndShowsItsSkipButton) {
+    ScriptedCleanerRun run(BossOptions());
+    ASSERT_TRUE(run.Loaded());
+    auto* cg = dynamic_cast<GameCgPanelController*>(run.Scene()->cg_panel);
+    ASSERT_NE(cg, nullptr);
+    ASSERT_NE(cg->skip_button, nullptr);
+    cg->HideSkipButton();
+    EXPECT_FALSE(cg->skip_button->game_object->ActiveSelf());
+    cg->ShowSkipButton();
+    EXPECT_TRUE(cg->skip_button->game_object->ActiveSelf());
+    // A panel without its button does nothing.
+    cg->skip_button = nullptr;
+    cg->HideSkipButton();
+    cg->ShowSkipButton();
 }
