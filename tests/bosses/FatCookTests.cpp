@@ -258,19 +258,20 @@ TEST_F(FatCookTest, HitsAreDroppedInTheShowAndCountHatredAtZeroDamage) {
 TEST_F(FatCookTest, TheMissionBossBarShowsItsShareClampedWhileTheHpRunsOutsideIt) {
     FatCookController* cook = Spawn();
     ASSERT_TRUE(cook);
+    // The shipped bar template over the cook.
+    scene->hp_bar_ref = "Prefabs/UI/EnemyHpBar";
+    cook->CreateHpBar(Vector3(0, FatCookController::kHpBarHeight, 0));
+    ASSERT_TRUE(cook->is_hp_bar_inited);
     struct Case {
         float ratio, shown;
     } cases[] = {{4, 1}, {1, 1}, {0.25f, 0.25f}, {-0.5f, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
         cook->enemy_data.cur_hp = cook->enemy_data.hp_capacity * c.ratio;
-        cook->is_hp_bar_inited = true;  // the bar's target only; no template is needed for it
-        cook->hp_rect = nullptr;
         cook->UpdateCurHpBar();
-        // SetHpBar needs a rect to move: check the ratio it would get instead.
-        EXPECT_FLOAT_EQ(std::clamp(cook->enemy_data.cur_hp / cook->enemy_data.hp_capacity, 0.0f, 1.0f), c.shown);
+        EXPECT_FLOAT_EQ(cook->hp_target_width, cook->hp_width * c.shown);
         EXPECT_FLOAT_EQ(cook->enemy_data.cur_hp / cook->enemy_data.hp_capacity, c.ratio) << "the hp itself is unclamped";
     }
-    cook->is_hp_bar_inited = false;
 }
 
 TEST_F(FatCookTest, AThrowSendsOneBallBeforeTheRageAndThreeSpreadBallsAfter) {
