@@ -382,7 +382,6 @@ engine::Task FatCookController::ThrowMiantuan() {
     }
     const std::vector<std::string> accessory = Accessory();
     const std::string ball = accessory.size() > 2 ? accessory[2] : "";
-    thrown_balls = 0;
     engine::Handle<FatCookController> self(this);
     for (const engine::Vector3& dir : directions) {
         engine::World* world = engine::World::Current();
@@ -398,7 +397,6 @@ engine::Task FatCookController::ThrowMiantuan() {
         projectile->life = 4;
         projectile->freezeCD = avatarFreezeDuration;
         projectile->object_controller = this;
-        ++thrown_balls;
         co_await engine::NextFrame();
     }
 }

@@ -48,9 +48,6 @@ public:
     engine::Handle<engine::GameObject> rage_prop;
     std::string stone_ani1, stone_ani2;
 
-    // The balls of the last throw, in throw order (for the throw's callers and tests).
-    int thrown_balls = 0;
-
     engine::Vector3 centroid() const override;
     void OnHit(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
                const engine::Vector3& hit_normal) override;
