@@ -448,3 +448,53 @@ TEST_F(FatCookTest, SkillsBecomeAvailableOnlyAfterTheirFirstCoolDown) {
 
 } // namespace
 } // namespace bosses_test
+
+namespace bosses_test {
+namespace {
+
+// Wind-up to 90 %, the loop for combo_time, the end clip to 90 %, then the rest: only then Idle.
+TEST_F(FatCookTest, TheComboRunsItsFourStepsBeforeItEnds) {
+    UseArena();
+    FatCookController* cook = SpawnStanding();
+    ASSERT_TRUE(cook);
+    HitPlayer* player = Player({0, 0, 4});
+    cook->target_player = player;
+    auto* combo = dynamic_cast<FatCookCombo*>(cook->SKILL_ATTACK_COMBO_STATE);
+    ASSERT_NE(combo, nullptr);
+    const float windup = boss_rules::ClipLength(cook->game_object, "Skill01_01");
+    const float end = boss_rules::ClipLength(cook->game_object, "Skill01_03");
+    ASSERT_GT(windup, 0);
+    ASSERT_GT(end, 0);
+    cook->SetState(cook->SKILL_ATTACK_COMBO_STATE);
+    const double start = engine::Time::ScaledTime();
+    std::vector<int> steps;
+    while (cook->CurrentStateType() == EnemyStateType::FatCook_Combo && engine::Time::ScaledTime() - start < 20) {
+        if (steps.empty() || steps.back() != combo->skill_stpe) steps.push_back(combo->skill_stpe);
+        Frame();
+    }
+    const double lasted = engine::Time::ScaledTime() - start;
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3}));
+    const double least = 0.9 * windup + combo->combo_time + 0.9 * end + combo->combo_rest_time;
+    EXPECT_GE(lasted, least - 0.05);
+    EXPECT_LE(lasted, least + 0.3);
+}
+
+TEST_F(FatCookTest, ABallFliesStraightAtItsSpeedWithoutFalling) {
+    FatCookController* cook = SpawnStanding();
+    ASSERT_TRUE(cook);
+    engine::GameObject* g = world->Instantiate(cook->Accessory()[2], Vector3(40, 5, 40), Quaternion(1, 0, 0, 0));
+    auto* ball = g ? g->GetComponent<MiantuanProjectile>() : nullptr;
+    ASSERT_NE(ball, nullptr);
+    ball->launch_dir = glm::normalize(Vector3(1, 0.2f, 0));
+    ball->fly_speed = 10;
+    ball->life = 4;
+    Frame();
+    const Vector3 from = ball->transform->Position();
+    Run(1.0f);
+    const Vector3 moved = ball->transform->Position() - from;
+    EXPECT_NEAR(glm::length(moved), 10, 0.05f);
+    EXPECT_GT(glm::dot(glm::normalize(moved), ball->launch_dir), 0.9999f);
+}
+
+} // namespace
+} // namespace bosses_test
