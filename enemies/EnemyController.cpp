@@ -997,7 +997,10 @@ void EnemyController::UpdateHpBar() {
 }
 
 void EnemyController::UpdateCurHpBar() {
-    if (is_hp_bar_inited && enemy_data.hp_capacity > 0) SetHpBar(enemy_data.cur_hp / enemy_data.hp_capacity);
+    // A mission boss starts above its capacity and a killing hit goes below 0: the bar shows the
+    // ratio within its frame.
+    if (is_hp_bar_inited && enemy_data.hp_capacity > 0)
+        SetHpBar(std::clamp(enemy_data.cur_hp / enemy_data.hp_capacity, 0.0f, 1.0f));
 }
 
 void EnemyController::ShowHpbar() {

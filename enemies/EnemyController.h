@@ -300,13 +300,13 @@ protected:
     // A descendant by path, or none.
     engine::GameObject* Find(const std::string& path) const;
     bool dead_ = false;
+    // A hit's hatred: a new attacker starts at 1, then the damage is added.
+    void HitHatred(ObjectController* attacker, float damage);
 
 private:
     // Enters an actor in the hatred table at `start` when it has no live entry.
     float& HateEntryOf(ObjectController* actor, float start);
     bool HateAlive(ObjectController* key) const;
-    // A hit's hatred: a new attacker starts at 1, then the damage is added.
-    void HitHatred(ObjectController* attacker, float damage);
     // Tells the room a target change (room master only).
     void SendTargetChange();
 

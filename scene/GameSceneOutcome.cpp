@@ -20,6 +20,7 @@
 #include "player/ShooterGameCamera.h"
 #include "scene/GameSceneController.h"
 #include "scene/QuestInfo.h"
+#include "scene/hud/GameCgPanelController.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/hud/GameRebirthPanelController.h"
 #include "scene/hud/GameRewardPanelController.h"
@@ -366,6 +367,8 @@ void GameSceneController::OnBossMissionOver() {
     CleanSceneEnemy();
     HidePanels();
     if (cg_panel) cg_panel->Show();
+    // The death show cannot be skipped.
+    if (auto* cg = dynamic_cast<GameCgPanelController*>(cg_panel)) cg->HideSkipButton();
 }
 
 void GameSceneController::OnBossDeadOver() {

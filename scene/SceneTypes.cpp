@@ -10,6 +10,8 @@
 #include "scene/GameSceneController.h"
 #include "scene/NPCController.h"
 #include "scene/SceneAwake.h"
+#include "bosses/BossTypes.h"
+#include "scene/hud/GameCgPanelController.h"
 #include "scene/hud/GameFailedPanelController.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/hud/GameMsgBoxController.h"
@@ -18,6 +20,7 @@
 #include "scene/hud/GameUnlockPanelController.h"
 #include "scene/hud/GameZUIEvent.h"
 #include "scene/hud/MissionInfoPanels.h"
+#include "scene/missions/BossMissionController.h"
 #include "scene/missions/CleanerMissionController.h"
 #include "scene/missions/MissionController.h"
 #include "scene/roam/RoamTypes.h"
@@ -47,6 +50,11 @@ void RegisterSceneTypes() {
     MissionTimeKillPanelController::StaticType();
     CleanerMissionController::StaticType();
     CleanerMissionController::Register();
+    BossMissionController::StaticType();
+    BossMissionController::Register();
+    GameCgPanelController::StaticType();
+    // The bosses come with the boss kind.
+    RegisterBossTypes();
     // The opening shows are scene data.
     RegisterRoamTypes();
     // The arena's boxes are scene data.

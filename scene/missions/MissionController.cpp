@@ -174,7 +174,7 @@ engine::Task MissionController::RunWaves(WaveLoop loop) {
                 for (int i = 0; i < line.Count(); ++i) {
                     while ((scene = GameSceneController::Instance()) && int(scene->Enemy_Set.size()) >= MISSION_ENEMY_LIMIT)
                         co_await engine::WaitSeconds(1);
-                    while (HoldSpawning()) co_await engine::NextFrame();
+                    while (HoldSpawning()) co_await engine::WaitSeconds(1);
                     if (stopped_in_wave()) break;
                     if (nest) {
                         const int pick = engine::Random::Range(0, int(zombie_nest_array.size()));

@@ -77,7 +77,8 @@ public:
     };
     // Runs waves until the stop test holds at the top of a pass, then returns.
     engine::Task RunWaves(WaveLoop loop);
-    // A kind's own hold before each spawn (the Boss kind waits out its cut-scenes).
+    // A kind's own hold before each spawn, looked at again every second (the Boss kind waits out
+    // its cut-scenes).
     virtual bool HoldSpawning() const { return false; }
 
     // The component a kind is built from, by mission type. Only registered kinds are made: a scene

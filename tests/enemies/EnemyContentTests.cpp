@@ -71,7 +71,13 @@ const std::vector<KindContent>& Kinds() {
          {"Bip01/Bip01 Pelvis/Bip01 Spine/Bip01 Spine1/Bip01 Neck/Dummy Head00",
           "Bip01/Bip01 Pelvis/Bip01 Spine/Bip01 Spine1/Bip01 Neck/Bip01 R Clavicle/Bip01 R UpperArm/Bip01 R Forearm/"
           "Bip01 R Hand/Bip01 Prop1",
-          "Zombie_FatCook_H_Scart_Skin", "cg_view"}},
+          // The skirt hangs under the neck dummy, the throwing hand holds the throw effect.
+          "Bip01/Bip01 Pelvis/Bip01 Spine/Bip01 Spine1/Bip01 Neck/Dummy Head00/Zombie_FatCook_H_Scart_Skin",
+          "Bip01/Bip01 Pelvis/Bip01 Spine/Bip01 Spine1/Bip01 Neck/Bip01 L Clavicle/Bip01 L UpperArm/Bip01 L Forearm/"
+          "Bip01 L Hand/miantuan_intro_01",
+          "Bip01/Bip01 Pelvis/Bip01 Spine/Bip01 Spine1/Bip01 Neck/Bip01 R Clavicle/Bip01 R UpperArm/Bip01 R Forearm/"
+          "Bip01 R Hand/fatcook_skill01_ring_01",
+          "cg_view", "crazy_boss", "light_01", "light_04", "fatcook_skill02_04"}},
         {"Haoke_A", kHaokeClips,
          {"Dummy03/Dummy02/Bip01/Bip01 Pelvis/Bip01 Spine/Bip01 Spine1/Dummy_Head_P/Bip01 Neck/Bip01 L Clavicle/"
           "Bip01 L UpperArm/Bip01 L Forearm/Bip01 L Hand",
@@ -132,6 +138,12 @@ TEST_F(EnemyContentTest, EveryKindOfTheShippedTableSpawnsFromItsTemplateWithWhat
             EXPECT_TRUE(s && s->Length() > 0) << clip;
         }
         for (const char* path : kind.children) EXPECT_TRUE(g->transform->Find(path)) << path;
+        // Every extra template the kind is given resolves.
+        for (const std::string& extra : e->Accessory()) {
+            engine::GameObject* copy = world->Instantiate(extra);
+            EXPECT_TRUE(copy) << extra;
+            if (copy) world->DestroyImmediate(copy);
+        }
         for (const char* common : {"love_gun_buff", "shadow", "Ice_Skin", "Ice_Skin_Broken", "Ice_Body_Broken"})
             EXPECT_TRUE(g->transform->Find(common)) << common;
         auto* agent = g->GetComponent<engine::NavMeshAgent>();

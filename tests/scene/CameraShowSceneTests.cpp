@@ -29,6 +29,7 @@
 #include "scene/roam/CameraRoam.h"
 #include "scene/roam/Path.h"
 #include "scene/roam/RoamEvents.h"
+#include "scene/missions/BossMissionController.h"
 #include "tests/scene/MissionTestWorld.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIPanelController.h"
@@ -331,7 +332,7 @@ protected:
         ASSERT_NE(profile, nullptr);
     }
     void TearDown() override {
-        MissionController::RegisterKind(MissionType::Boss, {}); // a stand-in boss kind stays in its test
+        BossMissionController::Register(); // a stand-in boss kind stays in its test
         mission_test::CloseMissionWorld(world);
     }
     void Load(MissionType type, bool roam) {
@@ -458,7 +459,9 @@ TEST_F(ShippedShow, ABossShowEndsWithTheCameraOnTheEntranceAnchorAndTheBossRelea
 }
 
 TEST_F(ShippedShow, ASkippedBossShowReleasesTheBossAndEndsASecondLaterWithNoEntrance) {
-    mission_test::StandInKinds stand_ins;
+    MissionController::RegisterKind(MissionType::Boss, [](engine::GameObject* owner) -> MissionController* {
+        return owner->AddComponent<StandInBossKind>();
+    });
     Load(MissionType::Boss, false);
     Tick(Frames(1));
     engine::Transform* parent = Camera()->Parent();

@@ -59,6 +59,9 @@ struct Options {
     int crystals = 30;
     // Frames after which the run gives up (twenty minutes of game time).
     int max_frames = 20 * 60 * 30;
+    // The quest's kind; a Boss quest fights boss_type and opens with its show.
+    MissionType mission_type = MissionType::Cleaner;
+    EnemyType boss_type = EnemyType::E_FATCOOK;
 };
 
 // What one frame left behind. Floats are compared bit for bit: a run is the same or it is not.
@@ -126,7 +129,8 @@ public:
         profile_->statistics_url.clear();
         auto quest = std::make_shared<QuestInfo>();
         quest->scene_name = options.scene;
-        quest->mission_type = MissionType::Cleaner;
+        quest->mission_type = options.mission_type;
+        quest->boss_type = options.boss_type;
         quest->mission_day_type = options.day_type;
         quest->camera_roam_enable = false;
         profile_->cur_quest_info = quest;

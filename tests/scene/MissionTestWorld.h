@@ -39,7 +39,7 @@ inline std::unique_ptr<engine::World> OpenMissionWorld(const std::string& save_n
 class StandInKinds {
 public:
     static constexpr MissionType kUnbuilt[] = {MissionType::Time_ALive, MissionType::Npc_Resources,
-                                               MissionType::Npc_Convoy, MissionType::Boss, MissionType::Tutorial};
+                                               MissionType::Npc_Convoy, MissionType::Tutorial};
     StandInKinds() {
         for (MissionType type : kUnbuilt)
             MissionController::RegisterKind(type, [](engine::GameObject* owner) -> MissionController* {

@@ -802,7 +802,12 @@ json SceneBase(const json& d, const std::string& name) {
                                                      {"culling_mask", ~(1 << 8)},
                                                      {"rect", json::array({0.25, 0.15, 0.5, 0.7})}})});
     stage["children"] = json::array({Obj("ObjPos", {0, 0.2f, 0}), Obj("EffPos", {0, 0.2f, 0}), render_camera});
-    controls["children"] = json::array({main, reward, failed, pause, Panel("CgPanel"), unlock, Panel("TutorialPanel")});
+    // A show can be skipped, but not the boss's death show, which hides the button.
+    json cg = Ui("CgPanel", vec3(0),
+                 json::array({Comp("GameCgPanelController", {{"skip_button", {{"ref", "ZUI/ZUIControls/CgPanel/Skip"}}}}),
+                              Comp("ZUIControl")}));
+    cg["children"] = json::array({hud_button("Skip", {200, -130, -2}, "OnCgSkip", "SKIP")});
+    controls["children"] = json::array({main, reward, failed, pause, cg, unlock, Panel("TutorialPanel")});
     json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
     json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));
     // The HUD's own atlas: control icons, crosshair arms, stars, currencies, weapons, result art.

@@ -54,6 +54,8 @@ struct Node {
     vec3 position{0};
     int mesh = -1;  // skinned to the bones when set, unless rigid
     bool rigid = false;
+    bool turned = false;  // a view point that faces its own way (Euler degrees)
+    vec3 euler{0};
 };
 
 // A sampled pose: Euler degrees per bone name, the offset of the moving root and of any other
@@ -244,9 +246,13 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     json skins = json::array({{{"name", name}, {"joints", joint_list}, {"skeleton", 0},
                                {"inverseBindMatrices", buf.Add(ibm, "MAT4", 16)}}});
     for (const json& c : m.value("children", json::array())) {
-        // [bone or "" for the root, child name, position]
+        // [bone or "" for the root, child name, position, turn]
         Node n{c.at(1).get<std::string>(), bone(c.at(0).get<std::string>())};
         if (c.size() > 2) n.position = Vec(c.at(2), name) * scale;
+        if (c.size() > 3) {
+            n.turned = true;
+            n.euler = Vec(c.at(3), name);
+        }
         nodes.push_back(n);
         by_name.emplace(n.name, int(nodes.size() - 1));
     }
@@ -328,6 +334,10 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
 
     json roots = json::array();
     const json gnodes = parts::NodeTree(nodes, &Node::position, &roots, [&](int i, json& n) {
+        if (nodes[size_t(i)].turned) {
+            const quat q = Mirror(Euler(nodes[size_t(i)].euler));
+            n["rotation"] = {q.x, q.y, q.z, q.w};
+        }
         if (nodes[size_t(i)].mesh >= 0) {
             n["mesh"] = nodes[size_t(i)].mesh;
             if (!nodes[size_t(i)].rigid) n["skin"] = 0;
@@ -348,7 +358,10 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
             {{"type", "Model"}, {"fields", {{"path", model_path}}}},
         });
         if (m.contains("life")) components.push_back({{"type", "RemoveTimerScript"}, {"fields", {{"life", m["life"]}}}});
+        // A thrown effect (a boss's projectile) brings its collider and its own component.
+        for (const json& c : m.value("components", json::array())) components.push_back(c);
         json templ = {{"root", {{"name", name}, {"components", components}}}};
+        if (m.contains("layer")) templ["root"]["layer"] = m["layer"];
         std::vector<OutputFile> out;
         out.push_back({model_path + ".gltf", gltf.dump() + "\n"});
         out.push_back({"Models/Enemy/" + bin_name, buf.bytes});

@@ -30,6 +30,12 @@ TEST(LayerMatrixTest, ShippedFileNamesTheGameLayers) {
     constexpr int kMines = 19;
     EXPECT_FALSE(m.Collides(PLAYER, kMines));
     EXPECT_TRUE(m.Collides(ENEMY, kMines));
+    // A boss's spread of dough balls leaves one hand together: they must not stop each other,
+    // while each still meets the player, the floor and the player's shots.
+    constexpr int ENEMY_PROJECTILE = 15;
+    EXPECT_FALSE(m.Collides(ENEMY_PROJECTILE, ENEMY_PROJECTILE));
+    for (int other : {PLAYER, FLOOR, WALL, ENEMY, PLAYER_PROJECTILE})
+        EXPECT_TRUE(m.Collides(ENEMY_PROJECTILE, other)) << other;
     EXPECT_TRUE(m.Collides(ENEMY, FLOOR));
     EXPECT_FALSE(m.Collides(UI_OBJECT, PLAYER));
     EXPECT_FALSE(m.Collides(UI_OBJECT, UI_OBJECT));
