@@ -155,6 +155,7 @@ TEST_F(FatCookTest, ARowWithoutExtraValuesKeepsTheDefaultsAndLogsEachKey) {
     auto row = std::make_shared<EnemyConfig>(*config->EnemyConfig_Set.Find(EnemyType::E_FATCOOK)->get());
     row->Ex_conf.reset();
     config->EnemyConfig_Set.Set(EnemyType::E_FATCOOK, row);
+    testing_support::ExpectLogError missing("in the enemy row of FatCook");
     LogLines errors(engine::LogLevel::Error);
     FatCookController* cook = Spawn();
     ASSERT_TRUE(cook);

@@ -16,6 +16,7 @@
 #include "player/PlayerState.h"
 #include "scene/hud/GameCgPanelController.h"
 #include "scene/missions/BossMissionController.h"
+#include "tests/support/TestSupport.h"
 #include "tests/scene/CleanerRun.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/hud/MissionInfoPanels.h"
@@ -127,6 +128,7 @@ int CountOfType(GameSceneController* scene, EnemyType type) {
 
 TEST(BossRun, AScriptedPlayerBeatsTheCookAndTheDeathShowEndsTheMission) {
     TimedBoomerStandIn stand_in;
+    testing_support::ExpectLogError no_loading("no scene named Loading");
     LogLines errors(engine::LogLevel::Error);
     ScriptedCleanerRun run(BossOptions());
     ASSERT_TRUE(run.Loaded());
@@ -219,6 +221,8 @@ TEST(BossRun, AScriptedPlayerBeatsTheCookAndTheDeathShowEndsTheMission) {
 }
 
 TEST(BossRun, WithoutABossPointTheMissionLogsAndGoesBackToTheShop) {
+    testing_support::ExpectLogError no_point("no Scene_Config/Boss point");
+    testing_support::ExpectLogError no_loading("no scene named Loading");
     LogLines errors(engine::LogLevel::Error);
     ScriptedCleanerRun run(BossOptions());
     ASSERT_TRUE(run.Loaded());
