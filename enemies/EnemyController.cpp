@@ -592,14 +592,7 @@ void EnemyController::OnHit(float damage, WeaponController* weapon, ObjectContro
         CountKill(enemy_data.enemy_type);
         OnDead(damage, weapon, controller, hit_point, hit_normal);
         SetState(DEAD_STATE);
-        if (damage > 0 && InRoom()) {
-            NetDataArray data;
-            data.AddShort(static_cast<int16_t>(enemy_id));
-            data.AddFloat(damage);
-            NetDataObject message;
-            message.PutDataArray("enemyDead", std::move(data));
-            SendToRoom(std::move(message));
-        }
+        if (damage > 0) SendEnemyDead(damage);
     } else if (ice) {
         frozenTime = FreezeLength(weapon);
         StopClips(game_object);
@@ -802,6 +795,16 @@ std::vector<engine::Handle<ObjectController>> EnemyController::Opponents(
         for (auto& [id, enemy] : scene->Enemy_Enchant_Set) consider(enemy);
     }
     return out;
+}
+
+void EnemyController::SendEnemyDead(float damage) {
+    if (!InRoom()) return;
+    NetDataArray data;
+    data.AddShort(static_cast<int16_t>(enemy_id));
+    data.AddFloat(damage);
+    NetDataObject message;
+    message.PutDataArray("enemyDead", std::move(data));
+    SendToRoom(std::move(message));
 }
 
 void EnemyController::ConvertToPlayersSide() {

@@ -281,6 +281,8 @@ public:
     virtual int BreakDraw() const;
 
 protected:
+    // Tells the room a kill of this device's (nothing outside a room).
+    void SendEnemyDead(float damage);
     // Whether a hit that neither kills nor freezes stops what the enemy is doing for its hurt clip.
     virtual bool HitInterrupts() const { return true; }
     // 0..99.

@@ -278,14 +278,7 @@ void FatCookController::OnHit(float damage, WeaponController*, ObjectController*
             if (scene) scene->UpdateEnemyDeathInfo(enemy_data.enemy_type, 1);
             OnDead(damage, nullptr, controller, hit_point, hit_normal);
             SetState(DEAD_STATE);
-            if (InRoom()) {
-                NetDataArray data;
-                data.AddShort(static_cast<int16_t>(enemy_id));
-                data.AddFloat(damage);
-                NetDataObject message;
-                message.PutDataArray("enemyDead", std::move(data));
-                SendToRoom(std::move(message));
-            }
+            SendEnemyDead(damage);
         }
     }
     CreateInjuredBloodEff(hit_point, hit_normal);

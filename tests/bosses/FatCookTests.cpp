@@ -42,23 +42,6 @@ namespace {
 using engine::Quaternion;
 using engine::Vector3;
 
-// Log lines of a level seen while it lives.
-struct LogLines {
-    std::vector<std::string> lines;
-    int hook;
-    explicit LogLines(engine::LogLevel level) {
-        hook = engine::Log::AddHook([this, level](engine::LogLevel l, std::string_view text) {
-            if (l == level) lines.emplace_back(text);
-        });
-    }
-    ~LogLines() { engine::Log::RemoveHook(hook); }
-    int Count(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-};
-
 class FatCookTest : public enemies_test::EnemyWorld {
 protected:
     void SetUp() override {
@@ -112,10 +95,8 @@ protected:
 };
 
 TEST_F(FatCookTest, SetUpFindsTheShippedPartsAndReadsTheRow) {
-    LogLines errors(engine::LogLevel::Error);
-    FatCookController* cook = Spawn();
+    FatCookController* cook = Spawn(); // the log watcher fails the test on any error of the set-up
     ASSERT_TRUE(cook);
-    EXPECT_EQ(errors.lines, std::vector<std::string>{});
     EXPECT_EQ(cook->CurrentStateType(), EnemyStateType::Show);
     EXPECT_TRUE(cook->attackCollider);
     EXPECT_TRUE(cook->miantuanHand);
@@ -156,10 +137,9 @@ TEST_F(FatCookTest, ARowWithoutExtraValuesKeepsTheDefaultsAndLogsEachKey) {
     row->Ex_conf.reset();
     config->EnemyConfig_Set.Set(EnemyType::E_FATCOOK, row);
     testing_support::ExpectLogError missing("in the enemy row of FatCook");
-    LogLines errors(engine::LogLevel::Error);
     FatCookController* cook = Spawn();
     ASSERT_TRUE(cook);
-    EXPECT_EQ(errors.Count("in the enemy row of FatCook"), 10);
+    EXPECT_EQ(missing.Count(), 10);
     EXPECT_FLOAT_EQ(cook->combo_viewRange, 5);
     EXPECT_FLOAT_EQ(cook->miantuan_viewRange, 7);
     EXPECT_FLOAT_EQ(cook->avatarFreezeDuration, 180);

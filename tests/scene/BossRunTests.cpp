@@ -55,36 +55,6 @@ std::string BossCount(GameSceneController* scene) {
     return panel && panel->mission_content ? panel->mission_content->Text() : "?";
 }
 
-// Log lines of a level seen while it lives.
-struct LogLines {
-    std::vector<std::string> lines;
-    int hook;
-    explicit LogLines(engine::LogLevel level) {
-        hook = engine::Log::AddHook([this, level](engine::LogLevel l, std::string_view text) {
-            if (l == level) lines.emplace_back(text);
-        });
-    }
-    ~LogLines() { engine::Log::RemoveHook(hook); }
-    bool Has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    // Without what a headless run on this machine always reports: no statistics server, no
-    // loading scene and no win music to load.
-    std::vector<std::string> OfTheMission() const {
-        static const char* harness[] = {"wwwClient", "OnRequestError", "SoundEvent/MusicWin", "no scene named Loading",
-                                        "no loading screen to go on to"};
-        std::vector<std::string> out;
-        for (const auto& l : lines) {
-            bool known = false;
-            for (const char* h : harness) known = known || l.find(h) != std::string::npos;
-            if (!known) out.push_back(l);
-        }
-        return out;
-    }
-};
-
 // The timed boomer's stand-in for the test's life.
 struct TimedBoomerStandIn {
     TimedBoomerStandIn() {
@@ -129,7 +99,6 @@ int CountOfType(GameSceneController* scene, EnemyType type) {
 TEST(BossRun, AScriptedPlayerBeatsTheCookAndTheDeathShowEndsTheMission) {
     TimedBoomerStandIn stand_in;
     testing_support::ExpectLogError no_loading("no scene named Loading");
-    LogLines errors(engine::LogLevel::Error);
     ScriptedCleanerRun run(BossOptions());
     ASSERT_TRUE(run.Loaded());
     GameSceneController* scene = run.Scene();
@@ -217,13 +186,11 @@ TEST(BossRun, AScriptedPlayerBeatsTheCookAndTheDeathShowEndsTheMission) {
     ASSERT_TRUE(run.AtShop());
     EXPECT_GE(run.win_frame, 0);
     EXPECT_EQ(run.lose_frame, -1);
-    EXPECT_EQ(errors.OfTheMission(), std::vector<std::string>{});
 }
 
 TEST(BossRun, WithoutABossPointTheMissionLogsAndGoesBackToTheShop) {
     testing_support::ExpectLogError no_point("no Scene_Config/Boss point");
     testing_support::ExpectLogError no_loading("no scene named Loading");
-    LogLines errors(engine::LogLevel::Error);
     ScriptedCleanerRun run(BossOptions());
     ASSERT_TRUE(run.Loaded());
     engine::GameObject* points = engine::GameObject::Find("Scene_Config/Boss");
@@ -236,13 +203,11 @@ TEST(BossRun, WithoutABossPointTheMissionLogsAndGoesBackToTheShop) {
     }
     for (int i = 0; i < 60 * 30 && !run.AtShop(); ++i) run.Frame();
     EXPECT_TRUE(run.AtShop());
-    EXPECT_TRUE(errors.Has("no Scene_Config/Boss point")) << "logged";
     EXPECT_FALSE(run.Scene() && run.Scene()->mission_controller_finished) << "an absent boss never finishes the kind";
 }
 
 TEST(BossRun, TheSkipLetsTheBossInAtOnceAndTheSummonBringsFourTimedBoomersAtTheGraveNearestIt) {
     TimedBoomerStandIn stand_in;
-    LogLines errors(engine::LogLevel::Error);
     ScriptedCleanerRun run(BossOptions(9));
     ASSERT_TRUE(run.Loaded());
     GameSceneController* scene = run.Scene();
@@ -296,11 +261,10 @@ TEST(BossRun, TheSkipLetsTheBossInAtOnceAndTheSummonBringsFourTimedBoomersAtTheG
         EXPECT_LE(std::fabs(at.x - grave.x), scale.x * 0.5f + 0.01f);
         EXPECT_LE(std::fabs(at.z - grave.z), scale.z * 0.5f + 0.01f);
     }
-    EXPECT_EQ(errors.OfTheMission(), std::vector<std::string>{});
 }
 
 TEST(BossRun, FatCookSummonOutsideABossMissionOnlyWarns) {
-    LogLines warnings(engine::LogLevel::Warning);
+    engine::LogCapture log;
     Options o;
     o.seed = 2;
     ScriptedCleanerRun run(o);
@@ -309,7 +273,7 @@ TEST(BossRun, FatCookSummonOutsideABossMissionOnlyWarns) {
     const size_t before = run.Scene()->Enemy_Set.size();
     run.Scene()->FatCookSummon();
     for (int i = 0; i < 5; ++i) run.Frame();
-    EXPECT_TRUE(warnings.Has("fatcook summon disenable."));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "fatcook summon disenable."));
     EXPECT_EQ(CountOfType(run.Scene(), EnemyType::E_BOOMER_TIMER), 0);
     (void)before;
 }
