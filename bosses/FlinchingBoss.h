@@ -36,9 +36,10 @@ public:
 
     static constexpr float kRemoveDelay = 3;
 
-protected:
     // The hurt clip of a flinch for a draw of 0..99.
     virtual std::string HurtClip(int draw) { return ANI_INJURED; }
+
+protected:
     // 0..99.
     virtual int HurtDraw() const;
     // The roar and the aura as every raging boss plays them, and the roar stopped after.

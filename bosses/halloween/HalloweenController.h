@@ -50,7 +50,5 @@ public:
     void OnReplicationCast();
     void PlayGroundStone();
     void HideGroundStone();
-
-protected:
     std::string HurtClip(int draw) override;
 };

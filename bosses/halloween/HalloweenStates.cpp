@@ -34,14 +34,18 @@ void HalloweenWindSword::OnEnterState() {
     EnterWindSword(halloween);
 }
 
-void HalloweenWindSword::DoStateLogic(float) { WindSwordStep(halloween); }
+void HalloweenWindSword::DoStateLogic(float) {
+    if (halloween) WindSwordStep(halloween);
+}
 
 void HalloweenWindSwordSub::OnEnterState() {
     if (!halloween) halloween = static_cast<HalloweenSubController*>(m_enemy);
     EnterWindSword(halloween);
 }
 
-void HalloweenWindSwordSub::DoStateLogic(float) { WindSwordStep(halloween); }
+void HalloweenWindSwordSub::DoStateLogic(float) {
+    if (halloween) WindSwordStep(halloween);
+}
 
 void HalloweenReplication::OnEnterState() {
     if (!halloween) halloween = static_cast<HalloweenController*>(m_enemy);
@@ -52,6 +56,6 @@ void HalloweenReplication::OnEnterState() {
 }
 
 void HalloweenReplication::DoStateLogic(float) {
-    if (AnimationUtil::IsAnimationPlayedPercentage(halloween->game_object, halloween->ANI_REPLICATION_01, 1.0f))
+    if (halloween && AnimationUtil::IsAnimationPlayedPercentage(halloween->game_object, halloween->ANI_REPLICATION_01, 1.0f))
         halloween->SetState(halloween->IDLE_STATE);
 }

@@ -43,8 +43,9 @@ public:
     // The end of the life span: loot paid, no count, no message.
     void OnTimeDead();
 
-protected:
     std::string HurtClip(int draw) override;
+
+protected:
     // The first clock, 0..interval both ends included.
     virtual float FirstWindSwordClock() const;
 };

@@ -106,7 +106,6 @@ public:
     void StopWeaponClips();
     void PlayWeaponClip();
 
-protected:
     // 0 and 1 pick the two hurt clips; 2 keeps the one played last.
     std::string HurtClip(int draw) override;
 

@@ -38,6 +38,7 @@ void SharkRush::OnEnterState() {
 }
 
 void SharkRush::DoStateLogic(float deltaTime) {
+    if (!shark) return;
     FaceWhileStill(shark);
     switch (skill_stpe) {
     case 0:
@@ -83,7 +84,9 @@ void SharkRush::DoStateLogic(float deltaTime) {
     }
 }
 
-void SharkRush::OnExitState() { shark->OnSharkRushEnd(); }
+void SharkRush::OnExitState() {
+    if (shark) shark->OnSharkRushEnd();
+}
 
 void SharkMissile::OnEnterState() {
     if (!shark) shark = static_cast<SharkController*>(m_enemy);
@@ -94,11 +97,14 @@ void SharkMissile::OnEnterState() {
 }
 
 void SharkMissile::DoStateLogic(float) {
+    if (!shark) return;
     FaceWhileStill(shark);
     if (Played(shark, shark->ANI_MISSILE, 1.0f)) shark->SetState(shark->IDLE_STATE);
 }
 
-void SharkMissile::OnExitState() { shark->StopWeaponClips(); }
+void SharkMissile::OnExitState() {
+    if (shark) shark->StopWeaponClips();
+}
 
 void SharkDive::OnEnterState() {
     if (!shark) {
@@ -113,6 +119,7 @@ void SharkDive::OnEnterState() {
 }
 
 void SharkDive::DoStateLogic(float deltaTime) {
+    if (!shark) return;
     FaceWhileStill(shark);
     switch (skill_stpe) {
     case 0:
@@ -145,4 +152,6 @@ void SharkDive::DoStateLogic(float deltaTime) {
     }
 }
 
-void SharkDive::OnExitState() { shark->OnSharkDiveEnd(); }
+void SharkDive::OnExitState() {
+    if (shark) shark->OnSharkDiveEnd();
+}
