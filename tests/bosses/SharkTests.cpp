@@ -93,6 +93,20 @@ TEST_F(SharkTest, SetUpFindsTheShippedPartsAndReadsTheRow) {
     EXPECT_TRUE(shark->shark_fish->ActiveSelf());
 }
 
+// The attack event launches a missile in the throw and a pulse in the rush and the dive: only the
+// throw clip may carry one, or a skill would strike twice.
+TEST_F(SharkTest, OnlyTheThrowClipCarriesAnAttackEvent) {
+    auto* shark = Spawn<SharkController>(EnemyType::E_SHARK);
+    ASSERT_TRUE(shark);
+    auto* anim = shark->GetComponent<engine::Animation>();
+    ASSERT_NE(anim, nullptr);
+    std::vector<std::string> with_attack;
+    for (const auto& state : anim->States())
+        for (const engine::AnimationEvent& e : state->Events())
+            if (e.function == "OnAttack") with_attack.push_back(state->Name());
+    EXPECT_EQ(with_attack, std::vector<std::string>{shark->ANI_MISSILE});
+}
+
 // On purpose: the set-up logs one error per key the row lacks (sixteen lines "no ... in the enemy row").
 TEST_F(SharkTest, ARowWithoutExtraValuesKeepsTheDefaultsAndLogsEachKey) {
     auto row = std::make_shared<EnemyConfig>(*config->EnemyConfig_Set.Find(EnemyType::E_SHARK)->get());
@@ -569,6 +583,7 @@ TEST_F(SharkTest, TheRageRoarsOnceTheAuraStaysAndADeathCountsTheShark) {
     EXPECT_FLOAT_EQ(shark->enemy_data.cur_hp, dead_hp) << "a hit on the dead is dropped";
     Run(2.8f);
     EXPECT_TRUE(held);
+    EXPECT_FALSE(shark->shark_fish->ActiveSelf()) << "the death clip drops the weapon";
     Run(0.4f);
     EXPECT_FALSE(held) << "removed 3 s after its death";
 }
