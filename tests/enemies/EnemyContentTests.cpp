@@ -88,15 +88,15 @@ const std::vector<KindContent>& Kinds() {
          {"Dummy01", "cg_view"}},
         {"Halloween", {"Zombie_Hook_Demon_Idle01", "Zombie_Hook_Demon_Run01", "Zombie_Hook_Demon_Attack02_01",
                        "Zombie_Hook_Demon_Bellow01", "Zombie_Hook_Demon_Death01", "Zombie_Hook_Demon_Show02"},
-         {"cg_view"}},
+         {"cg_view", "crazy_boss", "fatcook_houjiao"}},
         {"HalloweenSub", {"Zombie_Hook_Demon_Idle01", "Zombie_Hook_Demon_Run01", "Zombie_Hook_Demon_Attack02_02",
                           "Zombie_Hook_Demon_Death01"},
          {}},
         {"Shark", {"Zombie_Guter_Trennung_Idle01", "Zombie_Guter_Trennung_Forward01", "Zombie_Guter_Trennung_Attack02_04",
-                   "Zombie_Guter_Trennung_Weapon_Attack01", "Zombie_Guter_Trennung_Show02"},
+                   "Zombie_Guter_Trennung_Attack01", "Zombie_Guter_Trennung_Show02"},
          {"Dummy_All/Bip01/Bip01 Pelvis/Bip01 Spine/Bip01 Spine1/Bip01 Neck/Bip01 R Clavicle/Bip01 R UpperArm/"
           "Bip01 R Forearm/Bip01 R Hand/Bip01 Prop1/Zombie_Guter_Trennung_Weapon_Skin",
-          "Fin", "water", "smoke_04", "smoke_02", "cg_view"}},
+          "Fin", "water", "smoke_04", "smoke_02", "cg_view", "crazy_boss", "fatcook_houjiao"}},
     };
     return kinds;
 }

@@ -370,9 +370,12 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     }
     const json body = m.at("body");
     const float radius = body.at("radius").get<float>() * scale, height = body.at("height").get<float>() * scale;
+    json model_fields = {{"path", model_path}};
+    // Clips a part plays on its own (a held weapon's), handed to that part's clip player.
+    if (m.contains("clip_owners")) model_fields["clip_owners"] = m["clip_owners"];
     json components = json::array({
         {{"type", "Animation"}, {"fields", {{"clip", idle}, {"play_automatically", false}, {"clips", setups}}}},
-        {{"type", "Model"}, {"fields", {{"path", model_path}}}},
+        {{"type", "Model"}, {"fields", model_fields}},
     });
     if (m.value("flying", false)) {
         // Crows fly on their own: no agent, a body without gravity and a trigger while alive.
