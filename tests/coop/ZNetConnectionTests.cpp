@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/core/GameObject.h"
@@ -107,6 +108,21 @@ TEST_F(Holder, DroppingTheLastShareInsideThePumpIsSafe) {
     }
     EXPECT_TRUE(watch.expired()) << "released once its pump returned";
     EXPECT_FALSE(ZNetConnection::IsInitialized());
+}
+
+} // namespace
+
+namespace {
+
+// A listener that throws fails alone: the rest of its chain runs and nothing leaves the pump.
+TEST(ListenerFailure, StaysInsideTheDispatch) {
+    auto net = std::make_shared<ZNetRecorder>();
+    int after = 0;
+    net->AddEventListener(ZNetEventSystem::CONNECTION, [](const ZNetEventData&) { throw std::runtime_error("listener broke"); });
+    net->AddEventListener(ZNetEventSystem::CONNECTION, [&](const ZNetEventData&) { ++after; });
+    testing_support::ExpectLogError logged("listener broke");
+    EXPECT_NO_THROW(net->Dispatcher().DispatchEvent(1, uint16_t(ZNetEventSystem::CONNECTION), nullptr));
+    EXPECT_EQ(after, 1);
 }
 
 } // namespace

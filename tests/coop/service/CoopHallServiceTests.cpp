@@ -189,8 +189,10 @@ TEST_F(HallScreen, ComingBackLogsInAgainWithoutANewConnect) {
     ASSERT_TRUE(OpenHall());
     const ZNetObjectPtr first = ZNetConnection::Connection();
     server->ClearReceived();
+    ZNetConnection::IsServer = true;  // a former master comes back
     ASSERT_TRUE(world->LoadScene("UICoopHall"));
     ASSERT_TRUE(TickUntil([&] { return Hall()->logged_in; }));
+    EXPECT_FALSE(ZNetConnection::IsServer) << "the hall resets it";
     EXPECT_EQ(ZNetConnection::Connection(), first) << "the held connection, taken over";
     EXPECT_EQ(server->SessionCount(), 1);
     int logins = 0;
