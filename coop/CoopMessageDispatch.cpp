@@ -65,11 +65,14 @@ bool CoopMessageDispatch::MakeTeammate(const ZNetUser& user) {
 void CoopMessageDispatch::OnObjectMessage(const ZNetEventData& data) {
     const ZNetUserPtr user = data.GetUser("user");
     if (!user) return;  // not a member of this room
-    const NetDataObject message = data.GetObject("message");
+    // Read in place: the event's message is not copied per listener.
+    auto it = data.data.find("message");
+    const NetDataObject* message = it != data.data.end() ? std::get_if<NetDataObject>(&it->second) : nullptr;
+    if (!message) return;
     try {
         if (IsMe(*user)) return;  // our own broadcast coming back
         if (!hooks_.HasTeammate(*user) && !MakeTeammate(*user)) return;  // lost: no AvatarData yet
-        Handle(message, *user);
+        Handle(*message, *user);
     } catch (const std::exception& e) {
         engine::Log::Error("coop message from ", user->Id(), " failed: ", e.what());
     }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "coop/CoopMessageDispatch.h"
+#include "coop/SceneCoopHooks.h"
+#include "player/EnemyActor.h"
 #include "net/ZNetDecoders.h"
 #include "scene/GameSceneController.h"
 #include "tests/coop/CoopTestSupport.h"
@@ -259,6 +261,67 @@ TEST_F(CoopConfigTest, DefaultCountersAreTheScenesAndOnlyGoForward) {
     EXPECT_EQ(scene->GetCurWoodBoxIndex(), 3);
     EXPECT_EQ(scene->GetCurGameItemIndex(), 12);
     EXPECT_EQ(scene->EnemyIndex(), 8) << "this peer, once master, numbers on from there";
+}
+
+} // namespace
+
+namespace {
+
+// An enemy as the scene's tables hold it; no scene object.
+class TableEnemy : public EnemyActor {
+public:
+    bool boss = false, dead = false;
+    bool IsBoss() const override { return boss; }
+    EnemyType GetEnemyType() const override { return EnemyType::E_FATCOOK; }
+    void RemoveTargetFromHateSet(ObjectController*) override {}
+    void OnChaisawInjuredResease(ObjectController*) override {}
+    bool IsDead() const override { return dead; }
+};
+
+// The scene's registries answer the dispatch's questions, so a duplicate announcement leaves the
+// held object alone.
+TEST_F(CoopConfigTest, TheScenesTablesAnswerTheHooks) {
+    engine::GameObject* o = world->CreateObject("Scene");
+    o->SetActive(false);
+    GameSceneController* scene = o->AddComponent<GameSceneController>();
+    scene->run_mission = false;
+    o->SetActive(true);
+    TableEnemy zombie, cook, converted;
+    cook.boss = true;
+    scene->Enemy_Set[3] = &zombie;
+    scene->Enemy_Enchant_Set[5] = &converted;
+    scene->game_item_set[9] = nullptr;
+    SceneCoopHooks hooks;
+    EXPECT_TRUE(hooks.EnemyRegistered(3));
+    EXPECT_TRUE(hooks.EnemyRegistered(5)) << "a converted enemy is held too";
+    EXPECT_FALSE(hooks.EnemyRegistered(4));
+    EXPECT_TRUE(hooks.ItemRegistered(9));
+    EXPECT_FALSE(hooks.ItemRegistered(8));
+    EXPECT_FALSE(hooks.BossExists());
+    scene->Enemy_Set[7] = &cook;
+    EXPECT_TRUE(hooks.BossExists());
+    cook.dead = true;
+    EXPECT_FALSE(hooks.BossExists()) << "a dead boss makes room for none other: the mission ends with it";
+
+    auto net = coop_test::JoinedRecorder(2);
+    auto master = coop_test::Member(net->CurRoom(), 2, "master");
+    scene->Player_Set[*master] = nullptr;
+    EXPECT_FALSE(hooks.HasTeammate(*master)) << "an entry without its replica is no teammate";
+    // The driver makes the replica; here it only says it did.
+    struct WithMates : SceneCoopHooks {
+        bool CreateTeammate(const ZNetUser&, const AvatarVar&) override { return true; }
+    } mates;
+    CoopMessageDispatch dispatch(net, mates);
+    testing_support::ExpectLogError refused("registered already");
+    ZNetEventData data;
+    data.Put("user", master);
+    data.Put("message", WriteSpawnEnemy({EnemyType::E_ZOMBIE, 3, {}, {}}));
+    master->SetVariable(ZNetUserVarType::AvatarData, WriteAvatarData(Avatar("master")));
+    dispatch.OnObjectMessage(data);
+    EXPECT_EQ(scene->Enemy_Set.at(3), &zombie) << "the registered enemy stays";
+    EXPECT_EQ(dispatch.handled, 0);
+    scene->Enemy_Set.clear();
+    scene->Enemy_Enchant_Set.clear();
 }
 
 } // namespace
