@@ -174,6 +174,29 @@ TEST_F(RoomScreen, ANewMasterMovesToSlotZeroAndOfAPrivateRoomGetsTheStartButton)
     ASSERT_TRUE(TickUntil([&] { return StartShown(); }));
 }
 
+TEST_F(RoomScreen, ANewMasterOfAPublicRoomStartsOnTheNextQualifyingUpdate) {
+    Peer owner, a, b, c;
+    ASSERT_TRUE(owner.Login(server->Port(), "owner"));
+    ASSERT_TRUE(owner.Create("", 8001, "0"));
+    owner.Publish("owner");
+    ASSERT_TRUE(EnterRoomOf(owner));
+    ASSERT_TRUE(PeerJoins(a, "a", true, {&owner}));
+    ASSERT_TRUE(PeerJoins(b, "b", true, {&owner, &a}));
+    EXPECT_FALSE(ZNetConnection::IsServer);
+    Tick(5);
+    EXPECT_FALSE(Room()->auto_started) << "four ready, but we are not the master";
+
+    owner.net->Send(LeaveRoomRequest());
+    ASSERT_TRUE(TickUntil([&] { return ZNetConnection::IsServer && SlotOf(MyId()) == 0; }, {&owner, &a, &b}));
+    EXPECT_FALSE(StartShown()) << "no start button in a public room";
+    EXPECT_FALSE(Room()->auto_started) << "three members now";
+
+    testing_support::ExpectLogError no_loading("no scene named Loading");
+    ASSERT_TRUE(PeerJoins(c, "c", true, {&a, &b}));
+    ASSERT_TRUE(TickUntil([&] { return Room()->leaving_to == "Loading"; }, {&a, &b, &c}));
+    EXPECT_TRUE(Room()->auto_started);
+}
+
 TEST_F(RoomScreen, ARoomOfNoKnownBossIsLeft) {
     Peer owner;
     ASSERT_TRUE(owner.Login(server->Port(), "owner"));
