@@ -197,6 +197,19 @@ TEST_F(RoomScreen, ANewMasterOfAPublicRoomStartsOnTheNextQualifyingUpdate) {
     EXPECT_TRUE(Room()->auto_started);
 }
 
+TEST_F(RoomScreen, LeavingReturnsToTheHallOnTheHeldConnection) {
+    Peer other;
+    ASSERT_TRUE(EnterOwnRoom(1, true));
+    ASSERT_TRUE(PeerJoins(other, "other"));
+    const ZNetObjectPtr held = ZNetConnection::Connection();
+    Room()->OnBackButton(Click());
+    ASSERT_TRUE(TickUntil([&] { return Scene() == "UICoopHall" && Hall() && Hall()->logged_in; }, {&other}));
+    EXPECT_EQ(ZNetConnection::Connection(), held) << "kept, and logged in again without a new connect";
+    EXPECT_FALSE(ZNetConnection::IsServer) << "the hall resets the former master";
+    ASSERT_TRUE(other.PumpUntil([&] { return other.net->CurRoom()->UserCount() == 1; }));
+    EXPECT_EQ(other.net->CurRoom()->RoomMasterID(), other.net->Myself().Id()) << "the server handed the room on";
+}
+
 TEST_F(RoomScreen, ARoomOfNoKnownBossIsLeft) {
     Peer owner;
     ASSERT_TRUE(owner.Login(server->Port(), "owner"));
