@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "coop/CoopTypes.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
@@ -13,6 +14,7 @@ void RegisterGameTypes() {
     RegisterMissionSceneTypes();
     RegisterFrontendTypes();
     RegisterAvatarTypes();
+    RegisterCoopTypes();
 }
 
 bool WindowFrame(engine::sdl::SdlWindow& window, engine::World& world, float dt) {

@@ -2,6 +2,7 @@
 // The base of every enemy and boss: its data, its state machine stepped once per frame, its
 // target and hatred, its damage intake and the navigation switches over its ControllerNavPath.
 // The kinds override the virtual operations they need.
+#include "coop/ZNetConnection.h"
 #include <functional>
 #include <map>
 #include <memory>
@@ -81,7 +82,7 @@ public:
     bool is_enchant = false;
     engine::Handle<engine::GameObject> neck_blood_obj, enchant_buff_obj, ice_skin_obj, ice_skin_broken_obj,
         ice_body_broken_obj;
-    ZNetObject* znetObj = nullptr;  // the room connection in coop play, none in single play
+    ZNetObjectPtr znetObj;    // the room connection in coop play, none in single play
     float frozenTime = 0;
     bool is_ice_dead = false;
     float tem_speed = 0;

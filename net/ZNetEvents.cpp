@@ -1,5 +1,7 @@
 #include "net/ZNetEvents.h"
 
+#include <exception>
+
 #include "net/Packet.h"
 #include "net/ZNetDecoders.h"
 #include "net/ZNetObject.h"
@@ -66,6 +68,13 @@ void ZEventDispatcher::DispatchEvent(uint16_t protocol, uint16_t command, const 
     const std::shared_ptr<bool> alive = target_->AliveToken();
     for (const EventListenerDelegate& listener : chain) {
         if (!*alive) return;  // a listener released the connection
-        listener(data);
+        // A listener's failure is its own: the rest of the chain and the pump go on.
+        try {
+            listener(data);
+        } catch (const std::exception& e) {
+            engine::Log::Error("ZNetObject: a listener of ", protocol, "/", command, " failed: ", e.what());
+        } catch (...) {
+            engine::Log::Error("ZNetObject: a listener of ", protocol, "/", command, " failed");
+        }
     }
 }

@@ -312,6 +312,7 @@ void ZNetObject::SystemClose() {
 }
 
 void ZNetObject::Pump(float elapsed) {
+    const std::shared_ptr<ZNetObject> self = weak_from_this().lock();
     const std::shared_ptr<bool> alive = alive_;
     FlushWorkerLog();
     Event event;

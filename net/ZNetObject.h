@@ -40,7 +40,7 @@ public:
     virtual void AddEventListener(ZNetEventRoom id, EventListenerDelegate listener) = 0;
 };
 
-class ZNetObject : public ZDispatchable {
+class ZNetObject : public ZDispatchable, public std::enable_shared_from_this<ZNetObject> {
 public:
     // The game clock in seconds; the engine's scaled game time unless a test steps its own.
     using Clock = std::function<double()>;
@@ -78,6 +78,8 @@ public:
     void Send(const ZNetRequest* request);
     void Send(const ZNetRequest& request) { Send(&request); }
     void SendPacket(ZNetSdk::BinaryProtocol::Packet packet);
+    // A connection held by a shared handle keeps itself alive until its pump returns, so a
+    // listener may drop the last handle meanwhile.
     void Pump(float elapsed);
     void Close();
 

@@ -2,6 +2,7 @@
 // A pick-up item lying in the mission: the local player collects it by walking into it. The
 // item tells the player what was taken, shows the pick-up effect and goes; in a coop mission
 // the room master numbers each item and every peer keeps its copy in step.
+#include "coop/ZNetConnection.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ class GameItemController : public engine::Component, public engine::CollisionLis
 public:
     ItemType item_type = ItemType::None;
     int coop_id = -1;                 // the same on every peer; -1 outside coop and until numbered
-    ZNetObject* znetObj = nullptr;    // kept in a coop mission
+    ZNetObjectPtr znetObj;      // kept in a coop mission
 
     void Start() override;
     void OnDestroy() override;

@@ -2,6 +2,7 @@
 // The local player's actor: its move and fire machines, the weapon in hand, its skills and
 // its registration with the mission scene; in a coop game it publishes its avatar and state
 // types to the other peers.
+#include "coop/ZNetConnection.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -108,7 +109,7 @@ public:
     float combo_update_rate = 0.25f;
     bool is_limit_move = false;
     std::map<std::string, std::unique_ptr<SkillController>> skill_set;
-    ZNetObject* znetObj = nullptr;
+    ZNetObjectPtr znetObj;
     std::map<PlayerStateType, PlayerState*> player_state_set;
     engine::Handle<engine::GameObject> cur_guardian_obj;
     bool is_coop_dead = false;

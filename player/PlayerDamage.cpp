@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "audio/ObjectPool.h"
+#include "coop/CoopMessages.h"
 #include "data/AvatarData.h"
 #include "data/GameConfig.h"
 #include "engine/core/GameObject.h"
@@ -30,10 +31,10 @@ void SetShader(engine::Renderer* renderer, const std::string& name) {
 
 void PlayerController::BroadcastHp(const char* key) {
     if (!CoopSendable() || !avatar_data) return;
-    NetDataObject o;
-    o.PutFloatArray(key, {avatar_data->cur_hp, avatar_data->hp_capacity});
-    BroadcastMessageRequest request(std::move(o));
-    znetObj->Send(&request);
+    // [FLOAT hp, FLOAT capacity]: an array of two floats, not a float array.
+    const std::optional<coop_message::Key> k = coop_message::KeyFromName(key);
+    if (!k) return;
+    coop_message::Broadcast(znetObj, coop_message::WriteHp(*k, {avatar_data->cur_hp, avatar_data->hp_capacity}));
 }
 
 void PlayerController::OnHit(float damage, WeaponController* weapon, ObjectController* controller,

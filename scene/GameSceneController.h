@@ -111,6 +111,9 @@ public:
     void SetWoodBoxIndex(int value) { woodbox_index = value; }
     int GameItemIndex() { return game_item_index++; }
     void SetGameItemIndex(int value) { game_item_index = value; }
+    // Read by the coop messages, which move the counters past an announced id.
+    int GetCurWoodBoxIndex() const { return woodbox_index; }
+    int GetCurGameItemIndex() const { return game_item_index; }
 
     // The line-of-sight test of every actor: true when the segment hits level geometry.
     static bool CheckBlockBetween(const engine::Vector3& a, const engine::Vector3& b) {

@@ -130,7 +130,7 @@ void IonCannonController::CheckHit(PlayerController* player) {
         RPGController::Release(*this, player, muzzle, "shell", kShellSpeed, kShellLife, explode_radius);
     if (!launch.projectile) return;
     last_shell_ = launch.projectile;
-    RPGController::BroadcastAimPoint(znetObj, "ionFire", launch.aim.point);
+    RPGController::BroadcastAimPoint(znetObj.get(), "ionFire", launch.aim.point);
 }
 
 engine::GameObject* IonProjectile::BlastPool(const GameSceneController& scene) const { return scene.boom_ion_pool.Get(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The ion cannon: a shoulder launcher built like the rocket launcher, with a body of three parts
 // shown and hidden together, its launch smoke at the start of the shot and its own ion blast.
+#include "coop/ZNetConnection.h"
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
     bool fireable = false;                             // a shot waits for its attack frame
     engine::Handle<engine::GameObject> fire_smoke_obj; // under the muzzle
     float explode_radius = 0;
-    ZNetObject* znetObj = nullptr;
+    ZNetObjectPtr znetObj;
     // The visible parts; each part once, however often the clips are set.
     std::vector<engine::Handle<engine::GameObject>> rend_obj_list;
 

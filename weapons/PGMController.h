@@ -2,6 +2,7 @@
 // The guided missile launcher. Holding fire locks targets inside the HUD's lock rectangle, one
 // enemy (and a nearer box) per tick, each with a marker; releasing fire launches one homing
 // missile at each live lock as far as the clip goes, and drops every lock.
+#include "coop/ZNetConnection.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ public:
     float auto_lock_time_interval = 0.4f;
     std::vector<LockEntry> auto_lock_target_dir; // in lock order
     float explode_radius = 0;
-    ZNetObject* znetObj = nullptr;
+    ZNetObjectPtr znetObj;
 
     void Awake() override;
     void Start() override;

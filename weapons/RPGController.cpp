@@ -193,7 +193,7 @@ void RPGController::CheckHit(PlayerController* player) {
     const Launch launch = Release(*this, player, muzzle, "rocket", kRocketSpeed, kRocketLife, explode_radius);
     if (!launch.projectile) return;
     last_rocket_ = launch.projectile;
-    BroadcastAimPoint(znetObj, "rpgFire", launch.aim.point);
+    BroadcastAimPoint(znetObj.get(), "rpgFire", launch.aim.point);
 }
 
 RPGController::Launch RPGController::Release(WeaponController& weapon, PlayerController* player,

@@ -4,6 +4,7 @@
 // contact. The other launchers share its crosshair aim and release (CrosshairAim, Release), its
 // clips and the explosion (RPGProjectile::OnProjectileCollideEnter), which the grenades, ion
 // shells and guided missiles inherit, each with its own blast pool.
+#include "coop/ZNetConnection.h"
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -28,7 +29,7 @@ public:
     engine::Handle<engine::GameObject> fire_line_obj; // under the muzzle, never played
     engine::Handle<engine::GameObject> fire_smoke_obj;
     float explode_radius = 0;
-    ZNetObject* znetObj = nullptr;
+    ZNetObjectPtr znetObj;
 
     // Where a launcher shot goes: the point under the crosshair (the first thing the crosshair
     // ray meets within kAimDistance, else the point at that distance) and the launch direction

@@ -2,6 +2,7 @@
 // The allies a skill summons (actor kind GuardianForce): a small state machine of their own, a
 // place in the scene's guardian registry while they stand, and a timed removal that also wipes
 // them from every enemy's hatred.
+#include "coop/ZNetConnection.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,7 +154,7 @@ public:
     std::string broken_eff_ref;
     float cur_taunt_time = 0;
     float hp = 0;
-    ZNetObject* znetObj = nullptr;
+    ZNetObjectPtr znetObj;
     float dmg_range = 3;
 
     void Update() override;

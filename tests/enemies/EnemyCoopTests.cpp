@@ -72,7 +72,7 @@ protected:
         profile = world->CreateObject("GameData")->AddComponent<GameData>();
         profile->statistics_url.clear();
         profile->cur_game_type = GamePlayType::Coop;
-        ZNetConnection::SetConnection(&net);
+        ZNetConnection::SetConnection(ZNetObjectPtr(ZNetObjectPtr(), &net));  // the fixture owns it
         ZNetConnection::IsServer = false;
         MakeHitWeapons(*world);
         me = AddPlayer({0, 0, 50}, kMe);

@@ -4,6 +4,7 @@
 
 #include "audio/ObjectPool.h"
 #include "audio/ZAudioController.h"
+#include "coop/CoopMessages.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
 #include "enemies/WoodBoxController.h"
@@ -30,6 +31,14 @@ const NetDataObject* LastWithKey(const ZNetRecorder& net, const std::string& key
     for (const auto* r : net.Sent<BroadcastMessageRequest>())
         if (r->data.ContainsKey(key)) found = &r->data;
     return found;
+}
+
+// The hp pair of a "playerInjured", "playerRecover" or "playerRebirth": the array of two FLOATs a
+// teammate reads (a FLOAT_ARRAY would be refused there); empty when the reader refuses it.
+std::vector<float> HpPair(const NetDataObject* message, const std::string& key) {
+    if (!message) return {};
+    const auto hp = coop_message::ReadHp(*message, *coop_message::KeyFromName(key));
+    return hp ? std::vector<float>{hp->hp, hp->capacity} : std::vector<float>{};
 }
 
 void AddComboRows(GameConfig* config) {
@@ -89,7 +98,7 @@ TEST(PlayerDamage, ZeroDamageContactRefreshesTheBarWithoutInjuredMessage) {
 
     w.Hit(20);
     ASSERT_EQ(SentKeys(w.net), std::vector<std::string>{"playerInjured"});
-    EXPECT_EQ(LastWithKey(w.net, "playerInjured")->GetFloatArray("playerInjured"), (std::vector<float>{180, 200}));
+    EXPECT_EQ(HpPair(LastWithKey(w.net, "playerInjured"), "playerInjured"), (std::vector<float>{180, 200}));
 }
 
 TEST(PlayerDamage, GatedHitsChangeNothing) {
@@ -134,7 +143,7 @@ TEST(PlayerDamage, KillingBlowInCoopSendsInjuredThenDeadAndLeavesHateSets) {
         EXPECT_FLOAT_EQ(w.scene->hud.hp, 0);
         if (coop) {
             EXPECT_EQ(SentKeys(w.net), (std::vector<std::string>{"playerInjured", "playerDead"}));
-            EXPECT_EQ(LastWithKey(w.net, "playerInjured")->GetFloatArray("playerInjured"),
+            EXPECT_EQ(HpPair(LastWithKey(w.net, "playerInjured"), "playerInjured"),
                       (std::vector<float>{-300, 200}));
             EXPECT_EQ(LastWithKey(w.net, "playerDead")->GetUtfString("playerDead"), "0");
             EXPECT_EQ(enemy->hate_set.count(w.player), 0u);
@@ -202,7 +211,7 @@ TEST(PlayerDamage, RebirthRestoresHealthAndProtectsForTheConfiguredTime) {
     EXPECT_EQ(w.Move(), PlayerStateType::Idle);
     EXPECT_TRUE(w.player->is_rebirth_buff);
     EXPECT_EQ(SentKeys(w.net), std::vector<std::string>{"playerRebirth"});
-    EXPECT_EQ(LastWithKey(w.net, "playerRebirth")->GetFloatArray("playerRebirth"), (std::vector<float>{200, 200}));
+    EXPECT_EQ(HpPair(LastWithKey(w.net, "playerRebirth"), "playerRebirth"), (std::vector<float>{200, 200}));
     auto* flash = body->GetComponent<ShaderColorFlash>();
     ASSERT_NE(flash, nullptr);
     EXPECT_TRUE(flash->enable_flash);
@@ -227,6 +236,7 @@ TEST(PlayerDamage, RecoverClampsAndAnnounces) {
     EXPECT_FLOAT_EQ(w.avatar->cur_hp, 200);
     EXPECT_FLOAT_EQ(w.scene->hud.hp, 1);
     EXPECT_EQ(SentKeys(w.net), (std::vector<std::string>{"playerRecover", "playerRecover"}));
+    EXPECT_EQ(HpPair(LastWithKey(w.net, "playerRecover"), "playerRecover"), (std::vector<float>{200, 200}));
 }
 
 // Combo ---------------------------------------------------------------------------------------

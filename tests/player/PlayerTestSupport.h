@@ -110,7 +110,7 @@ public:
         profile->statistics_url.clear();
         profile->NickName = "Tester";
         profile->cur_game_type = o.coop ? GamePlayType::Coop : GamePlayType::Normal;
-        if (o.connection) ZNetConnection::SetConnection(&net);
+        if (o.connection) ZNetConnection::SetConnection(ZNetObjectPtr(ZNetObjectPtr(), &net));  // the fixture owns it
 
         auto row = std::make_shared<AvatarConfig>();
         row->avatar_name = "Human";

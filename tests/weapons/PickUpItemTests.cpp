@@ -185,7 +185,7 @@ TEST_F(PickUpItemTest, APeerOtherThanTheMasterNumbersNothing) {
     Start({.coop = true, .connection = true}, false);
     GameItemController* item = Drop(ItemType::Gold);
     EXPECT_EQ(item->coop_id, -1);
-    EXPECT_EQ(item->znetObj, &w->world.net) << "the connection is kept";
+    EXPECT_EQ(item->znetObj.get(), &w->world.net) << "the connection is kept";
     EXPECT_TRUE(Sent("GameItemId").empty());
     EXPECT_TRUE(Table().empty());
 }

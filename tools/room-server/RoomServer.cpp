@@ -84,6 +84,7 @@ struct Session {
     int seat = -1;
     std::map<uint16_t, std::vector<uint8_t>> vars;
     bool stalled = false;
+    bool echo = false;  // its broadcasts come back to it
     bool closed = false;
     struct Write { std::vector<uint8_t> bytes; int delay_ms = 0; };
     std::deque<Write> outbox;
@@ -532,7 +533,7 @@ struct RoomServer::State {
             BufferWriter w;
             w.PushUInt16(uint16_t(s->user_id));
             PushBlock(w, block);
-            return ToMembers(*room, CMD::room_msg_notify, w, s->user_id);  // never back to its sender
+            return ToMembers(*room, CMD::room_msg_notify, w, s->echo ? -1 : s->user_id);  // back to its sender only by the knob
         }
         case CMD::room_lock_req:
         case CMD::room_unlock_req: {
@@ -734,6 +735,10 @@ void RoomServer::Inject(Fault fault, int user_id) {
 
 void RoomServer::SetStalled(int user_id, bool stalled) {
     if (state_) state_->OnSession(user_id, [stalled](const SessionPtr& session) { session->stalled = stalled; });
+}
+
+void RoomServer::SetEcho(int user_id, bool echo) {
+    if (state_) state_->OnSession(user_id, [echo](const SessionPtr& session) { session->echo = echo; });
 }
 
 void RoomServer::SendRaw(int user_id, std::vector<std::vector<uint8_t>> writes) {

@@ -65,6 +65,8 @@ public:
     // Knobs act on the client logged in as `user_id`, and are in force when they return.
     void Inject(Fault fault, int user_id);
     void SetStalled(int user_id, bool stalled);
+    // A broadcast of that client comes back to it as well, as a server that echoes would do.
+    void SetEcho(int user_id, bool echo);
     // Writes bytes as they are, one write per element, 30 ms apart.
     void SendRaw(int user_id, std::vector<std::vector<uint8_t>> writes);
     // Builds a frame as the server sends it: header, body compressed from 256 bytes, first 8

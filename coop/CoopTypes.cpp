@@ -1,0 +1,17 @@
+#include "coop/CoopTypes.h"
+
+#include "coop/UICoopHallController.h"
+#include "coop/UICoopRoomController.h"
+#include "coop/ZNetConnection.h"
+
+void RegisterCoopTypes() {
+    ZNetConnection::StaticType();
+    UICoopHallController::StaticType();
+    UICoopBossItem::StaticType();
+    CoopBossInfo::StaticType();
+    AutoMatchButton::StaticType();
+    UICoopPanelController::StaticType();
+    UISearchRoomPanelController::StaticType();
+    UICoopRoomController::StaticType();
+    CoopRoomUserItem::StaticType();
+}
