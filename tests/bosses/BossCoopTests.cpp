@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         BossWorld::SetUp();
         GameData::Instance()->cur_game_type = GamePlayType::Coop;
-        ZNetConnection::SetConnection(&net);
+        ZNetConnection::SetConnection(ZNetObjectPtr(ZNetObjectPtr(), &net));
         ZNetConnection::IsServer = true;
     }
     void TearDown() override {
