@@ -454,11 +454,13 @@ void HaokeController::OnStartJump() {
 }
 
 void HaokeController::OnStopJump() {
-    if (nav_pather) nav_pather->PlayNavMeshAgent();
     if (auto* body = GetComponent<engine::Rigidbody>()) {
+        // The leap's speed is not kept for the next one: kicks start from rest.
+        body->SetVelocity(engine::Vector3(0));
         body->SetUseGravity(false);
         body->SetIsKinematic(true);
     }
+    if (nav_pather) nav_pather->PlayNavMeshAgent();
 }
 
 void HaokeController::OnHaokeTankReady() {

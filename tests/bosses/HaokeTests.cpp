@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/bosses/ChargeBossSupport.h"
+#include "weapons/WeaponAim.h"
 
 namespace charge_boss_test {
 namespace {
@@ -338,6 +339,33 @@ TEST_F(HaokeTest, TheShippedBodyTriggerReachesAPlayerAheadOfHim) {
     Frame();
     ASSERT_EQ(player->hits.size(), 1u);
     EXPECT_FLOAT_EQ(player->hits[0].damage, h->enemy_data.damage_val * h->tank_dmg_ratio);
+}
+
+// The charge triggers stand round the bodies, but a player's bullet passes them to the boss.
+TEST_F(HaokeTest, BulletsPassTheChargeTriggersToTheBody) {
+    ScriptedHaoke* h = Haoke();
+    ScriptedWrestler* w = Wrestler({10, 0, 0});
+    ASSERT_TRUE(h && w);
+    TouchPlayer* player = Player({0, 0, 12});
+    Frame();
+    struct Case {
+        const char* what;
+        EnemyController* boss;
+    } cases[] = {{"rock thrower", h}, {"wrestler", w}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector3 at = c.boss->transform->Position();
+        player->transform->SetPosition(at + Vector3(0, 0, 12));
+        player->transform->LookAt(at);
+        for (float height : {1.0f, 1.9f, 3.0f}) {
+            SCOPED_TRACE(height);
+            const Vector3 from = at + Vector3(0, height, 12);
+            const auto hits = engine::Physics::RaycastAll(from, {0, 0, -1}, 30, weapon_aim::RifleMask());
+            const engine::RaycastHit* hit = weapon_aim::ChooseHit(hits, *player, player->transform->Position());
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ(weapon_aim::EnemyOf(hit->collider->game_object), c.boss);
+        }
+    }
 }
 
 TEST_F(HaokeTest, TheThrowNeedsARockInTheHandAndLetsItGoOnce) {
