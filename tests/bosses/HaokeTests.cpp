@@ -208,6 +208,36 @@ TEST_F(HaokeTest, NoHitLandsInTheTankOrInTheAirHatredIncluded) {
     EXPECT_FLOAT_EQ(h->enemy_data.cur_hp, full - 50);
 }
 
+// The punch lands through the shipped right hand at the clip's blow: a player at the attack range
+// straight ahead is hit once, one behind him is not.
+TEST_F(HaokeTest, ThePunchAtItsBlowReachesAPlayerAtTheAttackRangeAhead) {
+    ScriptedHaoke* h = Haoke();
+    ASSERT_TRUE(h);
+    const float range = h->enemy_data.attack_range;
+    struct Case {
+        const char* what;
+        Vector3 at;
+        size_t hits;
+    } cases[] = {{"at the attack range", {0, 0, range}, 1}, {"close in", {0, 0, 1.8f}, 1}, {"behind", {0, 0, -range}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TouchPlayer* player = Player(c.at);
+        h->transform->LookAt(Vector3(0, 0, 10));
+        h->target_player = nullptr;
+        h->SetState(h->SHOOT_STATE);
+        for (int i = 0; i < 60 && h->CurrentStateType() == EnemyStateType::Shoot; ++i) {
+            h->transform->LookAt(Vector3(0, 0, 10));
+            Frame();
+        }
+        EXPECT_EQ(player->hits.size(), c.hits);
+        scene->Player_Set.clear();
+        scene->player_controller = nullptr;
+        world->DestroyImmediate(player->game_object);
+        h->SetState(h->IDLE_STATE);
+        Run(1); // the punch clip fades out and stops
+    }
+}
+
 // The rush runs to the point fixed at its event: it ends within 1 unit of it, or after 2 s of
 // charge when it cannot get there; the left-hand trigger is armed for the charge and disarmed at
 // the state's exit either way.
