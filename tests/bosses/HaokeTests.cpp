@@ -276,7 +276,10 @@ TEST_F(HaokeTest, ARushEndsOnArrivalOrAfterTwoSecondsAndDisarmsItsTrigger) {
         if (c.arrives) {
             EXPECT_LT(off, 1.05f);
             EXPECT_LT(loop_end - loop_start, 2.0);
+            ASSERT_EQ(player->hits.size(), 1u) << "the shipped hand trigger met the player standing at the point, once";
+            EXPECT_FLOAT_EQ(player->hits[0].damage, h->enemy_data.damage_val * h->rush_dmg_ratio);
         } else {
+            EXPECT_TRUE(player->hits.empty());
             EXPECT_NEAR(loop_end - loop_start, 2.0, 0.1);
             EXPECT_GT(off, 5);
         }

@@ -384,6 +384,9 @@ TEST_F(WrestlerTest, ARushRunsJumpsAndLandsThenGoesIdle) {
     EXPECT_EQ(w->rush_jump_target, player->transform->Position());
     EXPECT_NEAR(glm::length(landing_at - w->rush_jump_target), 1, 0.4f);
     EXPECT_LT(glm::length(takeoff_at - w->rush_jump_target), w->rush_jump_range + 0.01f);
+    // The shipped body trigger met the player he landed on.
+    ASSERT_FALSE(player->hits.empty());
+    EXPECT_FLOAT_EQ(player->hits[0].damage, w->enemy_data.damage_val * w->rush_dmg_ratio);
 }
 
 TEST_F(WrestlerTest, AChaseThatCostsEnoughFlinchesWithOneOfThreeClips) {
