@@ -21,6 +21,7 @@ namespace {
 struct Fight {
     std::set<EnemyStateType> states;  // every state the boss was in
     int rocks = 0;                    // rocks that left the boss's hand
+    bool burst = false;               // a rock's burst was seen
     float player_lost = 0;            // health the player lost
     bool won = false, at_shop = false;
     std::string why;
@@ -64,6 +65,10 @@ Fight PlayBossMission(EnemyType type, uint32_t seed) {
         if (held) f.states.insert(held->CurrentStateType());
         for (auto* rock : engine::GameObject::FindObjectsOfType<HaokeProjectile>())
             if (rock->is_ready) thrown.insert(rock);
+        if (!f.burst && !thrown.empty())
+            for (auto& g : run.World()->Objects())
+                f.burst = f.burst || (g && g->ActiveInHierarchy() &&
+                                      (g->name == "StoneBoom(Clone)" || g->name == "StoneBoomG(Clone)"));
     }
     f.rocks = int(thrown.size());
     f.player_lost = 1e7f - player->avatar_data->cur_hp;
@@ -88,6 +93,7 @@ TEST(ChargeBossRun, AScriptedPlayerBeatsTheRockThrowerThroughHisSkills) {
     EXPECT_TRUE(f.states.count(EnemyStateType::HalfHp)) << "he raged on the way down";
     EXPECT_TRUE(f.states.count(EnemyStateType::Haoke_Summon));
     EXPECT_GT(f.rocks, 0) << "rocks left his hand";
+    EXPECT_TRUE(f.burst) << "and burst where they came down";
     EXPECT_GT(f.player_lost, 0) << "his skills reached the player";
 }
 
