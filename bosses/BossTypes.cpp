@@ -14,6 +14,12 @@
 #include "bosses/shark/SharkController.h"
 #include "bosses/shark/SharkProjectile.h"
 #include "bosses/shark/SharkStates.h"
+#include "bosses/haoke/HaokeController.h"
+#include "bosses/haoke/HaokeProjectile.h"
+#include "bosses/haoke/HaokeRushTriger.h"
+#include "bosses/haoke/HaokeStates.h"
+#include "bosses/wrestler/WrestlerController.h"
+#include "bosses/wrestler/WrestlerStates.h"
 
 void RegisterBossTypes() {
     (void)FatCookController::StaticType();
@@ -28,4 +34,10 @@ void RegisterBossTypes() {
     (void)HalloweenSubController::StaticType();
     (void)HalloweenProjectile::StaticType();
     RegisterHalloweenStates();
+    (void)HaokeController::StaticType();
+    (void)HaokeProjectile::StaticType();
+    (void)HaokeRushTriger::StaticType();
+    RegisterHaokeStates();
+    (void)WrestlerController::StaticType();
+    RegisterWrestlerStates();
 }

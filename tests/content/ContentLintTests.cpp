@@ -366,3 +366,47 @@ TEST(ContentLint, EveryNameAStoredTemplateGivesExists) {
 }
 
 } // namespace
+
+namespace {
+
+// The literal first arguments of the calls `fn(` in `code`.
+std::set<std::string> LiteralArguments(const std::string& code, const char* fn) {
+    static const std::regex first(R"re(^\s*\(\s*"((?:[^"\\]|\\.)*)")re");
+    std::set<std::string> out;
+    for (size_t at : WordsAt(code, fn)) {
+        const std::string rest = code.substr(at + std::strlen(fn), 200);
+        std::smatch m;
+        if (std::regex_search(rest, m, first)) out.insert(m[1]);
+    }
+    return out;
+}
+
+// The rock thrower and the wrestler find their effects, triggers and view point on their models by
+// name; every name their set-up looks up is a node of the model they are made from.
+TEST(ContentLint, EveryChildTheChargeBossesLookUpIsOnTheirModel) {
+    const struct {
+        const char* source;
+        const char* model;
+        size_t least;
+    } bosses[] = {{"bosses/haoke/HaokeController.cpp", "Zombie_Haoke02", 10},
+                  {"bosses/wrestler/WrestlerController.cpp", "Zombie_Wrestler", 5}};
+    for (const auto& b : bosses) {
+        SCOPED_TRACE(b.source);
+        std::string text, model;
+        ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_SOURCE_DIR) + "/" + b.source, text));
+        ASSERT_TRUE(engine::Files::ReadAllText(ContentRoot() + "Models/Enemy/" + b.model + ".gltf", model));
+        const nlohmann::json gltf = nlohmann::json::parse(model, nullptr, false);
+        ASSERT_FALSE(gltf.is_discarded());
+        std::set<std::string> nodes;
+        for (const auto& n : gltf.at("nodes")) nodes.insert(n.value("name", ""));
+        const std::string code = StripComments(text);
+        std::set<std::string> names;
+        for (const char* fn : {"effect", "FindDeep", "Find"})
+            for (const std::string& n : LiteralArguments(code, fn)) names.insert(n);
+        EXPECT_GE(names.size(), b.least) << "the gatherer reads the set-up's look-ups";
+        for (const std::string& name : names) EXPECT_TRUE(nodes.count(name)) << b.model << " has no node " << name;
+        EXPECT_TRUE(nodes.count("cg_view")) << "the rage and death shows look from it";
+    }
+}
+
+} // namespace
