@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "player/PlayerController.h"
 #include "scene/GameSceneController.h"
 #include "scene/hud/GameMainPanelController.h"
@@ -192,6 +193,18 @@ void NPCController::Dologic(float deltaTime) {
     if (npcState) npcState->DoStateLogic(deltaTime);
     DetermineState();
     UpdateHpBar();
+    FaceHpBarToCamera();
+}
+
+void NPCController::FaceHpBarToCamera() {
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!hp_bar || !cam) return;
+    engine::Transform* bar = hp_bar->transform;
+    engine::Vector3 away = bar->Position() - cam->transform->Position();
+    away.y = 0;
+    if (engine::Vec::SqrMagnitude(away) < 1e-6f) return;
+    // A sprite shows its face to a camera behind it: its forward points away from the camera.
+    bar->SetRotation(engine::Quat::LookRotation(glm::normalize(away)));
 }
 
 void NPCController::SetState(NPCState* state) {

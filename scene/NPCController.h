@@ -181,6 +181,9 @@ public:
     // takes the same percent.
     void SetHpBar(float percent);
     void UpdateHpBar();
+    // The bar turns to the main camera about the vertical, so it reads from any side: a follower
+    // runs home with its back to the player behind it.
+    void FaceHpBarToCamera();
     void SetNpcData(const NPCData& data) { npc_data = data; }
     float HpPercent() const { return npc_data.hp_capacity > 0 ? npc_data.cur_hp / npc_data.hp_capacity : 0; }
 

@@ -70,12 +70,14 @@ TEST(NpcRender, TheFollowerAndItsHpBarAreDrawnWhereTheCameraSeesThem) {
         run.Frame();
         const Camera* cam = Camera::Main();
         ASSERT_NE(cam, nullptr);
-        // Nine units in front of the camera, on the floor, facing it as a follower running home does.
+        // Nine units in front of the camera, on the floor.
         Vector3 ahead = cam->transform->Position() + cam->transform->Forward() * 9.0f;
         ahead.y = 0;
         follower->transform->SetPosition(ahead);
-        const Vector3 back = cam->transform->Forward();
-        follower->transform->SetRotation(glm::angleAxis(std::atan2(-back.x, -back.z), Vector3(0, 1, 0)));
+        // Its back to the camera, as a follower running home ahead of the player: the bar still
+        // turns its face to the camera.
+        const Vector3 ahead_dir = cam->transform->Forward();
+        follower->transform->SetRotation(glm::angleAxis(std::atan2(ahead_dir.x, ahead_dir.z), Vector3(0, 1, 0)));
         for (int i = 0; i < 20; ++i) run.Frame(); // the bar's first slide to full has ended
 
         const Vector3 body = cam->WorldToScreenPoint(ahead + Vector3(0, 1, 0));
