@@ -891,10 +891,10 @@ std::vector<OutputFile> UnlockTemplates(const json& u) {
 std::vector<OutputFile> NpcTemplates(const json& d, const std::string& model_dir) {
     const json& m = d.at("npc_markers");
     std::vector<OutputFile> out;
-    const auto model_template = [&](const std::string& name, const json& spec) {
+    const auto model_template = [&](const std::string& name, const json& shape) {
         BoxModel model;
-        const vec3 size = V(spec.at("size"));
-        model.Add("Mesh_" + name, {0, size.y / 2, 0}, size, Colour(d, spec.at("colour").get<std::string>().c_str()));
+        const vec3 size = V(shape.at("size"));
+        model.Add("Mesh_" + name, {0, size.y / 2, 0}, size, Colour(d, shape.at("colour").get<std::string>().c_str()));
         for (auto& f : model.Write(model_dir, "Npc" + name)) out.push_back({"resources/" + f.path, std::move(f.content)});
         json root = Obj(name);
         root["components"] = json::array({Comp("Model", {{"path", model_dir + "Npc" + name}})});
