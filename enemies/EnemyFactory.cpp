@@ -10,6 +10,7 @@
 #include "enemies/BoomerTimerController.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
+#include "enemies/NurseController.h"
 #include "enemies/ZombieController.h"
 #include "enemies/navigation/ControllerNavPath.h"
 #include "engine/core/Fields.h"
@@ -45,6 +46,9 @@ void RegisterEnemyTypes() {
     (void)EnemyAnimationEvent::StaticType();
     (void)AdditionalGravity::StaticType();
     (void)ZombieController::StaticType();
+    (void)NurseController::StaticType();
+    (void)NurseProjectile::StaticType();
+    EnemyState::SetMaker(EnemyStateType::NurseSkill, [] { return std::make_unique<NurseVomitState>(); });
     (void)BoomerController::StaticType();
     (void)BoomerTimerController::StaticType();
     RegisterNavPathTypes();

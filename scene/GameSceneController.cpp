@@ -33,6 +33,8 @@
 #include "scene/QuestInfo.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/missions/MissionController.h"
+#include "scene/missions/NPCConvoyMissionController.h"
+#include "scene/missions/NPCResourcesMissionController.h"
 #include "ui/UIPanelController.h"
 #include "ui/ZUICamera.h"
 #include "ui/ZUIControl.h"
@@ -415,7 +417,19 @@ void GameSceneController::CheckMissionFinished() {
         if (Enemy_Set.empty()) MissionWin();
         break;
     case MissionType::Time_ALive: MissionWin(); break;
-    default: break; // the friendly-character kinds decide with their own counts
+    case MissionType::Npc_Resources: {
+        auto* kind = dynamic_cast<NPCResourcesMissionController*>(mission_controller);
+        if (kind && kind->TargetReached()) MissionWin();
+        else MissionFailed();
+        break;
+    }
+    case MissionType::Npc_Convoy: {
+        auto* kind = dynamic_cast<NPCConvoyMissionController*>(mission_controller);
+        if (kind && kind->ArrivedHome()) MissionWin();
+        else MissionFailed();
+        break;
+    }
+    default: break;
     }
 }
 

@@ -2,6 +2,7 @@
 // revival offer, the common end with the result panel, statistics and save, and the ways out.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "audio/EffectScripts.h"
 #include "audio/ZAudioController.h"
@@ -19,6 +20,7 @@
 #include "player/PlayerController.h"
 #include "player/ShooterGameCamera.h"
 #include "scene/GameSceneController.h"
+#include "scene/NPCController.h"
 #include "scene/QuestInfo.h"
 #include "scene/hud/GameCgPanelController.h"
 #include "scene/hud/GameMainPanelController.h"
@@ -266,6 +268,14 @@ void GameSceneController::KeyManRebirth() {
     profile->total_crystal = profile->total_crystal - cur_rebirth_cost;
     profile->SaveData();
 
+    // Copied first: a revived character's own work may touch the registry.
+    std::vector<NPCController*> npcs;
+    for (auto& [id, npc] : NPC_Set) npcs.push_back(npc);
+    for (NPCController* npc : npcs) {
+        if (!npc) continue;
+        if (npc == cur_rebirth_man) npc->Rebirth();
+        else npc->Recover(npc->npc_data.hp_capacity);
+    }
     PlayerController* player = player_controller;
     if (player) {
         if (cur_rebirth_man == player) player->Rebirth();

@@ -23,6 +23,11 @@
 #include "scene/missions/BossMissionController.h"
 #include "scene/missions/CleanerMissionController.h"
 #include "scene/missions/MissionController.h"
+#include "scene/missions/NPCConvoyMissionController.h"
+#include "scene/missions/NPCResourcesMissionController.h"
+#include "scene/missions/TimeAliveMissionController.h"
+#include "scene/npc/FollowerController.h"
+#include "scene/npc/WorkerController.h"
 #include "scene/roam/RoamTypes.h"
 #include "ui/UiTypes.h"
 #include "weapons/WeaponTypes.h"
@@ -52,6 +57,17 @@ void RegisterSceneTypes() {
     CleanerMissionController::Register();
     BossMissionController::StaticType();
     BossMissionController::Register();
+    // The friendly characters and the kinds that own them.
+    NPCEditor::StaticType();
+    FollowerController::StaticType();
+    WorkerController::StaticType();
+    NpcConvoyTriger::StaticType();
+    TimeAliveMissionController::StaticType();
+    TimeAliveMissionController::Register();
+    NPCResourcesMissionController::StaticType();
+    NPCResourcesMissionController::Register();
+    NPCConvoyMissionController::StaticType();
+    NPCConvoyMissionController::Register();
     GameCgPanelController::StaticType();
     // The bosses come with the boss kind.
     RegisterBossTypes();

@@ -365,6 +365,29 @@ TEST(ContentLint, EveryNameAStoredTemplateGivesExists) {
     EXPECT_GT(checked, 100) << "the walk finds the templates' references";
 }
 
+// The friendly characters' looks are joined from text: the default and one per avatar row, each
+// a holder whose model carries the hp bar the character binds.
+TEST(ContentLint, EveryAvatarHasAFriendlyCharacterLook) {
+    std::string table;
+    ASSERT_TRUE(engine::Files::ReadAllText(ContentRoot() + "Config/AvatarCfg.xml", table));
+    std::vector<std::string> looks = {"Prefabs/NPC/NPC"};
+    const std::regex name(R"re(avatar_name="([^"]+)")re");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), name); it != std::sregex_iterator(); ++it)
+        looks.push_back("Prefabs/NPC/NPC" + (*it)[1].str());
+    ASSERT_GT(looks.size(), 4u) << "the avatar table names its avatars";
+    for (const std::string& look : looks) {
+        ASSERT_TRUE(Exists(look)) << look;
+        std::string text;
+        ASSERT_TRUE(engine::Files::ReadAllText(ContentRoot() + look + ".json", text));
+        const nlohmann::json holder = nlohmann::json::parse(text, nullptr, false);
+        const std::string model = holder["root"]["components"][0]["fields"].value("Instance", "");
+        ASSERT_TRUE(Exists(model)) << look << " names the model " << model;
+        ASSERT_TRUE(engine::Files::ReadAllText(ContentRoot() + model + ".json", text));
+        EXPECT_NE(text.find("\"Hp_Bar\""), std::string::npos) << model << " has its hp bar";
+        EXPECT_NE(text.find("\"layer\": 13"), std::string::npos) << model << " lies on the NPC layer";
+    }
+}
+
 } // namespace
 
 namespace {

@@ -458,8 +458,6 @@ TEST_F(MissionOutcome, ADecidedWinStaysAWin) {
 // Loss and revival ----------------------------------------------------------------------------------------
 
 TEST_F(MissionOutcome, ALossOffersARevivalOnlyWhenTheCrystalsCoverTwoToTheDeaths) {
-    testing_support::ExpectLogError logged_error("unknown component type");
-    testing_support::ExpectLogError logged_error_2("EnemyFactory: no enemy class");
     testing_support::ExpectLogError logged_error_3("no scene named Loading");
     const struct {
         int deaths_before, crystals;

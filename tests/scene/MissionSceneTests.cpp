@@ -335,8 +335,7 @@ TEST_F(MissionScene, AQuestOfNoSceneKindReturnsToTheShop) {
         bool unbuilt;
     } cases[] = {{MissionType::None, false},        {MissionType::Coop, false},
                  {MissionType::MainMission, false}, {static_cast<MissionType>(42), false},
-                 {MissionType::Time_ALive, true},   {MissionType::Npc_Resources, true},
-                 {MissionType::Npc_Convoy, true},   {MissionType::Tutorial, true}};
+                 {MissionType::Tutorial, true}};
     for (const auto& [type, unbuilt] : cases) {
         int not_built = 0;
         int errors = 0, loads = 0;

@@ -38,8 +38,7 @@ inline std::unique_ptr<engine::World> OpenMissionWorld(const std::string& save_n
 // what the driver does per kind can start their quests.
 class StandInKinds {
 public:
-    static constexpr MissionType kUnbuilt[] = {MissionType::Time_ALive, MissionType::Npc_Resources,
-                                               MissionType::Npc_Convoy, MissionType::Tutorial};
+    static constexpr MissionType kUnbuilt[] = {MissionType::Tutorial};
     StandInKinds() {
         for (MissionType type : kUnbuilt)
             MissionController::RegisterKind(type, [](engine::GameObject* owner) -> MissionController* {

@@ -69,8 +69,8 @@ protected:
         engine::GameObject* g = w->world.world->CreateObject("Npc");
         g->transform->SetPosition(feet);
         auto* npc = g->AddComponent<NPCController>();
-        npc->hp_capacity = 100;
-        npc->cur_hp = hp;
+        npc->npc_data.hp_capacity = 100;
+        npc->npc_data.cur_hp = hp;
         w->world.scene->NPC_Set[next_npc_++] = npc;
         return npc;
     }
@@ -135,11 +135,11 @@ TEST_F(MedicineTest, FriendlyCharactersStrictlyInsideTheReachAndInTheOpen) {
     w->world.Tick();
     Throw();
     Wait(0.6f);
-    EXPECT_EQ(inside->cur_hp, 10 + kHeal);
-    EXPECT_EQ(at_edge->cur_hp, 10);
-    EXPECT_EQ(behind_wall->cur_hp, 10);
-    EXPECT_EQ(far_away->cur_hp, 10);
-    EXPECT_EQ(nearly_full->cur_hp, 100) << "up to the capacity";
+    EXPECT_EQ(inside->npc_data.cur_hp, 10 + kHeal);
+    EXPECT_EQ(at_edge->npc_data.cur_hp, 10);
+    EXPECT_EQ(behind_wall->npc_data.cur_hp, 10);
+    EXPECT_EQ(far_away->npc_data.cur_hp, 10);
+    EXPECT_EQ(nearly_full->npc_data.cur_hp, 100) << "up to the capacity";
     EXPECT_EQ(Hp(), 50 + kHeal);
 }
 
@@ -152,7 +152,7 @@ TEST_F(MedicineTest, TwoCanistersHealTwiceAndShowTwoRings) {
     EXPECT_EQ(Canisters(), 2);
     Wait(0.6f);
     EXPECT_EQ(Hp(), 50 + 2 * kHeal);
-    EXPECT_EQ(npc->cur_hp, 10 + 2 * kHeal);
+    EXPECT_EQ(npc->npc_data.cur_hp, 10 + 2 * kHeal);
     EXPECT_EQ(Rings(), 2);
     Wait(0.3f);
     EXPECT_EQ(Canisters(), 0);
@@ -205,7 +205,7 @@ TEST_F(MedicineTest, ARowWithoutAReachIsLoggedAndHealsOnlyTheThrower) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "healRange"));
     Wait(0.6f);
     EXPECT_EQ(Hp(), 50 + kHeal);
-    EXPECT_EQ(npc->cur_hp, 10);
+    EXPECT_EQ(npc->npc_data.cur_hp, 10);
 }
 
 TEST_F(MedicineTest, TheThrowLobsTheCanisterForwardsUpwardsAndSlightlyRight) {

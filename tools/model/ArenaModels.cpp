@@ -886,6 +886,34 @@ std::vector<OutputFile> UnlockTemplates(const json& u) {
     return out;
 }
 
+// The friendly characters' scene props: the resource pile and the home pad (models only), the
+// box a worker carries, and the trigger volume that frees the escort's follower.
+std::vector<OutputFile> NpcTemplates(const json& d, const std::string& model_dir) {
+    const json& m = d.at("npc_markers");
+    std::vector<OutputFile> out;
+    const auto model_template = [&](const std::string& name, const json& shape) {
+        BoxModel model;
+        const vec3 size = V(shape.at("size"));
+        model.Add("Mesh_" + name, {0, size.y / 2, 0}, size, Colour(d, shape.at("colour").get<std::string>().c_str()));
+        for (auto& f : model.Write(model_dir, "Npc" + name)) out.push_back({"resources/" + f.path, std::move(f.content)});
+        json root = Obj(name);
+        root["components"] = json::array({Comp("Model", {{"path", model_dir + "Npc" + name}})});
+        return root;
+    };
+    out.push_back({"resources/Prefabs/NPC/Res_Resource.json",
+                   json({{"root", model_template("Res_Resource", m.at("resource"))}}).dump(1) + "\n"});
+    out.push_back({"resources/Prefabs/NPC/Res_Home.json",
+                   json({{"root", model_template("Res_Home", m.at("home"))}}).dump(1) + "\n"});
+    out.push_back({"resources/Prefabs/Cube.json", json({{"root", model_template("Cube", m.at("cube"))}}).dump(1) + "\n"});
+    const vec3 volume = V(m.at("trigger").at("size"));
+    json trigger = Obj("NpcConvoyTriger");
+    trigger["layer"] = 20;
+    trigger["components"] = json::array({Box(volume, {0, volume.y / 2, 0}, true),
+                                         Comp("NpcConvoyTriger", json::object())});
+    out.push_back({"resources/Prefabs/NPC/NpcConvoyTriger.json", json({{"root", trigger}}).dump(1) + "\n"});
+    return out;
+}
+
 } // namespace
 
 std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::string* error) {
@@ -932,6 +960,7 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
         out.push_back({"resources/Prefabs/Scene/GameSceneCoopBase.json", SceneBase(d, "GameSceneCoopBase").dump(1) + "\n"});
         for (auto& f : HudClips(d.at("hud_clips"))) out.push_back(std::move(f));
         for (auto& f : UnlockTemplates(d.at("unlock"))) out.push_back(std::move(f));
+        for (auto& f : NpcTemplates(d, model_dir)) out.push_back(std::move(f));
         return out;
     }, "arena: ", "arena: ");
 }

@@ -23,6 +23,7 @@ using glm::vec4;
 
 constexpr int kKeys = 9;
 constexpr int kEnemyLayer = 12;
+constexpr int kNpcLayer = 13;
 
 using namespace parts;
 
@@ -165,6 +166,7 @@ int WrapOf(const std::string& motion, const std::string& clip) {
 std::string ModelPathOf(const std::string& model) { return "Models/Enemy/" + model; }
 std::string ModelTemplateOf(const std::string& model) { return "Prefabs/EnemyModel/" + model; }
 std::string EffectTemplateOf(const std::string& model) { return "Prefabs/Effect/" + model; }
+std::string NpcModelTemplateOf(const std::string& model) { return "Prefabs/NPC/Model/" + model; }
 
 std::vector<OutputFile> BuildModel(const json& d, const json& m) {
     const std::string name = m.at("name").get<std::string>();
@@ -392,15 +394,18 @@ std::vector<OutputFile> BuildModel(const json& d, const json& m) {
         components.push_back({{"type", "CapsuleCollider"},
                               {"fields", {{"radius", radius}, {"height", height}, {"center", {0, height * 0.5f, 0}}}}});
     }
-    components.push_back({{"type", "EnemyAnimationEvent"}, {"fields", json::object()}});
+    // A friendly character's model lies on the NPC layer and takes no enemy clip events.
+    const bool npc = m.value("npc", false);
+    if (!npc) components.push_back({{"type", "EnemyAnimationEvent"}, {"fields", json::object()}});
     components.push_back({{"type", "ZAudioController"}, {"fields", json::object()}});
-    json templ = {{"root", {{"name", name}, {"layer", kEnemyLayer}, {"components", components}}}};
+    json templ = {{"root", {{"name", name}, {"layer", npc ? kNpcLayer : kEnemyLayer}, {"components", components}}}};
     if (m.contains("nodes")) templ["root"]["nodes"] = m["nodes"];
+    if (m.contains("template_children")) templ["root"]["children"] = m["template_children"];
 
     std::vector<OutputFile> out;
     out.push_back({model_path + ".gltf", gltf.dump() + "\n"});
     out.push_back({"Models/Enemy/" + bin_name, buf.bytes});
-    out.push_back({ModelTemplateOf(name) + ".json", templ.dump(1) + "\n"});
+    out.push_back({(npc ? NpcModelTemplateOf(name) : ModelTemplateOf(name)) + ".json", templ.dump(1) + "\n"});
     return out;
 }
 
@@ -414,6 +419,11 @@ std::vector<OutputFile> BuildEnemies(const nlohmann::json& d, std::string* error
         std::vector<OutputFile> out;
         std::set<std::string> models;
         for (const json& m : d.at("models")) {
+            auto files = BuildModel(d, m);
+            models.insert(m.at("name").get<std::string>());
+            out.insert(out.end(), files.begin(), files.end());
+        }
+        for (const json& m : d.value("npc_models", json::array())) {
             auto files = BuildModel(d, m);
             models.insert(m.at("name").get<std::string>());
             out.insert(out.end(), files.begin(), files.end());
@@ -432,6 +442,16 @@ std::vector<OutputFile> BuildEnemies(const nlohmann::json& d, std::string* error
                                                           {"fields", {{"Instance", ModelTemplateOf(model)},
                                                                       {"Accessory", e.size() > 2 ? e.at(2) : json::array()}}}}})}}}};
             out.push_back({EnemyHolderPath(enemy) + ".json", holder.dump(1) + "\n"});
+        }
+        // The friendly characters' looks: [holder name, model], each holder under Prefabs/NPC/.
+        for (const json& n : d.value("npcs", json::array())) {
+            const std::string holder_name = n.at(0).get<std::string>(), model = n.at(1).get<std::string>();
+            if (!models.count(model)) throw Fail{holder_name + ": no model " + model};
+            json holder = {{"root",
+                            {{"name", holder_name},
+                             {"components", json::array({{{"type", "SingleTemplateReference"},
+                                                          {"fields", {{"Instance", NpcModelTemplateOf(model)}}}}})}}}};
+            out.push_back({"Prefabs/NPC/" + holder_name + ".json", holder.dump(1) + "\n"});
         }
         return out;
     }, "", "");

@@ -182,8 +182,10 @@ TEST(ModelToolTest, CommittedEnemyModelsMatchTheirDescription) {
     const nlohmann::json d = Description("Enemies.json");
     auto files = model_tool::BuildEnemies(d, &error);
     ASSERT_FALSE(files.empty()) << error;
-    // model, buffer, template for the models and the break effects; holders
-    EXPECT_EQ(files.size(), 3 * (d["models"].size() + d["effects"].size()) + d["enemies"].size());
+    // model, buffer, template for the models and the break effects; holders; the same for the
+    // friendly characters' looks
+    EXPECT_EQ(files.size(), 3 * (d["models"].size() + d["effects"].size()) + d["enemies"].size() +
+                                3 * d["npc_models"].size() + d["npcs"].size());
     for (const auto& f : files) {
         std::string committed;
         ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/resources/" + f.path, committed)) << f.path;
