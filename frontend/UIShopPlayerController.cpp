@@ -17,6 +17,7 @@ ENGINE_DEFINE_COMPONENT(UIShopPlayerController) {
     b.Field("avatar_state", &UIShopPlayerController::avatar_state);
     b.Field("CameraViewTrans", &UIShopPlayerController::CameraViewTrans);
     b.Field("RenderList", &UIShopPlayerController::RenderList);
+    b.Field("avatar_material", &UIShopPlayerController::avatar_material);
     b.Field("SubAnimationObj", &UIShopPlayerController::SubAnimationObj);
     b.Method("OnAnimateSwatCap", &UIShopPlayerController::OnAnimateSwatCap);
     b.Method("OnBackFromClicked", &UIShopPlayerController::OnBackFromClicked);
@@ -90,6 +91,17 @@ void UIShopPlayerController::Awake() {
     shop_pos = transform->LocalPosition();
     shop_rot = transform->LocalRotation();
     shop_pos_hide = shop_pos + engine::Vector3(0, -kHideDrop, 0);
+    ApplyAvatarMaterial();
+}
+
+// Once, whichever comes first: this model's waking or the shop's first recolouring.
+void UIShopPlayerController::ApplyAvatarMaterial() {
+    if (material_applied_ || avatar_material.empty()) return;
+    material_applied_ = true;
+    std::shared_ptr<engine::Material> material = engine::Material::Load(avatar_material);
+    if (!material) return;
+    for (engine::Handle<engine::Renderer>& r : RenderList)
+        if (engine::Renderer* renderer = r.Get()) renderer->SetSharedMaterial(material);
 }
 
 void UIShopPlayerController::Start() {
@@ -140,6 +152,7 @@ UIShopPlayerController::Colours UIShopPlayerController::ColoursFor(int exist_sta
 }
 
 void UIShopPlayerController::ChangeAvatarShader(bool isChosen) {
+    ApplyAvatarMaterial();
     const int exist = avatar_data ? ToInt(avatar_data->exist_state) : -1;
     const Colours c = ColoursFor(exist, isChosen);
     for (engine::Handle<engine::Renderer>& r : RenderList) {

@@ -72,6 +72,9 @@ public:
     AvatarData::AvatarState avatar_state = AvatarData::AvatarState::Normal;
     engine::Handle<engine::GameObject> CameraViewTrans;
     std::vector<engine::Handle<engine::Renderer>> RenderList;
+    // The material the renderers of RenderList draw with in the room (one that shows the outline
+    // and tint colours); empty keeps the model's own.
+    std::string avatar_material;
     UIShopPlayerStateType playerStateType = UIShopPlayerStateType::None;
     engine::Handle<engine::GameObject> SubAnimationObj;
     engine::Vector3 shop_pos{0}, shop_pos_hide{0};
@@ -102,6 +105,8 @@ public:
     void Update() override;
 
 private:
+    void ApplyAvatarMaterial();
+    bool material_applied_ = false;
     AvatarData* avatar_data = nullptr;
     UIShopPlayerState* playerState = nullptr;
     ObjectStateHost<UIShopPlayerState, UIShopPlayerStateType> states_;

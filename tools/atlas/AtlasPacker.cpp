@@ -194,6 +194,7 @@ bool ReadSource(const std::string& text, const std::string& base_dir, AtlasSourc
     out = AtlasSource{};
     out.base_dir = base_dir;
     out.name = j.value("name", std::string());
+    out.pictures = j.value("pictures", std::string());
     if (out.name.empty() || out.name.find_first_of("/\\. ") != std::string::npos) {
         error = "\"name\" must be a plain file name";
         return false;
@@ -330,6 +331,35 @@ bool Write(const AtlasSource& source, const AtlasOutput& out, const std::string&
     for (const File& f : files) {
         if (!engine::Files::WriteAllText(f.path, f.bytes)) {
             error = "cannot write " + f.path;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BuildPictures(const AtlasSource& source, std::vector<std::shared_ptr<engine::Texture2D>>& out, std::string& error) {
+    out.clear();
+    for (const FrameSource& f : source.frames) {
+        if (!f.image.empty()) {
+            error = "picture \"" + f.name + "\" must be painted, not read from an image";
+            return false;
+        }
+        auto img = std::make_shared<engine::Texture2D>(f.width, f.height, engine::Color32{0, 0, 0, 0});
+        Paint(*img, PlacedFrame{f.name, 0, 0, f.width, f.height}, f, 1, nullptr);
+        out.push_back(std::move(img));
+    }
+    return true;
+}
+
+bool WritePictures(const AtlasSource& source, const std::string& resources_dir, std::string& error) {
+    std::vector<std::shared_ptr<engine::Texture2D>> images;
+    if (!BuildPictures(source, images, error)) return false;
+    std::string root = resources_dir;
+    if (!root.empty() && root.back() != '/') root += '/';
+    for (size_t i = 0; i < images.size(); ++i) {
+        const std::string path = root + source.pictures + "/" + source.frames[i].name + ".png";
+        if (!engine::Files::WriteAllText(path, images[i]->EncodeToPNG())) {
+            error = "cannot write " + path;
             return false;
         }
     }
