@@ -2,13 +2,21 @@
 
 #include "audio/ZAudioManager.h"
 #include "data/GameData.h"
+#include "frontend/GameCoverUIController.h"
 #include "frontend/GameInitUIController.h"
 #include "frontend/LoadingUIController.h"
+#include "frontend/UIShopSceneController.h"
 #include "scene/GameSceneController.h"
 
 void RegisterFrontendTypes() {
     GameInitUIController::StaticType();
     LoadingUIController::StaticType();
+    UpdatePosterScript::StaticType();
+    GameCoverUIController::StaticType();
+    UIShopSceneController::StaticType();
+    UIShopInputController::StaticType();
+    UIShopCamera::StaticType();
+    UIShopPlayerController::StaticType();
     GameSceneController::finished_loading_hook = &LoadingUIController::FinishedLoading;
     GameData::SetLongAbsenceHook([] {
         if (ZAudioManager* audio = ZAudioManager::instance()) {

@@ -5,8 +5,12 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "ui/UIMoneyController.h"
+#include "ui/ZUIMeshSprite.h"
 
-ENGINE_DEFINE_COMPONENT(UIShopPanelController) {}
+ENGINE_DEFINE_COMPONENT(UIShopPanelController) {
+    b.Method("ChangeMask", &UIShopPanelController::ChangeMask);
+}
+ENGINE_DEFINE_COMPONENT(UISubPanelController) {}
 ENGINE_DEFINE_COMPONENT(UISceneController) {
     b.Field("Fade", &UISceneController::Fade);
     b.Field("ZUIControls", &UISceneController::ZUIControls);
@@ -49,26 +53,61 @@ void SetBackButtonShown(UISceneController* scene, engine::Transform* under, bool
 }
 } // namespace
 
+namespace {
+// Step 2 of showing: the panel goes on top unless it is there already; the old top is hidden
+// but stays on the stack.
+void PushOnStack(UISceneController* scene, UIShopPanelController* panel) {
+    if (!scene) return;
+    UIShopPanelController* top = scene->TopPanel();
+    if (top == panel) return;
+    if (top) top->Hide(false);
+    scene->PanelStack.emplace_back(panel);
+}
+
+void PopAndShowBelow(UISceneController* scene) {
+    if (!scene) return;
+    if (scene->TopPanel()) scene->PanelStack.pop_back();
+    if (UIShopPanelController* next = scene->TopPanel()) next->Show();
+}
+} // namespace
+
 void UIShopPanelController::Show() {
     const float z = transform->LocalPosition().z;
     transform->SetLocalPosition({0, 0, z});
     game_object->SetActive(true);
     UISceneController* scene = UISceneController::Instance();
-    if (scene) {
-        UIShopPanelController* top = scene->TopPanel();
-        if (top != this) {
-            if (top) top->Hide(false);
-            scene->PanelStack.emplace_back(this);
-        }
-    }
+    PushOnStack(scene, this);
     SetBackButtonShown(scene, transform, true);
+    if (scene) scene->OnSidePanelShown();
 }
 
 void UIShopPanelController::Hide(bool isPopFromStack) {
     game_object->SetActive(false);
     UISceneController* scene = UISceneController::Instance();
     SetBackButtonShown(scene, nullptr, false);
-    if (!isPopFromStack || !scene) return;
-    if (scene->TopPanel()) scene->PanelStack.pop_back();
-    if (UIShopPanelController* next = scene->TopPanel()) next->Show();
+    if (isPopFromStack) PopAndShowBelow(scene);
+    if (scene && !scene->TopPanel()) scene->OnPanelStackEmpty();
+}
+
+void UIShopPanelController::ChangeMask(const std::string& maskName) {
+    UISceneController* scene = UISceneController::Instance();
+    ZUIButtonClick* back = scene ? scene->BackButton.Get() : nullptr;
+    if (!back) return;
+    engine::Transform* mask = back->transform->Find("Mask");
+    ZUIMeshSprite* sprite = mask ? mask->game_object->GetComponent<ZUIMeshSprite>() : nullptr;
+    if (sprite && sprite->texture() != maskName) sprite->SetTexture(maskName);
+}
+
+void UISubPanelController::Show() {
+    const float z = transform->LocalPosition().z;
+    transform->SetLocalPosition({0, 0, z});
+    game_object->SetActive(true);
+    PushOnStack(UISceneController::Instance(), this);
+}
+
+void UISubPanelController::Hide(bool isPopFromStack) {
+    game_object->SetActive(false);
+    UISceneController* scene = UISceneController::Instance();
+    SetBackButtonShown(scene, nullptr, false);
+    if (isPopFromStack) PopAndShowBelow(scene);
 }

@@ -22,6 +22,18 @@ public:
 
     virtual void Show();
     virtual void Hide(bool isPopFromStack);
+
+    // The frame of the back button's child sprite "Mask", which frames the panel it lies under.
+    void ChangeMask(const std::string& maskName);
+};
+
+// A stacked panel that does not take the back button: it only shows and stacks, and on hiding
+// puts the button away (the panel that is shown next takes it back).
+class UISubPanelController : public UIShopPanelController {
+    ENGINE_COMPONENT(UISubPanelController, UIShopPanelController)
+public:
+    void Show() override;
+    void Hide(bool isPopFromStack) override;
 };
 
 class UISceneController : public engine::Component {
@@ -45,6 +57,11 @@ public:
     void PlaySound(const std::string& name) {
         if (ZAudioController* a = SceneAudio.Get()) a->PlayAudio(name);
     }
+
+    // A screen's own button that side panels cover (the map's way back to the shop, the shop's
+    // promotion button): put away whenever a stacked panel shows, back once the stack is empty.
+    virtual void OnSidePanelShown() {}
+    virtual void OnPanelStackEmpty() {}
 
     // The scene loaded last is the current one.
     void Awake() override;

@@ -128,6 +128,7 @@ void RegisterUiTypes() {
     ZUIButtonWheel::StaticType();
     UISceneController::StaticType();
     UIShopPanelController::StaticType();
+    UISubPanelController::StaticType();
     UIPanelController::StaticType();
     UIMoneyController::StaticType();
     IndicatorBlockController::StaticType();

@@ -85,7 +85,7 @@ Fight PlayBossMission(EnemyType type, uint32_t seed) {
 } // namespace
 
 TEST(ChargeBossRun, AScriptedPlayerBeatsTheRockThrowerThroughHisSkills) {
-    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectSceneLoad loading("Loading");
     const Fight f = PlayBossMission(EnemyType::E_HAOKE_A, 5);
     ASSERT_TRUE(f.why.empty()) << f.why;
     EXPECT_TRUE(f.won);
@@ -98,7 +98,7 @@ TEST(ChargeBossRun, AScriptedPlayerBeatsTheRockThrowerThroughHisSkills) {
 }
 
 TEST(ChargeBossRun, AScriptedPlayerBeatsTheWrestlerThroughHisSkills) {
-    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectSceneLoad loading("Loading");
     const Fight f = PlayBossMission(EnemyType::E_WRESTLER, 6);
     ASSERT_TRUE(f.why.empty()) << f.why;
     EXPECT_TRUE(f.won);

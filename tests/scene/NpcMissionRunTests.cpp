@@ -91,7 +91,7 @@ Options RunOptions(MissionType type, uint32_t seed) {
 
 TEST(NpcMissionRun, ASurvivalMissionIsWonWhenItsNinetySecondsRunOut) {
     CrowStandIn crows;
-    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectSceneLoad loading("Loading");
     ScriptedCleanerRun run(RunOptions(MissionType::Time_ALive, 4));
     ASSERT_TRUE(run.Loaded());
     GameSceneController* scene = run.Scene();
@@ -126,7 +126,7 @@ TEST(NpcMissionRun, ASurvivalMissionIsWonWhenItsNinetySecondsRunOut) {
 
 TEST(NpcMissionRun, AResourceMissionIsWonByTheFirstBoxDelivered) {
     CrowStandIn crows;
-    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectSceneLoad loading("Loading");
     ScriptedCleanerRun run(RunOptions(MissionType::Npc_Resources, 6));
     ASSERT_TRUE(run.Loaded());
     GameSceneController* scene = run.Scene();
@@ -199,7 +199,7 @@ TEST(NpcMissionRun, AResourceMissionIsWonByTheFirstBoxDelivered) {
 
 TEST(NpcMissionRun, AnEscortMissionIsWonWhenTheFollowerReachesHome) {
     CrowStandIn crows;
-    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectSceneLoad loading("Loading");
     Options o = RunOptions(MissionType::Npc_Convoy, 8);
     o.day_type = MissionDayType::Main;
     ScriptedCleanerRun run(o);

@@ -332,7 +332,7 @@ TEST_F(NpcMissionScene, AFriendlyKindWithoutItsPointOrRowGoesBackToTheShop) {
     };
     for (const auto& c : cases) {
         testing_support::ExpectLogError named(c.error);
-        testing_support::ExpectLogError no_loading("no scene named Loading");
+        testing_support::ExpectSceneLoad loading("Loading");
         Load({c.type});
         ConfigRow<NpcConfig> kept;
         if (c.missing_point) {

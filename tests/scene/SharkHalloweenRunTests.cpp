@@ -58,7 +58,7 @@ TEST(SharkHalloweenRun, AScriptedPlayerBeatsEachBossAndWinsTheMission) {
     } cases[] = {{"the shark", EnemyType::E_SHARK, 5}, {"the Halloween boss", EnemyType::E_HALLOWEEN, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing_support::ExpectLogError no_loading("no scene named Loading");
+        testing_support::ExpectSceneLoad loading("Loading");
         ScriptedCleanerRun run(BossOptions(c.boss, c.seed));
         ASSERT_TRUE(run.Loaded());
         GameSceneController* scene = run.Scene();

@@ -53,6 +53,9 @@ struct AtlasSource {
     std::string shader = "Corvane/Sprite";
     std::string base_dir; // where "image" files are found
     std::vector<FrameSource> frames;
+    // Set ("pictures": "ZUI/Textures"): no atlas; every frame is a picture of its own, one PNG
+    // at standard density named after the frame in this resource folder (screen backgrounds).
+    std::string pictures;
 };
 
 struct PlacedFrame {
@@ -72,6 +75,11 @@ bool Build(const AtlasSource& source, AtlasOutput& out, std::string& error);
 // Writes UI/Atlas/<name>.xml, UI/Textures/<name>.png and <name>_HD.png, UI/Materials/<name>.mat
 // and <name>_HD.mat below `resources_dir`.
 bool Write(const AtlasSource& source, const AtlasOutput& out, const std::string& resources_dir, std::string& error);
+
+// A pictures source: one image per frame, in the source's order.
+bool BuildPictures(const AtlasSource& source, std::vector<std::shared_ptr<engine::Texture2D>>& out, std::string& error);
+// Writes <pictures>/<frame name>.png below `resources_dir` for every frame.
+bool WritePictures(const AtlasSource& source, const std::string& resources_dir, std::string& error);
 
 // Resource paths of the outputs, as the game loads them.
 std::string DescriptorPath(const std::string& name);

@@ -1,5 +1,6 @@
 // atlas_pack --out <resources folder> <source.json>...
-// Packs each source's named rectangles into a UI atlas (see AtlasPacker.h). A later screen adds
+// Packs each source's named rectangles into a UI atlas (see AtlasPacker.h); a source that names a
+// "pictures" folder paints each frame as a picture of its own there instead. A later screen adds
 // its frames to a source (or a new source) and runs the tool again:
 //   cmake --build build/<dir> --target ui_atlas
 #include "tools/BatchMain.h"
@@ -16,7 +17,13 @@ int main(int argc, char** argv) {
             atlas::AtlasSource source;
             atlas::AtlasOutput out;
             std::string base = std::filesystem::path(src).parent_path().string();
-            if (!atlas::ReadSource(text, base, source, error) || !atlas::Build(source, out, error) ||
+            if (!atlas::ReadSource(text, base, source, error)) return false;
+            if (!source.pictures.empty()) {
+                if (!atlas::WritePictures(source, out_dir, error)) return false;
+                std::printf("%s: %zu pictures -> %s\n", src.c_str(), source.frames.size(), source.pictures.c_str());
+                return true;
+            }
+            if (!atlas::Build(source, out, error) ||
                 !atlas::Write(source, out, out_dir, error))
                 return false;
             std::printf("%s: %zu frames -> %s\n", src.c_str(), out.frames.size(),

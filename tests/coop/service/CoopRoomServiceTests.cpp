@@ -75,7 +75,7 @@ TEST_F(RoomScreen, APrivateMasterAloneGetsTheStartButtonAfterTheFirstHeartbeatAn
     ASSERT_TRUE(TickUntil([&] { return StartShown(); }));
     EXPECT_TRUE(ZNetConnection::Connection()->TimeManager().IsSynchronized());
 
-    testing_support::ExpectLogError no_loading("no scene named Loading");  // the loading screen lands elsewhere
+    testing_support::ExpectSceneLoad loading("Loading");
     Room()->OnStartButton(Click());
     ASSERT_TRUE(TickUntil([&] { return Room()->leaving_to == "Loading"; }));
     const auto& scenes = shark->scene_list;
@@ -122,7 +122,7 @@ TEST_F(RoomScreen, APublicRoomStartsOnceWhenTheFourthIsReady) {
     Tick(10);
     EXPECT_FALSE(Room()->auto_started) << "three of four ready";
 
-    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectSceneLoad loading("Loading");
     server->ClearReceived();
     c.net->Send(SetUserVariableRequest(ZNetUserVarType::RoomReady, coop_message::WriteRoomReady()));
     c.net->Send(SetUserVariableRequest(ZNetUserVarType::RoomReady, coop_message::WriteRoomReady()));  // more updates follow
@@ -191,7 +191,7 @@ TEST_F(RoomScreen, ANewMasterOfAPublicRoomStartsOnTheNextQualifyingUpdate) {
     EXPECT_FALSE(StartShown()) << "no start button in a public room";
     EXPECT_FALSE(Room()->auto_started) << "three members now";
 
-    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectSceneLoad loading("Loading");
     ASSERT_TRUE(PeerJoins(c, "c", true, {&a, &b}));
     ASSERT_TRUE(TickUntil([&] { return Room()->leaving_to == "Loading"; }, {&a, &b, &c}));
     EXPECT_TRUE(Room()->auto_started);

@@ -1,0 +1,109 @@
+// The game from its launch to the shop, headless, as a player goes: the start-up scene, the cover
+// and its start button pressed by a finger, the loading screen, and the shop up with the day,
+// the card gone and the menu music still playing; and a new profile's way into the tutorial.
+// The adverts' configuration and the statistics go to the test service on loopback.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "audio/GameAudioBehaviours.h"
+#include "engine/audio/AudioSource.h"
+#include "frontend/GameCoverUIController.h"
+#include "frontend/LoadingUIController.h"
+#include "frontend/UIShopSceneController.h"
+#include "services/GameServiceRequests.h"
+#include "tests/frontend/FrontendTestWorld.h"
+#include "tools/game-service/GameService.h"
+
+namespace {
+
+const std::string kKey = "LaunchKey-012345";
+
+class Launch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world = frontend_test::OpenFrontendWorld("launch");
+        data = GameData::Instance();
+        ASSERT_NE(data, nullptr);
+        game_service::Options options;
+        options.service_key = kKey;
+        service = std::make_unique<game_service::GameService>(options);
+        std::string error;
+        ASSERT_TRUE(service->Start(&error)) << error;
+        engine::BuildSettings::Override("service_key", kKey);
+        engine::BuildSettings::Override("account_url", service->BaseUrl() + "/game/morbrik/new_version/");
+        engine::BuildSettings::Override("ads_config_url", service->BaseUrl() + "/static/corvane/CorvaneAds.txt");
+        data->statistics_url = service->BaseUrl() + std::string(GameServiceRequests::kStatisticsPath);
+    }
+    void TearDown() override {
+        frontend_test::CloseFrontendWorld(world);
+        service->Stop();
+    }
+    // Frames (with a short real pause, for the service's replies) until `done` or a frame limit.
+    bool Until(const std::function<bool()>& done, int frames = 300) {
+        for (int i = 0; i < frames; ++i) {
+            frontend_test::Tick(*world);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    bool Scene(const char* name) { return world->ActiveSceneName() == name; }
+
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<game_service::GameService> service;
+    GameData* data = nullptr;
+};
+
+TEST_F(Launch, PastTheTutorialTheGameGoesFromLaunchThroughTheCoverAndLoadingToTheShop) {
+    data->is_enter_tutorial = false;
+    ASSERT_TRUE(world->LoadScene("GameStart"));
+    ASSERT_TRUE(Until([&] { return Scene("GameCover"); }, 10));
+    GameCoverUIController* cover = GameCoverUIController::Instance();
+    ASSERT_NE(cover, nullptr);
+    MenuAudioController* music = MenuAudioController::Instance();
+    ASSERT_NE(music, nullptr) << "the cover starts the menu music";
+    engine::Handle<MenuAudioController> kept(music);
+    // The check has nothing to fetch and the fade-in ends: the start button takes the finger.
+    ASSERT_TRUE(Until([&] { return cover->check_time_out && cover->fade->state == ZUIFade::State::Idle; }));
+    ASSERT_TRUE(frontend_test::ClickByName(*world, "StartButton"));
+    ASSERT_TRUE(Until([&] { return Scene("Loading"); }));
+    engine::Handle<LoadingUIController> loading(LoadingUIController::Instance());
+    ASSERT_TRUE(loading);
+    engine::Handle<engine::GameObject> card(loading->scene_zui_obj.Get());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(loading->card_kind, "Zombie");
+    ASSERT_TRUE(Until([&] { return Scene("UIShop"); }));
+    EXPECT_TRUE(card) << "the card stays over the shop until it reports";
+    ASSERT_TRUE(Until([&] { return !loading; }, 10));
+    EXPECT_FALSE(card);
+    UIShopSceneController* shop = UIShopSceneController::Instance();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(engine::GameObject::Find("LabelDay")->GetComponent<ZUILabel>()->Text(), "Day 1");
+    EXPECT_TRUE(kept) << "the same menu music plays on";
+    EXPECT_EQ(MenuAudioController::Instance(), kept.Get());
+    bool playing = false;
+    for (engine::AudioSource* s : kept->game_object->GetComponentsInChildren<engine::AudioSource>(true))
+        playing = playing || s->IsPlaying();
+    EXPECT_TRUE(playing);
+    // The cover's "Login" reached the service on the way.
+    bool login = false;
+    for (const auto& r : service->Received())
+        login = login || (r.json.is_object() && r.json.value("action", "") == "Login");
+    EXPECT_TRUE(login);
+}
+
+TEST_F(Launch, ANewProfileGoesThroughTheLoadingScreenIntoTheTutorial) {
+    ASSERT_TRUE(data->is_enter_tutorial) << "a new profile";
+    ASSERT_TRUE(world->LoadScene("GameStart"));
+    ASSERT_TRUE(Until([&] { return Scene("Loading"); }, 10));
+    EXPECT_EQ(data->loading_to_scene, "GameTutorial");
+    ASSERT_NE(LoadingUIController::Instance(), nullptr);
+    // The tutorial kind is not built yet: the mission sends the player back to the shop.
+    testing_support::ExpectLogError unbuilt("quest of mission type 7 has no mission kind here");
+    ASSERT_TRUE(Until([&] { return Scene("GameTutorial"); }));
+    ASSERT_TRUE(Until([&] { return Scene("UIShop") && !LoadingUIController::Instance(); }));
+}
+
+} // namespace
