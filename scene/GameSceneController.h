@@ -38,6 +38,7 @@ class NPCController;
 class GuardianForceController;
 class MineProjectile;
 class GameItemController;
+class WoodBoxController;
 class MissionController;
 class UIPanelController;
 class GameMainPanelController;
@@ -310,6 +311,8 @@ public:
     // themselves), the tutorial's hook.
     engine::Handle<engine::Transform> lock_marker_parent;
     std::map<int, GameItemController*> game_item_set;
+    // The coop mission's wood boxes by number; a box leaves it when it breaks or goes.
+    std::map<int, WoodBoxController*> woodbox_set;
     virtual void TriggerGuide(const std::string& /*type*/) {}
 
     // Tells the loading screen that the scene is ready; the front end installs it.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "audio/EffectScripts.h"
 #include "data/GameConfig.h"
@@ -17,7 +18,9 @@
 #include "engine/model/Model.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "player/GameItemController.h"
 #include "player/PhysicsLayer.h"
 #include "scene/GameSceneController.h"
 #include "scene/SceneTypes.h"
@@ -148,6 +151,54 @@ TEST_P(ArenaContent, TheNavigationSurfaceLeadsRoundTheInnerWall) {
     float widest = 0;
     for (const auto& c : path.corners) widest = std::max(widest, std::abs(c.position.x));
     EXPECT_GT(widest, 7.5f) << "the path goes round an end of the wall";
+}
+
+// Every box lists items it can drop by a positive weight each, one of every pick-up kind, and a
+// break effect; a box broken in the scene drops one of them just above it and goes.
+TEST_P(ArenaContent, WoodBoxesDropTheirListedItemsWhenBroken) {
+    std::vector<engine::Handle<WoodBoxController>> boxes;
+    engine::Transform* parent = Find("Scene")->transform;
+    for (int i = 0; i < parent->ChildCount(); ++i)
+        boxes.emplace_back(parent->GetChild(i)->game_object->GetComponent<WoodBoxController>());
+    ASSERT_FALSE(boxes.empty());
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box->game_object->name);
+        ASSERT_EQ(box->Accessory.size(), box->RateTables.size());
+        std::set<ItemType> kinds;
+        for (size_t i = 0; i < box->Accessory.size(); ++i) {
+            EXPECT_GT(box->RateTables[i], 0) << box->Accessory[i];
+            engine::GameObject* item = world->Instantiate(box->Accessory[i], engine::Vector3(0, -50, 0), {1, 0, 0, 0});
+            ASSERT_NE(item, nullptr) << box->Accessory[i];
+            EXPECT_EQ(item->Layer(), PhysicsLayer::GAME_ITEM) << box->Accessory[i];
+            auto* trigger = item->GetComponent<engine::Collider>();
+            ASSERT_NE(trigger, nullptr) << box->Accessory[i];
+            EXPECT_TRUE(trigger->IsTrigger()) << box->Accessory[i];
+            auto* controller = item->GetComponent<GameItemController>();
+            ASSERT_NE(controller, nullptr) << box->Accessory[i];
+            kinds.insert(controller->item_type);
+            world->Destroy(item);
+        }
+        EXPECT_EQ(kinds, (std::set<ItemType>{ItemType::Hp, ItemType::Gold, ItemType::Bullet_PrimaryWeapon}));
+        engine::GameObject* eff = world->Instantiate(box->box_break_eff, engine::Vector3(0, -50, 0), {1, 0, 0, 0});
+        ASSERT_NE(eff, nullptr) << box->box_break_eff;
+        world->Destroy(eff);
+    }
+    world->Tick(1.0f / 30);
+    WoodBoxController* box = boxes[0].Get();
+    ASSERT_NE(box, nullptr);
+    const engine::Vector3 at = box->transform->Position();
+    EXPECT_FLOAT_EQ(box->cur_hp, 1);
+    box->OnHit(1, nullptr, nullptr, at, {0, 1, 0});
+    ASSERT_TRUE(box->Broken());
+    for (int i = 0; i < 3; ++i) world->Tick(1.0f / 30);
+    EXPECT_FALSE(boxes[0].IsAlive());
+    const auto items = engine::GameObject::FindObjectsOfType<GameItemController>();
+    ASSERT_EQ(items.size(), 1u);
+    const engine::Vector3 p = items[0]->transform->Position();
+    EXPECT_NEAR(p.x, at.x, 1e-4);
+    EXPECT_NEAR(p.z, at.z, 1e-4);
+    EXPECT_GE(p.y, at.y + 0.5f - 1e-4);
+    EXPECT_LE(p.y, at.y + 0.85f) << "it stays within the player's reach";
 }
 
 INSTANTIATE_TEST_SUITE_P(MissionScenes, ArenaContent, ::testing::Values("Depot", "Church", "Junkyard", "GameTutorial"),

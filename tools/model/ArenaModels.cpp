@@ -356,7 +356,13 @@ json ArenaScene(const json& d, const std::string& model_dir) {
         ++b;
         json o = Obj(name, V(p));
         o["layer"] = 25;
-        o["components"] = json::array({Box({1, 1, 1}, {0, 0.5f, 0}), Comp("WoodBoxController"),
+        const json& drops = d.at("wood_box_drops");
+        json items = json::array();
+        for (const json& item : drops.at("items")) items.push_back(item.at("path"));
+        o["components"] = json::array({Box({1, 1, 1}, {0, 0.5f, 0}),
+                                       Comp("WoodBoxController", {{"Accessory", items},
+                                                                  {"RateTables", drops.at("weights")},
+                                                                  {"box_break_eff", drops.at("effect")}}),
                                        Comp("Model", {{"path", model_dir + "WoodBox"}})});
         boxes["children"].push_back(o);
     }
@@ -886,6 +892,36 @@ std::vector<OutputFile> UnlockTemplates(const json& u) {
     return out;
 }
 
+// What a broken wood box may drop, each a small spinning crate of its colour with the pick-up
+// trigger, and the splinters the box leaves behind.
+std::vector<OutputFile> WoodBoxDropTemplates(const json& drops, const std::string& model_dir) {
+    std::vector<OutputFile> out;
+    for (const json& item : drops.at("items")) {
+        const std::string path = item.at("path").get<std::string>();
+        const std::string name = path.substr(path.rfind('/') + 1);
+        const json& c = item.at("colour");
+        BoxModel model;
+        model.Add("Mesh_Item", {0, 0, 0}, {0.4f, 0.4f, 0.4f},
+                  {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), 1});
+        for (auto& f : model.Write(model_dir, "Item" + name)) out.push_back({"resources/" + f.path, std::move(f.content)});
+        json root = Obj(name);
+        root["layer"] = 26;
+        root["components"] = json::array({Comp("SphereCollider", {{"radius", 0.6f}, {"is_trigger", true}}),
+                                          Comp("GameItemController", {{"item_type", item.at("type")}}),
+                                          Comp("ItemRotateScript", {{"HighPos", 0.3f}, {"LowPos", 0}}),
+                                          Comp("Model", {{"path", model_dir + "Item" + name}})});
+        out.push_back({"resources/" + path + ".json", json({{"root", root}}).dump(1) + "\n"});
+    }
+    const std::string effect = drops.at("effect").get<std::string>();
+    const json& c = drops.at("effect_colour");
+    json root = Obj(effect.substr(effect.rfind('/') + 1));
+    root["components"] = json::array({Comp("ParticleSystem", {{"play_on_awake", true}, {"loop", false}, {"duration", 0.4f},
+                                                              {"emission_rate", 0}, {"burst", 16}, {"start_lifetime", 0.8f},
+                                                              {"start_speed", 2.5f}, {"start_color", c}, {"max_particles", 16}})});
+    out.push_back({"resources/" + effect + ".json", json({{"root", root}}).dump(1) + "\n"});
+    return out;
+}
+
 } // namespace
 
 std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::string* error) {
@@ -932,6 +968,7 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
         out.push_back({"resources/Prefabs/Scene/GameSceneCoopBase.json", SceneBase(d, "GameSceneCoopBase").dump(1) + "\n"});
         for (auto& f : HudClips(d.at("hud_clips"))) out.push_back(std::move(f));
         for (auto& f : UnlockTemplates(d.at("unlock"))) out.push_back(std::move(f));
+        for (auto& f : WoodBoxDropTemplates(d.at("wood_box_drops"), model_dir)) out.push_back(std::move(f));
         return out;
     }, "arena: ", "arena: ");
 }
