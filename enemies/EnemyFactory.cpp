@@ -11,6 +11,8 @@
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
 #include "enemies/ZombieController.h"
+#include "enemies/CrowController.h"
+#include "enemies/navigation/SimplePathFinding.h"
 #include "enemies/navigation/ControllerNavPath.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +47,8 @@ void RegisterEnemyTypes() {
     (void)EnemyAnimationEvent::StaticType();
     (void)AdditionalGravity::StaticType();
     (void)ZombieController::StaticType();
+    (void)CrowController::StaticType();
+    (void)WayPointScript::StaticType();
     (void)BoomerController::StaticType();
     (void)BoomerTimerController::StaticType();
     RegisterNavPathTypes();

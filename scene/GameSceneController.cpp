@@ -564,8 +564,12 @@ void GameSceneController::DoAutoLock(float deltaTime, WeaponController* weapon) 
     if (auto_lock_target.type != NearestTargetType::None) {
         ObjectController* actor = auto_lock_target.target_obj.Get();
         const EnemyActor* enemy = EnemyActor::Of(actor);
-        // A broken box stays in the scene switched off; it is as gone as a destroyed one.
-        if (!actor || !actor->game_object->ActiveInHierarchy() || (enemy && enemy->IsDead())) {
+        const auto* box = actor && auto_lock_target.type == NearestTargetType::Box
+                              ? actor->game_object->GetComponent<WoodBoxController>()
+                              : nullptr;
+        // A broken box stays a frame until its drop; it is as gone as a destroyed one.
+        if (!actor || !actor->game_object->ActiveInHierarchy() || (enemy && enemy->IsDead()) ||
+            (box && box->Broken())) {
             auto_lock_target = {};
         } else if (auto_lock_target.transform) {
             engine::Vector2 ui;

@@ -22,8 +22,9 @@ TEST(ArenaToolTest, CommittedArenaMatchesItsDescription) {
     // Five models of two files each (the level, the wood box, the door, the boss entrance rides,
     // the test room), the four mission scenes and the player test room's, two scene bases, the
     // HUD's clips (two files), the unlock panel's 23 weapon and 5 avatar references and its lock
-    // effect.
-    EXPECT_EQ(files.size(), 48u);
+    // effect; the wood boxes' three pick-up items (a model of two files and a template each) and
+    // their break effect.
+    EXPECT_EQ(files.size(), 48u + 10u);
     for (const auto& f : files) {
         std::string committed;
         ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/" + f.path, committed)) << f.path;
