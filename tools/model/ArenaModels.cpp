@@ -155,6 +155,19 @@ json Points(const std::string& name, const json& list, const std::string& prefix
     return group;
 }
 
+// The crows' waypoints, WayPoint0, WayPoint1 ... each listing the waypoints it links to (two-way
+// links are listed on both ends).
+json CrowPath(const json& list) {
+    json group = Points("CrowPath", list, "WayPoint");
+    for (size_t i = 0; i < list.size(); ++i) {
+        json nodes = json::array();
+        for (const json& n : list[i].at("links"))
+            nodes.push_back({{"ref", "Scene_Config/CrowPath/WayPoint" + std::to_string(n.get<int>())}});
+        group["children"][i]["components"] = json::array({Comp("WayPointScript", {{"nodes", nodes}})});
+    }
+    return group;
+}
+
 // The walkable floor as triangles: the yard inside the outer walls with the inner wall's
 // footprint cut out, as four rectangles round it.
 json NavSurface(float half, vec3 wall_center, vec3 wall_size) {
@@ -345,7 +358,7 @@ json ArenaScene(const json& d, const std::string& model_dir) {
     conf["children"] = json::array({Points("PlayerSpawn", d.at("player_spawns"), "Spawn"),
                                     Points("Nest", d.at("nests"), "Nest"), Points("Grave", d.at("graves"), "Grave"),
                                     Points("Boss", d.at("boss_points"), "Boss"),
-                                    Points("CrowPath", d.at("crow_path"), "WayPoint"), Points("NPC", d.at("npc_points"), "")});
+                                    CrowPath(d.at("crow_path")), Points("NPC", d.at("npc_points"), "")});
     objects.push_back(conf);
 
     json boxes = Obj("Scene");
