@@ -11,6 +11,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "enemies/WoodBoxController.h"
+#include "enemies/navigation/SimplePathFinding.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Transform.h"
@@ -199,6 +200,42 @@ TEST_P(ArenaContent, WoodBoxesDropTheirListedItemsWhenBroken) {
     EXPECT_NEAR(p.z, at.z, 1e-4);
     EXPECT_GE(p.y, at.y + 0.5f - 1e-4);
     EXPECT_LE(p.y, at.y + 0.85f) << "it stays within the player's reach";
+}
+
+// The crows' waypoints: each lists its links, every link is a clear flight, and a search from
+// any waypoint reaches any other along listed links.
+TEST_P(ArenaContent, TheCrowPathLinksEveryWaypointByClearFlights) {
+    std::vector<engine::Handle<engine::GameObject>> way_points;
+    engine::Transform* path = Find("Scene_Config/CrowPath")->transform;
+    for (int i = 0; i < path->ChildCount(); ++i) way_points.emplace_back(path->GetChild(i)->game_object);
+    world->Tick(1.0f / 30);
+    ASSERT_GE(way_points.size(), 2u);
+    constexpr int walls = PhysicsLayer::Mask(PhysicsLayer::WALL, PhysicsLayer::TRANSPARENT_WALL, PhysicsLayer::WALL_METAL,
+                                             PhysicsLayer::WALL_WOOD, PhysicsLayer::FLOOR);
+    std::vector<WayPointScript*> points;
+    for (const auto& h : way_points) {
+        auto* w = h->GetComponent<WayPointScript>();
+        ASSERT_NE(w, nullptr) << h->name;
+        EXPECT_FALSE(w->nodes.empty()) << h->name;
+        for (const auto& n : w->nodes) {
+            ASSERT_TRUE(n) << h->name;
+            EXPECT_FALSE(engine::Physics::Linecast(w->transform->Position(), n->transform->Position(), walls))
+                << h->name << " to " << n->game_object->name;
+        }
+        points.push_back(w);
+    }
+    SimplePathFinding finder;
+    finder.InitPath(way_points);
+    for (WayPointScript* from : points)
+        for (WayPointScript* to : points) {
+            const auto path = finder.SearchPath(from, to);
+            ASSERT_FALSE(path.empty());
+            EXPECT_EQ(path.back(), from->transform) << from->game_object->name << " to " << to->game_object->name;
+            EXPECT_EQ(path.front(), to->transform);
+            for (WayPointScript* w : points) w->parent = nullptr;
+        }
+    // Crows enter at the first waypoint and fly at its height: above the inner wall.
+    EXPECT_GT(way_points[0]->transform->Position().y, 3.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(MissionScenes, ArenaContent, ::testing::Values("Depot", "Church", "Junkyard", "GameTutorial"),
