@@ -11,6 +11,7 @@
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
 #include "enemies/ZombieController.h"
+#include "enemies/ClownController.h"
 #include "enemies/CrowController.h"
 #include "enemies/navigation/SimplePathFinding.h"
 #include "enemies/navigation/ControllerNavPath.h"
@@ -48,6 +49,8 @@ void RegisterEnemyTypes() {
     (void)AdditionalGravity::StaticType();
     (void)ZombieController::StaticType();
     (void)CrowController::StaticType();
+    (void)ClownController::StaticType();
+    (void)ClownProjectile::StaticType();
     (void)WayPointScript::StaticType();
     (void)BoomerController::StaticType();
     (void)BoomerTimerController::StaticType();
