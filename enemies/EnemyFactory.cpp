@@ -13,6 +13,7 @@
 #include "enemies/ZombieController.h"
 #include "enemies/ClownController.h"
 #include "enemies/CrowController.h"
+#include "enemies/navigation/EnemyRailController.h"
 #include "enemies/navigation/SimplePathFinding.h"
 #include "enemies/navigation/ControllerNavPath.h"
 #include "engine/core/Fields.h"
@@ -52,6 +53,7 @@ void RegisterEnemyTypes() {
     (void)ClownController::StaticType();
     (void)ClownProjectile::StaticType();
     (void)WayPointScript::StaticType();
+    (void)EnemyRailController::StaticType();
     (void)BoomerController::StaticType();
     (void)BoomerTimerController::StaticType();
     RegisterNavPathTypes();

@@ -23,6 +23,7 @@
 #include "scene/missions/BossMissionController.h"
 #include "scene/missions/CleanerMissionController.h"
 #include "scene/missions/MissionController.h"
+#include "scene/objects/SceneTrapController.h"
 #include "scene/roam/RoamTypes.h"
 #include "ui/UiTypes.h"
 #include "weapons/WeaponTypes.h"
@@ -59,6 +60,9 @@ void RegisterSceneTypes() {
     RegisterRoamTypes();
     // The arena's boxes are scene data.
     WoodBoxController::StaticType();
+    // So are its traps and their doors.
+    SceneTrapController::StaticType();
+    SceneDoorController::StaticType();
 }
 
 void RegisterMissionSceneTypes() {

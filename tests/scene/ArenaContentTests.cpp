@@ -69,13 +69,19 @@ TEST_P(ArenaContent, EveryLookedUpObjectExistsOnItsLayer) {
         {"Scene", -1, 1},
         {"Floor", PhysicsLayer::FLOOR, 0},    {"OuterWalls/WallNorth", PhysicsLayer::WALL, 0},
         {"InnerWall", PhysicsLayer::WALL_METAL, 0},
-        {"Trap01", PhysicsLayer::TRAP_TRIGER, 0},
         {"Door_Enter/railing", PhysicsLayer::DYNAMIC_SCENE, 0}, {"Door_Enter/Rail", PhysicsLayer::ENEMY_RAIL, 0},
         {"Door_Exit/railing", PhysicsLayer::DYNAMIC_SCENE, 0},  {"Door_Exit/Rail", PhysicsLayer::ENEMY_RAIL, 0},
         {"SceneRoamPath/CameraRoamOrder", -1, 0}, {"SceneRoamPath_Boss/CameraRoamOrder", -1, 0},
         {"SceneRoamPath_Res/CameraRoamOrder", -1, 0},
         {"ZUI", -1, 1},
     };
+    // Every mission scene has its ambush trap but the tutorial, which has none.
+    if (std::string(GetParam()) == "GameTutorial") {
+        EXPECT_EQ(Find("Trap01"), nullptr);
+    } else {
+        ASSERT_NE(Find("Trap01"), nullptr);
+        EXPECT_EQ(Find("Trap01")->Layer(), PhysicsLayer::TRAP_TRIGER);
+    }
     for (const auto& c : cases) {
         engine::GameObject* o = Find(c.path);
         ASSERT_NE(o, nullptr) << c.path;

@@ -6,6 +6,7 @@
 #include "tools/model/ModelBuilder.h"
 #include "tools/model/ModelParts.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -311,7 +312,7 @@ std::vector<OutputFile> BossViewModel(const json& bv, const std::string& dir) {
             {"resources/" + dir + "BossView.bin", buf.bytes}};
 }
 
-json ArenaScene(const json& d, const std::string& model_dir) {
+json ArenaScene(const json& d, const std::string& model_dir, bool with_trap) {
     const float half = d.at("half_size").get<float>();
     const float wall_h = d.at("wall_height").get<float>();
     const vec3 inner_c = V(d.at("inner_wall").at("center")), inner_s = V(d.at("inner_wall").at("size"));
@@ -384,20 +385,27 @@ json ArenaScene(const json& d, const std::string& model_dir) {
     // The trap: a trigger volume between two doors, each with its barrier ("railing") raised
     // out of the way and a rail trigger in front of it.
     const json& t = d.at("trap");
+    // The volume's scale is its size, which also sets where its enemies rise.
     json trap = Obj("Trap01", V(t.at("center")));
     trap["layer"] = 21;
-    trap["components"] = json::array({Box(V(t.at("size")), {0, 1, 0}, true)});
-    objects.push_back(trap);
+    trap["scale"] = J(V(t.at("size")));
+    trap["components"] = json::array({Box({1, 1, 1}, {0, 0.5f, 0}, true),
+                                      Comp("SceneTrapController", {{"Enter_door", {{"ref", t.at("enter_door").at("name")}}},
+                                                                   {"Exit_door", {{"ref", t.at("exit_door").at("name")}}}})});
+    if (with_trap) objects.push_back(trap);
     for (const char* key : {"enter_door", "exit_door"}) {
         const json& door = t.at(key);
-        json o = Obj(door.at("name").get<std::string>(), V(door.at("at")));
-        json railing = Obj("railing", {0, wall_h + 1, 0});
+        const std::string door_name = door.at("name").get<std::string>();
+        json o = Obj(door_name, V(door.at("at")));
+        o["components"] = json::array({Comp("SceneDoorController", {{"enemy_rail", {{"ref", door_name + "/Rail"}}}})});
+        // Open: the barrier stands at local height 4, above the way through.
+        json railing = Obj("railing", {0, 4, 0});
         railing["layer"] = 17;
         railing["components"] = json::array({Box(V(door.at("size")), {0, V(door.at("size")).y / 2, 0}),
                                              Comp("Model", {{"path", model_dir + "Door"}})});
         json rail = Obj("Rail", {0, 0, door.at("rail_offset").get<float>()});
         rail["layer"] = 22;
-        rail["components"] = json::array({Box({V(door.at("size")).x, 2, 1.5f}, {0, 1, 0}, true)});
+        rail["components"] = json::array({Box({V(door.at("size")).x, 2, 1.5f}, {0, 1, 0}, true), Comp("EnemyRailController")});
         o["children"] = json::array({railing, rail});
         objects.push_back(o);
     }
@@ -975,8 +983,13 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
         for (auto& f : test_room.Write(model_dir, "TestRoom")) out.push_back({"resources/" + f.path, std::move(f.content)});
         out.push_back({"scenes/" + room.at("scene").get<std::string>() + ".json", TestRoomScene(room, model_dir).dump(1) + "\n"});
 
-        const std::string scene = ArenaScene(d, model_dir).dump(1) + "\n";
-        for (const json& name : d.at("scenes")) out.push_back({"scenes/" + name.get<std::string>() + ".json", scene});
+        const std::string scene = ArenaScene(d, model_dir, true).dump(1) + "\n";
+        const std::string trapless = ArenaScene(d, model_dir, false).dump(1) + "\n";
+        const json no_trap = d.value("trapless_scenes", json::array());
+        for (const json& name : d.at("scenes")) {
+            const bool bare = std::find(no_trap.begin(), no_trap.end(), name) != no_trap.end();
+            out.push_back({"scenes/" + name.get<std::string>() + ".json", bare ? trapless : scene});
+        }
         out.push_back({"resources/Prefabs/Scene/GameSceneBase.json", SceneBase(d, "GameSceneBase").dump(1) + "\n"});
         out.push_back({"resources/Prefabs/Scene/GameSceneCoopBase.json", SceneBase(d, "GameSceneCoopBase").dump(1) + "\n"});
         for (auto& f : HudClips(d.at("hud_clips"))) out.push_back(std::move(f));
