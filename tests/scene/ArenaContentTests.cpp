@@ -25,6 +25,7 @@
 #include "player/PhysicsLayer.h"
 #include "scene/GameSceneController.h"
 #include "scene/SceneTypes.h"
+#include "scene/objects/SceneTrapController.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "tests/support/QuietProfile.h"
 #include "tests/support/TestSupport.h"
@@ -242,6 +243,34 @@ TEST_P(ArenaContent, TheCrowPathLinksEveryWaypointByClearFlights) {
         }
     // Crows enter at the first waypoint and fly at its height: above the inner wall.
     EXPECT_GT(way_points[0]->transform->Position().y, 3.0f);
+}
+
+// The trap's doors, their barriers open at height 4 with a rail trigger each, and an area that
+// lies on the arena's floor inside its walls.
+TEST_P(ArenaContent, TheTrapHasTwoDoorsWithRailsAndAnAreaOnTheFloor) {
+    if (std::string(GetParam()) == "GameTutorial") GTEST_SKIP() << "the tutorial has no trap";
+    world->Tick(1.0f / 30);
+    auto* trap = Find("Trap01")->GetComponent<SceneTrapController>();
+    ASSERT_NE(trap, nullptr);
+    for (const auto* door_obj : {trap->Enter_door.Get(), trap->Exit_door.Get()}) {
+        ASSERT_NE(door_obj, nullptr);
+        auto* door = door_obj->GetComponent<SceneDoorController>();
+        ASSERT_NE(door, nullptr) << door_obj->name;
+        ASSERT_TRUE(door->trap_door) << door_obj->name;
+        EXPECT_EQ(door->trap_door->transform->LocalPosition(), engine::Vector3(0, SceneDoorController::kOpenHeight, 0));
+        ASSERT_TRUE(door->enemy_rail) << door_obj->name;
+        EXPECT_EQ(door->enemy_rail->game_object->Layer(), PhysicsLayer::ENEMY_RAIL);
+    }
+    const engine::Vector3 at = trap->transform->Position(), s = trap->transform->LocalScale();
+    EXPECT_GT(s.x, 1);
+    EXPECT_GT(s.z, 1);
+    for (float dx : {-0.5f, 0.5f})
+        for (float dz : {-0.5f, 0.5f}) {
+            const engine::Vector3 corner = at + engine::Vector3(dx * s.x, 0, dz * s.z);
+            EXPECT_TRUE(engine::Physics::Raycast(corner + engine::Vector3(0, 1, 0), {0, -1, 0}, 2,
+                                                 PhysicsLayer::Mask(PhysicsLayer::FLOOR)))
+                << "corner " << dx << " " << dz << " stands on the floor";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(MissionScenes, ArenaContent, ::testing::Values("Depot", "Church", "Junkyard", "GameTutorial"),
