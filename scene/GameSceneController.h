@@ -39,6 +39,7 @@ class GuardianForceController;
 class MineProjectile;
 class GameItemController;
 class WoodBoxController;
+class ScreenBloodController;
 class MissionController;
 class UIPanelController;
 class GameMainPanelController;
@@ -259,8 +260,11 @@ public:
     virtual void SetComboLabel(const std::string& tier);
     virtual void SetComboBarStar(int stars);
     // The screen-blood overlays: the common one and the boss one, turned at random on request.
-    virtual void ShowScreenBlood(bool /*random_rot*/) { ++hud.screen_blood; }
-    virtual void ShowBossScreenBlood(bool /*random_rot*/) { ++hud.boss_screen_blood; }
+    // Each flashes its overlay when the scene has one; the counts stay readable.
+    virtual void ShowScreenBlood(bool random_rot);
+    virtual void ShowBossScreenBlood(bool random_rot);
+    // The hit overlays: ordinary hits, a boss's hits, and the shield's (which nothing shows).
+    ScreenBloodController *screen_blood = nullptr, *boss_screen_blood1 = nullptr, *screen_blood_shield = nullptr;
     // A key actor died: the mission logic counts it, keeps it for revival and fails the mission.
     virtual void OnKeyManDead(ObjectController* actor);
     virtual void UpdateBulletLabel(const std::string& text);

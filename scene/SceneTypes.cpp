@@ -23,6 +23,8 @@
 #include "scene/missions/BossMissionController.h"
 #include "scene/missions/CleanerMissionController.h"
 #include "scene/missions/MissionController.h"
+#include "scene/hud/GamePausePanelController.h"
+#include "scene/hud/ScreenBloodController.h"
 #include "scene/objects/SceneTrapController.h"
 #include "scene/roam/RoamTypes.h"
 #include "ui/UiTypes.h"
@@ -54,6 +56,9 @@ void RegisterSceneTypes() {
     BossMissionController::StaticType();
     BossMissionController::Register();
     GameCgPanelController::StaticType();
+    GamePausePanelController::StaticType();
+    GameTutotialPanelController::StaticType();
+    ScreenBloodController::StaticType();
     // The bosses come with the boss kind.
     RegisterBossTypes();
     // The opening shows are scene data.

@@ -86,6 +86,18 @@ TEST_F(ClownTest, SetUpFindsItsPartsAndTakesItsRangesFromTheRow) {
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
 }
 
+TEST_F(ClownTest, ARowWithoutItsValuesKeepsTheDefaultsAndSaysSo) {
+    testing_support::ExpectLogError no_range("ClownController: no specailAttackRange in the enemy row of Clown");
+    testing_support::ExpectLogError no_ratio("ClownController: no damageRatio in the enemy row of Clown");
+    auto row = std::make_shared<EnemyConfig>(**config->EnemyConfig_Set.Find(EnemyType::E_CLOWN));
+    row->Ex_conf.reset();
+    config->EnemyConfig_Set.Set(EnemyType::E_CLOWN, row);
+    ClownController* clown = Spawn();
+    ASSERT_TRUE(clown);
+    EXPECT_FLOAT_EQ(clown->special_attack_range, 5);
+    EXPECT_FLOAT_EQ(clown->damageRatio, 1);
+}
+
 TEST_F(ClownTest, ItThrowsOnlyAfterAHeadButtAndWhileTheTargetStaysInThrowRange) {
     ClownController* clown = Spawn();
     ClownVictim* player = Player({0, 0, 5});

@@ -25,6 +25,10 @@
 #include "player/PhysicsLayer.h"
 #include "scene/GameSceneController.h"
 #include "scene/SceneTypes.h"
+#include "scene/hud/GamePausePanelController.h"
+#include "audio/ZAudioManager.h"
+#include "engine/core/Time.h"
+#include "ui/ZUIButton.h"
 #include "scene/objects/SceneTrapController.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "tests/support/QuietProfile.h"
@@ -271,6 +275,31 @@ TEST_P(ArenaContent, TheTrapHasTwoDoorsWithRailsAndAnAreaOnTheFloor) {
                                                  PhysicsLayer::Mask(PhysicsLayer::FLOOR)))
                 << "corner " << dx << " " << dz << " stands on the floor";
         }
+}
+
+// Paused with the music off, the panel shows the music switch released and the sound switch
+// pressed, and changes no setting.
+TEST_P(ArenaContent, ThePausePanelOpensShowingTheSettingsWithoutChangingThem) {
+    world->Tick(1.0f / 30);
+    auto* pause = dynamic_cast<GamePausePanelController*>(scene->game_pause_panel);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(pause->music_button, nullptr);
+    ASSERT_NE(pause->sound_button, nullptr);
+    ZAudioManager* audio = ZAudioManager::instance();
+    ASSERT_NE(audio, nullptr);
+    audio->isMusicOn(false);
+    audio->isSoundOn(true);
+    pause->music_button->m_bPressed = true;
+    pause->sound_button->m_bPressed = false;
+    GameData* profile = GameData::Instance();
+    profile->sensitivity_ratio = 0.7f;
+    scene->OnGamePause();
+    EXPECT_FALSE(pause->music_button->m_bPressed);
+    EXPECT_TRUE(pause->sound_button->m_bPressed);
+    EXPECT_FALSE(audio->isMusicOn());
+    EXPECT_TRUE(audio->isSoundOn());
+    EXPECT_FLOAT_EQ(profile->sensitivity_ratio, 0.7f);
+    engine::Time::SetTimeScale(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(MissionScenes, ArenaContent, ::testing::Values("Depot", "Church", "Junkyard", "GameTutorial"),

@@ -806,9 +806,22 @@ json SceneBase(const json& d, const std::string& name) {
         failed["children"].push_back(part);
     json controls = Ui("ZUIControls", vec3(0), json::array({Comp("ZUIControlManager"), Comp("GameZUIEvent")}));
     // Paused, the player can go on or leave for the shop.
-    json pause = Panel("PausePanel");
+    // Paused, the player can also switch music and sound; the panel opens showing both settings.
+    const auto switch_button = [&](const std::string& name, vec3 at, const std::string& handler,
+                                   const std::string& caption) {
+        json b = hud_button(name, at, handler, caption);
+        b["components"][0]["type"] = "ZUIButtonPush";
+        return b;
+    };
+    json pause = Ui("PausePanel", vec3(0),
+                    json::array({Comp("GamePausePanelController",
+                                      {{"music_button", {{"ref", "ZUI/ZUIControls/PausePanel/Music"}}},
+                                       {"sound_button", {{"ref", "ZUI/ZUIControls/PausePanel/Sound"}}}}),
+                                 Comp("ZUIControl")}));
     pause["children"] = json::array({hud_button("Resume", {-60, 0, -2}, "OnResumeButton", "RESUME"),
-                                     hud_button("Quit", {60, 0, -2}, "OnQuitButton", "QUIT")});
+                                     hud_button("Quit", {60, 0, -2}, "OnQuitButton", "QUIT"),
+                                     switch_button("Music", {-60, 50, -2}, "OnMusicButton", "MUSIC"),
+                                     switch_button("Sound", {60, 50, -2}, "OnSoudnButton", "SOUND")});
     // The unlocked model stands on a stage far below the arena, seen by the panel's own camera
     // in the middle of the screen, over the arena and under the HUD.
     json unlock = Ui("UnlockPanel", vec3(0),
