@@ -10,6 +10,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "enemies/navigation/ControllerNavPath.h"
+#include "enemies/navigation/EnemyRailController.h"
 #include "engine/core/Random.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -662,6 +663,7 @@ engine::Task EnemyController::RemoveOnTime(float time) {
             if (it != table->end() && it->second == this) table->erase(it);
         }
     }
+    if (is_traped) LeaveHolder(trap_controller);
     co_await engine::WaitSeconds(time);
     if (engine::World* world = game_object->GetWorld()) world->Destroy(game_object);
 }
@@ -698,6 +700,7 @@ void EnemyController::OnDead(float, WeaponController*, ObjectController*, const 
     if (dead_) return;
     dead_ = true;
     target_player = nullptr;
+    if (cur_rail) LeaveHolder(cur_rail);
     if (GameSceneController* scene = GameSceneController::Instance(); scene && enemy_data.loot_cash != 0)
         scene->LootEnemyCash(enemy_data.loot_cash);
     CancelInvoke("RepelOver");
@@ -807,8 +810,19 @@ void EnemyController::SendEnemyDead(float damage) {
     SendToRoom(std::move(message));
 }
 
+void EnemyController::LeaveHolder(engine::Component*& holder) {
+    if (auto* h = dynamic_cast<EnemyHolder*>(holder)) h->RemoveEnemy(this);
+    holder = nullptr;
+}
+
 void EnemyController::ConvertToPlayersSide() {
     is_enchant = true;
+    // Now on the players' side: no trap waits for it and no fence holds it.
+    if (is_traped) LeaveHolder(trap_controller);
+    if (cur_rail) {
+        LeaveHolder(cur_rail);
+        is_railing = false;
+    }
     game_object->SetLayer(PhysicsLayer::NPC);
     if (engine::GameObject* head = head_broken.Get()) head->SetLayer(PhysicsLayer::NPC);
     hate_set.clear();

@@ -294,6 +294,8 @@ protected:
     bool InRoom() const;
     // Converts without asking: the physics layer, the tables, the hatred and the marker.
     void ConvertToPlayersSide();
+    // Tells a trap or rail trigger holding this enemy that it leaves, and forgets it.
+    void LeaveHolder(engine::Component*& holder);
     bool chaisaw_held_ = false;
     // In coop play only the room master chooses targets.
     bool CoopFollower() const;

@@ -12,6 +12,10 @@
 #include "enemies/EnemyTarget.h"
 #include "enemies/NurseController.h"
 #include "enemies/ZombieController.h"
+#include "enemies/ClownController.h"
+#include "enemies/CrowController.h"
+#include "enemies/navigation/EnemyRailController.h"
+#include "enemies/navigation/SimplePathFinding.h"
 #include "enemies/navigation/ControllerNavPath.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -49,6 +53,11 @@ void RegisterEnemyTypes() {
     (void)NurseController::StaticType();
     (void)NurseProjectile::StaticType();
     EnemyState::SetMaker(EnemyStateType::NurseSkill, [] { return std::make_unique<NurseVomitState>(); });
+    (void)CrowController::StaticType();
+    (void)ClownController::StaticType();
+    (void)ClownProjectile::StaticType();
+    (void)WayPointScript::StaticType();
+    (void)EnemyRailController::StaticType();
     (void)BoomerController::StaticType();
     (void)BoomerTimerController::StaticType();
     RegisterNavPathTypes();

@@ -120,7 +120,14 @@ class NurseSkillState : public EnemyState {
 public:
     float skill_time = 0;
 };
-class CrowRushState : public EnemyState {};
+class CrowController;
+// The crow's straight rush at its target; only the rush's own rules end it.
+class CrowRushState : public EnemyState {
+public:
+    CrowController* crow = nullptr;
+    void OnEnterState() override;
+    void DoStateLogic(float deltaTime) override;
+};
 class FatCookComboState : public EnemyState {
 public:
     float combo_time = 0;

@@ -24,6 +24,32 @@ EnemyController* Spawn(engine::World& world, const engine::Vector3& position, fl
     return enemy;
 }
 
+namespace {
+
+// A box that keeps a set health from its first frame on, so that tests and the range can
+// measure what hits deal; the game's own boxes break at the first hit.
+class SturdyWoodBox : public WoodBoxController {
+    ENGINE_COMPONENT(SturdyWoodBox, WoodBoxController)
+public:
+    float sturdy_hp = 1;
+    void Start() override {
+        WoodBoxController::Start();
+        cur_hp = sturdy_hp;
+    }
+};
+
+} // namespace
+
+ENGINE_DEFINE_COMPONENT(SturdyWoodBox) {}
+
+WoodBoxController* AddWoodBox(engine::GameObject* g, float hp) {
+    if (hp == 1) return g->AddComponent<WoodBoxController>();
+    auto* box = g->AddComponent<SturdyWoodBox>();
+    box->sturdy_hp = hp;
+    box->cur_hp = hp;
+    return box;
+}
+
 WoodBoxController* SpawnWoodBox(engine::World& world, const engine::Vector3& position, float hp) {
     engine::GameObject* g = world.CreateObject("WoodBox");
     g->SetLayer(PhysicsLayer::WOOD_BOX);
@@ -31,14 +57,13 @@ WoodBoxController* SpawnWoodBox(engine::World& world, const engine::Vector3& pos
     auto* box = g->AddComponent<engine::BoxCollider>();
     box->SetSize({1, 1, 1});
     box->SetCenter({0, 0.5f, 0});
-    auto* wood = g->AddComponent<WoodBoxController>();
-    wood->hp = hp;
-    return wood;
+    return AddWoodBox(g, hp);
 }
 
 void RegisterTypes() {
     EnemyController::StaticType();
     WoodBoxController::StaticType();
+    SturdyWoodBox::StaticType();
 }
 
 } // namespace enemy_target

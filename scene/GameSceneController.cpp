@@ -31,6 +31,8 @@
 #include "player/WeaponController.h"
 #include "player/avatars/AvatarFactory.h"
 #include "scene/QuestInfo.h"
+#include "scene/hud/GamePausePanelController.h"
+#include "scene/hud/ScreenBloodController.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/missions/MissionController.h"
 #include "scene/missions/NPCConvoyMissionController.h"
@@ -49,6 +51,9 @@ ENGINE_DEFINE_COMPONENT(GameSceneController) {
     b.Field("game_reward_panel", &GameSceneController::game_reward_panel);
     b.Field("game_failed_panel", &GameSceneController::game_failed_panel);
     b.Field("game_pause_panel", &GameSceneController::game_pause_panel);
+    b.Field("screen_blood", &GameSceneController::screen_blood);
+    b.Field("boss_screen_blood1", &GameSceneController::boss_screen_blood1);
+    b.Field("screen_blood_shield", &GameSceneController::screen_blood_shield);
     b.Field("cg_panel", &GameSceneController::cg_panel);
     b.Field("unlock_panel", &GameSceneController::unlock_panel);
     b.Field("tutorial_panel", &GameSceneController::tutorial_panel);
@@ -433,9 +438,23 @@ void GameSceneController::CheckMissionFinished() {
     }
 }
 
+void GameSceneController::ShowScreenBlood(bool random_rot) {
+    ++hud.screen_blood;
+    if (screen_blood) screen_blood->OnInjured(random_rot);
+}
+
+void GameSceneController::ShowBossScreenBlood(bool random_rot) {
+    ++hud.boss_screen_blood;
+    if (boss_screen_blood1) boss_screen_blood1->OnInjured(random_rot);
+}
+
 void GameSceneController::OnGamePause() {
     HidePanels();
-    if (game_pause_panel) game_pause_panel->Show();
+    if (game_pause_panel) {
+        game_pause_panel->Show();
+        // Opened showing the settings as they are.
+        if (auto* pause = dynamic_cast<GamePausePanelController*>(game_pause_panel)) pause->ResetButtonState();
+    }
     if (ZAudioManager* audio = ZAudioManager::instance()) {
         audio->musicVolume(0);
         audio->soundVolume(0);
@@ -578,8 +597,12 @@ void GameSceneController::DoAutoLock(float deltaTime, WeaponController* weapon) 
     if (auto_lock_target.type != NearestTargetType::None) {
         ObjectController* actor = auto_lock_target.target_obj.Get();
         const EnemyActor* enemy = EnemyActor::Of(actor);
-        // A broken box stays in the scene switched off; it is as gone as a destroyed one.
-        if (!actor || !actor->game_object->ActiveInHierarchy() || (enemy && enemy->IsDead())) {
+        const auto* box = actor && auto_lock_target.type == NearestTargetType::Box
+                              ? actor->game_object->GetComponent<WoodBoxController>()
+                              : nullptr;
+        // A broken box stays a frame until its drop; it is as gone as a destroyed one.
+        if (!actor || !actor->game_object->ActiveInHierarchy() || (enemy && enemy->IsDead()) ||
+            (box && box->Broken())) {
             auto_lock_target = {};
         } else if (auto_lock_target.transform) {
             engine::Vector2 ui;

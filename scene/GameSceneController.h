@@ -38,6 +38,8 @@ class NPCController;
 class GuardianForceController;
 class MineProjectile;
 class GameItemController;
+class WoodBoxController;
+class ScreenBloodController;
 class MissionController;
 class UIPanelController;
 class GameMainPanelController;
@@ -261,8 +263,11 @@ public:
     virtual void SetComboLabel(const std::string& tier);
     virtual void SetComboBarStar(int stars);
     // The screen-blood overlays: the common one and the boss one, turned at random on request.
-    virtual void ShowScreenBlood(bool /*random_rot*/) { ++hud.screen_blood; }
-    virtual void ShowBossScreenBlood(bool /*random_rot*/) { ++hud.boss_screen_blood; }
+    // Each flashes its overlay when the scene has one; the counts stay readable.
+    virtual void ShowScreenBlood(bool random_rot);
+    virtual void ShowBossScreenBlood(bool random_rot);
+    // The hit overlays: ordinary hits, a boss's hits, and the shield's (which nothing shows).
+    ScreenBloodController *screen_blood = nullptr, *boss_screen_blood1 = nullptr, *screen_blood_shield = nullptr;
     // A key actor died: the mission logic counts it, keeps it for revival and fails the mission.
     virtual void OnKeyManDead(ObjectController* actor);
     virtual void UpdateBulletLabel(const std::string& text);
@@ -313,6 +318,8 @@ public:
     // themselves), the tutorial's hook.
     engine::Handle<engine::Transform> lock_marker_parent;
     std::map<int, GameItemController*> game_item_set;
+    // The coop mission's wood boxes by number; a box leaves it when it breaks or goes.
+    std::map<int, WoodBoxController*> woodbox_set;
     virtual void TriggerGuide(const std::string& /*type*/) {}
 
     // Tells the loading screen that the scene is ready; the front end installs it.

@@ -28,6 +28,9 @@
 #include "scene/missions/TimeAliveMissionController.h"
 #include "scene/npc/FollowerController.h"
 #include "scene/npc/WorkerController.h"
+#include "scene/hud/GamePausePanelController.h"
+#include "scene/hud/ScreenBloodController.h"
+#include "scene/objects/SceneTrapController.h"
 #include "scene/roam/RoamTypes.h"
 #include "ui/UiTypes.h"
 #include "weapons/WeaponTypes.h"
@@ -69,12 +72,18 @@ void RegisterSceneTypes() {
     NPCConvoyMissionController::StaticType();
     NPCConvoyMissionController::Register();
     GameCgPanelController::StaticType();
+    GamePausePanelController::StaticType();
+    GameTutotialPanelController::StaticType();
+    ScreenBloodController::StaticType();
     // The bosses come with the boss kind.
     RegisterBossTypes();
     // The opening shows are scene data.
     RegisterRoamTypes();
     // The arena's boxes are scene data.
     WoodBoxController::StaticType();
+    // So are its traps and their doors.
+    SceneTrapController::StaticType();
+    SceneDoorController::StaticType();
 }
 
 void RegisterMissionSceneTypes() {

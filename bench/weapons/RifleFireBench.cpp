@@ -135,10 +135,8 @@ private:
         const int kinds[] = {PhysicsLayer::WALL, PhysicsLayer::WALL_METAL, PhysicsLayer::WALL_WOOD};
         for (int i = 0; i < 6; ++i)
             Block({-7.5f + 3.0f * static_cast<float>(i), 1.5f, 1.2f}, {0.4f, 3, 0.4f}, kinds[i % 3]);
-        for (int i = 0; i < 4; ++i) {
-            WoodBoxController* box = enemy_target::SpawnWoodBox(*world, {-6.0f + 4.0f * static_cast<float>(i), 0, 1.0f});
-            box->hp = kTargetHp;
-        }
+        for (int i = 0; i < 4; ++i)
+            enemy_target::SpawnWoodBox(*world, {-6.0f + 4.0f * static_cast<float>(i), 0, 1.0f}, kTargetHp);
     }
 
     void Arm() {

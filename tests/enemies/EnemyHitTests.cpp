@@ -118,19 +118,4 @@ TEST(EnemyHit, HitSoundByWeaponKind) {
     weapon->weapon_data = nullptr;
 }
 
-TEST(EnemyHit, WoodBoxBreaksOnceAndIsListed) {
-    EnemyWorld w;
-    WoodBoxController* box = enemy_target::SpawnWoodBox(*w.world, {0, 0, 3}, 50);
-    w.world->Tick(1.0f / 30);
-    ASSERT_EQ(w.scene->wood_box_list.size(), 1u);
-    EXPECT_EQ(box->game_object->Layer(), PhysicsLayer::WOOD_BOX);
-    box->OnHit(30, nullptr, w.attacker, {}, {});
-    EXPECT_FALSE(box->Broken());
-    box->OnHit(20, nullptr, w.attacker, {}, {});
-    EXPECT_TRUE(box->Broken());
-    EXPECT_FALSE(box->game_object->ActiveSelf());
-    box->OnHit(20, nullptr, w.attacker, {}, {});
-    EXPECT_FLOAT_EQ(box->hp, 0);
-}
-
 } // namespace

@@ -315,8 +315,6 @@ TEST_F(MissionOutcome, WaveRowsAreTheFirstKeyNotBelowTheDay) {
 // Win -------------------------------------------------------------------------------------------------
 
 TEST_F(MissionOutcome, AWinPaysAtOnceSetsWinAfterASecondAndFinishesAfterFour) {
-    testing_support::ExpectLogError unbuilt_kind("unknown component type"); // enemy kinds not built yet
-    testing_support::ExpectLogError unbuilt_class("EnemyFactory: no enemy class");
     StatisticsRecorder stats;
     Play(MissionType::Cleaner, MissionDayType::Side, 7);
     UIPanelController* reward = scene->game_reward_panel;
@@ -383,8 +381,6 @@ TEST_F(MissionOutcome, OnlyMainAndSideDaysAdvance) {
 }
 
 TEST_F(MissionOutcome, AMainWinUnlocksTheDaysWeaponAndOkShowsItBeforeTheShop) {
-    testing_support::ExpectLogError logged_error_3("unknown component type");
-    testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
     testing_support::ExpectSceneLoad logged_error_5("Loading");
     // The main quest of the day that unlocks a weapon still locked in a new profile.
     int day = -1;
@@ -432,8 +428,6 @@ TEST_F(MissionOutcome, AMainWinUnlocksTheDaysWeaponAndOkShowsItBeforeTheShop) {
 }
 
 TEST_F(MissionOutcome, ADecidedWinStaysAWin) {
-    testing_support::ExpectLogError unbuilt_kind("unknown component type"); // enemy kinds not built yet
-    testing_support::ExpectLogError unbuilt_class("EnemyFactory: no enemy class");
     StatisticsRecorder stats;
     Play(MissionType::Cleaner, MissionDayType::Side, 7);
     AddRebirthPanel();

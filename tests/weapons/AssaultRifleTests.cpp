@@ -73,7 +73,7 @@ TEST_F(AssaultRifleTest, ShotStrikesTheNearestThingInFrontOfThePlayerWithItsSurf
             }
             case Piece::Box: {
                 WoodBoxController* b = enemy_target::SpawnWoodBox(*w.world, {0, 0, p.z}, 50);
-                health.push_back([b] { return b->hp + 50; });
+                health.push_back([b] { return b->cur_hp + 50; });
                 break;
             }
             case Piece::Surface:
@@ -239,7 +239,7 @@ TEST_F(AssaultRifleTest, EachEnemyHitAddsTheComboBaseOnceAndBoxesAddNone) {
     w.world->DestroyImmediate(enemy->game_object);
     WoodBoxController* box = enemy_target::SpawnWoodBox(*w.world, {0, 0, 5}, 1000);
     for (int i = 0; i < 3; ++i) w.Shoot();
-    EXPECT_FLOAT_EQ(box->hp, 1000 - 3 * w.ShotDamage());
+    EXPECT_FLOAT_EQ(box->cur_hp, 1000 - 3 * w.ShotDamage());
     EXPECT_FLOAT_EQ(w.player->cur_combo_val, 2);
 }
 

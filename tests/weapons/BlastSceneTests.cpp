@@ -89,8 +89,8 @@ TEST_F(BlastSceneTest, AChainOfMinesAndARocketEndWithTheHealthTheRulesGive) {
     EXPECT_EQ(between->enemy_data.cur_hp, kHp - 2 * kMine);
     EXPECT_EQ(by_m3->enemy_data.cur_hp, kHp);
     EXPECT_EQ(walled->enemy_data.cur_hp, kHp);
-    EXPECT_EQ(near_box->hp, kHp - kRocket);
-    EXPECT_EQ(mine_box->hp, kHp);
+    EXPECT_EQ(near_box->cur_hp, kHp - kRocket);
+    EXPECT_EQ(mine_box->cur_hp, kHp);
     // M3 was set off by nobody: its neighbour M2 went only as M1's neighbour.
     ASSERT_EQ(scene->mine_area.size(), 1u);
     EXPECT_EQ(scene->mine_area[0], mines[2].Get());

@@ -110,7 +110,7 @@ TEST_F(ExplosionRuleTest, HitsEveryTargetStrictlyInsideAndInTheOpenAtFullDamage)
                 EXPECT_GT(engine::Vec::Magnitude(h.normal), 0.9f); // from the target's centre to the blast
             }
             if (box) {
-                EXPECT_FLOAT_EQ(box->hp, 1000 - kDamage);
+                EXPECT_FLOAT_EQ(box->cur_hp, 1000 - kDamage);
             }
             const bool counts = (!c.hurt.empty() || box) && kind.weapon != WeaponType::NoGun;
             EXPECT_NEAR(player->cur_combo_val - combo, counts ? kComboBase : 0, 0.2f);

@@ -112,7 +112,7 @@ TEST_F(MineTest, AMineBlastHurtsEnemiesOnlyAndGivesNoCombo) {
     EXPECT_EQ(log.DamageTo("near"), std::vector<float>{40});
     EXPECT_TRUE(log.DamageTo("far").empty());
     EXPECT_TRUE(log.DamageTo("friend").empty());
-    EXPECT_FLOAT_EQ(box->hp, 1000);
+    EXPECT_FLOAT_EQ(box->cur_hp, 1000);
     EXPECT_NEAR(player->cur_combo_val, combo, 0.1f);
     for (const HitLog::Hit& h : log.hits) {
         EXPECT_EQ(h.attacker, player);

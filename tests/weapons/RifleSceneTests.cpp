@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "player/GameItemController.h"
 #include "tests/support/VectorExpect.h"
 #include "tests/weapons/RifleTestSupport.h"
 #include "weapons/FireLineScript.h"
@@ -32,6 +33,9 @@ TEST(RifleSceneTest, EmptyingAClipIntoThreeTargetsAndABox) {
     for (int i = 0; i < 3; ++i) targets.push_back(enemy_target::Spawn(*w.world, {marks[i].x, 0, marks[i].z}, 100));
     // Raised so the aim crosses its middle.
     WoodBoxController* box = enemy_target::SpawnWoodBox(*w.world, marks[3] - Vector3(0, 0.5f, 0), 50);
+    box->Accessory = {"Prefabs/Item/Gold"};
+    box->RateTables = {1};
+    engine::Handle<WoodBoxController> box_alive(box);
     w.camera->SetAngleH(angles[0]);
     w.Tick();
 
@@ -58,8 +62,7 @@ TEST(RifleSceneTest, EmptyingAClipIntoThreeTargetsAndABox) {
 
     // Three shots each, 21 apiece (20 from the rifle, 10 per second from the avatar over 0.1 s).
     for (EnemyController* t : targets) EXPECT_FLOAT_EQ(t->enemy_data.cur_hp, 100 - 3 * 21);
-    EXPECT_TRUE(box->Broken());
-    EXPECT_FALSE(box->game_object->ActiveSelf());
+    ASSERT_TRUE(box_alive.IsAlive() && box_alive->Broken()) << "broken by the third shot";
     // Nine enemy hits of 1; the empty tier drains 0.75 a second from the first hit on.
     EXPECT_NEAR(w.player->cur_combo_val, 9 - 0.75 * (last_hit - first_hit), 0.1);
     EXPECT_EQ(w.player->ComboType(), PlayerController::ComboBuffType::None);
@@ -82,8 +85,11 @@ TEST(RifleSceneTest, EmptyingAClipIntoThreeTargetsAndABox) {
     EXPECT_EQ(lines->objects.size(), std::max<size_t>(5, peak_lines));
     EXPECT_EQ(cases->objects.size(), std::max<size_t>(3, peak_cases));
 
-    // Let go: the player reloads and every copy comes back after its life.
+    // Let go: the player reloads and every copy comes back after its life; the box is gone and
+    // left its item.
     w.Tick(90);
+    EXPECT_FALSE(box_alive.IsAlive());
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<GameItemController>().size(), 1u);
     EXPECT_EQ(w.record.clip_bullet_count, 12);
     EXPECT_EQ(w.record.total_bullet_count, 288);
     EXPECT_EQ(lines->CountInUse(), 0);

@@ -95,7 +95,7 @@ TEST_F(ShotgunTest, HitsEveryTargetInTheWedgeInRangeAndInTheOpen) {
         }
         for (const HitLog::Hit& h : log.hits) EXPECT_NEAR(engine::Vec::Magnitude(h.normal), 1, 1e-4f);
         if (box) {
-            EXPECT_FLOAT_EQ(box->hp, c.box_hurt ? 1000 - 12 : 1000);
+            EXPECT_FLOAT_EQ(box->cur_hp, c.box_hurt ? 1000 - 12 : 1000);
         }
         EXPECT_NEAR(player->cur_combo_val - combo, c.hurt.empty() ? 0 : 1.5f, 0.01f);
     }

@@ -6,6 +6,7 @@
 #include "tools/model/ModelBuilder.h"
 #include "tools/model/ModelParts.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -155,6 +156,19 @@ json Points(const std::string& name, const json& list, const std::string& prefix
     return group;
 }
 
+// The crows' waypoints, WayPoint0, WayPoint1 ... each listing the waypoints it links to (two-way
+// links are listed on both ends).
+json CrowPath(const json& list) {
+    json group = Points("CrowPath", list, "WayPoint");
+    for (size_t i = 0; i < list.size(); ++i) {
+        json nodes = json::array();
+        for (const json& n : list[i].at("links"))
+            nodes.push_back({{"ref", "Scene_Config/CrowPath/WayPoint" + std::to_string(n.get<int>())}});
+        group["children"][i]["components"] = json::array({Comp("WayPointScript", {{"nodes", nodes}})});
+    }
+    return group;
+}
+
 // The walkable floor as triangles: the yard inside the outer walls with the inner wall's
 // footprint cut out, as four rectangles round it.
 json NavSurface(float half, vec3 wall_center, vec3 wall_size) {
@@ -298,7 +312,7 @@ std::vector<OutputFile> BossViewModel(const json& bv, const std::string& dir) {
             {"resources/" + dir + "BossView.bin", buf.bytes}};
 }
 
-json ArenaScene(const json& d, const std::string& model_dir) {
+json ArenaScene(const json& d, const std::string& model_dir, bool with_trap) {
     const float half = d.at("half_size").get<float>();
     const float wall_h = d.at("wall_height").get<float>();
     const vec3 inner_c = V(d.at("inner_wall").at("center")), inner_s = V(d.at("inner_wall").at("size"));
@@ -345,7 +359,7 @@ json ArenaScene(const json& d, const std::string& model_dir) {
     conf["children"] = json::array({Points("PlayerSpawn", d.at("player_spawns"), "Spawn"),
                                     Points("Nest", d.at("nests"), "Nest"), Points("Grave", d.at("graves"), "Grave"),
                                     Points("Boss", d.at("boss_points"), "Boss"),
-                                    Points("CrowPath", d.at("crow_path"), "WayPoint"), Points("NPC", d.at("npc_points"), "")});
+                                    CrowPath(d.at("crow_path")), Points("NPC", d.at("npc_points"), "")});
     objects.push_back(conf);
 
     json boxes = Obj("Scene");
@@ -356,7 +370,13 @@ json ArenaScene(const json& d, const std::string& model_dir) {
         ++b;
         json o = Obj(name, V(p));
         o["layer"] = 25;
-        o["components"] = json::array({Box({1, 1, 1}, {0, 0.5f, 0}), Comp("WoodBoxController"),
+        const json& drops = d.at("wood_box_drops");
+        json items = json::array();
+        for (const json& item : drops.at("items")) items.push_back(item.at("path"));
+        o["components"] = json::array({Box({1, 1, 1}, {0, 0.5f, 0}),
+                                       Comp("WoodBoxController", {{"Accessory", items},
+                                                                  {"RateTables", drops.at("weights")},
+                                                                  {"box_break_eff", drops.at("effect")}}),
                                        Comp("Model", {{"path", model_dir + "WoodBox"}})});
         boxes["children"].push_back(o);
     }
@@ -365,20 +385,27 @@ json ArenaScene(const json& d, const std::string& model_dir) {
     // The trap: a trigger volume between two doors, each with its barrier ("railing") raised
     // out of the way and a rail trigger in front of it.
     const json& t = d.at("trap");
+    // The volume's scale is its size, which also sets where its enemies rise.
     json trap = Obj("Trap01", V(t.at("center")));
     trap["layer"] = 21;
-    trap["components"] = json::array({Box(V(t.at("size")), {0, 1, 0}, true)});
-    objects.push_back(trap);
+    trap["scale"] = J(V(t.at("size")));
+    trap["components"] = json::array({Box({1, 1, 1}, {0, 0.5f, 0}, true),
+                                      Comp("SceneTrapController", {{"Enter_door", {{"ref", t.at("enter_door").at("name")}}},
+                                                                   {"Exit_door", {{"ref", t.at("exit_door").at("name")}}}})});
+    if (with_trap) objects.push_back(trap);
     for (const char* key : {"enter_door", "exit_door"}) {
         const json& door = t.at(key);
-        json o = Obj(door.at("name").get<std::string>(), V(door.at("at")));
-        json railing = Obj("railing", {0, wall_h + 1, 0});
+        const std::string door_name = door.at("name").get<std::string>();
+        json o = Obj(door_name, V(door.at("at")));
+        o["components"] = json::array({Comp("SceneDoorController", {{"enemy_rail", {{"ref", door_name + "/Rail"}}}})});
+        // Open: the barrier stands at local height 4, above the way through.
+        json railing = Obj("railing", {0, 4, 0});
         railing["layer"] = 17;
         railing["components"] = json::array({Box(V(door.at("size")), {0, V(door.at("size")).y / 2, 0}),
                                              Comp("Model", {{"path", model_dir + "Door"}})});
         json rail = Obj("Rail", {0, 0, door.at("rail_offset").get<float>()});
         rail["layer"] = 22;
-        rail["components"] = json::array({Box({V(door.at("size")).x, 2, 1.5f}, {0, 1, 0}, true)});
+        rail["components"] = json::array({Box({V(door.at("size")).x, 2, 1.5f}, {0, 1, 0}, true), Comp("EnemyRailController")});
         o["children"] = json::array({railing, rail});
         objects.push_back(o);
     }
@@ -779,9 +806,22 @@ json SceneBase(const json& d, const std::string& name) {
         failed["children"].push_back(part);
     json controls = Ui("ZUIControls", vec3(0), json::array({Comp("ZUIControlManager"), Comp("GameZUIEvent")}));
     // Paused, the player can go on or leave for the shop.
-    json pause = Panel("PausePanel");
+    // Paused, the player can also switch music and sound; the panel opens showing both settings.
+    const auto switch_button = [&](const std::string& name, vec3 at, const std::string& handler,
+                                   const std::string& caption) {
+        json b = hud_button(name, at, handler, caption);
+        b["components"][0]["type"] = "ZUIButtonPush";
+        return b;
+    };
+    json pause = Ui("PausePanel", vec3(0),
+                    json::array({Comp("GamePausePanelController",
+                                      {{"music_button", {{"ref", "ZUI/ZUIControls/PausePanel/Music"}}},
+                                       {"sound_button", {{"ref", "ZUI/ZUIControls/PausePanel/Sound"}}}}),
+                                 Comp("ZUIControl")}));
     pause["children"] = json::array({hud_button("Resume", {-60, 0, -2}, "OnResumeButton", "RESUME"),
-                                     hud_button("Quit", {60, 0, -2}, "OnQuitButton", "QUIT")});
+                                     hud_button("Quit", {60, 0, -2}, "OnQuitButton", "QUIT"),
+                                     switch_button("Music", {-60, 50, -2}, "OnMusicButton", "MUSIC"),
+                                     switch_button("Sound", {60, 50, -2}, "OnSoudnButton", "SOUND")});
     // The unlocked model stands on a stage far below the arena, seen by the panel's own camera
     // in the middle of the screen, over the arena and under the HUD.
     json unlock = Ui("UnlockPanel", vec3(0),
@@ -914,6 +954,36 @@ std::vector<OutputFile> NpcTemplates(const json& d, const std::string& model_dir
     return out;
 }
 
+// What a broken wood box may drop, each a small spinning crate of its colour with the pick-up
+// trigger, and the splinters the box leaves behind.
+std::vector<OutputFile> WoodBoxDropTemplates(const json& drops, const std::string& model_dir) {
+    std::vector<OutputFile> out;
+    for (const json& item : drops.at("items")) {
+        const std::string path = item.at("path").get<std::string>();
+        const std::string name = path.substr(path.rfind('/') + 1);
+        const json& c = item.at("colour");
+        BoxModel model;
+        model.Add("Mesh_Item", {0, 0, 0}, {0.4f, 0.4f, 0.4f},
+                  {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), 1});
+        for (auto& f : model.Write(model_dir, "Item" + name)) out.push_back({"resources/" + f.path, std::move(f.content)});
+        json root = Obj(name);
+        root["layer"] = 26;
+        root["components"] = json::array({Comp("SphereCollider", {{"radius", 0.6f}, {"is_trigger", true}}),
+                                          Comp("GameItemController", {{"item_type", item.at("type")}}),
+                                          Comp("ItemRotateScript", {{"HighPos", 0.3f}, {"LowPos", 0}}),
+                                          Comp("Model", {{"path", model_dir + "Item" + name}})});
+        out.push_back({"resources/" + path + ".json", json({{"root", root}}).dump(1) + "\n"});
+    }
+    const std::string effect = drops.at("effect").get<std::string>();
+    const json& c = drops.at("effect_colour");
+    json root = Obj(effect.substr(effect.rfind('/') + 1));
+    root["components"] = json::array({Comp("ParticleSystem", {{"play_on_awake", true}, {"loop", false}, {"duration", 0.4f},
+                                                              {"emission_rate", 0}, {"burst", 16}, {"start_lifetime", 0.8f},
+                                                              {"start_speed", 2.5f}, {"start_color", c}, {"max_particles", 16}})});
+    out.push_back({"resources/" + effect + ".json", json({{"root", root}}).dump(1) + "\n"});
+    return out;
+}
+
 } // namespace
 
 std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::string* error) {
@@ -954,13 +1024,19 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
         for (auto& f : test_room.Write(model_dir, "TestRoom")) out.push_back({"resources/" + f.path, std::move(f.content)});
         out.push_back({"scenes/" + room.at("scene").get<std::string>() + ".json", TestRoomScene(room, model_dir).dump(1) + "\n"});
 
-        const std::string scene = ArenaScene(d, model_dir).dump(1) + "\n";
-        for (const json& name : d.at("scenes")) out.push_back({"scenes/" + name.get<std::string>() + ".json", scene});
+        const std::string scene = ArenaScene(d, model_dir, true).dump(1) + "\n";
+        const std::string trapless = ArenaScene(d, model_dir, false).dump(1) + "\n";
+        const json no_trap = d.value("trapless_scenes", json::array());
+        for (const json& name : d.at("scenes")) {
+            const bool bare = std::find(no_trap.begin(), no_trap.end(), name) != no_trap.end();
+            out.push_back({"scenes/" + name.get<std::string>() + ".json", bare ? trapless : scene});
+        }
         out.push_back({"resources/Prefabs/Scene/GameSceneBase.json", SceneBase(d, "GameSceneBase").dump(1) + "\n"});
         out.push_back({"resources/Prefabs/Scene/GameSceneCoopBase.json", SceneBase(d, "GameSceneCoopBase").dump(1) + "\n"});
         for (auto& f : HudClips(d.at("hud_clips"))) out.push_back(std::move(f));
         for (auto& f : UnlockTemplates(d.at("unlock"))) out.push_back(std::move(f));
         for (auto& f : NpcTemplates(d, model_dir)) out.push_back(std::move(f));
+        for (auto& f : WoodBoxDropTemplates(d.at("wood_box_drops"), model_dir)) out.push_back(std::move(f));
         return out;
     }, "arena: ", "arena: ");
 }

@@ -249,7 +249,7 @@ TEST(ScarecrowTest, IgnoresHitsWhilePlacedDiesOnReachingZeroAndItsBlastReachesJu
     c.w.Wall(at + Vector3(-1.5f, 0, 0), {0.2f, 3, 3}); // hides the third
     WoodBoxController* box = c.w.Box(at + Vector3(0, -1, -2));
     c.w.Tick();
-    const float box_hp = box->hp;
+    const float box_hp = box->cur_hp;
     for (auto* e : enemies) e->hits.clear();
 
     crow->OnHit(60, nullptr, nullptr, {}, {0, 1, 0});
@@ -267,7 +267,7 @@ TEST(ScarecrowTest, IgnoresHitsWhilePlacedDiesOnReachingZeroAndItsBlastReachesJu
         }
         EXPECT_EQ(enemies[i]->hate_set.count(crow), 0u);
     }
-    EXPECT_FLOAT_EQ(box->hp, box_hp - 80);
+    EXPECT_FLOAT_EQ(box->cur_hp, box_hp - 80);
     EXPECT_TRUE(c.w.scene->GuardianForce_Set.empty());
     bool broken = false;
     for (auto& o : c.w.world->Objects()) broken |= o && o->name == "ScarecrowBroken(Clone)";

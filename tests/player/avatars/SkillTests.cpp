@@ -141,7 +141,7 @@ TEST(WhirlwindTest, EveryTickHitsEnemiesInRangeEvenBehindAWallButBoxesOnlyInTheO
     WoodBoxController* box_open = w.Box(at + Vector3(0, 0, -2));
     WoodBoxController* box_walled = w.Box(at + Vector3(-2.5f, 0, 1));
     w.Tick();
-    const float box_hp = box_open->hp;
+    const float box_hp = box_open->cur_hp;
     w.player->ConjureSkill(0);
     EXPECT_EQ(w.player->FireStateType(), PlayerStateType::Whirlwind);
     auto* human = dynamic_cast<HumanController*>(w.player);
@@ -152,8 +152,8 @@ TEST(WhirlwindTest, EveryTickHitsEnemiesInRangeEvenBehindAWallButBoxesOnlyInTheO
     for (float h : open->hits) EXPECT_FLOAT_EQ(h, 10);
     EXPECT_EQ(behind_wall->hits.size(), 4u);
     EXPECT_TRUE(far->hits.empty());
-    EXPECT_FLOAT_EQ(box_open->hp, box_hp - 40);
-    EXPECT_FLOAT_EQ(box_walled->hp, box_hp);
+    EXPECT_FLOAT_EQ(box_open->cur_hp, box_hp - 40);
+    EXPECT_FLOAT_EQ(box_walled->cur_hp, box_hp);
     // The state ends after the life time, back to idle-shoot with the effects hidden.
     w.Run(3.1f);
     EXPECT_EQ(w.player->FireStateType(), PlayerStateType::IdleShoot);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyTarget.h"
 #include "enemies/WoodBoxController.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -108,8 +109,7 @@ public:
         auto* box = g->AddComponent<engine::BoxCollider>();
         box->SetSize({0.6f, 0.6f, 0.6f});
         box->SetCenter({0, 1, 0});
-        auto* b = g->AddComponent<WoodBoxController>();
-        b->hp = hp;
+        auto* b = enemy_target::AddWoodBox(g, hp);
         scene->wood_box_list.emplace_back(g);
         return b;
     }

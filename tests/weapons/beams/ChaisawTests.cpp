@@ -130,7 +130,7 @@ TEST_F(ChaisawTest, TheSecondOfThreeGrabsTheFirstIsCutAndTheThirdIsSpared) {
     EXPECT_EQ(third->hits, 0);
     EXPECT_FALSE(third->IsChaisawHeld());
     EXPECT_FLOAT_EQ(third->enemy_data.cur_hp, 1000);
-    EXPECT_FLOAT_EQ(box->hp, 1000 - damage) << "boxes are still cut";
+    EXPECT_FLOAT_EQ(box->cur_hp, 1000 - damage) << "boxes are still cut";
     EXPECT_EQ(w.record.clip_bullet_count, clip - 1);
     EXPECT_FLOAT_EQ(w.player->cur_combo_val - combo, w.row->combo_base);
     EXPECT_EQ(w.player->chaisaw_target_enemy.Get(), second);

@@ -97,7 +97,7 @@ TEST_F(IceGunTest, TheComboGainsOncePerConeThatHitsAnEnemy) {
         EXPECT_FLOAT_EQ(w.player->cur_combo_val - before, c.gain * w.row->combo_base);
         EXPECT_EQ(w.record.clip_bullet_count, clip - 1) << "every cone costs one cartridge";
         for (RecordingEnemy* e : enemies) EXPECT_EQ(e->hits, 1);
-        for (WoodBoxController* b : boxes) EXPECT_FLOAT_EQ(b->hp, 1000 - w.Damage(gun));
+        for (WoodBoxController* b : boxes) EXPECT_FLOAT_EQ(b->cur_hp, 1000 - w.Damage(gun));
         w.scene->wood_box_list.clear();
         for (engine::GameObject* g : made) w.world->DestroyImmediate(g);
     }
