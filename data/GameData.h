@@ -23,6 +23,7 @@
 #include "data/config/ProbsConfig.h"
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
+#include "services/IapCenter.h"
 
 class Configure;
 class QuestInfo;
@@ -80,6 +81,8 @@ public:
 
     // The main save: written whole from the profile, read once while the profile is built.
     void SaveData();
+    // An earned crystal pack: the crystals, its statistics event, a save.
+    void CreditIapPack(IapCenter::IapIdName id, int crystals);
     // False when there was no usable save (the profile then starts new). A save that exists but
     // cannot be read or decoded is moved aside first, so nothing the player owns is written over.
     bool LoadData();
@@ -107,6 +110,9 @@ public:
     // Sees every statistics event as the envelope it is sent as (tests).
     using StatisticsObserver = std::function<void(const std::string& action_id, const std::string& envelope)>;
     static void SetStatisticsObserver(StatisticsObserver observer);
+    // Sees every main save written (tests).
+    using SaveObserver = std::function<void()>;
+    static void SetSaveObserver(SaveObserver observer);
 
     // Fields, as the profile declares them.
     DateTime    last_checked_date_now{};

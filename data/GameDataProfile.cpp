@@ -15,6 +15,7 @@
 #include "scene/QuestInfo.h"
 #include "services/DevicePlugin.h"
 #include "services/GameServiceRequests.h"
+#include "services/IapCenter.h"
 #include "services/PushNotification.h"
 
 GameData* GameData::instance = nullptr;
@@ -70,6 +71,16 @@ void GameData::Awake() {
     instance = this;
     if (engine::World* world = engine::World::Current()) world->DontDestroyOnLoad(game_object);
     finally_save_date = GetCurDateTime();
+    IapCenter::SetCrediting([](IapCenter::IapIdName id, int crystals) {
+        if (GameData* profile = Instance()) profile->CreditIapPack(id, crystals);
+        else engine::Log::Error("IapCenter: no profile to credit ", crystals, " crystals to");
+    });
+}
+
+void GameData::CreditIapPack(IapCenter::IapIdName id, int crystals) {
+    total_crystal = total_crystal + crystals;
+    UploadStatistics("IAP_Buy_" + IapCenter::IdName(id), {{"zCrystalNum", crystals}});
+    SaveData();
 }
 
 void GameData::OnDestroy() {

@@ -16,6 +16,11 @@
 
 namespace {
 
+GameData::SaveObserver& SaveObserverSlot() {
+    static GameData::SaveObserver observer;
+    return observer;
+}
+
 constexpr const char* kSection = "Save";
 
 std::string FormatFloat(float value) {
@@ -340,7 +345,10 @@ void GameData::SaveData() {
         return;
     }
     Utils::FileWriteString(path, DataEncipher(text));
+    if (SaveObserverSlot()) SaveObserverSlot()();
 }
+
+void GameData::SetSaveObserver(SaveObserver observer) { SaveObserverSlot() = std::move(observer); }
 
 bool GameData::ReadMainSave(const Configure& doc, MainSave& out, std::string& error) const {
     SaveReader r(doc);

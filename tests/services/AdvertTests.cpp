@@ -1,5 +1,7 @@
 // Adverts and cross-promotion: the advert configuration from the test service, the facade's
 // interstitial and rewarded paths on the scripted SDK, the notices and the link rules.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +20,10 @@
 #include "services/CorvaneDialog.h"
 #include "services/CorvaneGlobalUI.h"
 #include "services/CorvaneWebViewWrapper.h"
+#include "services/IapCenter.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "tests/support/QuietProfile.h"
 #include "tests/services/GameServiceFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UiTypes.h"
@@ -602,6 +608,157 @@ TEST_F(AdvertTest, TheDemonstrationScriptsDriveTheFacade) {
     ASSERT_TRUE(dialog->IsShown());
     dialog->OnButtonClick();
     EXPECT_TRUE(log.Contains("click confirm"));
+}
+
+} // namespace
+
+// The crystal packs: a rewarded advert per pack, credited to the profile through the facade's
+// result.
+namespace {
+
+using Iap = IapCenter::IapIdName;
+
+class IapCenterTest : public AdvertTest {
+protected:
+    void SetUp() override {
+        AdvertTest::SetUp();
+        testing_support::FreshSaveDir("iap-center");
+        GameConfig::CheckGameConfig();
+        profile = testing_support::CheckGameDataQuietly();
+        ASSERT_NE(profile, nullptr);
+        center = IapCenter::Instance();
+        ASSERT_NE(center, nullptr);
+        GameData::SetStatisticsObserver([this](const std::string& action, const std::string& envelope) {
+            events.push_back({action, Json::parse(envelope).value("data", "")});
+        });
+        GameData::SetSaveObserver([this] { ++saves; });
+    }
+    void TearDown() override {
+        GameData::SetStatisticsObserver(nullptr);
+        GameData::SetSaveObserver(nullptr);
+        AdvertTest::TearDown();
+    }
+
+    // Asks for a pack and lets the advert play out; returns the outcomes in their order.
+    std::vector<std::string> Buy(Iap id) {
+        std::vector<std::string> outcomes;
+        auto note = [&outcomes](const char* what) {
+            return [&outcomes, what](Iap got) { outcomes.push_back(std::string(what) + " " + IapCenter::IdName(got)); };
+        };
+        center->NowPurchaseProduct(id, "1", note("success"), note("error"), note("cancel"));
+        Frames(4);
+        return outcomes;
+    }
+
+    int Crystals() const { return profile->total_crystal.GetIntVal(); }
+
+    GameData* profile = nullptr;
+    IapCenter* center = nullptr;
+    std::vector<std::pair<std::string, std::string>> events;
+    int saves = 0;
+};
+
+TEST(IapCenterPacks, EachPackHasItsCrystalsAndEveryOtherNumberNone) {
+    const std::pair<int, int> table[] = {{-2, 0}, {-1, 0}, {0, 25},   {1, 150}, {2, 350},
+                                         {3, 800}, {4, 2500}, {5, 6200}, {6, 0},  {99, 0}};
+    for (auto [number, crystals] : table) {
+        EXPECT_EQ(IapCenter::GetIapCrystalCount(static_cast<Iap>(number)), crystals) << number;
+    }
+    EXPECT_EQ(IapCenter::IdName(Iap::Cent999), "Cent999");
+    EXPECT_EQ(IapCenter::IdName(static_cast<Iap>(42)), "42");
+}
+
+TEST_F(IapCenterTest, AWatchedAdvertCreditsThePackOnceThenTheCloseCancels) {
+    ServeConfig(Config());
+    AdvertSdk::Current().loads = true;
+    Connect();
+    Frames(3);
+    const int before = Crystals();
+    EXPECT_EQ(Buy(Iap::Cent9999), (std::vector<std::string>{"success Cent9999", "cancel Cent9999"}));
+    EXPECT_EQ(Crystals(), before + 6200);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, "IAP_Buy_Cent9999");
+    EXPECT_EQ(Json::parse(events[0].second), Json({{"zCrystalNum", 6200}}));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(center->CurBuyingId(), Iap::Cent9999);
+}
+
+TEST_F(IapCenterTest, AnAdvertNotEarnedCreditsNothing) {
+    struct Case {
+        const char* name;
+        AdvertSdk::ShowOutcome show;
+        bool network;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"closed before the reward", AdvertSdk::ShowOutcome::Closed, true, ""},
+        {"failed to show", AdvertSdk::ShowOutcome::FailedToShow, true, "the advert could not be shown"},
+        {"no network", AdvertSdk::ShowOutcome::EarnedThenClosed, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        testing_support::ExpectLogError logged(c.error);
+        ServeConfig(Config());
+        AdvertSdk::Current().loads = true;
+        AdvertSdk::Current().show = c.show;
+        Connect();
+        Frames(3);
+        engine::Reachability::SetNetwork(c.network);
+        const int before = Crystals();
+        EXPECT_EQ(Buy(Iap::Cent499), std::vector<std::string>{"cancel Cent499"});
+        EXPECT_EQ(Crystals(), before);
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(saves, 0);
+    }
+}
+
+TEST_F(IapCenterTest, APackWithoutAnAdvertIsCreditedWithoutACancel) {
+    // Rewarded adverts closed for the region: the facade pays at once.
+    testing_support::ExpectLogError logged("Iap Purchase Id Error id_name:None");
+    ServeConfig(Config({{"useRewardGlobalAndroid", 0}}));
+    Connect();
+    const int before = Crystals();
+    EXPECT_EQ(Buy(Iap::Cent99), std::vector<std::string>{"success Cent99"});
+    EXPECT_EQ(Crystals(), before + 25);
+    // Not one of the six: logged, asked for regardless, worth nothing.
+    EXPECT_EQ(Buy(Iap::None), std::vector<std::string>{"success None"});
+    EXPECT_EQ(Crystals(), before + 25);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].first, "IAP_Buy_None");
+    EXPECT_EQ(Json::parse(events[1].second), Json({{"zCrystalNum", 0}}));
+    EXPECT_EQ(saves, 2);
+}
+
+TEST_F(IapCenterTest, WithoutAFacadeTheRequestEndsInCancel) {
+    testing_support::ExpectLogError logged("NowPurchaseProduct: no advert facade");
+    EXPECT_EQ(AdverraEasy::instance(), nullptr);
+    const int before = Crystals();
+    EXPECT_EQ(Buy(Iap::Cent1999), std::vector<std::string>{"cancel Cent1999"});
+    EXPECT_EQ(Crystals(), before);
+    EXPECT_EQ(saves, 0);
+}
+
+TEST_F(IapCenterTest, ALateResultCountsForTheNewerRequest) {
+    ServeConfig(Config());
+    AdvertSdk::Current().loads = true;
+    AdvertSdk::Current().show_frames = 3;
+    Connect();
+    Frames(3);
+    std::vector<std::string> outcomes;
+    auto note = [&outcomes](const char* what) {
+        return [&outcomes, what](Iap got) { outcomes.push_back(std::string(what) + " " + IapCenter::IdName(got)); };
+    };
+    const int before = Crystals();
+    center->NowPurchaseProduct(Iap::Cent99, "1", note("first success"), nullptr, note("first cancel"));
+    center->NowPurchaseProduct(Iap::Cent999, "1", note("second success"), nullptr, note("second cancel"));
+    Frames(6);
+    // The one queued advert plays for the first request and is credited as the second's pack.
+    EXPECT_NE(std::find(outcomes.begin(), outcomes.end(), "second success Cent999"), outcomes.end());
+    for (const std::string& outcome : outcomes) EXPECT_EQ(outcome.rfind("second ", 0), 0u) << outcome;
+    EXPECT_EQ(Crystals() - before, 350);
+    EXPECT_EQ(events.size(), 1u);
 }
 
 } // namespace
