@@ -11,6 +11,7 @@
 #include "audio/GameAudioBehaviours.h"
 #include "frontend/UIMapPanels.h"
 #include "frontend/UIMapSceneController.h"
+#include "frontend/UIShopIapPanelController.h"
 #include "tests/frontend/FrontendTestWorld.h"
 #include "ui/IndicatorBlockController.h"
 #include "ui/UIMoneyController.h"
@@ -392,6 +393,67 @@ TEST_F(MissionMap, TheOlderMapScreenStillPicksAMissionAndCountsDownTheDaily) {
     world->Destroy(root);
     Tick();
     EXPECT_FALSE(data->reset_nist_time_finish);
+}
+
+} // namespace
+
+namespace {
+
+// Every frame a mission of the shipped tables can ask of the map, over two cycles of the spare
+// side missions, and the objects the map's code looks up by name.
+TEST_F(MissionMap, TheShippedMapHasEveryPictureAndObjectItsMissionsNeed) {
+    Open();
+    ZUI* root = Root();
+    ASSERT_NE(root, nullptr);
+    for (const char* path : {UIMapSceneController::PointsPath, "ZUI/ZUIControls/LabelDay",
+                             "ZUI/ZUIControls/BackToShopButton", "Main Camera/root/Left", "Main Camera/root/Right",
+                             "Main Camera/root/Up", "Main Camera/root/Down"})
+        EXPECT_NE(engine::GameObject::Find(path), nullptr) << path;
+    EXPECT_NE(engine::GameObject::Find(std::string(UIMapSceneController::PointsPath) + "/CoopTrans"), nullptr);
+    // The bounds enclose the map's home and run the right way.
+    UIMapInputController* input = Input();
+    EXPECT_LT(input->Left->transform->LocalPosition().x, input->Right->transform->LocalPosition().x);
+    EXPECT_LT(input->Down->transform->LocalPosition().z, input->Up->transform->LocalPosition().z);
+    ASSERT_NE(map->MoneyController->IapPanel.Get(), nullptr);
+
+    std::set<std::string> missing;
+    auto need = [&](const std::string& frame) {
+        if (!root->GetTextureInfo(frame)) missing.insert(frame);
+    };
+    for (int day = 1; day <= 100; ++day) {
+        data->day_level = day;
+        std::vector<QuestInfo> list;
+        data->SetMapMissionList(list);
+        ASSERT_EQ(list.size(), 2u) << day;
+        for (const QuestInfo& q : list) {
+            need("mission_bk_" + std::to_string(static_cast<int>(q.mission_day_type)));
+            need(MissionIconObj::ImageFrame(q));
+            need(UIMapMissionPanelController::ScenePicture(q.scene_name));
+            std::string rest = q.reward_prob;
+            for (size_t bar; !rest.empty(); rest = bar == std::string::npos ? "" : rest.substr(bar + 1)) {
+                bar = rest.find('|');
+                need(rest.substr(0, bar));
+            }
+            if (!q.reward_weapon.empty()) need("Gameui_" + q.reward_weapon);
+        }
+    }
+    for (const char* avatar : {"Human", "Doctor", "Swat", "Mike", "Cowboy"}) need(std::string("reward_") + avatar);
+    for (const char* f : {"Boss-raid", "mission_arrow", "money_crystal", "money_voucher", "money_cash"}) need(f);
+    for (const char* kind : {"zombie_", "help_", "boss_", "resource_"})
+        for (int d = 1; d <= 3; ++d) need(std::string("mission_") + kind + std::to_string(d));
+    EXPECT_TRUE(missing.empty()) << [&] {
+        std::string s;
+        for (const std::string& m : missing) s += m + " ";
+        return s;
+    }();
+    // The templates the map and its panels make their pieces from.
+    for (const char* t : {UIMapSceneController::IconTemplate, "ZUI/reward_money", "ZUI/reward_debris",
+                          UIShopIapPanelController::TileTemplate, CrystalMsgBoxController::TemplatePath,
+                          IapDataObj::BlockMaskTemplate}) {
+        engine::GameObject* g = world->Instantiate(t);
+        EXPECT_NE(g, nullptr) << t;
+        if (g) world->Destroy(g);
+    }
 }
 
 } // namespace
