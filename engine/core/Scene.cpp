@@ -434,7 +434,20 @@ const TemplateEntry* LoadTemplateFile(World& world, const std::string& path) {
 
 void SetTemplateReplay(World& world, bool on) { world.Context<TemplateCache>().replay = on; }
 
+namespace {
+World::SceneLoadHold& SceneHold() {
+    static World::SceneLoadHold hold;
+    return hold;
+}
+} // namespace
+
+void World::SetSceneLoadHold(SceneLoadHold hold) { SceneHold() = std::move(hold); }
+
 bool World::LoadScene(const std::string& name) {
+    if (SceneHold() && SceneHold()(name)) {
+        Log::Info("scene load held: ", name);
+        return true;
+    }
     if (!Resources::IsSafeRelativePath(name)) {
         Log::Error("scene name refused: ", name);
         return false;

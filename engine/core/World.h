@@ -60,6 +60,11 @@ public:
     // Scenes are "scenes/<name>.json" under the content root. Everything that does not survive
     // loads is destroyed. While a frame runs the load happens at the end of it.
     bool LoadScene(const std::string& name);
+    // Test hook, process-wide: while set, a load of a scene the hook answers true for is taken
+    // (LoadScene says true) but not performed, so a test of one screen can see which scene it
+    // asks for without the next screen's types in its binary. None ends it.
+    using SceneLoadHold = std::function<bool(const std::string& name)>;
+    static void SetSceneLoadHold(SceneLoadHold hold);
     const std::string& ActiveSceneName() const { return scene_name_; }
     bool HasPendingSceneLoad() const { return !pending_scene_.empty(); }
 

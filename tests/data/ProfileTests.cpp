@@ -696,7 +696,7 @@ struct AbsenceCase {
 };
 
 TEST_F(ProfileTest, ALongAbsenceReturnsToTheCover) {
-    testing_support::ExpectLogError logged_error("no scene named GameCover");
+    testing_support::ExpectSceneLoad logged_error("GameCover");
     RegisterFrontendTypes(); // the front end's part: sound back up, the loading screen released
     const AbsenceCase cases[] = {
         {"119:59 away", false, 119 * 60 + 59, false},
@@ -723,7 +723,7 @@ TEST_F(ProfileTest, ALongAbsenceReturnsToTheCover) {
 
         EXPECT_EQ(CountEvents("Logout"), c.tutorial_pending ? 0 : 1);
         EXPECT_EQ(log.Contains("Long time no see."), c.back_to_cover);
-        EXPECT_EQ(log.Contains("no scene named GameCover"), c.back_to_cover);
+        EXPECT_EQ(log.Contains("scene load held: GameCover"), c.back_to_cover);
         EXPECT_EQ(loading->loading_finished, c.back_to_cover);
         EXPECT_EQ(ZAudioManager::instance()->soundVolume(), c.back_to_cover ? 1.0f : 0.0f);
         EXPECT_EQ(ZAudioManager::instance()->musicVolume(), c.back_to_cover ? 1.0f : 0.0f);
@@ -733,7 +733,7 @@ TEST_F(ProfileTest, ALongAbsenceReturnsToTheCover) {
 }
 
 TEST_F(ProfileTest, WithoutAFrontEndALongAbsenceStillReturnsToTheCover) {
-    testing_support::ExpectLogError logged_error("no scene named GameCover");
+    testing_support::ExpectSceneLoad logged_error("GameCover");
     GameData::SetLongAbsenceHook(nullptr);
     engine::WallClock::SetOverride(kNoon);
     GameData* p = Start();
@@ -746,7 +746,7 @@ TEST_F(ProfileTest, WithoutAFrontEndALongAbsenceStillReturnsToTheCover) {
     engine::LogCapture log;
     world->SetApplicationPaused(false);
 
-    EXPECT_TRUE(log.Contains("no scene named GameCover"));
+    EXPECT_TRUE(log.Contains("scene load held: GameCover"));
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(loading->loading_finished); // only the front end releases its screens
     engine::Time::SetTimeScale(1.0f);

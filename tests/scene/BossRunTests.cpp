@@ -98,7 +98,7 @@ int CountOfType(GameSceneController* scene, EnemyType type) {
 
 TEST(BossRun, AScriptedPlayerBeatsTheCookAndTheDeathShowEndsTheMission) {
     TimedBoomerStandIn stand_in;
-    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectSceneLoad no_loading("Loading");
     ScriptedCleanerRun run(BossOptions());
     ASSERT_TRUE(run.Loaded());
     GameSceneController* scene = run.Scene();
@@ -190,7 +190,7 @@ TEST(BossRun, AScriptedPlayerBeatsTheCookAndTheDeathShowEndsTheMission) {
 
 TEST(BossRun, WithoutABossPointTheMissionLogsAndGoesBackToTheShop) {
     testing_support::ExpectLogError no_point("no Scene_Config/Boss point");
-    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectSceneLoad no_loading("Loading");
     ScriptedCleanerRun run(BossOptions());
     ASSERT_TRUE(run.Loaded());
     engine::GameObject* points = engine::GameObject::Find("Scene_Config/Boss");

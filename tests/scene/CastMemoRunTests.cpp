@@ -62,7 +62,7 @@ const Cast kCasts[] = {
 } // namespace
 
 TEST(CastMemo, AgreesWithFreshCastsFrameByFrameOverAWholeMission) {
-    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectSceneLoad logged_error("Loading");
     ScriptedCleanerRun run(Options{.seed = 5});
     ASSERT_TRUE(run.Loaded());
     constexpr size_t kCount = std::size(kCasts);

@@ -45,22 +45,22 @@ int Count(const StatisticsRecorder& stats, const std::string& action) {
     return n;
 }
 
-// Without the front end the loading screen is missing: asking for it is the run's one error line
-// and the mission stays on its result panel.
+// Without the front end the loading screen is held: asking for it leaves the mission on its
+// result panel, with no error line.
 void StaysOnItsPanel(ScriptedCleanerRun& run, UIPanelController* panel, const engine::LogCapture& log) {
-    EXPECT_EQ(scene_test::UnexpectedErrors(log), "no scene named Loading\n");
+    EXPECT_EQ(scene_test::UnexpectedErrors(log), "");
     for (int i = 0; i < 60; ++i) run.World()->Tick(cleaner_run::kFrame);
     EXPECT_EQ(GameSceneController::Instance(), run.Scene());
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->game_object->ActiveInHierarchy());
-    EXPECT_EQ(scene_test::UnexpectedErrors(log), "no scene named Loading\n");
+    EXPECT_EQ(scene_test::UnexpectedErrors(log), "");
 }
 
 } // namespace
 
 TEST(CleanerRun, AScriptedPlayerClearsTheArenaAndReachesTheShop) {
     engine::LogCapture log;
-    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectSceneLoad logged_error("Loading");
     StatisticsRecorder stats;
     ScriptedCleanerRun run(Options{.seed = 5, .day_type = MissionDayType::Side, .day_level = 1});
     ASSERT_TRUE(run.Loaded());
@@ -118,7 +118,7 @@ TEST(CleanerRun, AScriptedPlayerClearsTheArenaAndReachesTheShop) {
 
 TEST(CleanerRun, APlayerWhoNeverFiresLosesAndIsSentToTheShop) {
     engine::LogCapture log;
-    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectSceneLoad logged_error("Loading");
     StatisticsRecorder stats;
     ScriptedCleanerRun run(Options{.seed = 5, .day_level = 1, .crystals = 0});
     ASSERT_TRUE(run.Loaded());
@@ -149,7 +149,7 @@ TEST(CleanerRun, APlayerWhoNeverFiresLosesAndIsSentToTheShop) {
 // Each case plays its mission twice to the shop with one seed and compares every frame; a third
 // run with another seed must part from the first, or the records would not see the draws.
 TEST(CleanerRun, TheSameSeedPlaysTheSameMissionFrameByFrame) {
-    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectSceneLoad logged_error("Loading");
     testing_support::ExpectLogError logged_error_3("unknown component type");
     testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
     const struct {
@@ -211,7 +211,7 @@ void Tap(ScriptedCleanerRun& run, const engine::Vector2& at) {
 // and one on the pause panel's resume goes on, a tap on the result panel's OK goes on to the
 // loading screen.
 TEST(CleanerRun, TouchesReachTheFireStickAndTheHudsButtons) {
-    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectSceneLoad logged_error("Loading");
     ScriptedCleanerRun run(Options{.seed = 5});
     ASSERT_TRUE(run.Loaded());
     GameSceneController* scene = run.Scene();

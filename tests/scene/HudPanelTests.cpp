@@ -428,7 +428,7 @@ TEST_F(Hud, OnlyTheTutorialsFailedPanelOffersARetry) {
 }
 
 TEST_F(Hud, HandlersActOnlyOnTheirEventIds) {
-    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectSceneLoad logged_error("Loading");
     ZAudioManager* audio = ZAudioManager::instance();
     ASSERT_NE(audio, nullptr);
     GameData* profile = GameData::Instance();

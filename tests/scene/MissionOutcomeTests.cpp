@@ -385,7 +385,7 @@ TEST_F(MissionOutcome, OnlyMainAndSideDaysAdvance) {
 TEST_F(MissionOutcome, AMainWinUnlocksTheDaysWeaponAndOkShowsItBeforeTheShop) {
     testing_support::ExpectLogError logged_error_3("unknown component type");
     testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
-    testing_support::ExpectLogError logged_error_5("no scene named Loading");
+    testing_support::ExpectSceneLoad logged_error_5("Loading");
     // The main quest of the day that unlocks a weapon still locked in a new profile.
     int day = -1;
     std::string weapon;
@@ -460,7 +460,7 @@ TEST_F(MissionOutcome, ADecidedWinStaysAWin) {
 TEST_F(MissionOutcome, ALossOffersARevivalOnlyWhenTheCrystalsCoverTwoToTheDeaths) {
     testing_support::ExpectLogError logged_error("unknown component type");
     testing_support::ExpectLogError logged_error_2("EnemyFactory: no enemy class");
-    testing_support::ExpectLogError logged_error_3("no scene named Loading");
+    testing_support::ExpectSceneLoad logged_error_3("Loading");
     const struct {
         int deaths_before, crystals;
         bool offered;
@@ -494,7 +494,7 @@ TEST_F(MissionOutcome, ALossOffersARevivalOnlyWhenTheCrystalsCoverTwoToTheDeaths
 }
 
 TEST_F(MissionOutcome, AnOfferDeclinedOrTimedOutEndsTheMissionOnce) {
-    testing_support::ExpectLogError logged_error("no scene named Loading");
+    testing_support::ExpectSceneLoad logged_error("Loading");
     testing_support::ExpectLogError logged_error_3("unknown component type");
     testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
     for (const bool decline : {true, false}) {
@@ -574,7 +574,7 @@ TEST_F(MissionOutcome, ARevivalThatCanNoLongerBePaidCountsAsDeclined) {
 
 TEST_F(MissionOutcome, ATutorialLossStaysOnItsPanel) {
     mission_test::StandInKinds stand_ins; // the tutorial kind is not built yet
-    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectSceneLoad no_loading("Loading");
     Play(MissionType::Tutorial, MissionDayType::Tutorial, 1); // a new profile's first day
     GameRebirthPanelController* offer = AddRebirthPanel();
     profile->total_crystal = GameDataInt(100);

@@ -329,7 +329,7 @@ TEST_F(MissionScene, EditorModeReplacesTheKindAndTheShow) {
 // goes back to the shop instead of playing a mission that never ends.
 TEST_F(MissionScene, AQuestOfNoSceneKindReturnsToTheShop) {
     testing_support::ExpectLogError no_kind("has no mission kind here");
-    testing_support::ExpectLogError no_loading("no scene named Loading");
+    testing_support::ExpectSceneLoad no_loading("Loading");
     const struct {
         MissionType type;
         bool unbuilt;
@@ -341,11 +341,10 @@ TEST_F(MissionScene, AQuestOfNoSceneKindReturnsToTheShop) {
         int not_built = 0;
         int errors = 0, loads = 0;
         const int hook = engine::Log::AddHook([&](engine::LogLevel level, std::string_view text) {
+            if (text == "scene load held: Loading") ++loads;
             if (level != engine::LogLevel::Error) return;
             if (text.find("has no mission kind") != std::string_view::npos) ++errors;
             if (text.find("(not built yet)") != std::string_view::npos) ++not_built;
-            // This build has no loading screen scene, so asking for it is logged.
-            if (text == "no scene named Loading") ++loads;
         });
         Load({"Depot", type, MissionDayType::Side, false, 7});
         Tick(20);

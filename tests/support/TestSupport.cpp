@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include "engine/core/World.h"
+
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -79,6 +81,21 @@ ExpectLogError::~ExpectLogError() {
     if (count_ == 0)
         ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line()))
             << "an expected error was never logged: " << fragment_;
+}
+
+ExpectSceneLoad::ExpectSceneLoad(std::string name, std::source_location where)
+    : name_(std::move(name)), where_(where) {
+    engine::World::SetSceneLoadHold([this](const std::string& scene) {
+        if (scene != name_) return false;
+        ++count_;
+        return true;
+    });
+}
+
+ExpectSceneLoad::~ExpectSceneLoad() {
+    engine::World::SetSceneLoadHold({});
+    if (count_ == 0)
+        ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line())) << "the scene was never asked for: " << name_;
 }
 
 void WatchLogErrors() { LogWatcher::Get().Start(); }

@@ -34,6 +34,24 @@ private:
     int count_ = 0;
 };
 
+// While alive, loads of the scene `name` are held (taken, not performed: the binary may lack the
+// next screen's types) and counted; the test fails if none was asked for. One at a time.
+class ExpectSceneLoad {
+public:
+    explicit ExpectSceneLoad(std::string name, std::source_location where = std::source_location::current());
+    ~ExpectSceneLoad();
+    ExpectSceneLoad(const ExpectSceneLoad&) = delete;
+    ExpectSceneLoad& operator=(const ExpectSceneLoad&) = delete;
+
+    // The loads asked for so far.
+    int Count() const { return count_; }
+
+private:
+    std::string name_;
+    std::source_location where_;
+    int count_ = 0;
+};
+
 // Installed by the test main: from then on an error no live expectation takes fails the test.
 void WatchLogErrors();
 void StopWatchingLogErrors();

@@ -112,6 +112,37 @@ bool Inside(const Shape& sh, float x, float y) {
     return in;
 }
 
+// A box (standard-density pixels) outside which the shape covers nothing, so a pixel far from a
+// shape skips its samples: large pictures paint in a moment.
+struct ShapeBox {
+    float x0, y0, x1, y1;
+    bool Misses(float px0, float py0, float px1, float py1) const { return px1 < x0 || px0 > x1 || py1 < y0 || py0 > y1; }
+};
+
+ShapeBox BoxOf(const Shape& sh) {
+    const std::vector<float>& v = sh.values;
+    constexpr float kHuge = 1e9f;
+    if (sh.kind == "rect") return {v[0], v[1], v[0] + v[2], v[1] + v[3]};
+    if (sh.kind == "circle") return {v[0] - v[2], v[1] - v[2], v[0] + v[2], v[1] + v[2]};
+    if (sh.kind == "ring" || sh.kind == "arc") {
+        const float r = v[2] + v[3] / 2;
+        return {v[0] - r, v[1] - r, v[0] + r, v[1] + r};
+    }
+    if (sh.kind == "line") {
+        const float h = v[4] / 2;
+        return {std::min(v[0], v[2]) - h, std::min(v[1], v[3]) - h, std::max(v[0], v[2]) + h, std::max(v[1], v[3]) + h};
+    }
+    if (v.size() < 2) return {-kHuge, -kHuge, kHuge, kHuge};
+    ShapeBox b{v[0], v[1], v[0], v[1]};
+    for (size_t i = 0; i + 1 < v.size(); i += 2) {
+        b.x0 = std::min(b.x0, v[i]);
+        b.x1 = std::max(b.x1, v[i]);
+        b.y0 = std::min(b.y0, v[i + 1]);
+        b.y1 = std::max(b.y1, v[i + 1]);
+    }
+    return b;
+}
+
 // Source-over blending of a colour with a coverage share.
 engine::Color Over(const engine::Color& dst, const engine::Color& src, float coverage) {
     const float a = src.a * coverage;
@@ -124,6 +155,10 @@ engine::Color Over(const engine::Color& dst, const engine::Color& src, float cov
 void Paint(engine::Texture2D& img, const PlacedFrame& f, const FrameSource& s, int k,
            const std::shared_ptr<engine::Texture2D>& art) {
     const int w = f.width * k, h = f.height * k;
+    std::vector<ShapeBox> boxes;
+    boxes.reserve(s.shapes.size());
+    for (const Shape& sh : s.shapes) boxes.push_back(BoxOf(sh));
+    const float inv_k = 1.0f / static_cast<float>(k);
     for (int fy = 0; fy < h; ++fy) {
         for (int fx = 0; fx < w; ++fx) {
             engine::Color c = s.fill;
@@ -144,7 +179,10 @@ void Paint(engine::Texture2D& img, const PlacedFrame& f, const FrameSource& s, i
             }
             int b = s.border_width * k;
             if (!art && b > 0 && (fx < b || fy < b || fx >= w - b || fy >= h - b)) c = s.border;
-            for (const Shape& sh : s.shapes) {
+            const float px0 = static_cast<float>(fx) * inv_k, py0 = static_cast<float>(fy) * inv_k;
+            for (size_t si = 0; si < s.shapes.size(); ++si) {
+                const Shape& sh = s.shapes[si];
+                if (boxes[si].Misses(px0, py0, px0 + inv_k, py0 + inv_k)) continue;
                 constexpr int kSamples = 4;
                 int hits = 0;
                 for (int sy = 0; sy < kSamples; ++sy)
