@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "audio/GameAudioBehaviours.h"
+#include "engine/core/Files.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Texture.h"
+#include "tools/atlas/AtlasPacker.h"
 #include "frontend/UIMapPanels.h"
 #include "frontend/UIMapSceneController.h"
 #include "frontend/UIShopIapPanelController.h"
@@ -453,6 +457,28 @@ TEST_F(MissionMap, TheShippedMapHasEveryPictureAndObjectItsMissionsNeed) {
         engine::GameObject* g = world->Instantiate(t);
         EXPECT_NE(g, nullptr) << t;
         if (g) world->Destroy(g);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The committed map atlas is what the atlas tool makes from its source.
+TEST(MissionMapAtlas, TheCommittedAtlasIsWhatTheToolMakes) {
+    std::string text, error;
+    ASSERT_TRUE(engine::Files::ReadAllText(engine::Paths::ContentRoot() + "atlas-src/UIMap.json", text));
+    atlas::AtlasSource source;
+    ASSERT_TRUE(atlas::ReadSource(text, engine::Paths::ContentRoot() + "atlas-src", source, error)) << error;
+    atlas::AtlasOutput out;
+    ASSERT_TRUE(atlas::Build(source, out, error)) << error;
+    auto descriptor = engine::Resources::LoadText(atlas::DescriptorPath("UIMap"));
+    ASSERT_TRUE(descriptor);
+    EXPECT_EQ(*descriptor, out.descriptor) << "run the ui_atlas target";
+    for (auto [name, image] : {std::pair{std::string("UIMap"), out.standard}, {atlas::HighDensityName("UIMap"), out.high}}) {
+        auto tex = engine::Texture2D::Load(atlas::TexturePath(name));
+        ASSERT_NE(tex, nullptr) << name;
+        EXPECT_EQ(tex->Pixels32(), image->Pixels32()) << name << ": run the ui_atlas target";
     }
 }
 
