@@ -5,6 +5,7 @@
 #include "frontend/GameCoverUIController.h"
 #include "frontend/GameInitUIController.h"
 #include "frontend/LoadingUIController.h"
+#include "frontend/UIMapPanels.h"
 #include "frontend/UIShopSceneController.h"
 #include "scene/GameSceneController.h"
 
@@ -17,6 +18,7 @@ void RegisterFrontendTypes() {
     UIShopInputController::StaticType();
     UIShopCamera::StaticType();
     UIShopPlayerController::StaticType();
+    RegisterMissionMapTypes();
     GameSceneController::finished_loading_hook = &LoadingUIController::FinishedLoading;
     GameData::SetLongAbsenceHook([] {
         if (ZAudioManager* audio = ZAudioManager::instance()) {

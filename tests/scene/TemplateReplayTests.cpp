@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "app/Game.h"
 #include "scene/SceneTypes.h"
 #include "tests/scene/TemplateTree.h"
 #include "tests/support/TestSupport.h"
@@ -26,7 +27,8 @@ protected:
     void SetUp() override {
         testing_support::FreshSaveDir("template_replay");
         engine::BuildSettings::Override("platform", "android");
-        RegisterMissionSceneTypes();
+        // Every layer's types: the front end's templates sit in the same folders.
+        app::RegisterGameTypes();
         engine::Physics::ReloadLayerMatrix();
         world = std::make_unique<engine::World>();
     }
