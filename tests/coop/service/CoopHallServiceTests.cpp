@@ -68,7 +68,7 @@ TEST_F(HallScreen, FailuresLeadBackToTheMap) {
         ASSERT_TRUE(world->LoadScene("UICoopHall"));
         ASSERT_TRUE(TickUntil([&] { return BoxText() == UICoopHallController::kUnableToConnect; }));
         EXPECT_FALSE(ZNetConnection::IsInitialized());
-        testing_support::ExpectLogError no_map("no scene named UIMap");  // the map is not in this tree
+        testing_support::ExpectSceneLoad map("UIMap");
         PressBoxOk();
         EXPECT_EQ(Hall()->leaving_to, "UIMap");
         service->ClearFaults();
@@ -204,7 +204,7 @@ TEST_F(HallScreen, BackForgetsTheConnection) {
     ASSERT_TRUE(OpenHall());
     ZNetConnection::IsServer = true;
     {
-        testing_support::ExpectLogError no_map("no scene named UIMap");
+        testing_support::ExpectSceneLoad map("UIMap");
         Hall()->OnBackButton(Click());
     }
     EXPECT_EQ(Hall()->leaving_to, "UIMap");
