@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "coop/ZNetConnection.h"
 #include "net/ZNetObject.h"
 #include "player/ObjectController.h"
 
@@ -25,7 +26,7 @@ public:
     bool is_broken = false;
     std::string box_break_eff;             // template of the break effect
     int coop_id = -1;                      // the same on every peer; -1 until numbered
-    ZNetObject* znetObj = nullptr;         // kept in a coop mission
+    ZNetObjectPtr znetObj;                 // kept in a coop mission
 
     bool Broken() const { return is_broken; }
 

@@ -487,8 +487,6 @@ TEST_F(MissionOutcome, ALossOffersARevivalOnlyWhenTheCrystalsCoverTwoToTheDeaths
 
 TEST_F(MissionOutcome, AnOfferDeclinedOrTimedOutEndsTheMissionOnce) {
     testing_support::ExpectSceneLoad logged_error("Loading");
-    testing_support::ExpectLogError logged_error_3("unknown component type");
-    testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
     for (const bool decline : {true, false}) {
         SCOPED_TRACE(decline ? "declined" : "timed out");
         StatisticsRecorder stats;
