@@ -106,6 +106,14 @@ void PlayGroundStone(EnemyController& boss, const std::string& stone1, const std
     out2 = make(stone2, ani2);
 }
 
+void HideGroundStone(EnemyController& boss, engine::Handle<engine::GameObject>& stone1,
+                     engine::Handle<engine::GameObject>& stone2) {
+    engine::World* world = boss.game_object->GetWorld();
+    if (!world) return;
+    if (engine::GameObject* g = stone1.Get()) world->Destroy(g);
+    if (engine::GameObject* g = stone2.Get()) world->Destroy(g);
+}
+
 void ReadExtra(const EnemyController& boss, const char* who,
                std::initializer_list<std::pair<const char*, float*>> keys) {
     const EnemyConfig* row = boss.enemy_data.config.get();

@@ -155,12 +155,7 @@ void FatCookController::PlayGroundStone() {
     Invoke("HideGroundStone", boss_rules::ClipLength(game_object, ANI_SHOW) + 2);
 }
 
-void FatCookController::HideGroundStone() {
-    engine::World* world = game_object->GetWorld();
-    if (!world) return;
-    if (engine::GameObject* g = ground_stone1.Get()) world->Destroy(g);
-    if (engine::GameObject* g = ground_stone2.Get()) world->Destroy(g);
-}
+void FatCookController::HideGroundStone() { boss_rules::HideGroundStone(*this, ground_stone1, ground_stone2); }
 
 void FatCookController::Dologic(float deltaTime) {
     EnemyController::Dologic(deltaTime);

@@ -122,12 +122,7 @@ void SharkController::PlayGroundStone() {
     Invoke("HideGroundStone", boss_rules::ClipLength(game_object, ANI_SHOW) + 2);
 }
 
-void SharkController::HideGroundStone() {
-    engine::World* world = game_object->GetWorld();
-    if (!world) return;
-    if (engine::GameObject* g = ground_stone1.Get()) world->Destroy(g);
-    if (engine::GameObject* g = ground_stone2.Get()) world->Destroy(g);
-}
+void SharkController::HideGroundStone() { boss_rules::HideGroundStone(*this, ground_stone1, ground_stone2); }
 
 void SharkController::Dologic(float deltaTime) {
     EnemyController::Dologic(deltaTime);

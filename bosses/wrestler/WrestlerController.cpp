@@ -136,12 +136,7 @@ void WrestlerController::PlayGroundStone() {
     Invoke("HideGroundStone", boss_rules::ClipLength(game_object, ANI_SHOW) + 2);
 }
 
-void WrestlerController::HideGroundStone() {
-    engine::World* world = game_object->GetWorld();
-    if (!world) return;
-    if (engine::GameObject* g = ground_stone1.Get()) world->Destroy(g);
-    if (engine::GameObject* g = ground_stone2.Get()) world->Destroy(g);
-}
+void WrestlerController::HideGroundStone() { boss_rules::HideGroundStone(*this, ground_stone1, ground_stone2); }
 
 void WrestlerController::Dologic(float deltaTime) {
     EnemyController::Dologic(deltaTime);
