@@ -171,10 +171,8 @@ void HaokeController::OnDestroy() {
 }
 
 void HaokeController::PlayGroundStone() {
-    const std::vector<std::string>& accessory = Accessory();
-    boss_rules::PlayGroundStone(*this, accessory.size() > 1 ? accessory[1] : "", accessory.size() > 2 ? accessory[2] : "",
-                                stone_ani1, stone_ani2, ground_stone1, ground_stone2);
-    Invoke("HideGroundStone", boss_rules::ClipLength(game_object, ANI_SHOW) + 2);
+    // The first accessory is the rock he throws; the entrance rocks follow it.
+    boss_rules::PlayAccessoryStones(*this, 1, stone_ani1, stone_ani2, ground_stone1, ground_stone2);
 }
 
 void HaokeController::HideGroundStone() { boss_rules::HideGroundStone(*this, ground_stone1, ground_stone2); }
