@@ -106,6 +106,22 @@ void PlayGroundStone(EnemyController& boss, const std::string& stone1, const std
     out2 = make(stone2, ani2);
 }
 
+void PlayAccessoryStones(EnemyController& boss, std::size_t first, const std::string& ani1, const std::string& ani2,
+                         engine::Handle<engine::GameObject>& out1, engine::Handle<engine::GameObject>& out2) {
+    const std::vector<std::string>& accessory = boss.Accessory();
+    PlayGroundStone(boss, accessory.size() > first ? accessory[first] : "",
+                    accessory.size() > first + 1 ? accessory[first + 1] : "", ani1, ani2, out1, out2);
+    boss.Invoke("HideGroundStone", ClipLength(boss.game_object, boss.ANI_SHOW) + 2);
+}
+
+void HideGroundStone(EnemyController& boss, engine::Handle<engine::GameObject>& stone1,
+                     engine::Handle<engine::GameObject>& stone2) {
+    engine::World* world = boss.game_object->GetWorld();
+    if (!world) return;
+    if (engine::GameObject* g = stone1.Get()) world->Destroy(g);
+    if (engine::GameObject* g = stone2.Get()) world->Destroy(g);
+}
+
 void ReadExtra(const EnemyController& boss, const char* who,
                std::initializer_list<std::pair<const char*, float*>> keys) {
     const EnemyConfig* row = boss.enemy_data.config.get();

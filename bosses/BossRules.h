@@ -38,6 +38,13 @@ float PlayRageShow(EnemyController& boss, const std::string& camera_clip);
 void PlayGroundStone(EnemyController& boss, const std::string& stone1, const std::string& stone2,
                      const std::string& ani1, const std::string& ani2, engine::Handle<engine::GameObject>& out1,
                      engine::Handle<engine::GameObject>& out2);
+// The rocks named by the boss's accessory list from `first` on (a name missing makes no rock),
+// and the boss's "HideGroundStone" called 2 s after the end of its show clip.
+void PlayAccessoryStones(EnemyController& boss, std::size_t first, const std::string& ani1, const std::string& ani2,
+                         engine::Handle<engine::GameObject>& out1, engine::Handle<engine::GameObject>& out2);
+// The two rocks gone again, where they are still there.
+void HideGroundStone(EnemyController& boss, engine::Handle<engine::GameObject>& stone1,
+                     engine::Handle<engine::GameObject>& stone2);
 
 // Each key of the row's extra table into its field; a key the row lacks keeps the field's value
 // and is logged.

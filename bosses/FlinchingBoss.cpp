@@ -22,7 +22,7 @@ int FlinchingBoss::HurtDraw() const { return engine::Random::Range(0, 100); }
 void FlinchingBoss::OnHit(float damage, WeaponController*, ObjectController* controller, const engine::Vector3& hit_point,
                           const engine::Vector3& hit_normal) {
     const EnemyStateType state = CurrentStateType();
-    if (dead_ || state == EnemyStateType::Show || state == EnemyStateType::Dead) return;
+    if (dead_ || state == EnemyStateType::Show || state == EnemyStateType::Dead || ShrugsOffHits()) return;
     GameSceneController* scene = GameSceneController::Instance();
     injured_time = static_cast<float>(engine::Time::ScaledTime());
     HitHatred(controller, damage);
@@ -54,8 +54,7 @@ void FlinchingBoss::OnHit(float damage, WeaponController*, ObjectController* con
         if (capacity > 0 && injured_val_state / capacity >= injured_val_percent &&
             CurrentStateType() == EnemyStateType::Catching) {
             ANI_INJURED = HurtClip(HurtDraw());
-            AnimationUtil::Stop(game_object);
-            AnimationUtil::CrossAnimate(game_object, ANI_INJURED, engine::WrapMode::ClampForever);
+            PlayHurtClip();
             SetState(INJURED_STATE);
         }
     }
@@ -72,7 +71,12 @@ void FlinchingBoss::OnDead(float damage, WeaponController* weapon, ObjectControl
         if (engine::World* world = game_object->GetWorld()) world->Destroy(collider);
     }
     StartCoroutine(RemoveOnTime(kRemoveDelay));
-    StopParticles(eff_angry_obj.Get());
+    if (aura_stops_at_death) StopParticles(eff_angry_obj.Get());
+}
+
+void FlinchingBoss::PlayHurtClip() {
+    AnimationUtil::Stop(game_object);
+    AnimationUtil::CrossAnimate(game_object, ANI_INJURED, engine::WrapMode::ClampForever);
 }
 
 void FlinchingBoss::SetState(EnemyState* state) {

@@ -2,7 +2,8 @@
 // What the bosses that flinch share (all but the cook): their centre 1.6 units up, the boss hit
 // intake with its flinch in the chase, the state switch that restarts the flinch sum, the death
 // that drops the body and removes it 3 s later, and no chainsaw grab, knock-back or ground sound.
-// Each boss names its own hurt clips.
+// Each boss names its own hurt clips, how a flinch starts its clip, the hits it shrugs off and
+// whether its aura goes out at death.
 #include <string>
 
 #include "enemies/EnemyController.h"
@@ -42,6 +43,11 @@ public:
 protected:
     // 0..99.
     virtual int HurtDraw() const;
+    // Hits that land while this is true are ignored whole: no hatred, no damage, no blood.
+    virtual bool ShrugsOffHits() const { return false; }
+    // Starts ANI_INJURED for a flinch; by default the clip playing is cut first.
+    virtual void PlayHurtClip();
+    bool aura_stops_at_death = true;
     // The roar and the aura as every raging boss plays them, and the roar stopped after.
     void PlayRoarAndAura();
     void StopRoar();

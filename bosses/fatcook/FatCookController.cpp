@@ -149,18 +149,10 @@ void FatCookController::Init() {
 }
 
 void FatCookController::PlayGroundStone() {
-    const std::vector<std::string>& accessory = Accessory();
-    boss_rules::PlayGroundStone(*this, accessory.size() > 0 ? accessory[0] : "", accessory.size() > 1 ? accessory[1] : "",
-                                stone_ani1, stone_ani2, ground_stone1, ground_stone2);
-    Invoke("HideGroundStone", boss_rules::ClipLength(game_object, ANI_SHOW) + 2);
+    boss_rules::PlayAccessoryStones(*this, 0, stone_ani1, stone_ani2, ground_stone1, ground_stone2);
 }
 
-void FatCookController::HideGroundStone() {
-    engine::World* world = game_object->GetWorld();
-    if (!world) return;
-    if (engine::GameObject* g = ground_stone1.Get()) world->Destroy(g);
-    if (engine::GameObject* g = ground_stone2.Get()) world->Destroy(g);
-}
+void FatCookController::HideGroundStone() { boss_rules::HideGroundStone(*this, ground_stone1, ground_stone2); }
 
 void FatCookController::Dologic(float deltaTime) {
     EnemyController::Dologic(deltaTime);

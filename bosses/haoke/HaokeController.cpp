@@ -46,7 +46,8 @@ constexpr const char* kArm = "Dummy03/Dummy02/Bip01/Bip01 Pelvis/Bip01 Spine/Bip
 const engine::Quaternion kNoRotation(1, 0, 0, 0);
 const engine::Vector3 kUp(0, 1, 0);
 
-void StopParticles(engine::GameObject* g) {
+// Stopped but left shown, unlike the shared StopParticles: the last particles fade out.
+void StopEmitting(engine::GameObject* g) {
     if (!g) return;
     for (auto* p : g->GetComponentsInChildren<engine::ParticleSystem>(true)) p->Stop();
 }
@@ -65,11 +66,6 @@ void PlayEffect(engine::GameObject* g) {
     if (auto* sound = g->GetComponent<EffectAudioBehaviour>()) sound->PlayEffect();
 }
 
-void StopAndHide(engine::GameObject* g) {
-    StopParticles(g);
-    if (g) g->SetActive(false);
-}
-
 bool Touches(const engine::Bounds& fist, ObjectController* candidate) {
     if (!candidate || !engine::Handle<ObjectController>(candidate)) return false;
     auto* collider = candidate->GetComponent<engine::Collider>();
@@ -78,11 +74,8 @@ bool Touches(const engine::Bounds& fist, ObjectController* candidate) {
 
 } // namespace
 
-engine::Vector3 HaokeController::centroid() const { return transform->Position() + engine::Vector3(0, 1.6f, 0); }
-
-int HaokeController::ClipDraw() const { return engine::Random::Range(0, 100); }
-
 void HaokeController::Init() {
+    aura_stops_at_death = false;  // his rage aura burns on over the body
     ANI_IDLE = "Idle01";
     ANI_ATTACK = "Attack01";
     ANI_INJURED = "Damage01";
@@ -164,9 +157,9 @@ void HaokeController::Init() {
     eff_angry_obj = effect("crazy_boss");
     for (auto* g : {eff_attack.Get(), eff_rush_ready1.Get(), eff_rush_ready2.Get(), eff_rush.Get(), eff_summon.Get(),
                     eff_tank.Get(), eff_run.Get(), eff_summon_ground.Get()})
-        StopAndHide(g);
-    StopParticles(eff_bellow_obj.Get());
-    StopAndHide(eff_angry_obj.Get());
+        StopParticles(g);
+    StopEmitting(eff_bellow_obj.Get());
+    StopParticles(eff_angry_obj.Get());
 
     SetState(SHOW_STATE);
 }
@@ -178,18 +171,11 @@ void HaokeController::OnDestroy() {
 }
 
 void HaokeController::PlayGroundStone() {
-    const std::vector<std::string>& accessory = Accessory();
-    boss_rules::PlayGroundStone(*this, accessory.size() > 1 ? accessory[1] : "", accessory.size() > 2 ? accessory[2] : "",
-                                stone_ani1, stone_ani2, ground_stone1, ground_stone2);
-    Invoke("HideGroundStone", boss_rules::ClipLength(game_object, ANI_SHOW) + 2);
+    // The first accessory is the rock he throws; the entrance rocks follow it.
+    boss_rules::PlayAccessoryStones(*this, 1, stone_ani1, stone_ani2, ground_stone1, ground_stone2);
 }
 
-void HaokeController::HideGroundStone() {
-    engine::World* world = game_object->GetWorld();
-    if (!world) return;
-    if (engine::GameObject* g = ground_stone1.Get()) world->Destroy(g);
-    if (engine::GameObject* g = ground_stone2.Get()) world->Destroy(g);
-}
+void HaokeController::HideGroundStone() { boss_rules::HideGroundStone(*this, ground_stone1, ground_stone2); }
 
 void HaokeController::Dologic(float deltaTime) {
     EnemyController::Dologic(deltaTime);
@@ -236,17 +222,9 @@ void HaokeController::DetermineNormalState() {
         const bool chasing = CurrentStateType() == EnemyStateType::Catching;
         if (chasing != run->ActiveSelf()) {
             if (chasing) PlayEffect(run);
-            else StopAndHide(run);
+            else StopParticles(run);
         }
     }
-}
-
-void HaokeController::SetState(EnemyState* state) {
-    if (!enemyState || !state || enemyState->GetStateType() == state->GetStateType()) return;
-    enemyState->OnExitState();
-    enemyState = state;
-    enemyState->OnEnterState();
-    injured_val_state = 0;
 }
 
 void HaokeController::Fire() {
@@ -313,60 +291,15 @@ bool HaokeController::InTheAir() const {
     return body && body->UseGravity();
 }
 
-void HaokeController::OnHit(float damage, WeaponController*, ObjectController* controller,
-                            const engine::Vector3& hit_point, const engine::Vector3& hit_normal) {
-    const EnemyStateType state = CurrentStateType();
-    if (dead_ || state == EnemyStateType::Show || state == EnemyStateType::Dead || state == EnemyStateType::Haoke_Tank ||
-        InTheAir())
-        return;
-    GameSceneController* scene = GameSceneController::Instance();
-    injured_time = static_cast<float>(engine::Time::ScaledTime());
-    HitHatred(controller, damage);
-    if (damage > 0 && InRoom()) {
-        NetDataArray data;
-        data.AddShort(static_cast<int16_t>(enemy_id));
-        data.AddFloat(damage);
-        data.AddBool(false);
-        data.AddFloat(0.0f);
-        NetDataObject message;
-        message.PutDataArray("enemyInjured", std::move(data));
-        if (SendToRoom(std::move(message)) && scene && scene->player_controller)
-            scene->Player_damage_Set[scene->player_controller->player_id] += damage;
-    }
-    bool died = false;
-    if (damage > 0) {
-        enemy_data.cur_hp -= damage;
-        if (enemy_data.cur_hp <= 0) {
-            died = true;
-            if (scene) scene->UpdateEnemyDeathInfo(enemy_data.enemy_type, 1);
-            OnDead(damage, nullptr, controller, hit_point, hit_normal);
-            SetState(DEAD_STATE);
-            SendEnemyDead(damage);
-        }
-    }
-    if (!died) {
-        injured_val_state += damage;
-        if (enemy_data.hp_capacity > 0 && injured_val_state / enemy_data.hp_capacity >= injured_val_percent &&
-            CurrentStateType() == EnemyStateType::Catching) {
-            ANI_INJURED = ClipDraw() < 50 ? ani_damage_big : ani_damage_run;
-            if (!AnimationUtil::IsPlayingAnimation(game_object, ANI_INJURED))
-                AnimationUtil::CrossAnimate(game_object, ANI_INJURED, engine::WrapMode::ClampForever);
-            SetState(INJURED_STATE);
-        }
-    }
-    CreateInjuredBloodEff(hit_point, hit_normal);
-    UpdateCurHpBar();
+bool HaokeController::ShrugsOffHits() const {
+    return CurrentStateType() == EnemyStateType::Haoke_Tank || InTheAir();
 }
 
-void HaokeController::OnDead(float damage, WeaponController* weapon, ObjectController* controller,
-                             const engine::Vector3& hit_point, const engine::Vector3& hit_normal) {
-    if (dead_) return;
-    EnemyController::OnDead(damage, weapon, controller, hit_point, hit_normal);
-    for (auto* collider : game_object->GetComponents<engine::Collider>()) {
-        collider->SetEnabled(false);
-        if (engine::World* world = game_object->GetWorld()) world->Destroy(collider);
-    }
-    StartCoroutine(RemoveOnTime(kRemoveDelay));
+std::string HaokeController::HurtClip(int draw) { return draw < 50 ? ani_damage_big : ani_damage_run; }
+
+void HaokeController::PlayHurtClip() {
+    if (!AnimationUtil::IsPlayingAnimation(game_object, ANI_INJURED))
+        AnimationUtil::CrossAnimate(game_object, ANI_INJURED, engine::WrapMode::ClampForever);
 }
 
 void HaokeController::PlayHalfHpEffect() {
@@ -378,7 +311,7 @@ void HaokeController::PlayHalfHpEffect() {
 
 void HaokeController::OnHalfHpEffOver() {
     EnemyController::OnHalfHpEffOver();
-    StopParticles(eff_bellow_obj.Get());
+    StopEmitting(eff_bellow_obj.Get());
 }
 
 // --- effects ----------------------------------------------------------------------------------
@@ -395,12 +328,12 @@ void HaokeController::PlayEffRushReady() {
 }
 
 void HaokeController::StopEffRush() {
-    StopParticles(eff_rush.Get());
+    StopEmitting(eff_rush.Get());
     Invoke("CleanEffRush", 0.2f);
 }
 
 void HaokeController::StopEffTank() {
-    StopParticles(eff_tank.Get());
+    StopEmitting(eff_tank.Get());
     Invoke("CleanEffTank", 0.2f);
 }
 
@@ -408,8 +341,8 @@ void HaokeController::CleanEffRush() { ClearParticles(eff_rush.Get()); }
 void HaokeController::CleanEffTank() { ClearParticles(eff_tank.Get()); }
 
 void HaokeController::StopEffSummon() {
-    StopAndHide(eff_summon.Get());
-    StopAndHide(eff_summon_ground.Get());
+    StopParticles(eff_summon.Get());
+    StopParticles(eff_summon_ground.Get());
 }
 
 // --- skills -----------------------------------------------------------------------------------

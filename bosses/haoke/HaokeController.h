@@ -4,7 +4,7 @@
 // during which nothing hurts him. He flinches when a chase costs him enough health.
 #include <string>
 
-#include "enemies/EnemyController.h"
+#include "bosses/FlinchingBoss.h"
 
 class HaokeRushTriger;
 namespace engine {
@@ -13,8 +13,8 @@ class ParticleSystem;
 class Transform;
 }
 
-class HaokeController : public EnemyController {
-    ENGINE_COMPONENT(HaokeController, EnemyController)
+class HaokeController : public FlinchingBoss {
+    ENGINE_COMPONENT(HaokeController, FlinchingBoss)
 public:
     std::string ani_summon = "Attack03";
     std::string ani_attack = "Attack01";
@@ -26,8 +26,6 @@ public:
     engine::Handle<engine::Collider> attackCollider_L, attackCollider_R, attackCollider_C;
     EnemyState *SKILL_RUSH_STATE = nullptr, *SKILL_SUMMON_STATE = nullptr, *SKILL_TANK_STATE = nullptr;
 
-    float injured_val_state = 0;
-    float injured_val_percent = 0;
     float summon_range = 10, cur_summon_time = 0, summon_interval_time = 6, summon_dmg_ratio = 1;
     bool summon_enable = true;
     float rush_speed_ratio = 5;
@@ -43,34 +41,19 @@ public:
     engine::Handle<engine::GameObject> eff_attack, eff_rush_ready1, eff_rush_ready2, eff_rush, eff_summon, eff_tank,
         eff_run, eff_summon_ground;
     engine::Handle<engine::GameObject> ground_stone1, ground_stone2;
-    engine::Handle<engine::GameObject> eff_bellow_obj, eff_angry_obj;
     std::string stone_ani1, stone_ani2;
 
-    engine::Vector3 centroid() const override;
     void OnDestroy() override;
-    void OnHit(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
-               const engine::Vector3& hit_normal) override;
-    void OnDead(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
-                const engine::Vector3& hit_normal) override;
     void Init() override;
     void Dologic(float deltaTime) override;
     void DetermineNormalState() override;
-    void SetState(EnemyState* state) override;
     void FireUpdate(float deltaTime) override;
     void Fire() override;
     void CheckHit() override;
     void EnterAttack() override { Fire(); }
-    bool OnChaisawSpecialHit(float, WeaponController*, ObjectController*, const engine::Vector3&,
-                             const engine::Vector3&) override {
-        return false;
-    }
-    void OnChaisawInjuredResease(ObjectController*) override {}
-    void OnChaisawSkillDead(ObjectController*) override {}
-    void OnShowUnderGround() override {}
-    void OnRepel(const engine::Vector3&) override {}
-    void RepelOver() override {}
-    void FixedUpdate() override {}
     void PlayHalfHpEffect() override;
+    // Below 50 the big flinch.
+    std::string HurtClip(int draw) override;
     void OnHalfHpEffOver() override;
 
     bool CouldEnterRushState() const;
@@ -112,12 +95,13 @@ public:
     // The body is under gravity: the leap of the tank and its hop back.
     bool InTheAir() const;
 
-    static constexpr float kRemoveDelay = 3;
     static constexpr float kHpBarHeight = 3.4f;
     static constexpr float kRockSpeed = 12;
     static constexpr float kRockBurstRadius = 2;
 
 protected:
-    // 0..99: below 50 the big flinch.
-    virtual int ClipDraw() const;
+    // Not while he leaps into the charge, nor while he is in the air.
+    bool ShrugsOffHits() const override;
+    // A flinch clip already playing goes on.
+    void PlayHurtClip() override;
 };

@@ -36,21 +36,17 @@ namespace {
 
 const engine::Vector3 kUp(0, 1, 0);
 
-void StopParticles(engine::GameObject* g) {
+// Unlike the shared helpers, these leave a running effect as it is: stopping keeps it shown,
+// playing does not restart it.
+void StopEmitting(engine::GameObject* g) {
     if (!g) return;
     for (auto* p : g->GetComponentsInChildren<engine::ParticleSystem>(true)) p->Stop();
 }
 
-void PlayParticles(engine::GameObject* g) {
+void StartEmitting(engine::GameObject* g) {
     if (!g) return;
     g->SetActive(true);
     for (auto* p : g->GetComponentsInChildren<engine::ParticleSystem>(true)) p->Play();
-}
-
-// The aura is seen only while it plays.
-void StopAura(engine::GameObject* g) {
-    StopParticles(g);
-    if (g) g->SetActive(false);
 }
 
 bool InSight(const EnemyController& boss) {
@@ -59,10 +55,6 @@ bool InSight(const EnemyController& boss) {
 }
 
 } // namespace
-
-engine::Vector3 WrestlerController::centroid() const { return transform->Position() + engine::Vector3(0, 1.6f, 0); }
-
-int WrestlerController::ClipDraw() const { return engine::Random::Range(0, 100); }
 
 void WrestlerController::Init() {
     ANI_IDLE = "Zombie_Wrestler_Idle01";
@@ -131,25 +123,17 @@ void WrestlerController::Init() {
     eff_angry_obj = effect("crazy_boss");
     for (auto* g : {eff_wind.Get(), eff_jump.Get()})
         if (g) g->SetActive(false);
-    StopParticles(eff_bellow_obj.Get());
-    StopAura(eff_angry_obj.Get());
+    StopEmitting(eff_bellow_obj.Get());
+    StopParticles(eff_angry_obj.Get());
 
     SetState(SHOW_STATE);
 }
 
 void WrestlerController::PlayGroundStone() {
-    const std::vector<std::string>& accessory = Accessory();
-    boss_rules::PlayGroundStone(*this, accessory.size() > 0 ? accessory[0] : "", accessory.size() > 1 ? accessory[1] : "",
-                                stone_ani1, stone_ani2, ground_stone1, ground_stone2);
-    Invoke("HideGroundStone", boss_rules::ClipLength(game_object, ANI_SHOW) + 2);
+    boss_rules::PlayAccessoryStones(*this, 0, stone_ani1, stone_ani2, ground_stone1, ground_stone2);
 }
 
-void WrestlerController::HideGroundStone() {
-    engine::World* world = game_object->GetWorld();
-    if (!world) return;
-    if (engine::GameObject* g = ground_stone1.Get()) world->Destroy(g);
-    if (engine::GameObject* g = ground_stone2.Get()) world->Destroy(g);
-}
+void WrestlerController::HideGroundStone() { boss_rules::HideGroundStone(*this, ground_stone1, ground_stone2); }
 
 void WrestlerController::Dologic(float deltaTime) {
     EnemyController::Dologic(deltaTime);
@@ -175,14 +159,6 @@ void WrestlerController::DetermineNormalState() {
     else if (CouldEnterRushState()) SetState(SKILL_RUSH_STATE);
     else if (CouldEnterWindState()) SetState(SKILL_WIND_STATE);
     else SetState(CATCHING_STATE);
-}
-
-void WrestlerController::SetState(EnemyState* state) {
-    if (!enemyState || !state || enemyState->GetStateType() == state->GetStateType()) return;
-    enemyState->OnExitState();
-    enemyState = state;
-    enemyState->OnEnterState();
-    injured_val_state = 0;
 }
 
 void WrestlerController::Fire() {
@@ -235,71 +211,25 @@ void WrestlerController::OnRushTarget(ObjectController* actor) {
     actor->OnHit(enemy_data.damage_val * rush_dmg_ratio, nullptr, this, actor->centroid(), kUp);
 }
 
-void WrestlerController::OnHit(float damage, WeaponController*, ObjectController* controller,
-                               const engine::Vector3& hit_point, const engine::Vector3& hit_normal) {
-    const EnemyStateType state = CurrentStateType();
-    if (dead_ || state == EnemyStateType::Show || state == EnemyStateType::Dead) return;
-    GameSceneController* scene = GameSceneController::Instance();
-    injured_time = static_cast<float>(engine::Time::ScaledTime());
-    HitHatred(controller, damage);
-    if (damage > 0 && InRoom()) {
-        NetDataArray data;
-        data.AddShort(static_cast<int16_t>(enemy_id));
-        data.AddFloat(damage);
-        data.AddBool(false);
-        data.AddFloat(0.0f);
-        NetDataObject message;
-        message.PutDataArray("enemyInjured", std::move(data));
-        if (SendToRoom(std::move(message)) && scene && scene->player_controller)
-            scene->Player_damage_Set[scene->player_controller->player_id] += damage;
-    }
-    bool died = false;
-    if (damage > 0) {
-        enemy_data.cur_hp -= damage;
-        if (enemy_data.cur_hp <= 0) {
-            died = true;
-            if (scene) scene->UpdateEnemyDeathInfo(enemy_data.enemy_type, 1);
-            OnDead(damage, nullptr, controller, hit_point, hit_normal);
-            SetState(DEAD_STATE);
-            SendEnemyDead(damage);
-        }
-    }
-    if (!died) {
-        injured_val_state += damage;
-        if (enemy_data.hp_capacity > 0 && injured_val_state / enemy_data.hp_capacity >= injured_val_percent &&
-            CurrentStateType() == EnemyStateType::Catching) {
-            const int r = ClipDraw() % 3;
-            ANI_INJURED = r == 0 ? ani_damage_1 : r == 1 ? ani_damage_2 : ani_damage_3;
-            AnimationUtil::CrossAnimate(game_object, ANI_INJURED, engine::WrapMode::ClampForever);
-            SetState(INJURED_STATE);
-        }
-    }
-    CreateInjuredBloodEff(hit_point, hit_normal);
-    UpdateCurHpBar();
+std::string WrestlerController::HurtClip(int draw) {
+    const int r = draw % 3;
+    return r == 0 ? ani_damage_1 : r == 1 ? ani_damage_2 : ani_damage_3;
 }
 
-void WrestlerController::OnDead(float damage, WeaponController* weapon, ObjectController* controller,
-                                const engine::Vector3& hit_point, const engine::Vector3& hit_normal) {
-    if (dead_) return;
-    EnemyController::OnDead(damage, weapon, controller, hit_point, hit_normal);
-    for (auto* collider : game_object->GetComponents<engine::Collider>()) {
-        collider->SetEnabled(false);
-        if (engine::World* world = game_object->GetWorld()) world->Destroy(collider);
-    }
-    StartCoroutine(RemoveOnTime(kRemoveDelay));
-    StopAura(eff_angry_obj.Get());
+void WrestlerController::PlayHurtClip() {
+    AnimationUtil::CrossAnimate(game_object, ANI_INJURED, engine::WrapMode::ClampForever);
 }
 
 void WrestlerController::PlayHalfHpEffect() {
     EnemyController::PlayHalfHpEffect();
-    PlayParticles(eff_bellow_obj.Get());
-    PlayParticles(eff_angry_obj.Get());
+    StartEmitting(eff_bellow_obj.Get());
+    StartEmitting(eff_angry_obj.Get());
     boss_rules::PlayRageShow(*this, "Wrestler_Camera_Bellow01");
 }
 
 void WrestlerController::OnHalfHpEffOver() {
     EnemyController::OnHalfHpEffOver();
-    StopParticles(eff_bellow_obj.Get());
+    StopEmitting(eff_bellow_obj.Get());
 }
 
 // --- skills -----------------------------------------------------------------------------------
@@ -348,10 +278,10 @@ void WrestlerController::OnWrestlerRushOver() {
 
 void WrestlerController::OnWrestlerBellowReady() {
     cur_bellow_logic_time = bellow_logic_interval;
-    PlayParticles(eff_bellow_obj.Get());
+    StartEmitting(eff_bellow_obj.Get());
 }
 
-void WrestlerController::OnWrestlerBellowOver() { StopParticles(eff_bellow_obj.Get()); }
+void WrestlerController::OnWrestlerBellowOver() { StopEmitting(eff_bellow_obj.Get()); }
 
 bool WrestlerController::CheckEnableRushJump() const {
     const float d = SqrDistanceFromPlayer();

@@ -6,12 +6,12 @@
 // him enough health.
 #include <string>
 
-#include "enemies/EnemyController.h"
+#include "bosses/FlinchingBoss.h"
 
 class HaokeRushTriger;
 
-class WrestlerController : public EnemyController {
-    ENGINE_COMPONENT(WrestlerController, EnemyController)
+class WrestlerController : public FlinchingBoss {
+    ENGINE_COMPONENT(WrestlerController, FlinchingBoss)
 public:
     std::string ani_attack = "Attack01";
     std::string ani_damage_1 = "Zombie_Wrestler_Damage01";
@@ -27,8 +27,6 @@ public:
 
     EnemyState *SKILL_WIND_STATE = nullptr, *SKILL_RUSH_STATE = nullptr, *SKILL_BELLOW_STATE = nullptr;
 
-    float injured_val_state = 0;
-    float injured_val_percent = 0;
     float rush_speed_ratio = 5, rush_range = 10, rush_range_min = 10, cur_rush_time = 0, rush_interval_time = 8,
           rush_dmg_ratio = 1, rush_time = 1, rush_jump_range = 10, rush_jump_range_min = 10;
     bool rush_enable = true;
@@ -38,7 +36,7 @@ public:
     float cur_bellow_time = 0, bellow_interval_time = 8, bellow_dmg_ratio = 1, bellow_dgm_range = 3, bellow_time = 0;
     bool bellow_enable = true;
 
-    engine::Handle<engine::GameObject> eff_wind, eff_bellow_obj, eff_angry_obj, eff_jump;
+    engine::Handle<engine::GameObject> eff_wind, eff_jump;
     engine::Handle<HaokeRushTriger> rush_triger;
     engine::Handle<engine::GameObject> ground_stone1, ground_stone2;
     std::string stone_ani1, stone_ani2;
@@ -47,31 +45,17 @@ public:
     engine::Vector3 rush_jump_target{0};
     engine::Vector3 launch_speed{0};
 
-    engine::Vector3 centroid() const override;
-    void OnHit(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
-               const engine::Vector3& hit_normal) override;
-    void OnDead(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
-                const engine::Vector3& hit_normal) override;
     void Init() override;
     void Dologic(float deltaTime) override;
     void DetermineNormalState() override;
-    void SetState(EnemyState* state) override;
     // Never chosen: the wrestler has no blow of his own.
     void FireUpdate(float deltaTime) override;
     void Fire() override;
     void CheckHit() override;
     void EnterAttack() override { Fire(); }
-    bool OnChaisawSpecialHit(float, WeaponController*, ObjectController*, const engine::Vector3&,
-                             const engine::Vector3&) override {
-        return false;
-    }
-    void OnChaisawInjuredResease(ObjectController*) override {}
-    void OnChaisawSkillDead(ObjectController*) override {}
-    void OnShowUnderGround() override {}
-    void OnRepel(const engine::Vector3&) override {}
-    void RepelOver() override {}
-    void FixedUpdate() override {}
     void PlayHalfHpEffect() override;
+    // The draw's remainder by 3 picks the clip.
+    std::string HurtClip(int draw) override;
     void OnHalfHpEffOver() override;
 
     bool CouldEnterBellowState() const { return bellow_enable; }
@@ -101,11 +85,10 @@ public:
     bool CheckJumpAlmostFinish() const;
     void OnStopJump();
 
-    static constexpr float kRemoveDelay = 3;
     static constexpr float kHpBarHeight = 3;
     static constexpr float kJumpSpeed = 10;
 
 protected:
-    // 0..99: its remainder by 3 picks the hurt clip.
-    virtual int ClipDraw() const;
+    // The flinch clip blends in over whatever plays.
+    void PlayHurtClip() override;
 };

@@ -44,10 +44,7 @@ EnemyType QuestBossType() {
 } // namespace
 
 std::vector<EnemyType> BossMissionController::GetMissionEnemyTypeList() {
-    const GameConfig* cfg = GameConfig::Instance();
-    GameSceneController* scene = GameSceneController::Instance();
-    std::vector<EnemyType> types;
-    if (cfg && scene) types = WaveEnemyTypes(ChooseWaveList(cfg->EnemyWaveInfo_Boss_Set, scene->DayLevel()));
+    std::vector<EnemyType> types = TodaysEnemyTypes(&GameConfig::EnemyWaveInfo_Boss_Set);
     types.push_back(QuestBossType());
     return types;
 }
@@ -88,11 +85,8 @@ engine::Task BossMissionController::MissionStart() {
     CaculateDifficulty();
     co_await engine::NextFrame();
 
+    co_await WaitForPlayer();
     GameSceneController* scene = GameSceneController::Instance();
-    while (!scene || !scene->player_controller) {
-        co_await engine::NextFrame();
-        scene = GameSceneController::Instance();
-    }
     player = scene->player_controller;
 
     const EnemyType boss_type = QuestBossType();

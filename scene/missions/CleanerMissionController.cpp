@@ -15,10 +15,6 @@ ENGINE_DEFINE_COMPONENT(CleanerMissionController) {
     b.Method("MissionStart", &CleanerMissionController::MissionStart);
 }
 
-const EnemyWaveInfoList* WaveRowOfDay(const OrderedMap<int, std::shared_ptr<const EnemyWaveInfoList>>& table, int day) {
-    return MissionController::ChooseWaveList(table, day);
-}
-
 void CleanerMissionController::Register() {
     RegisterKind(MissionType::Cleaner, [](engine::GameObject* owner) -> MissionController* {
         return owner->AddComponent<CleanerMissionController>();
@@ -31,16 +27,7 @@ void CleanerMissionController::CaculateDifficulty() {
 }
 
 std::vector<EnemyType> CleanerMissionController::GetMissionEnemyTypeList() {
-    std::vector<EnemyType> types;
-    const GameConfig* cfg = GameConfig::Instance();
-    GameSceneController* scene = GameSceneController::Instance();
-    if (!cfg || !scene) return types;
-    const EnemyWaveInfoList* list = WaveRowOfDay(cfg->EnemyWaveInfo_Normal_Set, scene->DayLevel());
-    if (!list) return types;
-    for (const EnemyWaveInfo& wave : list->wave_info_list)
-        for (const EnemySpawnInfo& line : wave.spawn_info_list)
-            if (std::find(types.begin(), types.end(), line.EType()) == types.end()) types.push_back(line.EType());
-    return types;
+    return TodaysEnemyTypes(&GameConfig::EnemyWaveInfo_Normal_Set);
 }
 
 float CleanerMissionController::SpentShare() const {
@@ -54,15 +41,12 @@ engine::Task CleanerMissionController::MissionStart() {
     CaculateDifficulty();
     co_await engine::NextFrame();
 
+    co_await WaitForPlayer();
     GameSceneController* scene = GameSceneController::Instance();
-    while (!scene || !scene->player_controller) {
-        co_await engine::NextFrame();
-        scene = GameSceneController::Instance();
-    }
     player = scene->player_controller;
 
     const GameConfig* cfg = GameConfig::Instance();
-    wave_list = cfg ? WaveRowOfDay(cfg->EnemyWaveInfo_Normal_Set, scene->DayLevel()) : nullptr;
+    wave_list = cfg ? ChooseWaveList(cfg->EnemyWaveInfo_Normal_Set, scene->DayLevel()) : nullptr;
     if (!wave_list) engine::Log::Error("Cleaner mission: no waves for day ", scene->DayLevel());
 
     while (scene->GamePlayingState == GameSceneController::PlayingState::CG) co_await engine::NextFrame();

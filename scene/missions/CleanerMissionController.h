@@ -33,7 +33,3 @@ public:
 
     static void Register();
 };
-
-// The waves of a wave table for a day level: the first key not below the day. A day above every
-// key takes the last key's waves (logged); an empty table gives none.
-const EnemyWaveInfoList* WaveRowOfDay(const OrderedMap<int, std::shared_ptr<const EnemyWaveInfoList>>& table, int day);

@@ -142,6 +142,27 @@ std::vector<EnemyType> MissionController::WaveEnemyTypes(const EnemyWaveInfoList
     return types;
 }
 
+std::vector<EnemyType> MissionController::TodaysEnemyTypes(WaveTable GameConfig::*table) {
+    const GameConfig* cfg = GameConfig::Instance();
+    GameSceneController* scene = GameSceneController::Instance();
+    if (!cfg || !scene) return {};
+    return WaveEnemyTypes(ChooseWaveList(cfg->*table, scene->DayLevel()));
+}
+
+engine::Task MissionController::WaitForPlayer() {
+    GameSceneController* scene = GameSceneController::Instance();
+    while (!scene || !scene->player_controller) {
+        co_await engine::NextFrame();
+        scene = GameSceneController::Instance();
+    }
+}
+
+engine::Task MissionController::WaitOutCutScene() {
+    GameSceneController* scene = nullptr;
+    while ((scene = GameSceneController::Instance()) && scene->GamePlayingState == GameSceneController::PlayingState::CG)
+        co_await engine::NextFrame();
+}
+
 engine::Task MissionController::RunWaves(WaveLoop loop) {
     auto stop = [&] { return loop.stop && loop.stop(); };
     auto stopped_in_wave = [&] {

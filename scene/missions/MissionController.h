@@ -66,6 +66,9 @@ public:
     static const EnemyWaveInfoList* ChooseWaveList(const WaveTable& table, int day_level);
     // The distinct enemy types of every line of every wave, in order of first appearance.
     static std::vector<EnemyType> WaveEnemyTypes(const EnemyWaveInfoList* list);
+    // The enemy types of today's waves in one of the config's wave tables; none without a config
+    // or a scene.
+    static std::vector<EnemyType> TodaysEnemyTypes(WaveTable GameConfig::*table);
 
     // What a wave kind gives the shared wave loop.
     struct WaveLoop {
@@ -80,6 +83,10 @@ public:
     // A kind's own hold before each spawn, looked at again every second (the Boss kind waits out
     // its cut-scenes).
     virtual bool HoldSpawning() const { return false; }
+    // Frame by frame until the scene has its player.
+    engine::Task WaitForPlayer();
+    // Frame by frame while the scene plays a cut-scene.
+    engine::Task WaitOutCutScene();
 
     // The component a kind is built from, by mission type. Only registered kinds are made: a scene
     // kind not built yet has none, as the types no scene kind exists for (None, Coop, MainMission,

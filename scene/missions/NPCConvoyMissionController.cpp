@@ -28,13 +28,6 @@ void NPCConvoyMissionController::Register() {
     });
 }
 
-std::vector<EnemyType> NPCConvoyMissionController::GetMissionEnemyTypeList() {
-    const GameConfig* cfg = GameConfig::Instance();
-    GameSceneController* scene = GameSceneController::Instance();
-    if (!cfg || !scene) return {};
-    return WaveEnemyTypes(ChooseWaveList(cfg->EnemyWaveInfo_Npc_Set, scene->DayLevel()));
-}
-
 bool NPCConvoyMissionController::ArrivedHome() const {
     FollowerController* follower = npc_follower.Get();
     return follower && follower->arrived_home;
@@ -48,24 +41,10 @@ std::string NPCConvoyMissionController::FollowerIcon(AvatarType avatar, MissionD
     return data->avatar_name + "_0" + std::to_string(static_cast<int>(data->avatar_state)) + "_icon_s";
 }
 
-void NPCConvoyMissionController::GiveUp(const std::string& why) {
-    engine::Log::Error("Escort mission: ", why, "; back to the shop");
-    is_mission_finished = true;
-    if (GameSceneController* scene = GameSceneController::Instance()) scene->GoShopScene();
-}
-
 void NPCConvoyMissionController::Update() {
     MissionController::Update();
     FollowerController* follower = npc_follower.Get();
-    if (is_mission_finished || !follower || is_mission_paused) return;
-    const float now = static_cast<float>(engine::Time::ScaledTime());
-    if (now - last_check_info_time < check_info_rate) return;
-    last_check_info_time = now;
-    if (follower->Npc_State() == follower->DEAD_STATE) {
-        if (GameSceneController* scene = GameSceneController::Instance()) scene->OnKeyManDead(follower);
-    } else if (follower->arrived_home) {
-        MissionFinished();
-    }
+    if (LookAtKeyMan(follower) == KeyMan::Alive && follower->arrived_home) MissionFinished();
 }
 
 engine::Task NPCConvoyMissionController::MissionStart() {
@@ -117,23 +96,11 @@ engine::Task NPCConvoyMissionController::MissionStart() {
     if (hud) hud->SetNpcBarIcon(icon);
     trigger->npc_follower = follower;
 
-    const EnemyWaveInfoList* waves =
-        cfg && scene ? ChooseWaveList(cfg->EnemyWaveInfo_Npc_Set, scene->DayLevel()) : nullptr;
-    if (!waves && scene) engine::Log::Error("Escort mission: no waves for day ", scene->DayLevel());
+    const EnemyWaveInfoList* waves = TodaysNpcWaves();
 
-    while (!scene || !scene->player_controller) {
-        co_await engine::NextFrame();
-        scene = GameSceneController::Instance();
-    }
-    while ((scene = GameSceneController::Instance()) && scene->GamePlayingState == GameSceneController::PlayingState::CG)
-        co_await engine::NextFrame();
+    co_await WaitForPlayer();
+    co_await WaitOutCutScene();
     while (!is_spawn_enemy) co_await engine::NextFrame();
     co_await engine::WaitSeconds(1);
-
-    WaveLoop loop;
-    loop.waves = waves;
-    if (cfg) loop.interval = cfg->EnemyWave_Interval_Npc;
-    loop.stop = [this] { return is_mission_finished; };
-    co_await RunWaves(std::move(loop));
-    engine::Log::Info("Mission Life Over~");
+    co_await RunNpcWaves(waves, cfg);
 }

@@ -6,24 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "scene/missions/MissionController.h"
+#include "scene/missions/NpcMissionController.h"
 
 class FollowerController;
 
-class NPCConvoyMissionController : public MissionController {
-    ENGINE_COMPONENT(NPCConvoyMissionController, MissionController)
+class NPCConvoyMissionController : public NpcMissionController {
+    ENGINE_COMPONENT(NPCConvoyMissionController, NpcMissionController)
 public:
     static constexpr const char* kSpawnPoint = "Scene_Config/NPC/NpcConvoySpawn";
     static constexpr const char* kHomePoint = "Scene_Config/NPC/NpcConvoyHome";
 
     engine::Handle<FollowerController> npc_follower;
-    float last_check_info_time = 0;
-    float check_info_rate = 0.5f;
-    bool is_spawn_enemy = false;
 
     engine::Task MissionStart() override;
     void Update() override;
-    std::vector<EnemyType> GetMissionEnemyTypeList() override;
     void StartSpawnEnemy() override { is_spawn_enemy = true; }
 
     bool ArrivedHome() const;
@@ -32,6 +28,6 @@ public:
 
     static void Register();
 
-private:
-    void GiveUp(const std::string& why);
+protected:
+    const char* KindName() const override { return "Escort mission"; }
 };

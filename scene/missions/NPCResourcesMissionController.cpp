@@ -27,13 +27,6 @@ void NPCResourcesMissionController::Register() {
     });
 }
 
-std::vector<EnemyType> NPCResourcesMissionController::GetMissionEnemyTypeList() {
-    const GameConfig* cfg = GameConfig::Instance();
-    GameSceneController* scene = GameSceneController::Instance();
-    if (!cfg || !scene) return {};
-    return WaveEnemyTypes(ChooseWaveList(cfg->EnemyWaveInfo_Npc_Set, scene->DayLevel()));
-}
-
 void NPCResourcesMissionController::StartSpawnEnemy() {
     if (is_spawn_enemy) return;
     is_spawn_enemy = true;
@@ -56,21 +49,9 @@ bool NPCResourcesMissionController::AddResources(int count) {
     return true;
 }
 
-void NPCResourcesMissionController::GiveUp(const std::string& why) {
-    engine::Log::Error("Resource mission: ", why, "; back to the shop");
-    is_mission_finished = true;
-    if (GameSceneController* scene = GameSceneController::Instance()) scene->GoShopScene();
-}
-
 void NPCResourcesMissionController::Update() {
     MissionController::Update();
-    WorkerController* worker = npc_worker.Get();
-    if (is_mission_finished || !worker || is_mission_paused) return;
-    const float now = static_cast<float>(engine::Time::ScaledTime());
-    if (now - last_check_info_time < check_info_rate) return;
-    last_check_info_time = now;
-    if (worker->Npc_State() == worker->DEAD_STATE)
-        if (GameSceneController* scene = GameSceneController::Instance()) scene->OnKeyManDead(worker);
+    LookAtKeyMan(npc_worker.Get());
 }
 
 engine::Task NPCResourcesMissionController::MissionStart() {
@@ -112,27 +93,13 @@ engine::Task NPCResourcesMissionController::MissionStart() {
     worker->InitRescourceTrans(resource->transform, home->transform);
     worker->mission_controller = this;
 
-    GameSceneController* scene = GameSceneController::Instance();
-    while (!scene || !scene->player_controller) {
-        co_await engine::NextFrame();
-        scene = GameSceneController::Instance();
-    }
-    PlayerController* player = scene->player_controller;
-    while ((scene = GameSceneController::Instance()) && scene->GamePlayingState == GameSceneController::PlayingState::CG)
-        co_await engine::NextFrame();
+    co_await WaitForPlayer();
+    PlayerController* player = GameSceneController::Instance()->player_controller;
+    co_await WaitOutCutScene();
     if (player) player->UpdateWeaponUIShow();
 
     while (!is_spawn_enemy) co_await engine::NextFrame();
-    scene = GameSceneController::Instance();
-    const EnemyWaveInfoList* waves =
-        cfg && scene ? ChooseWaveList(cfg->EnemyWaveInfo_Npc_Set, scene->DayLevel()) : nullptr;
-    if (!waves && scene) engine::Log::Error("Resource mission: no waves for day ", scene->DayLevel());
+    const EnemyWaveInfoList* waves = TodaysNpcWaves();
     co_await engine::WaitSeconds(1);
-
-    WaveLoop loop;
-    loop.waves = waves;
-    if (cfg) loop.interval = cfg->EnemyWave_Interval_Npc;
-    loop.stop = [this] { return is_mission_finished; };
-    co_await RunWaves(std::move(loop));
-    engine::Log::Info("Mission Life Over~");
+    co_await RunNpcWaves(waves, cfg);
 }

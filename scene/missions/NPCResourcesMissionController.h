@@ -5,12 +5,12 @@
 // tables without the worker's row, go back to the shop.
 #include <vector>
 
-#include "scene/missions/MissionController.h"
+#include "scene/missions/NpcMissionController.h"
 
 class WorkerController;
 
-class NPCResourcesMissionController : public MissionController {
-    ENGINE_COMPONENT(NPCResourcesMissionController, MissionController)
+class NPCResourcesMissionController : public NpcMissionController {
+    ENGINE_COMPONENT(NPCResourcesMissionController, NpcMissionController)
 public:
     static constexpr const char* kSpawnPoint = "Scene_Config/NPC/NpcResSpawn";
     static constexpr const char* kResourcePoint = "Scene_Config/NPC/NpcResResource";
@@ -18,10 +18,7 @@ public:
 
     int cur_res_count = 0;
     int target_res_count = 1;
-    float last_check_info_time = 0;
-    float check_info_rate = 0.5f;
     engine::Handle<WorkerController> npc_worker;
-    bool is_spawn_enemy = false;
 
     engine::Task MissionStart() override;
     void Update() override;
@@ -29,7 +26,6 @@ public:
         cur_res_count = 0;
         target_res_count = 1;
     }
-    std::vector<EnemyType> GetMissionEnemyTypeList() override;
     // The first call lets the waves start.
     void StartSpawnEnemy() override;
 
@@ -40,6 +36,6 @@ public:
 
     static void Register();
 
-private:
-    void GiveUp(const std::string& why);
+protected:
+    const char* KindName() const override { return "Resource mission"; }
 };

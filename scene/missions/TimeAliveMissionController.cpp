@@ -24,10 +24,7 @@ void TimeAliveMissionController::Register() {
 }
 
 std::vector<EnemyType> TimeAliveMissionController::GetMissionEnemyTypeList() {
-    const GameConfig* cfg = GameConfig::Instance();
-    GameSceneController* scene = GameSceneController::Instance();
-    if (!cfg || !scene) return {};
-    return WaveEnemyTypes(ChooseWaveList(cfg->EnemyWaveInfo_Normal_Set, scene->DayLevel()));
+    return TodaysEnemyTypes(&GameConfig::EnemyWaveInfo_Normal_Set);
 }
 
 std::string TimeAliveMissionController::FormatTimeLeft(float seconds) {
@@ -63,17 +60,13 @@ engine::Task TimeAliveMissionController::MissionStart() {
     CaculateDifficulty();
     co_await engine::NextFrame();
 
+    co_await WaitForPlayer();
     GameSceneController* scene = GameSceneController::Instance();
-    while (!scene || !scene->player_controller) {
-        co_await engine::NextFrame();
-        scene = GameSceneController::Instance();
-    }
     const GameConfig* cfg = GameConfig::Instance();
     const EnemyWaveInfoList* waves = cfg ? ChooseWaveList(cfg->EnemyWaveInfo_Normal_Set, scene->DayLevel()) : nullptr;
     if (!waves) engine::Log::Error("Survival mission: no waves for day ", scene->DayLevel());
 
-    while ((scene = GameSceneController::Instance()) && scene->GamePlayingState == GameSceneController::PlayingState::CG)
-        co_await engine::NextFrame();
+    co_await WaitOutCutScene();
     mission_started = true;
     co_await engine::WaitSeconds(1);
 

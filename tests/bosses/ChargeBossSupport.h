@@ -20,10 +20,25 @@
 
 namespace charge_boss_test {
 
-class ScriptedHaoke : public enemies_test::ScriptedDraws<HaokeController> {
+// A boss whose flinch draws come from a list (0 once it runs out).
+template <class Boss>
+class ScriptedHurtDraws : public Boss {
+public:
+    mutable std::deque<int> clip_draws;
+
+protected:
+    int HurtDraw() const override {
+        if (clip_draws.empty()) return 0;
+        const int d = clip_draws.front();
+        clip_draws.pop_front();
+        return d;
+    }
+};
+
+class ScriptedHaoke : public ScriptedHurtDraws<HaokeController> {
     ENGINE_COMPONENT(ScriptedHaoke, HaokeController)
 };
-class ScriptedWrestler : public enemies_test::ScriptedDraws<WrestlerController> {
+class ScriptedWrestler : public ScriptedHurtDraws<WrestlerController> {
     ENGINE_COMPONENT(ScriptedWrestler, WrestlerController)
 };
 

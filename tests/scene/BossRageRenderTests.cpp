@@ -7,43 +7,14 @@
 
 #include "bosses/BossRules.h"
 #include "bosses/fatcook/FatCookController.h"
-#include "engine/backend/sdl/SdlWindow.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/Screen.h"
-#include "engine/render/Texture.h"
-#include "scene/missions/BossMissionController.h"
-#include "tests/scene/CleanerRun.h"
-#include "tests/support/GlWindow.h"
+#include "tests/scene/RenderCheck.h"
 #include "ui/SceneZUIMeshSprite.h"
 
 using namespace engine;
 
-namespace {
-
-constexpr int kWidth = 480, kHeight = 320;
-
-int Diff(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-int Changed(const Texture2D& a, const Texture2D& b) {
-    int n = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) n += Diff(a.GetPixel32(x, y), b.GetPixel32(x, y)) > 24;
-    return n;
-}
-
-} // namespace
-
 TEST(BossRageRender, TheRageShowsTheAuraThePropAndTheBar) {
-    sdl::SdlWindow::Options o;
-    o.title = "boss_rage_render_tests";
-    o.width = kWidth;
-    o.height = kHeight;
-    o.vsync = false;
     testing_support::GlWindow window;
-    if (!window.Open(o))
-        GTEST_SKIP() << "no OpenGL context (" << window.error() << "): set DISPLAY, or run ./test, which starts Xvfb";
-    Screen::SetSize(kWidth, kHeight);
+    if (!render_check::OpenWindow(window, "boss_rage_render_tests")) GTEST_SKIP() << render_check::NoDisplay(window);
     {
         cleaner_run::Options options;
         options.seed = 4;
@@ -51,15 +22,7 @@ TEST(BossRageRender, TheRageShowsTheAuraThePropAndTheBar) {
         cleaner_run::ScriptedCleanerRun run(options);
         ASSERT_TRUE(run.Loaded());
         GameSceneController* scene = run.Scene();
-        run.hold_fire = true;
-        run.Frame();
-        scene->StopCameraRoam();
-        FatCookController* boss = nullptr;
-        for (int i = 0; i < 30 * 30 && !boss; ++i) {
-            run.Frame();
-            auto* kind = dynamic_cast<BossMissionController*>(scene->mission_controller);
-            boss = kind ? dynamic_cast<FatCookController*>(kind->MissionBoss()) : nullptr;
-        }
+        FatCookController* boss = render_check::AwaitBoss<FatCookController>(run);
         ASSERT_NE(boss, nullptr);
         // Out of his show, then down to half health: the next choice rages.
         for (int i = 0; i < 30 * 30 && boss->CurrentStateType() == EnemyStateType::Show; ++i) run.Frame();
@@ -75,10 +38,8 @@ TEST(BossRageRender, TheRageShowsTheAuraThePropAndTheBar) {
         ASSERT_NE(boss->hp_bar, nullptr);
         EXPECT_EQ(scene->main_camera->transform->Parent(), boss->transform->FindDeep("cg_view"));
 
-        Graphics::RenderFrame();
-        auto full = Graphics::ReadPixels();
+        auto full = render_check::Grab("BossRage");
         ASSERT_TRUE(full);
-        if (std::getenv("MORBRIK_SAVE_FRAMES")) full->SavePNG(testing::TempDir() + "BossRage.png");
         struct Part {
             const char* what;
             GameObject* object;
@@ -87,12 +48,9 @@ TEST(BossRageRender, TheRageShowsTheAuraThePropAndTheBar) {
                      {"the health bar", boss->hp_bar->game_object}};
         for (const Part& p : parts) {
             SCOPED_TRACE(p.what);
-            p.object->SetActive(false);
-            Graphics::RenderFrame();
-            auto without = Graphics::ReadPixels();
-            p.object->SetActive(true);
+            auto without = render_check::GrabWithout(p.object);
             ASSERT_TRUE(without);
-            EXPECT_GT(Changed(*full, *without), 20) << "it is drawn";
+            EXPECT_GT(render_check::ChangedIn(*full, *without).count, 20) << "it is drawn";
         }
     }
     window.Close();

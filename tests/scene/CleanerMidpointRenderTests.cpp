@@ -8,31 +8,19 @@
 #include <memory>
 #include <vector>
 
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/Screen.h"
-#include "engine/render/Texture.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/missions/CleanerMissionController.h"
-#include "tests/scene/CleanerRun.h"
-
-#include "tests/support/GlWindow.h"
+#include "tests/scene/RenderCheck.h"
 
 using namespace engine;
+using render_check::kHeight;
+using render_check::kWidth;
 
 namespace {
 
-constexpr int kWidth = 480, kHeight = 320;
-
-int Diff(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
 int ChangedIn(const Texture2D& a, const Texture2D& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, kHeight); ++y)
-        for (int x = std::max(x0, 0); x < std::min(x1, kWidth); ++x)
-            n += Diff(a.GetPixel32(x, y), b.GetPixel32(x, y)) > 24;
-    return n;
+    return render_check::ChangedIn(a, b, x0, y0, x1, y1).count;
 }
 
 struct OnScreen {
@@ -55,15 +43,8 @@ std::vector<OnScreen> VisibleEnemies(GameSceneController& scene) {
 }
 
 TEST(CleanerMidpointRender, TheHudAndTheEnemiesAreDrawnHalfwayThroughTheMission) {
-    sdl::SdlWindow::Options o;
-    o.title = "cleaner_midpoint_render_tests";
-    o.width = kWidth;
-    o.height = kHeight;
-    o.vsync = false;
     testing_support::GlWindow window;
-    if (!window.Open(o))
-        GTEST_SKIP() << "no OpenGL context (" << window.error() << "): set DISPLAY, or run ./test, which starts Xvfb";
-    Screen::SetSize(kWidth, kHeight);
+    if (!render_check::OpenWindow(window, "cleaner_midpoint_render_tests")) GTEST_SKIP() << render_check::NoDisplay(window);
     {
         cleaner_run::ScriptedCleanerRun run(cleaner_run::Options{.seed = 5});
         ASSERT_TRUE(run.Loaded());
@@ -85,20 +66,16 @@ TEST(CleanerMidpointRender, TheHudAndTheEnemiesAreDrawnHalfwayThroughTheMission)
 
         GameObject* ui = GameObject::Find("ZUI");
         ASSERT_NE(ui, nullptr);
-        Graphics::RenderFrame();
-        auto full = Graphics::ReadPixels();
+        auto full = render_check::Grab("CleanerMidpoint");
         ui->SetActive(false);
-        Graphics::RenderFrame();
-        auto arena = Graphics::ReadPixels();
+        auto arena = render_check::Grab();
         std::vector<GameObject*> hidden;
         for (const OnScreen& s : seen) {
             s.enemy->game_object->SetActive(false);
             hidden.push_back(s.enemy->game_object);
         }
-        Graphics::RenderFrame();
-        auto empty = Graphics::ReadPixels();
+        auto empty = render_check::Grab();
         ASSERT_TRUE(full && arena && empty);
-        if (std::getenv("MORBRIK_SAVE_FRAMES")) full->SavePNG(testing::TempDir() + "CleanerMidpoint.png");
 
         // The HUD: bars and buttons along the edges of the frame.
         const int hud = ChangedIn(*full, *arena, 0, 0, kWidth, kHeight);

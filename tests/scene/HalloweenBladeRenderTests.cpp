@@ -10,56 +10,15 @@
 
 #include "bosses/halloween/HalloweenController.h"
 #include "bosses/halloween/HalloweenProjectile.h"
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/Screen.h"
-#include "engine/render/Texture.h"
-#include "scene/missions/BossMissionController.h"
-#include "tests/scene/CleanerRun.h"
-#include "tests/support/GlWindow.h"
+#include "tests/scene/RenderCheck.h"
 
 using namespace engine;
-
-namespace {
-
-constexpr int kWidth = 480, kHeight = 320;
-
-int Diff(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-struct Change {
-    int count = 0;
-    float x = 0, y = 0;  // the changed pixels' centre
-};
-
-Change Changed(const Texture2D& a, const Texture2D& b) {
-    Change c;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (Diff(a.GetPixel32(x, y), b.GetPixel32(x, y)) > 24) {
-                ++c.count;
-                c.x += float(x);
-                c.y += float(y);
-            }
-    if (c.count) {
-        c.x /= float(c.count);
-        c.y /= float(c.count);
-    }
-    return c;
-}
-
-} // namespace
+using render_check::Change;
 
 TEST(HalloweenBladeRender, TheFanIsDrawnWhereItsThreeBladesFly) {
-    sdl::SdlWindow::Options o;
-    o.title = "halloween_blade_render_tests";
-    o.width = kWidth;
-    o.height = kHeight;
-    o.vsync = false;
     testing_support::GlWindow window;
-    if (!window.Open(o))
-        GTEST_SKIP() << "no OpenGL context (" << window.error() << "): set DISPLAY, or run ./test, which starts Xvfb";
-    Screen::SetSize(kWidth, kHeight);
+    if (!render_check::OpenWindow(window, "halloween_blade_render_tests")) GTEST_SKIP() << render_check::NoDisplay(window);
     {
         cleaner_run::Options options;
         options.seed = 4;
@@ -68,15 +27,7 @@ TEST(HalloweenBladeRender, TheFanIsDrawnWhereItsThreeBladesFly) {
         cleaner_run::ScriptedCleanerRun run(options);
         ASSERT_TRUE(run.Loaded());
         GameSceneController* scene = run.Scene();
-        run.hold_fire = true;
-        run.Frame();
-        scene->StopCameraRoam();
-        HalloweenController* boss = nullptr;
-        for (int i = 0; i < 30 * 30 && !boss; ++i) {
-            run.Frame();
-            auto* kind = dynamic_cast<BossMissionController*>(scene->mission_controller);
-            boss = kind ? dynamic_cast<HalloweenController*>(kind->MissionBoss()) : nullptr;
-        }
+        HalloweenController* boss = render_check::AwaitBoss<HalloweenController>(run);
         ASSERT_NE(boss, nullptr);
         for (int i = 0; i < 30 * 30 && (boss->CurrentStateType() == EnemyStateType::Show ||
                                         boss->CurrentStateType() == EnemyStateType::None);
@@ -106,10 +57,8 @@ TEST(HalloweenBladeRender, TheFanIsDrawnWhereItsThreeBladesFly) {
         camera->transform->SetPosition(origin + forward * 2.5f + Vector3(0, 9, 0));
         camera->transform->SetRotation(Quat::LookRotation(Vector3(0, -1, 0), forward));
 
-        Graphics::RenderFrame();
-        auto full = Graphics::ReadPixels();
+        auto full = render_check::Grab("HalloweenBlades");
         ASSERT_TRUE(full);
-        if (std::getenv("MORBRIK_SAVE_FRAMES")) full->SavePNG(testing::TempDir() + "HalloweenBlades.png");
         struct Seen {
             float turn;  // of its direction from the boss's facing, degrees, about the vertical
             Change change;
@@ -119,12 +68,9 @@ TEST(HalloweenBladeRender, TheFanIsDrawnWhereItsThreeBladesFly) {
         for (HalloweenProjectile* b : blades) {
             const Vector3 d = b->launch_dir;
             const float turn = std::atan2(glm::dot(glm::cross(forward, d), Vector3(0, 1, 0)), glm::dot(forward, d)) * 57.29578f;
-            b->game_object->SetActive(false);
-            Graphics::RenderFrame();
-            auto without = Graphics::ReadPixels();
-            b->game_object->SetActive(true);
+            auto without = render_check::GrabWithout(b->game_object);
             ASSERT_TRUE(without);
-            seen.push_back({turn, Changed(*full, *without), camera->WorldToScreenPoint(b->transform->Position())});
+            seen.push_back({turn, render_check::ChangedIn(*full, *without), camera->WorldToScreenPoint(b->transform->Position())});
         }
         std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.turn < b.turn; });
         EXPECT_NEAR(seen[0].turn, -25, 0.5f);

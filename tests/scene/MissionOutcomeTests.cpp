@@ -307,9 +307,9 @@ TEST_F(MissionOutcome, WaveRowsAreTheFirstKeyNotBelowTheDay) {
     } cases[] = {{1, 0}, {2, 1}, {5, 1}, {6, 2}, {10, 2}, {11, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.day);
-        EXPECT_EQ(WaveRowOfDay(table, c.day), rows[c.row].get());
+        EXPECT_EQ(MissionController::ChooseWaveList(table, c.day), rows[c.row].get());
     }
-    EXPECT_EQ(WaveRowOfDay({}, 3), nullptr);
+    EXPECT_EQ(MissionController::ChooseWaveList({}, 3), nullptr);
 }
 
 // Win -------------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "scene/SceneTypes.h"
 #include "scene/missions/MissionController.h"
+#include "scene/QuestInfo.h"
 #include "tests/support/QuietProfile.h"
 #include "tests/support/TestSupport.h"
 
@@ -57,6 +58,20 @@ inline void CloseMissionWorld(std::unique_ptr<engine::World>& world) {
     engine::Time::SetTimeScale(1);
     engine::Input::Reset();
     engine::BuildSettings::ClearOverrides();
+}
+
+// A Cleaner side quest on the Depot arena at `day_level` made the profile's current quest; false
+// without a profile.
+inline bool QuestDepotSide(int day_level) {
+    GameData* profile = GameData::Instance();
+    if (!profile) return false;
+    auto quest = std::make_shared<QuestInfo>();
+    quest->scene_name = "Depot";
+    quest->mission_type = MissionType::Cleaner;
+    quest->mission_day_type = MissionDayType::Side;
+    profile->cur_quest_info = quest;
+    profile->day_level = day_level;
+    return true;
 }
 
 } // namespace mission_test

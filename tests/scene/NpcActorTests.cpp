@@ -57,14 +57,7 @@ class NpcActor : public ::testing::Test {
 protected:
     void SetUp() override {
         world = mission_test::OpenMissionWorld("npc_actor");
-        GameData* profile = GameData::Instance();
-        ASSERT_NE(profile, nullptr);
-        auto quest = std::make_shared<QuestInfo>();
-        quest->scene_name = "Depot";
-        quest->mission_type = MissionType::Cleaner;
-        quest->mission_day_type = MissionDayType::Side;
-        profile->cur_quest_info = quest;
-        profile->day_level = 1;
+        ASSERT_TRUE(mission_test::QuestDepotSide(1));
         ASSERT_TRUE(world->LoadScene("Depot"));
         scene = GameSceneController::Instance();
         ASSERT_NE(scene, nullptr);

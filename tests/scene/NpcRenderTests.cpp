@@ -8,51 +8,25 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/Screen.h"
-#include "engine/render/Texture.h"
 #include "scene/missions/NPCConvoyMissionController.h"
 #include "scene/npc/FollowerController.h"
-#include "tests/scene/CleanerRun.h"
-#include "tests/support/GlWindow.h"
+#include "tests/scene/RenderCheck.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
+using render_check::Change;
+using render_check::ChangedIn;
+using render_check::Diff;
+using render_check::Grab;
+using render_check::kHeight;
+using render_check::kWidth;
 
 namespace {
 
-constexpr int kWidth = 480, kHeight = 320;
-
-int Diff(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-// Pixels that differ between two pictures inside a rectangle, and the rightmost column holding one.
-struct Change {
-    int count = 0;
-    int right = -1;
-};
-Change ChangedIn(const Texture2D& a, const Texture2D& b, int x0, int y0, int x1, int y1) {
-    Change c;
-    for (int y = std::max(y0, 0); y < std::min(y1, kHeight); ++y)
-        for (int x = std::max(x0, 0); x < std::min(x1, kWidth); ++x)
-            if (Diff(a.GetPixel32(x, y), b.GetPixel32(x, y)) > 24) {
-                ++c.count;
-                c.right = std::max(c.right, x);
-            }
-    return c;
-}
-
 TEST(NpcRender, TheFollowerAndItsHpBarAreDrawnWhereTheCameraSeesThem) {
-    sdl::SdlWindow::Options o;
-    o.title = "npc_render_tests";
-    o.width = kWidth;
-    o.height = kHeight;
-    o.vsync = false;
     testing_support::GlWindow window;
-    if (!window.Open(o))
-        GTEST_SKIP() << "no OpenGL context (" << window.error() << "): set DISPLAY, or run ./test, which starts Xvfb";
-    Screen::SetSize(kWidth, kHeight);
+    if (!render_check::OpenWindow(window, "npc_render_tests")) GTEST_SKIP() << render_check::NoDisplay(window);
     {
         cleaner_run::Options opt;
         opt.seed = 2;
@@ -90,18 +64,12 @@ TEST(NpcRender, TheFollowerAndItsHpBarAreDrawnWhereTheCameraSeesThem) {
         // between two pictures with the same HUD.
         Transform* bar_object = follower->transform->Find("Hp_Bar");
         ASSERT_NE(bar_object, nullptr);
-        Graphics::RenderFrame();
-        auto full = Graphics::ReadPixels();
+        auto full = Grab("NpcFollower");
         bar_object->game_object->SetActive(false);
-        Graphics::RenderFrame();
-        auto no_bar = Graphics::ReadPixels();
-        follower->game_object->SetActive(false);
-        Graphics::RenderFrame();
-        auto empty = Graphics::ReadPixels();
-        follower->game_object->SetActive(true);
+        auto no_bar = Grab();
+        auto empty = render_check::GrabWithout(follower->game_object);
         bar_object->game_object->SetActive(true);
         ASSERT_TRUE(full && no_bar && empty);
-        if (std::getenv("MORBRIK_SAVE_FRAMES")) full->SavePNG(testing::TempDir() + "NpcFollower.png");
 
         const int bx = static_cast<int>(body.x), by = static_cast<int>(body.y), top = static_cast<int>(bar.y);
         const int half = std::max(12, static_cast<int>(60.0f / body.z * kHeight / 320.0f));
@@ -124,14 +92,9 @@ TEST(NpcRender, TheFollowerAndItsHpBarAreDrawnWhereTheCameraSeesThem) {
         follower->OnHit(follower->npc_data.cur_hp * 0.75f, nullptr, nullptr, follower->centroid(), {0, 1, 0});
         for (int i = 0; i < 20; ++i) run.Frame();
         follower->transform->SetPosition(ahead);
-        Graphics::RenderFrame();
-        auto hurt = Graphics::ReadPixels();
-        bar_object->game_object->SetActive(false);
-        Graphics::RenderFrame();
-        auto hurt_no_bar = Graphics::ReadPixels();
-        bar_object->game_object->SetActive(true);
+        auto hurt = Grab("NpcFollowerHurt");
+        auto hurt_no_bar = render_check::GrabWithout(bar_object->game_object);
         ASSERT_TRUE(hurt && hurt_no_bar);
-        if (std::getenv("MORBRIK_SAVE_FRAMES")) hurt->SavePNG(testing::TempDir() + "NpcFollowerHurt.png");
         const Change quarter = ChangedIn(*hurt, *hurt_no_bar, bx - 8 * half, top - half / 2, bx + 8 * half, top + half / 2);
         EXPECT_GT(quarter.count, 0);
         EXPECT_LT(quarter.count, drawn.count / 2) << "a quarter of the bar is left";

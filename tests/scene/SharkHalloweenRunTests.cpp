@@ -41,6 +41,14 @@ EnemyController* RunToBoss(ScriptedCleanerRun& run) {
     return Boss(run);
 }
 
+// With the player's fire held and the camera's roam stopped first.
+EnemyController* RunToQuietBoss(ScriptedCleanerRun& run) {
+    run.hold_fire = true;
+    run.Frame();
+    run.Scene()->StopCameraRoam();
+    return RunToBoss(run);
+}
+
 std::vector<HalloweenSubController*> Copies(GameSceneController* scene) {
     std::vector<HalloweenSubController*> out;
     for (const auto& [id, enemy] : scene->Enemy_Set)
@@ -110,11 +118,8 @@ TEST(SharkHalloweenRun, AScriptedPlayerBeatsEachBossAndWinsTheMission) {
 TEST(SharkHalloweenRun, TheReplicationBringsTwoCopiesAtTheGraveNearestTheBossWithAShareOfItsFullHealth) {
     ScriptedCleanerRun run(BossOptions(EnemyType::E_HALLOWEEN, 8));
     ASSERT_TRUE(run.Loaded());
-    run.hold_fire = true;
     GameSceneController* scene = run.Scene();
-    run.Frame();
-    scene->StopCameraRoam();
-    auto* boss = dynamic_cast<HalloweenController*>(RunToBoss(run));
+    auto* boss = dynamic_cast<HalloweenController*>(RunToQuietBoss(run));
     ASSERT_NE(boss, nullptr);
     ASSERT_EQ(scene->GetBossData(), &boss->enemy_data);
     auto* kind = dynamic_cast<BossMissionController*>(scene->mission_controller);
@@ -150,11 +155,8 @@ TEST(SharkHalloweenRun, TheReplicationBringsTwoCopiesAtTheGraveNearestTheBossWit
 TEST(SharkHalloweenRun, TheHalloweenRagesOnlyOnceSevenEighthsOfItsStartingHealthAreGone) {
     ScriptedCleanerRun run(BossOptions(EnemyType::E_HALLOWEEN, 10));
     ASSERT_TRUE(run.Loaded());
-    run.hold_fire = true;
     GameSceneController* scene = run.Scene();
-    run.Frame();
-    scene->StopCameraRoam();
-    auto* boss = dynamic_cast<HalloweenController*>(RunToBoss(run));
+    auto* boss = dynamic_cast<HalloweenController*>(RunToQuietBoss(run));
     ASSERT_NE(boss, nullptr);
     // Its first frame sets it up; then the show.
     for (int i = 0; i < 30 * 30 && (boss->CurrentStateType() == EnemyStateType::Show ||

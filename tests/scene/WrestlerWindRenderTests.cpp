@@ -8,42 +8,13 @@
 
 #include "bosses/wrestler/WrestlerController.h"
 #include "bosses/wrestler/WrestlerStates.h"
-#include "engine/backend/sdl/SdlWindow.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/Screen.h"
-#include "engine/render/Texture.h"
-#include "scene/missions/BossMissionController.h"
-#include "tests/scene/CleanerRun.h"
-#include "tests/support/GlWindow.h"
+#include "tests/scene/RenderCheck.h"
 
 using namespace engine;
 
-namespace {
-
-constexpr int kWidth = 480, kHeight = 320;
-
-int Changed(const Texture2D& a, const Texture2D& b) {
-    int n = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const Color32 p = a.GetPixel32(x, y), q = b.GetPixel32(x, y);
-            n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
-        }
-    return n;
-}
-
-} // namespace
-
 TEST(WrestlerWindRender, TheWhirlwindIsDrawnRoundTheSpinningWrestler) {
-    sdl::SdlWindow::Options o;
-    o.title = "wrestler_wind_render_tests";
-    o.width = kWidth;
-    o.height = kHeight;
-    o.vsync = false;
     testing_support::GlWindow window;
-    if (!window.Open(o))
-        GTEST_SKIP() << "no OpenGL context (" << window.error() << "): set DISPLAY, or run ./test, which starts Xvfb";
-    Screen::SetSize(kWidth, kHeight);
+    if (!render_check::OpenWindow(window, "wrestler_wind_render_tests")) GTEST_SKIP() << render_check::NoDisplay(window);
     {
         cleaner_run::Options options;
         options.seed = 8;
@@ -52,15 +23,7 @@ TEST(WrestlerWindRender, TheWhirlwindIsDrawnRoundTheSpinningWrestler) {
         cleaner_run::ScriptedCleanerRun run(options);
         ASSERT_TRUE(run.Loaded());
         GameSceneController* scene = run.Scene();
-        run.hold_fire = true;
-        run.Frame();
-        scene->StopCameraRoam();
-        WrestlerController* boss = nullptr;
-        for (int i = 0; i < 30 * 30 && !boss; ++i) {
-            run.Frame();
-            auto* kind = dynamic_cast<BossMissionController*>(scene->mission_controller);
-            boss = kind ? dynamic_cast<WrestlerController*>(kind->MissionBoss()) : nullptr;
-        }
+        WrestlerController* boss = render_check::AwaitBoss<WrestlerController>(run);
         ASSERT_NE(boss, nullptr);
         for (int i = 0; i < 30 * 30 && (boss->CurrentStateType() == EnemyStateType::None ||
                                         boss->CurrentStateType() == EnemyStateType::Show);
@@ -93,16 +56,11 @@ TEST(WrestlerWindRender, TheWhirlwindIsDrawnRoundTheSpinningWrestler) {
         scene->main_camera->transform->SetLocalRotation(Quaternion(1, 0, 0, 0));
         run.Frame();
 
-        Graphics::RenderFrame();
-        auto with = Graphics::ReadPixels();
+        auto with = render_check::Grab("WrestlerWind");
         ASSERT_TRUE(with);
-        if (std::getenv("MORBRIK_SAVE_FRAMES")) with->SavePNG(testing::TempDir() + "WrestlerWind.png");
-        boss->eff_wind->SetActive(false);
-        Graphics::RenderFrame();
-        auto without = Graphics::ReadPixels();
-        boss->eff_wind->SetActive(true);
+        auto without = render_check::GrabWithout(boss->eff_wind.Get());
         ASSERT_TRUE(without);
-        EXPECT_GT(Changed(*with, *without), 200) << "the whirlwind is drawn";
+        EXPECT_GT(render_check::ChangedIn(*with, *without).count, 200) << "the whirlwind is drawn";
 
         // The loop's end takes it away.
         wind->cur_wind_time = 30;

@@ -72,13 +72,7 @@ protected:
         engine::Random::InitState(kSeed);
         world = mission_test::OpenMissionWorld("zombie_wave_scene");
         profile = GameData::Instance();
-        ASSERT_NE(profile, nullptr);
-        auto quest = std::make_shared<QuestInfo>();
-        quest->scene_name = "Depot";
-        quest->mission_type = MissionType::Cleaner;
-        quest->mission_day_type = MissionDayType::Side;
-        profile->cur_quest_info = quest;
-        profile->day_level = 2;
+        ASSERT_TRUE(mission_test::QuestDepotSide(2));
         ASSERT_TRUE(world->LoadScene("Depot"));
         scene = GameSceneController::Instance();
         ASSERT_NE(scene, nullptr);
