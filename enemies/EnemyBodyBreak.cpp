@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "scene/GameSceneController.h"
@@ -130,4 +131,25 @@ void EnemyController::OnBodyCrashed() {
 
 void EnemyController::HideShadow() {
     if (engine::GameObject* shadow = Find("shadow")) HideRenderer(shadow);
+}
+
+void EnemyController::BreakApartAndRemove(const engine::Vector3& hit_point, const engine::Vector3& hit_normal,
+                                          float remove_delay) {
+    if (is_ice_dead) {
+        // The frozen body shatters whole; its head never flies or bursts.
+        OnIceBodyCrash();
+    } else {
+        switch (RandomHeadBrokenFall(hit_point, hit_normal)) {
+        case 2: RandomBodyBrokenCrash(); break;
+        case 1:
+            if (!RandomBodyBrokenCrash()) ShowNeckBloodEff();
+            break;
+        default: break;
+        }
+    }
+    for (auto* collider : game_object->GetComponents<engine::Collider>()) {
+        collider->SetEnabled(false);
+        if (engine::World* world = game_object->GetWorld()) world->Destroy(collider);
+    }
+    StartCoroutine(RemoveOnTime(remove_delay));
 }

@@ -274,6 +274,9 @@ public:
     virtual bool RandomHeadBrokenCrash();
     virtual void BodyBrokenCrash();
     virtual bool RandomBodyBrokenCrash();
+    // A walker's death by a hit: a frozen body shatters whole, any other may lose its head and
+    // burst; nothing may hit the body afterwards, and it goes after `remove_delay` seconds.
+    void BreakApartAndRemove(const engine::Vector3& hit_point, const engine::Vector3& hit_normal, float remove_delay);
     void HideShadow();
     virtual void OnHeadFall() {}
     virtual void OnHeadCrash() {}

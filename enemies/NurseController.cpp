@@ -181,22 +181,7 @@ void NurseController::OnDead(float damage, WeaponController* weapon, ObjectContr
     const std::string* deaths[] = {&ani_dead01, &ani_dead02, &ani_dead03, &ani_dead04};
     ANI_DEAD = *deaths[Draw() % 4];
     EnemyController::OnDead(damage, weapon, controller, hit_point, hit_normal);
-    if (is_ice_dead) {
-        OnIceBodyCrash();
-    } else {
-        switch (RandomHeadBrokenFall(hit_point, hit_normal)) {
-        case 2: RandomBodyBrokenCrash(); break;
-        case 1:
-            if (!RandomBodyBrokenCrash()) ShowNeckBloodEff();
-            break;
-        default: break;
-        }
-    }
-    for (auto* collider : game_object->GetComponents<engine::Collider>()) {
-        collider->SetEnabled(false);
-        if (engine::World* world = game_object->GetWorld()) world->Destroy(collider);
-    }
-    StartCoroutine(RemoveOnTime(3));
+    BreakApartAndRemove(hit_point, hit_normal, 3);
 }
 
 void NurseController::OnHeadFall() {

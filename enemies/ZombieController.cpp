@@ -127,23 +127,5 @@ void ZombieController::OnDead(float damage, WeaponController* weapon, ObjectCont
     ANI_DEAD = *deaths[ClipDraw() % 4];
     EnemyController::OnDead(damage, weapon, controller, hit_point, hit_normal);
 
-    if (is_ice_dead) {
-        // The frozen body shatters whole; its head never flies or bursts.
-        OnIceBodyCrash();
-    } else {
-        switch (RandomHeadBrokenFall(hit_point, hit_normal)) {
-        case 2: RandomBodyBrokenCrash(); break;
-        case 1:
-            if (!RandomBodyBrokenCrash()) ShowNeckBloodEff();
-            break;
-        default: break;
-        }
-    }
-
-    // Nothing may hit the body from now on.
-    for (auto* collider : game_object->GetComponents<engine::Collider>()) {
-        collider->SetEnabled(false);
-        if (engine::World* world = game_object->GetWorld()) world->Destroy(collider);
-    }
-    StartCoroutine(RemoveOnTime(kRemoveDelay));
+    BreakApartAndRemove(hit_point, hit_normal, kRemoveDelay);
 }
