@@ -466,3 +466,89 @@ TEST_F(WeaponCards, EveryShippedWeaponFillsBothCards) {
 }
 
 } // namespace
+
+namespace {
+
+// The shipped card templates in the shop: wired rows named "Prop1".."Prop5", every frame in the
+// shop's atlases (each fragment picture of the shipped table included), and the cards working.
+class ShippedWeaponCards : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world = frontend_test::OpenFrontendWorld("weapon_cards_shipped");
+        ASSERT_TRUE(world->LoadScene("UIShop"));
+        frontend_test::Tick(*world, 2);
+        engine::GameObject* controls = engine::GameObject::Find("ZUIControls");
+        ASSERT_NE(controls, nullptr);
+        engine::GameObject* o = world->Instantiate("ZUI/WeaponInfoOwned", controls->transform);
+        engine::GameObject* n = world->Instantiate("ZUI/WeaponInfoNotOwned", controls->transform);
+        ASSERT_TRUE(o && n);
+        owned = o->GetComponent<WeaponInfoOwned>();
+        buying = n->GetComponent<WeaponInfoNotOwned>();
+        ASSERT_TRUE(owned && buying);
+        root = o->GetComponentInParent<ZUI>();
+        ASSERT_NE(root, nullptr);
+    }
+    void TearDown() override { frontend_test::CloseFrontendWorld(world); }
+
+    void ExpectFramesKnown(engine::GameObject* card) const {
+        for (ZUIMeshSprite* sprite : card->GetComponentsInChildren<ZUIMeshSprite>(true)) {
+            if (sprite->texture().empty()) continue;
+            EXPECT_NE(root->GetTextureInfo(sprite->texture()), nullptr)
+                << sprite->game_object->name << " shows \"" << sprite->texture() << "\"";
+        }
+    }
+
+    std::unique_ptr<engine::World> world;
+    WeaponInfoOwned* owned = nullptr;
+    WeaponInfoNotOwned* buying = nullptr;
+    ZUI* root = nullptr;
+};
+
+TEST_F(ShippedWeaponCards, TemplatesAreWiredAndDrawFromTheShopAtlases) {
+    ASSERT_EQ(owned->Properties.size(), 5u);
+    ASSERT_EQ(buying->Properties.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        const std::string name = "Prop" + std::to_string(i + 1);
+        WeaponProperty* row = owned->Properties[i].Get();
+        ASSERT_NE(row, nullptr) << name;
+        ASSERT_TRUE(row->Name && row->Value && row->UpgradeValue && row->UpgradeButton) << name;
+        EXPECT_EQ(row->UpgradeButton->transform->Parent()->game_object->name, name);
+        ASSERT_NE(buying->Properties[i].Get(), nullptr) << name;
+        EXPECT_TRUE(buying->Properties[i]->Name && buying->Properties[i]->Value) << name;
+    }
+    ASSERT_TRUE(owned->EquipButton && owned->Ammo && owned->Ammo->UpgradeButton);
+    ASSERT_TRUE(buying->Button && buying->GreenPointAD && buying->PriceCrystal && buying->PriceCash && buying->PriceAmount &&
+                buying->unlock_day_label);
+    ASSERT_EQ(buying->Debris.size(), 6u);
+    for (const auto& slot : buying->Debris) {
+        ASSERT_NE(slot.Get(), nullptr);
+        for (const char* part : {"bk", "bk2", "image"}) EXPECT_NE(slot->transform->Find(part), nullptr) << part;
+    }
+
+    GameData* data = GameData::Instance();
+    data->GetAvatarData(data->cur_avatar)->primary_equipment = "MP5";
+    owned->UpdateInfo(data->GetWeaponData("MP5"));
+    EXPECT_TRUE(owned->Ammo->game_object->ActiveSelf());
+    EXPECT_FALSE(owned->EquipButton->game_object->ActiveSelf());
+    EXPECT_EQ(owned->Properties[0]->NameText(), "Damage (LV 1)");
+    EXPECT_EQ(owned->Ammo->GainText(), "+120");
+    ExpectFramesKnown(owned->game_object);
+
+    // Every fragment weapon of the shipped table shows its parts' pictures from the atlases.
+    int fragment_weapons = 0;
+    for (const auto& [name, weapon] : data->WeaponData_Set) {
+        if (weapon->config->combination_count <= 0) continue;
+        SCOPED_TRACE(name);
+        ++fragment_weapons;
+        const auto parts = data->GetWeaponFragmentProbsState(name);
+        EXPECT_EQ(static_cast<int>(parts.size()), weapon->config->combination_count);
+        EXPECT_LE(parts.size(), buying->Debris.size());
+        buying->UpdateInfo(weapon.get());
+        EXPECT_EQ(buying->ButtonText(), "Unlock");
+        for (size_t j = 0; j < parts.size(); ++j) EXPECT_TRUE(buying->Debris[j]->ActiveSelf()) << j;
+        ExpectFramesKnown(buying->game_object);
+    }
+    EXPECT_GE(fragment_weapons, 5);
+}
+
+} // namespace
