@@ -7,6 +7,7 @@
 #include "frontend/LoadingUIController.h"
 #include "frontend/UIMapPanels.h"
 #include "frontend/UIShopSceneController.h"
+#include "frontend/WeaponCards.h"
 #include "scene/GameSceneController.h"
 
 void RegisterFrontendTypes() {
@@ -19,6 +20,7 @@ void RegisterFrontendTypes() {
     UIShopCamera::StaticType();
     UIShopPlayerController::StaticType();
     RegisterMissionMapTypes();
+    RegisterWeaponCardTypes();
     GameSceneController::finished_loading_hook = &LoadingUIController::FinishedLoading;
     GameData::SetLongAbsenceHook([] {
         if (ZAudioManager* audio = ZAudioManager::instance()) {
