@@ -65,7 +65,7 @@ void WoodBoxController::LeaveBoxSet() {
 engine::Task WoodBoxController::SetCoopId() {
     co_await engine::NextFrame();
     if (!InCoop()) co_return;
-    znetObj = ZNetConnection::Connection().get();
+    znetObj = ZNetConnection::Connection();
     if (!ZNetConnection::IsServer) co_return;
     co_await engine::WaitUntil([] {
         const GameSceneController* scene = GameSceneController::Instance();
