@@ -84,7 +84,7 @@ engine::Task WoodBoxController::SetCoopId() {
         data.AddFloat(p.z);
         NetDataObject o;
         o.PutDataArray("WoodBoxId", std::move(data));
-        Broadcast(znetObj, std::move(o));
+        Broadcast(znetObj.get(), std::move(o));
         engine::Log::Info("Send WoodBoxId msg.");
     }
     scene->woodbox_set[coop_id] = this;
@@ -113,7 +113,7 @@ void WoodBoxController::OnDead(float, WeaponController*, ObjectController*, cons
     if (InCoop() && znetObj) {
         NetDataObject o;
         o.PutShort("WoodBoxDestory", static_cast<int16_t>(coop_id));
-        Broadcast(znetObj, std::move(o));
+        Broadcast(znetObj.get(), std::move(o));
         engine::Log::Info("Send WoodBoxDestory msg.");
     }
     // This peer's break is told to the others; a report of it coming back finds no box.

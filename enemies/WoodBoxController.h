@@ -2,6 +2,7 @@
 // A breakable box of the mission. It breaks at the first hit of a player's weapon, plays its
 // sound, leaves a short break effect and drops at most one pick-up chosen by weight. In a coop
 // mission the room master numbers every box and the peers mirror each break.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ public:
     bool is_broken = false;
     std::string box_break_eff;             // template of the break effect
     int coop_id = -1;                      // the same on every peer; -1 until numbered
-    ZNetObject* znetObj = nullptr;         // kept in a coop mission
+    std::shared_ptr<ZNetObject> znetObj;   // kept in a coop mission
 
     bool Broken() const { return is_broken; }
 

@@ -212,7 +212,7 @@ TEST_F(WoodBoxTest, TheMasterNumbersItsBoxesOnceTheDriverIsUpAndTellsTheirBreaks
     WoodBoxController* second = Box({6, 0, -10});
     w->world.Tick(3);
     EXPECT_EQ(first->coop_id, -1) << "the driver is still starting";
-    EXPECT_EQ(first->znetObj, &w->world.net);
+    EXPECT_EQ(first->znetObj.get(), &w->world.net);
     EXPECT_TRUE(Sent("WoodBoxId").empty());
 
     Scene()->is_inited = true;
