@@ -565,7 +565,6 @@ TEST_F(MissionOutcome, ARevivalThatCanNoLongerBePaidCountsAsDeclined) {
 }
 
 TEST_F(MissionOutcome, ATutorialLossStaysOnItsPanel) {
-    mission_test::StandInKinds stand_ins; // the tutorial kind is not built yet
     testing_support::ExpectSceneLoad no_loading("Loading");
     Play(MissionType::Tutorial, MissionDayType::Tutorial, 1); // a new profile's first day
     GameRebirthPanelController* offer = AddRebirthPanel();

@@ -201,7 +201,6 @@ TEST_F(MissionScene, ThePoolsHaveTheirNamesCountsAndLives) {
 }
 
 TEST_F(MissionScene, MusicAndCaptionFollowTheSceneAndTheDay) {
-    mission_test::StandInKinds stand_ins; // the kinds not built yet
     const struct {
         QuestSetup quest;
         const char* music;
@@ -223,7 +222,6 @@ TEST_F(MissionScene, MusicAndCaptionFollowTheSceneAndTheDay) {
 }
 
 TEST_F(MissionScene, BossAndResourceQuestsAlwaysOpenWithTheCameraShow) {
-    mission_test::StandInKinds stand_ins; // the kinds not built yet
     const struct {
         MissionType type;
         bool roam_in_record;
@@ -264,7 +262,6 @@ TEST_F(MissionScene, BossAndResourceQuestsAlwaysOpenWithTheCameraShow) {
 }
 
 TEST_F(MissionScene, EachKindGetsItsInfoPanelAndNpcBar) {
-    mission_test::StandInKinds stand_ins; // the kinds not built yet
     using Panel = UIPanelController* GameMainPanelController::*;
     const struct {
         MissionType type;
