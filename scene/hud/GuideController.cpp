@@ -13,6 +13,7 @@
 #include "ui/ZUILabel.h"
 #include "ui/ZUILayoutAdapters.h"
 #include "ui/ZUIMeshSprite.h"
+#include "ui/ZUIRect.h"
 
 ENGINE_DEFINE_COMPONENT(GuideController) {
     b.Field("Content", &GuideController::Content);
@@ -88,6 +89,8 @@ void GuideController::PlaceArea(const engine::Vector3& local, bool left, bool ri
     area->SetActive(true);
     area->transform->SetLocalPosition(local);
     if (auto* layout = area->GetComponent<GameUIAutoScaledLayout>()) layout->SetLocalPosition(local, left, right, false, false);
+    // The clip rectangle keeps its last place until told it moved.
+    if (auto* rect = area->GetComponent<ZUIRect>()) rect->UpdateRect();
 }
 
 void GuideController::HideArea() {

@@ -42,6 +42,9 @@ TEST(TutorialGuideRender, TheMovePageDarkensAllButItsAreaAndShowsItsTextAndButto
         t.tap_pages = false;
         ASSERT_TRUE(t.run.Loaded());
         ASSERT_TRUE(t.RunUntil([&] { return t.PageShown(); }));
+        // A few frames for the overlay's meshes to be built.
+        const int shown = t.run.Frames();
+        ASSERT_TRUE(t.RunUntil([&] { return t.run.Frames() >= shown + 3; }));
         GuideController* guide = t.Guide();
         ZUICamera* camera = GameObject::Find("ZUI")->GetComponent<ZUI>()->Camera();
         ASSERT_NE(camera, nullptr);

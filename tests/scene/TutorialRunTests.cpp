@@ -109,6 +109,25 @@ TEST(TutorialRun, WithNoNestItLogsAndSkipsTheZombieAndItsPages) {
     EXPECT_TRUE(scene->game_main_panel->game_object->ActiveSelf()) << "the HUD comes back without the fire page";
 }
 
+TEST(TutorialRun, AZombieGoneBeforeItCameNearLeavesOutTheKillPagesInsteadOfWaitingForEver) {
+    TutorialRun t;
+    ASSERT_TRUE(t.run.Loaded());
+    GameSceneController* scene = t.run.Scene();
+    // Walking in, still far off, it dies to something other than the player.
+    EnemyController* zombie = nullptr;
+    ASSERT_TRUE(t.RunUntil([&] {
+        if (t.pages.size() < 2 || t.pages[1].dismissed_frame < 0 || t.run.Frames() < t.pages[1].dismissed_frame + 60)
+            return false;
+        for (const auto& [id, actor] : scene->Enemy_Set) zombie = dynamic_cast<EnemyController*>(actor);
+        return zombie != nullptr;
+    }));
+    ASSERT_GT(zombie->SqrDistanceFromPlayer(), TutorialMissionController::kNearSqrDistance);
+    zombie->OnMissionOverDead(nullptr, zombie->transform->Position(), {0, 1, 0});
+    ASSERT_TRUE(t.RunUntil([&] { return scene->mission_won; }));
+    EXPECT_EQ(Texts(t.pages), (std::vector<std::string>{kMove, kRotate, kTreasure, kOver}));
+    EXPECT_TRUE(scene->game_main_panel->game_object->ActiveSelf());
+}
+
 TEST(TutorialRun, APageIgnoresAllButTheTapAndOnlyTheTutorialShowsTheClosingPage) {
     TutorialRun t;
     t.tap_pages = false;
@@ -117,6 +136,7 @@ TEST(TutorialRun, APageIgnoresAllButTheTapAndOnlyTheTutorialShowsTheClosingPage)
     GuideController* guide = t.Guide();
     ASSERT_EQ(guide->Content->Text(), kMove);
     EXPECT_TRUE(guide->Area->ActiveSelf());
+    EXPECT_FALSE(t.run.Scene()->game_main_panel->game_object->ActiveSelf()) << "the HUD waits for the fire page";
     EXPECT_EQ(guide->Event_button->transform->LocalPosition(), engine::Vector3(-240, 120, -6));
     EXPECT_EQ(guide->game_object->transform->LocalPosition(), engine::Vector3(0, 0, -100));
     EXPECT_EQ(ZAudioManager::instance()->musicVolume(), 0);
