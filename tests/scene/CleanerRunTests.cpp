@@ -150,8 +150,6 @@ TEST(CleanerRun, APlayerWhoNeverFiresLosesAndIsSentToTheShop) {
 // run with another seed must part from the first, or the records would not see the draws.
 TEST(CleanerRun, TheSameSeedPlaysTheSameMissionFrameByFrame) {
     testing_support::ExpectSceneLoad logged_error("Loading");
-    testing_support::ExpectLogError logged_error_3("unknown component type");
-    testing_support::ExpectLogError logged_error_4("EnemyFactory: no enemy class");
     const struct {
         uint32_t seed;
         MissionDayType day_type;

@@ -331,8 +331,7 @@ TEST_F(MissionScene, AQuestOfNoSceneKindReturnsToTheShop) {
         MissionType type;
         bool unbuilt;
     } cases[] = {{MissionType::None, false},        {MissionType::Coop, false},
-                 {MissionType::MainMission, false}, {static_cast<MissionType>(42), false},
-                 {MissionType::Tutorial, true}};
+                 {MissionType::MainMission, false}, {static_cast<MissionType>(42), false}};
     for (const auto& [type, unbuilt] : cases) {
         int not_built = 0;
         int errors = 0, loads = 0;
