@@ -2,12 +2,13 @@
 // A breakable box of the mission. It breaks at the first hit of a player's weapon, plays its
 // sound, leaves a short break effect and drops at most one pick-up chosen by weight. In a coop
 // mission the room master numbers every box and the peers mirror each break.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Task.h"
 #include "coop/ZNetConnection.h"
+#include "engine/core/Task.h"
 #include "net/ZNetObject.h"
 #include "player/ObjectController.h"
 

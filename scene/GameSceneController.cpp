@@ -33,6 +33,7 @@
 #include "scene/QuestInfo.h"
 #include "scene/hud/GamePausePanelController.h"
 #include "scene/hud/ScreenBloodController.h"
+#include "scene/hud/GuideController.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/missions/MissionController.h"
 #include "scene/missions/NPCConvoyMissionController.h"
@@ -476,6 +477,8 @@ void GameSceneController::HidePanels() {
     for (UIPanelController* p : panel_set)
         if (p) p->Hide();
 }
+
+void GameSceneController::TriggerGuide(const std::string& type) { GuideController::TriggerGuide(type); }
 
 void GameSceneController::ShowGameMainPanel() {
     if (game_main_panel) game_main_panel->Show();

@@ -320,7 +320,7 @@ public:
     std::map<int, GameItemController*> game_item_set;
     // The coop mission's wood boxes by number; a box leaves it when it breaks or goes.
     std::map<int, WoodBoxController*> woodbox_set;
-    virtual void TriggerGuide(const std::string& /*type*/) {}
+    virtual void TriggerGuide(const std::string& type);
 
     // Tells the loading screen that the scene is ready; the front end installs it.
     static inline void (*finished_loading_hook)() = nullptr;

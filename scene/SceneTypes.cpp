@@ -30,6 +30,8 @@
 #include "scene/npc/WorkerController.h"
 #include "scene/hud/GamePausePanelController.h"
 #include "scene/hud/ScreenBloodController.h"
+#include "scene/hud/GuideController.h"
+#include "scene/missions/TutorialMissionController.h"
 #include "scene/objects/SceneTrapController.h"
 #include "scene/roam/RoamTypes.h"
 #include "ui/UiTypes.h"
@@ -75,6 +77,9 @@ void RegisterSceneTypes() {
     GamePausePanelController::StaticType();
     GameTutotialPanelController::StaticType();
     ScreenBloodController::StaticType();
+    TutorialMissionController::StaticType();
+    TutorialMissionController::Register();
+    GuideController::StaticType();
     // The bosses come with the boss kind.
     RegisterBossTypes();
     // The opening shows are scene data.

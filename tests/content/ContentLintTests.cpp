@@ -232,7 +232,7 @@ std::vector<Named> SoundEventNames(const std::vector<Source>& sources) {
 // paths of scene objects as often as templates, and the templates it makes are checked by their
 // own tests.
 bool LooksLikeResourcePath(const std::string& text) {
-    static const std::regex path(R"(^(Prefabs|SoundEvent|SoundRule|Models|UI|Materials|Audio)/[\w/.\-]*[\w]$)");
+    static const std::regex path(R"(^(Prefabs|Prefab|SoundEvent|SoundRule|Models|UI|Materials|Audio)/[\w/.\-]*[\w]$)");
     return text.find('/') != std::string::npos && std::regex_match(text, path);
 }
 

@@ -12,6 +12,8 @@
 #include "frontend/GameCoverUIController.h"
 #include "frontend/LoadingUIController.h"
 #include "frontend/UIShopSceneController.h"
+#include "scene/GameSceneController.h"
+#include "scene/missions/TutorialMissionController.h"
 #include "services/GameServiceRequests.h"
 #include "tests/frontend/FrontendTestWorld.h"
 #include "tools/game-service/GameService.h"
@@ -100,10 +102,13 @@ TEST_F(Launch, ANewProfileGoesThroughTheLoadingScreenIntoTheTutorial) {
     ASSERT_TRUE(Until([&] { return Scene("Loading"); }, 10));
     EXPECT_EQ(data->loading_to_scene, "GameTutorial");
     ASSERT_NE(LoadingUIController::Instance(), nullptr);
-    // The tutorial kind is not built yet: the mission sends the player back to the shop.
-    testing_support::ExpectLogError unbuilt("quest of mission type 7 has no mission kind here");
     ASSERT_TRUE(Until([&] { return Scene("GameTutorial"); }));
-    ASSERT_TRUE(Until([&] { return Scene("UIShop") && !LoadingUIController::Instance(); }));
+    // The tutorial kind takes the mission, and its first page comes up.
+    ASSERT_TRUE(Until([&] {
+        GameSceneController* scene = GameSceneController::Instance();
+        return scene && dynamic_cast<TutorialMissionController*>(scene->mission_controller) &&
+               engine::GameObject::Find("ZUI/ZUIControls/GuideUI(Clone)");
+    }));
 }
 
 } // namespace

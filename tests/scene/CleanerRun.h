@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -184,6 +185,9 @@ public:
     int ammo_bought = 0;
     // The player keeps turning but never fires (the benchmark's full house).
     bool hold_fire = false;
+    // More for the player to do in a kind with more than shooting: run every frame after the
+    // shooting script, before the world ticks.
+    std::function<void()> extra_script;
 
     GameSceneController* Scene() const { return scene_; }
     GameData* Profile() const { return profile_; }
@@ -265,6 +269,7 @@ private:
             scene_->OnAddBulletButton();
             ++ammo_bought;
         }
+        if (extra_script) extra_script();
     }
 
     // The reward panel's OK, the way a finger presses it: a touch goes down on the button where

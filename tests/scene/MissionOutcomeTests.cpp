@@ -33,6 +33,8 @@
 #include "scene/hud/GameRebirthPanelController.h"
 #include "scene/hud/GameRewardPanelController.h"
 #include "scene/hud/GameUnlockPanelController.h"
+#include "scene/hud/GuideController.h"
+#include "ui/ZUIControl.h"
 #include "scene/hud/MissionInfoPanels.h"
 #include "scene/missions/CleanerMissionController.h"
 #include "tests/data/StatisticsRecorder.h"
@@ -563,9 +565,13 @@ TEST_F(MissionOutcome, ARevivalThatCanNoLongerBePaidCountsAsDeclined) {
 }
 
 TEST_F(MissionOutcome, ATutorialLossStaysOnItsPanel) {
-    mission_test::StandInKinds stand_ins; // the tutorial kind is not built yet
     testing_support::ExpectSceneLoad no_loading("Loading");
     Play(MissionType::Tutorial, MissionDayType::Tutorial, 1); // a new profile's first day
+    // The tutorial's first pages stop game time: they are read and tapped away first.
+    for (int i = 0; i < 120 && engine::Time::TimeScale() != 0; ++i) Tick();
+    GuideController* guide = engine::GameObject::FindObjectOfType<GuideController>();
+    ASSERT_NE(guide, nullptr);
+    while (guide->currentGuide) guide->OnSkipEvent(ZUIEvent{nullptr, GuideController::kClick, 0, 0, {}});
     GameRebirthPanelController* offer = AddRebirthPanel();
     profile->total_crystal = GameDataInt(100);
     scene->OnKeyManDead(scene->player_controller);

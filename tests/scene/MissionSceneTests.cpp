@@ -201,7 +201,6 @@ TEST_F(MissionScene, ThePoolsHaveTheirNamesCountsAndLives) {
 }
 
 TEST_F(MissionScene, MusicAndCaptionFollowTheSceneAndTheDay) {
-    mission_test::StandInKinds stand_ins; // the kinds not built yet
     const struct {
         QuestSetup quest;
         const char* music;
@@ -223,7 +222,6 @@ TEST_F(MissionScene, MusicAndCaptionFollowTheSceneAndTheDay) {
 }
 
 TEST_F(MissionScene, BossAndResourceQuestsAlwaysOpenWithTheCameraShow) {
-    mission_test::StandInKinds stand_ins; // the kinds not built yet
     const struct {
         MissionType type;
         bool roam_in_record;
@@ -264,7 +262,6 @@ TEST_F(MissionScene, BossAndResourceQuestsAlwaysOpenWithTheCameraShow) {
 }
 
 TEST_F(MissionScene, EachKindGetsItsInfoPanelAndNpcBar) {
-    mission_test::StandInKinds stand_ins; // the kinds not built yet
     using Panel = UIPanelController* GameMainPanelController::*;
     const struct {
         MissionType type;
@@ -334,8 +331,7 @@ TEST_F(MissionScene, AQuestOfNoSceneKindReturnsToTheShop) {
         MissionType type;
         bool unbuilt;
     } cases[] = {{MissionType::None, false},        {MissionType::Coop, false},
-                 {MissionType::MainMission, false}, {static_cast<MissionType>(42), false},
-                 {MissionType::Tutorial, true}};
+                 {MissionType::MainMission, false}, {static_cast<MissionType>(42), false}};
     for (const auto& [type, unbuilt] : cases) {
         int not_built = 0;
         int errors = 0, loads = 0;

@@ -35,24 +35,6 @@ inline std::unique_ptr<engine::World> OpenMissionWorld(const std::string& save_n
     return world;
 }
 
-// For its lifetime a bare base kind stands in for the mission kinds not built yet, so a test of
-// what the driver does per kind can start their quests.
-class StandInKinds {
-public:
-    static constexpr MissionType kUnbuilt[] = {MissionType::Tutorial};
-    StandInKinds() {
-        for (MissionType type : kUnbuilt)
-            MissionController::RegisterKind(type, [](engine::GameObject* owner) -> MissionController* {
-                return owner->AddComponent<MissionController>();
-            });
-    }
-    ~StandInKinds() {
-        for (MissionType type : kUnbuilt) MissionController::RegisterKind(type, {});
-    }
-    StandInKinds(const StandInKinds&) = delete;
-    StandInKinds& operator=(const StandInKinds&) = delete;
-};
-
 inline void CloseMissionWorld(std::unique_ptr<engine::World>& world) {
     world.reset();
     engine::Time::SetTimeScale(1);

@@ -984,6 +984,48 @@ std::vector<OutputFile> WoodBoxDropTemplates(const json& drops, const std::strin
     return out;
 }
 
+// The tutorial's guide overlay: a touch block over the whole screen, the dark mask that the
+// marked area cuts open, the page text, the arrow and the button that turns the page. The
+// controller arranges the parts per page; everything starts hidden.
+std::vector<OutputFile> GuideOverlay(const json& g) {
+    const std::string path = g.at("template").get<std::string>();
+    const std::string name = path.substr(path.rfind('/') + 1);
+    json root = Ui(name, vec3(0),
+                   json::array({Comp("ZUIBlock", {{"size", json::array({4096, 4096})}}),
+                                Comp("GuideController", {{"Content", {{"ref", "Content"}}},
+                                                         {"Arrow", {{"ref", "Arrow"}}},
+                                                         {"Area", {{"ref", "Area"}}},
+                                                         {"Mask", {{"ref", "Mask"}}},
+                                                         {"Event_button", {{"ref", "EventButton"}}}})}));
+    root["active"] = false;
+    const json size = g.at("area_size");
+    json mask = Ui("Mask", {0, 0, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "white"}, {"m_color", g.at("mask_colour")}})}));
+    // The 16-unit frame stretched over any screen.
+    mask["scale"] = json::array({256, 256, 1});
+    json area = Ui("Area", {0, 0, -5},
+                   json::array({Comp("ZUIRect", {{"size", size}}), Comp("GameUIAutoScaledLayout")}));
+    area["active"] = false;
+    json arrow = Ui("Arrow", {0, 0, -5}, json::array({Comp("ZUIMeshSprite", {{"m_texture", g.at("arrow")}})}));
+    arrow["active"] = false;
+    json button = Ui("EventButton", {0, 120, -6},
+                     json::array({Comp("ZUIButtonClick", {{"size", json::array({96, 32})},
+                                                          {"invokeOnEvent", true},
+                                                          {"invokeObject", {{"ref", "."}}},
+                                                          {"componentName", "GuideController"},
+                                                          {"invokeFunctionName", "OnSkipEvent"}}),
+                                  Comp("ZUIMeshSprite", {{"m_texture", "button_normal"}})}));
+    const auto label = [](const std::string& n, vec3 at, json fields) {
+        fields["fontHD"] = {{"ref", "Font"}};
+        fields["alignment"] = 1;
+        fields["pivot"] = 4;
+        return Ui(n, at, json::array({Comp("ZUILabel", fields)}));
+    };
+    button["children"] = json::array({label("Caption", {0, 0, -1}, {{"text", g.at("button")}})});
+    json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
+    root["children"] = json::array({font, mask, area, arrow, label("Content", {0, 40, -7}, {{"lineWidth", 360}}), button});
+    return {{"resources/" + path + ".json", json({{"root", root}}).dump(1) + "\n"}};
+}
+
 } // namespace
 
 std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::string* error) {
@@ -1037,6 +1079,7 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
         for (auto& f : UnlockTemplates(d.at("unlock"))) out.push_back(std::move(f));
         for (auto& f : NpcTemplates(d, model_dir)) out.push_back(std::move(f));
         for (auto& f : WoodBoxDropTemplates(d.at("wood_box_drops"), model_dir)) out.push_back(std::move(f));
+        for (auto& f : GuideOverlay(d.at("guide_ui"))) out.push_back(std::move(f));
         return out;
     }, "arena: ", "arena: ");
 }
