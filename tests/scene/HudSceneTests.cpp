@@ -3,6 +3,7 @@
 // the ammunition, and no control reaches past the screen's edge at 960 x 640 or at 16 : 9.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "scene/GameSceneController.h"
 #include "scene/QuestInfo.h"
 #include "scene/hud/GameMainPanelController.h"
+#include "scene/hud/ScreenBloodController.h"
 #include "tests/scene/MissionTestWorld.h"
 #include "tests/scene/ServiceErrors.h"
 #include "ui/ZUI.h"
@@ -232,6 +234,42 @@ TEST_F(HudScene, EveryCountedShotRedrawsTheAmmunition) {
         buy->PostEvent(buy, ZUIButtonClick::CommandClick, 0, 0, {});
         EXPECT_GT(data->total_bullet_count, 0) << "the click buys ammunition";
         EXPECT_TRUE(buy_d->ActiveSelf());
+    }
+}
+
+// A hit flashes a red edge round the whole screen, the player's and the boss's blows each their
+// own, and it fades out within a second.
+TEST_F(HudScene, AHitFlashesARedEdgeRoundTheScreenThatFades) {
+    Play();
+    ZUICamera* camera = root->Camera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(scene->screen_blood, nullptr);
+    ASSERT_NE(scene->boss_screen_blood1, nullptr);
+    EXPECT_NE(scene->screen_blood, scene->boss_screen_blood1);
+    for (const bool boss : {false, true}) {
+        SCOPED_TRACE(boss ? "boss" : "player");
+        ScreenBloodController* blood = boss ? scene->boss_screen_blood1 : scene->screen_blood;
+        auto* sprite = blood->GetComponent<ZUIMeshSprite>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(FrameFound(sprite)) << "no frame " << sprite->m_texture;
+        EXPECT_FLOAT_EQ(sprite->color().a, 0) << "clear until a hit";
+        if (boss) scene->ShowBossScreenBlood(false);
+        else scene->ShowScreenBlood(false);
+        Tick();
+        EXPECT_GT(sprite->color().a, 0.9f);
+        ASSERT_NE(sprite->OwnMesh(), nullptr);
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (const engine::Vector3& v : sprite->OwnMesh()->Vertices()) {
+            const engine::Vector3 s = camera->UIToScreenPoint(sprite->transform->TransformPoint(v));
+            left = std::min(left, s.x), right = std::max(right, s.x);
+            bottom = std::min(bottom, s.y), top = std::max(top, s.y);
+        }
+        EXPECT_LE(left, 0.5f);
+        EXPECT_GE(right, engine::Screen::Width() - 0.5f);
+        EXPECT_LE(bottom, 0.5f);
+        EXPECT_GE(top, engine::Screen::Height() - 0.5f);
+        Tick(30);
+        EXPECT_FLOAT_EQ(sprite->color().a, 0) << "gone within a second";
     }
 }
 

@@ -497,6 +497,8 @@ json SceneBase(const json& d, const std::string& name) {
          {"game_reward_panel", {{"ref", "ZUI/ZUIControls/RewardPanel"}}},
          {"game_failed_panel", {{"ref", "ZUI/ZUIControls/FailedPanel"}}},
          {"game_pause_panel", {{"ref", "ZUI/ZUIControls/PausePanel"}}},
+         {"screen_blood", {{"ref", "ZUI/ZUIControls/ScreenBlood"}}},
+         {"boss_screen_blood1", {{"ref", "ZUI/ZUIControls/BossScreenBlood"}}},
          {"cg_panel", {{"ref", "ZUI/ZUIControls/CgPanel"}}},
          {"unlock_panel", {{"ref", "ZUI/ZUIControls/UnlockPanel"}}},
          {"tutorial_panel", {{"ref", "ZUI/ZUIControls/TutorialPanel"}}},
@@ -847,7 +849,17 @@ json SceneBase(const json& d, const std::string& name) {
                  json::array({Comp("GameCgPanelController", {{"skip_button", {{"ref", "ZUI/ZUIControls/CgPanel/Skip"}}}}),
                               Comp("ZUIControl")}));
     cg["children"] = json::array({hud_button("Skip", {200, -130, -2}, "OnCgSkip", "SKIP")});
-    controls["children"] = json::array({main, reward, failed, pause, cg, unlock, Panel("TutorialPanel")});
+    // The hit flashes: a red edge over the whole screen, behind the HUD's own controls, clear
+    // until a hit (the boss's for a boss's blow).
+    const auto blood = [&](const std::string& name) {
+        json o = Ui(name, {0, 0, 5},
+                    json::array({Comp("ZUIMeshSprite", {{"m_texture", "screen_blood"}, {"m_color", {1, 1, 1, 0}}}),
+                                 Comp("ScreenBloodController", {{"speed", 1}})}));
+        o["scale"] = {4, 4, 1};
+        return o;
+    };
+    controls["children"] = json::array({blood("ScreenBlood"), blood("BossScreenBlood"), main, reward, failed, pause, cg,
+                                        unlock, Panel("TutorialPanel")});
     json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
     json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));
     // The HUD's own atlas: control icons, crosshair arms, stars, currencies, weapons, result art.
