@@ -124,12 +124,7 @@ void HideGroundStone(EnemyController& boss, engine::Handle<engine::GameObject>& 
 
 void ReadExtra(const EnemyController& boss, const char* who,
                std::initializer_list<std::pair<const char*, float*>> keys) {
-    const EnemyConfig* row = boss.enemy_data.config.get();
-    for (const auto& [key, field] : keys) {
-        std::optional<float> value = row && row->Ex_conf ? row->Ex_conf->Get(key) : std::nullopt;
-        if (value) *field = *value;
-        else engine::Log::Error(who, ": no ", key, " in the enemy row of ", row ? row->enemy_name : "?");
-    }
+    for (const auto& [key, field] : keys) boss.ReadExValue(who, key, *field);
 }
 
 } // namespace boss_rules

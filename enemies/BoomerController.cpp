@@ -23,10 +23,7 @@ ENGINE_DEFINE_COMPONENT(BoomerController) {
 namespace boomer {
 
 float ExValue(const EnemyController& enemy, const char* kind, const char* key, float fallback) {
-    const EnemyConfig* row = enemy.enemy_data.config.get();
-    std::optional<float> value = row && row->Ex_conf ? row->Ex_conf->Get(key) : std::nullopt;
-    if (value) return *value;
-    engine::Log::Error(kind, ": no ", key, " in the enemy row of ", row ? row->enemy_name : "?");
+    enemy.ReadExValue(kind, key, fallback);
     return fallback;
 }
 
@@ -34,14 +31,6 @@ engine::GameObject* Part(const EnemyController& enemy, const char* path, const c
     engine::Transform* t = enemy.transform->Find(path);
     if (!t) engine::Log::Error(missing);
     return t ? t->game_object : nullptr;
-}
-
-void DestroyColliders(EnemyController& enemy) {
-    engine::GameObject* g = enemy.game_object;
-    for (auto* collider : g->GetComponents<engine::Collider>()) {
-        collider->SetEnabled(false);
-        if (engine::World* world = g->GetWorld()) world->Destroy(collider);
-    }
 }
 
 int HurtAround(EnemyController& boomer, float range) {
@@ -126,7 +115,7 @@ void BoomerController::CheckHit() {
 }
 
 void BoomerController::OnBoom() {
-    boomer::DestroyColliders(*this);
+    DropColliders();
     StartCoroutine(RemoveOnTime(kBoomRemoveDelay));
 }
 
@@ -138,6 +127,6 @@ void BoomerController::OnDead(float damage, WeaponController* weapon, ObjectCont
     // The head may fly or burst; the swollen body never breaks and the neck does not bleed.
     if (is_ice_dead) OnIceBodyCrash();
     else RandomHeadBrokenFall(hit_point, hit_normal);
-    boomer::DestroyColliders(*this);
+    DropColliders();
     StartCoroutine(RemoveOnTime(kRemoveDelay));
 }

@@ -14,8 +14,6 @@ namespace boomer {
 float ExValue(const EnemyController& enemy, const char* kind, const char* key, float fallback);
 // A model part by path below the enemy; a missing one logs `missing`.
 engine::GameObject* Part(const EnemyController& enemy, const char* path, const char* missing);
-// Nothing may hit the body any more.
-void DestroyColliders(EnemyController& enemy);
 // Hurts each candidate of the other side within `range` (strictly) of the boomer's middle and in
 // plain line from it: the boomer's damage, no weapon, at the victim's middle, no normal.
 // Returns how many were hurt.

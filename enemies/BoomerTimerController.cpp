@@ -70,7 +70,7 @@ void BoomerTimerController::CheckHit() {
 }
 
 void BoomerTimerController::OnBoom() {
-    boomer::DestroyColliders(*this);
+    DropColliders();
     StartCoroutine(RemoveOnTime(BoomerController::kBoomRemoveDelay));
 }
 
@@ -80,7 +80,7 @@ void BoomerTimerController::OnDead(float damage, WeaponController* weapon, Objec
     ANI_DEAD = "Death01";
     EnemyController::OnDead(damage, weapon, controller, hit_point, hit_normal);
     if (is_ice_dead) OnIceBodyCrash();
-    boomer::DestroyColliders(*this);
+    DropColliders();
     StartCoroutine(RemoveOnTime(BoomerController::kRemoveDelay));
     if (engine::GameObject* g = platter.Get()) g->SetActive(false);
     is_bombed = true;

@@ -70,14 +70,8 @@ void ClownController::Init() {
     if (accessory.size() > 1) body_eff_template = accessory[1];
     if (accessory.size() > 2) head_broken_eff_template = accessory[2];
 
-    const EnemyConfig* row = enemy_data.config.get();
-    const char* kind = row ? row->enemy_name.c_str() : "?";
-    std::optional<float> range = row && row->Ex_conf ? row->Ex_conf->Get("specailAttackRange") : std::nullopt;
-    if (range) special_attack_range = *range;
-    else engine::Log::Error("ClownController: no specailAttackRange in the enemy row of ", kind);
-    std::optional<float> ratio = row && row->Ex_conf ? row->Ex_conf->Get("damageRatio") : std::nullopt;
-    if (ratio) damageRatio = *ratio;
-    else engine::Log::Error("ClownController: no damageRatio in the enemy row of ", kind);
+    ReadExValue("ClownController", "specailAttackRange", special_attack_range);
+    ReadExValue("ClownController", "damageRatio", damageRatio);
 
     SetState(SHOW_STATE);
 }

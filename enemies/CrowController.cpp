@@ -47,10 +47,7 @@ void CrowRushState::DoStateLogic(float deltaTime) {
 
 void CrowController::SetEnemyData(const EnemyData& data) {
     EnemyController::SetEnemyData(data);
-    const EnemyConfig* row = enemy_data.config.get();
-    std::optional<float> speed = row && row->Ex_conf ? row->Ex_conf->Get("rushSpeed") : std::nullopt;
-    if (speed) rush_speed = *speed;
-    else engine::Log::Error("CrowController: no rushSpeed in the enemy row of ", row ? row->enemy_name : "?");
+    ReadExValue("CrowController", "rushSpeed", rush_speed);
 }
 
 void CrowController::Init() {

@@ -147,9 +147,20 @@ void EnemyController::BreakApartAndRemove(const engine::Vector3& hit_point, cons
         default: break;
         }
     }
+    DropColliders();
+    StartCoroutine(RemoveOnTime(remove_delay));
+}
+
+void EnemyController::DropColliders() {
     for (auto* collider : game_object->GetComponents<engine::Collider>()) {
         collider->SetEnabled(false);
         if (engine::World* world = game_object->GetWorld()) world->Destroy(collider);
     }
-    StartCoroutine(RemoveOnTime(remove_delay));
+}
+
+void EnemyController::ReadExValue(const char* who, const char* key, float& field) const {
+    const EnemyConfig* row = enemy_data.config.get();
+    std::optional<float> value = row && row->Ex_conf ? row->Ex_conf->Get(key) : std::nullopt;
+    if (value) field = *value;
+    else engine::Log::Error(who, ": no ", key, " in the enemy row of ", row ? row->enemy_name : "?");
 }

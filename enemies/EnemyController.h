@@ -277,6 +277,11 @@ public:
     // A walker's death by a hit: a frozen body shatters whole, any other may lose its head and
     // burst; nothing may hit the body afterwards, and it goes after `remove_delay` seconds.
     void BreakApartAndRemove(const engine::Vector3& hit_point, const engine::Vector3& hit_normal, float remove_delay);
+    // Nothing may hit the body any more: every collider of the object is switched off and goes.
+    void DropColliders();
+    // The row's extra value `key` into `field`; without one `field` keeps its value and the error
+    // names `who`, the key and the row.
+    void ReadExValue(const char* who, const char* key, float& field) const;
     void HideShadow();
     virtual void OnHeadFall() {}
     virtual void OnHeadCrash() {}

@@ -46,10 +46,7 @@ void ZombieController::Init() {
     ANI_PERCEIVE = "TurnRound01";
     EnemyController::Init();
 
-    const EnemyConfig* row = enemy_data.config.get();
-    std::optional<float> ratio = row && row->Ex_conf ? row->Ex_conf->Get("speedUpRatio") : std::nullopt;
-    if (ratio) speed_up_ratio = *ratio;
-    else engine::Log::Error("ZombieController: no speedUpRatio in the enemy row of ", row ? row->enemy_name : "?");
+    ReadExValue("ZombieController", "speedUpRatio", speed_up_ratio);
 
     RandomRunAnimation();
     RandomRailAnimation();

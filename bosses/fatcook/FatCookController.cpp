@@ -281,10 +281,7 @@ void FatCookController::OnDead(float damage, WeaponController* weapon, ObjectCon
                                const engine::Vector3& hit_point, const engine::Vector3& hit_normal) {
     if (dead_) return;
     EnemyController::OnDead(damage, weapon, controller, hit_point, hit_normal);
-    for (auto* collider : game_object->GetComponents<engine::Collider>()) {
-        collider->SetEnabled(false);
-        if (engine::World* world = game_object->GetWorld()) world->Destroy(collider);
-    }
+    DropColliders();
     StartCoroutine(RemoveOnTime(kRemoveDelay));
     StopAura(eff_angry_obj.Get());
 }
