@@ -2,6 +2,7 @@
 
 #include "audio/ZAudioManager.h"
 #include "data/GameData.h"
+#include "frontend/AwardPanels.h"
 #include "frontend/GameCoverUIController.h"
 #include "frontend/GameInitUIController.h"
 #include "frontend/LoadingUIController.h"
@@ -21,6 +22,7 @@ void RegisterFrontendTypes() {
     UIShopPlayerController::StaticType();
     RegisterMissionMapTypes();
     RegisterWeaponCardTypes();
+    RegisterAwardPanelTypes();
     GameSceneController::finished_loading_hook = &LoadingUIController::FinishedLoading;
     GameData::SetLongAbsenceHook([] {
         if (ZAudioManager* audio = ZAudioManager::instance()) {
