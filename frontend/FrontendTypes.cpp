@@ -6,6 +6,7 @@
 #include "frontend/GameCoverUIController.h"
 #include "frontend/GameInitUIController.h"
 #include "frontend/LoadingUIController.h"
+#include "frontend/UILotteryController.h"
 #include "frontend/UIMapPanels.h"
 #include "frontend/UIShopSceneController.h"
 #include "frontend/WeaponCards.h"
@@ -23,6 +24,7 @@ void RegisterFrontendTypes() {
     RegisterMissionMapTypes();
     RegisterWeaponCardTypes();
     RegisterAwardPanelTypes();
+    RegisterLotteryTypes();
     GameSceneController::finished_loading_hook = &LoadingUIController::FinishedLoading;
     GameData::SetLongAbsenceHook([] {
         if (ZAudioManager* audio = ZAudioManager::instance()) {
