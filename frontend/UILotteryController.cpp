@@ -231,18 +231,41 @@ void UILotterManager::ResetSeatLevel(bool is_crystal) {
     data->SaveDailyData();
 }
 
-bool UILotterManager::EnableLottery() const {
+std::vector<int> UILotterManager::DrawWeights() const {
+    std::vector<int> weights;
+    for (UILotterSeat* seat : Seats()) weights.push_back(seat->DrawWeight());
+    return weights;
+}
+
+int UILotterManager::TargetForDraw(const std::vector<int>& weights, int random_val) {
+    long long running = 0;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        running += std::max(weights[i], 0);
+        if (running > random_val) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+namespace {
+
+long long WeightSum(const std::vector<int>& weights) {
     long long sum = 0;
-    for (UILotterSeat* seat : Seats()) sum += seat->DrawWeight();
-    if (sum > 0) return true;
+    for (int w : weights) sum += std::max(w, 0);
+    return sum;
+}
+
+} // namespace
+
+bool UILotterManager::EnableLottery() const {
+    if (WeightSum(DrawWeights()) > 0) return true;
     engine::Log::Error("lottery: the prized seats' weights add up to 0; no spin");
     return false;
 }
 
 bool UILotterManager::StartLottery() {
     const std::vector<UILotterSeat*> seats = Seats();
-    long long sum = 0;
-    for (UILotterSeat* seat : seats) sum += seat->DrawWeight();
+    const std::vector<int> weights = DrawWeights();
+    const long long sum = WeightSum(weights);
     if (sum <= 0) {
         engine::Log::Error("lottery: the prized seats' weights add up to 0; no spin");
         return false;
@@ -253,14 +276,7 @@ bool UILotterManager::StartLottery() {
     const int weight_sum = static_cast<int>(std::min<long long>(sum, INT_MAX));
     const int random_val = engine::Random::Range(0, weight_sum);
     engine::Log::Info("weight sum:", weight_sum, " random_val:", random_val);
-    long long running = 0;
-    for (size_t i = 0; i < seats.size(); ++i) {
-        running += seats[i]->DrawWeight();
-        if (running > random_val) {
-            tar_seat_index = static_cast<int>(i);
-            break;
-        }
-    }
+    tar_seat_index = TargetForDraw(weights, random_val);
     engine::Log::Info("tar_seat_index:", tar_seat_index);
     ResetSeatlightState();
     seats[cur_seat_index]->SetLightState(true);

@@ -66,6 +66,11 @@ public:
     void OnFragmentCombine();
     void OnAwardOk();
 
+    // The seat a draw of `random_val` (0 to the sum - 1) stops on: the first at which the running
+    // sum of the draw weights passes it; -1 when none does.
+    static int TargetForDraw(const std::vector<int>& weights, int random_val);
+    std::vector<int> DrawWeights() const;
+
     // The seats in a new order: each, in ring order, goes in at a uniformly drawn place.
     static std::vector<UILotterSeat*> RandomSortList(const std::vector<UILotterSeat*>& list);
 

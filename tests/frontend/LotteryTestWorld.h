@@ -47,7 +47,7 @@ struct LotteryTables {
 };
 
 class LotteryWorld : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         world = frontend_test::OpenFrontendWorld(SaveName());
         data = GameData::Instance();
@@ -152,7 +152,7 @@ protected:
     GameData* ReadBack() {
         world->DestroyImmediate(data->game_object);
         data = testing_support::CheckGameDataQuietly();
-        data->timeserver_url.clear();
+        data->timeserver_url = service->BaseUrl() + std::string(GameServiceRequests::kTimeserverPath);
         data->ApplyServerDate(GameData::DateTime{2026, 12, 30, 12, 0, 0});
         return data;
     }
