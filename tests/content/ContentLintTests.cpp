@@ -433,3 +433,159 @@ TEST(ContentLint, EveryChildTheChargeBossesLookUpIsOnTheirModel) {
 }
 
 } // namespace
+
+namespace {
+
+// The lottery: its scene's controller, ring, bar and premium-currency panel are wired to objects
+// that exist; every picture the scene, the two prize dialogs and the prize table show is a frame
+// of the scene's atlases; its two sounds have their events.
+nlohmann::json ReadJson(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(engine::Files::ReadAllText(path, text)) << path;
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+// Every object of a tree by its path from the top ("ZUI/ZUIControls/Ring").
+void ObjectsByPath(const nlohmann::json& obj, const std::string& prefix, std::map<std::string, nlohmann::json>& out) {
+    const std::string path = prefix.empty() ? obj.value("name", "") : prefix + "/" + obj.value("name", "");
+    out[path] = obj;
+    if (obj.contains("children"))
+        for (const auto& c : obj["children"]) ObjectsByPath(c, path, out);
+}
+
+const nlohmann::json* ComponentOf(const nlohmann::json& obj, const std::string& type) {
+    if (!obj.contains("components")) return nullptr;
+    for (const auto& c : obj["components"])
+        if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+// The frames of the atlases the scene's UI root loads.
+std::set<std::string> SceneFrames(const std::map<std::string, nlohmann::json>& objects) {
+    std::set<std::string> frames;
+    static const std::regex frame(R"(<frameName>([^<]+)</frameName>)");
+    for (const auto& [path, obj] : objects)
+        for (const char* type : {"ZUI", "ZUITextureManager"})
+            if (const nlohmann::json* c = ComponentOf(obj, type)) {
+                const std::string xml = c->at("fields").value("textureXml", "");
+                std::string text;
+                EXPECT_TRUE(engine::Files::ReadAllText(ContentRoot() + xml + ".xml", text)) << xml;
+                for (auto it = std::sregex_iterator(text.begin(), text.end(), frame); it != std::sregex_iterator(); ++it)
+                    frames.insert((*it)[1]);
+            }
+    return frames;
+}
+
+std::vector<std::string> Attributes(const std::string& table, const std::string& element, const std::string& attribute) {
+    std::string text;
+    EXPECT_TRUE(engine::Files::ReadAllText(ContentRoot() + "Config/" + table + ".xml", text)) << table;
+    const std::regex row("<" + element + R"(\b([^>]*)>)");
+    const std::regex value("\\b" + attribute + R"re(="([^"]*)")re");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it) {
+        const std::string attrs = (*it)[1];
+        std::smatch m;
+        if (std::regex_search(attrs, m, value)) out.push_back(m[1]);
+    }
+    return out;
+}
+
+TEST(ContentLint, TheLotteryIsWiredAndShowsFramesItsAtlasesHave) {
+    const nlohmann::json scene = ReadJson(std::string(GAME_ASSETS_DIR) + "/scenes/UILottery.json");
+    ASSERT_FALSE(scene.is_discarded());
+    std::map<std::string, nlohmann::json> objects;
+    for (const auto& root : scene["objects"]) ObjectsByPath(root, "", objects);
+    const std::set<std::string> frames = SceneFrames(objects);
+    ASSERT_TRUE(frames.count("lottery_seat") && frames.count("debris_bk") && frames.count("jinbi"))
+        << "the lottery, weapon and front-end atlases are loaded";
+
+    // The controller's references, and what they must carry.
+    const nlohmann::json* controller = ComponentOf(objects.at("UILottery"), "UILotteryController");
+    ASSERT_NE(controller, nullptr);
+    const std::map<std::string, std::string> wants = {
+        {"lotter_manager", "UILotterManager"}, {"lottery_button", "ZUIButtonClick"},
+        {"lottery_free_button", "ZUIButtonClick"}, {"lottery_price_p", "ZUILabel"}, {"lottery_price", "ZUILabel"},
+        {"reset_price", "ZUILabel"}, {"block_bk", "ZUIBlock"}, {"money_controller", "UIMoneyController"},
+        {"MoneyController", "UIMoneyController"}, {"lottery_bar_label", "ZUILabel"}, {"lottery_bar", "ZUIMeshSprite"},
+        {"lottery_bar_rect", "ZUIRect"}, {"bg_img", "ZUIMeshSprite"}, {"Fade", "ZUIFade"},
+        {"ZUIControls", "ZUIControlManager"}, {"BackButton", "ZUIButtonClick"}};
+    for (const auto& [field, type] : wants) {
+        SCOPED_TRACE(field);
+        const std::string ref = controller->at("fields").at(field).value("ref", "");
+        ASSERT_TRUE(objects.count(ref)) << ref;
+        EXPECT_NE(ComponentOf(objects.at(ref), type), nullptr) << ref << " lacks " << type;
+    }
+    // The premium-currency panel the money display opens.
+    const std::string money = controller->at("fields").at("money_controller").value("ref", "");
+    const std::string panel = ComponentOf(objects.at(money), "UIMoneyController")->at("fields").at("IapPanel").value("ref", "");
+    ASSERT_TRUE(objects.count(panel)) << panel;
+    EXPECT_NE(ComponentOf(objects.at(panel), "UIShopIapPanelController"), nullptr);
+
+    // Ten seats, each with its light, prize picture and fragment backing.
+    const std::string ring = controller->at("fields").at("lotter_manager").value("ref", "");
+    const auto& seats = ComponentOf(objects.at(ring), "UILotterManager")->at("fields").at("lotter_seat_set");
+    ASSERT_EQ(seats.size(), 10u);
+    std::set<std::string> distinct;
+    for (const auto& s : seats) {
+        const std::string seat = s.value("ref", "");
+        distinct.insert(seat);
+        ASSERT_TRUE(objects.count(seat)) << seat;
+        const nlohmann::json* c = ComponentOf(objects.at(seat), "UILotterSeat");
+        ASSERT_NE(c, nullptr) << seat;
+        for (const char* f : {"seat_light", "award_sprite", "award_sprite_bk"}) {
+            const std::string ref = c->at("fields").at(f).value("ref", "");
+            ASSERT_TRUE(objects.count(ref)) << seat << " " << f;
+            EXPECT_NE(ComponentOf(objects.at(ref), "ZUIMeshSprite"), nullptr) << ref;
+        }
+    }
+    EXPECT_EQ(distinct.size(), 10u);
+
+    // Every picture the scene names is a frame of its atlases.
+    for (const auto& [path, obj] : objects) {
+        const nlohmann::json* sprite = ComponentOf(obj, "ZUIMeshSprite");
+        if (sprite && sprite->contains("fields") && sprite->at("fields").contains("m_texture")) {
+            EXPECT_TRUE(frames.count(sprite->at("fields").value("m_texture", ""))) << path;
+        }
+    }
+
+    // The prize dialogs' own pictures, the two the lottery shows by name, every prize of the
+    // table and every weapon a prize fragment completes.
+    for (const char* dialog : {"ZUI/AwardGetPanel", "ZUI/AwardChangePanel"}) {
+        SCOPED_TRACE(dialog);
+        ASSERT_TRUE(Exists(dialog));
+        const nlohmann::json t = ReadJson(ContentRoot() + dialog + ".json");
+        std::map<std::string, nlohmann::json> parts;
+        ObjectsByPath(t["root"], "", parts);
+        const std::string kind = std::string(dialog).substr(4);
+        const nlohmann::json* c = ComponentOf(t["root"], kind);
+        ASSERT_NE(c, nullptr);
+        for (const auto& [field, ref] : c->at("fields").items())
+            EXPECT_TRUE(parts.count(kind + "/" + ref.value("ref", ""))) << field;
+        for (const auto& [path, obj] : parts) {
+            const nlohmann::json* sprite = ComponentOf(obj, "ZUIMeshSprite");
+            if (sprite && sprite->contains("fields") && sprite->at("fields").contains("m_texture")) {
+                EXPECT_TRUE(frames.count(sprite->at("fields").value("m_texture", ""))) << path;
+            }
+        }
+    }
+    std::vector<std::string> shown = {"Cash_s", "zCrystal_Cent499"};
+    const std::vector<std::string> awards = Attributes("LotteryCfg", "AwardItem", "name");
+    EXPECT_GE(awards.size(), 20u);
+    shown.insert(shown.end(), awards.begin(), awards.end());
+    const std::vector<std::string> fragments = Attributes("GameProbsCfg", "WeaponFragment", "name");
+    const std::vector<std::string> weapons = Attributes("GameProbsCfg", "WeaponFragment", "weapon");
+    ASSERT_EQ(fragments.size(), weapons.size());
+    int completed = 0;
+    for (size_t i = 0; i < fragments.size(); ++i)
+        if (std::find(awards.begin(), awards.end(), fragments[i]) != awards.end()) {
+            shown.push_back(weapons[i]);
+            ++completed;
+        }
+    EXPECT_GE(completed, 5);
+    for (const std::string& name : shown) EXPECT_TRUE(frames.count(name)) << "no frame " << name;
+
+    for (const char* sound : {"UI_Lucky01", "UI_craft", "UI_click", "UI_back"})
+        EXPECT_TRUE(Exists(std::string("SoundEvent/") + sound)) << sound;
+}
+
+} // namespace
