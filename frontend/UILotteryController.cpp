@@ -105,9 +105,12 @@ UILotterSeat* UILotterManager::Seat(int index) const {
     return index >= 0 && index < static_cast<int>(seats.size()) ? seats[index] : nullptr;
 }
 
-void UILotterManager::Start() {
-    ResetSeatlightState();
-    InitLotterSeat();
+void UILotterManager::Start() { InitLotterSeat(); }
+
+void UILotterManager::LateUpdate() {
+    if (lights_settled_) return;
+    lights_settled_ = true;
+    if (!is_lotterying) ResetSeatlightState();
 }
 
 void UILotterManager::InitLotterSeat() {

@@ -79,8 +79,12 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
+    // The lights start shown so that their pictures are built before the first spin (a
+    // picture first shown mid-spin would miss its first frame); the first frame puts them out.
+    bool lights_settled_ = false;
     void ShowPrizeDialog(const GameAwardItem& award, bool converted, int value, int count);
 };
 
