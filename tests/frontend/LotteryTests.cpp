@@ -422,6 +422,9 @@ TEST_F(Lottery, TooFewCrystalsOpenThePremiumPanelAndChargeNothing) {
         EXPECT_EQ(data->lottery_seat_state, ring_before);
         EXPECT_EQ(saves, saves_before);
         EXPECT_TRUE(events.events.empty());
+        // The panel's own close button puts it away again.
+        ASSERT_TRUE(frontend_test::ClickByName(*world, "ZUI/ZUIControls/IapPanel/Close"));
+        EXPECT_FALSE(Shown(scene->money_controller->IapPanel));
     }
 }
 
