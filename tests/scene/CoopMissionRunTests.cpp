@@ -33,6 +33,7 @@
 #include "scene/missions/BossMissionController.h"
 #include "tests/scene/MissionTestWorld.h"
 #include "ui/ZUILabel.h"
+#include "ui/ZUIMeshSprite.h"
 
 namespace {
 
@@ -151,11 +152,7 @@ protected:
         if (!scene) return false;
         if (before_first_frame) before_first_frame();
         for (int i = 0; i < 300 && !kind; ++i) Frame();
-        if (!kind) return false;
-        // The arena's boss panel has no count label: one is given to read.
-        auto* panel = BossPanel();
-        if (panel && !panel->mission_content) panel->mission_content = world->CreateObject("BossCount")->AddComponent<ZUILabel>();
-        return true;
+        return kind != nullptr;
     }
     void Frame() {
         world->Tick(kDt);
@@ -254,9 +251,12 @@ TEST_F(CoopMissionRun, TheMasterBringsFourEnemiesThenTheBossAndAnnouncesEach) {
     ASSERT_TRUE(RunUntil([&] { return Boss() != nullptr; }, 30)) << "the boss never came";
     EnemyController* boss = Boss();
 
-    // The panel shows the boss's icon and its count from the start.
+    // The coop base's boss panel shows the boss's icon and its count from the start.
     ASSERT_NE(BossPanel(), nullptr);
+    ASSERT_TRUE(BossPanel()->mission_content && BossPanel()->npc_icon);
     EXPECT_EQ(BossPanel()->mission_content->Text(), "0 / 1");
+    EXPECT_EQ(BossPanel()->npc_icon->texture(), boss_row->boss_name + "_icon_s");
+    EXPECT_NE(BossPanel()->npc_icon->texInfo(), nullptr) << "a frame the base's atlases have";
 
     const std::vector<Announcement> all = Announcements();
     ASSERT_EQ(all.size(), 5u) << "four enemies, then the boss, and nothing between";
@@ -320,7 +320,9 @@ TEST_F(CoopMissionRun, APeerThatIsNotMasterWaitsAndANewMasterCarriesOnFromTheCou
     Run(8);
     EXPECT_TRUE(Announcements().empty()) << "only the master spawns";
     EXPECT_TRUE(scene->Enemy_Set.empty());
+    ASSERT_TRUE(BossPanel()->mission_content && BossPanel()->npc_icon);
     EXPECT_EQ(BossPanel()->mission_content->Text(), "0 / 1") << "but every peer shows the boss's count";
+    EXPECT_EQ(BossPanel()->npc_icon->texture(), "FatCook_icon_s");
 
     // Two enemies came from the old master; then the master flag comes here.
     scene->SetEnemyIndex(2);

@@ -879,6 +879,22 @@ json SceneBase(const json& d, const std::string& name) {
              text_label("DamageHead", {8, 82, -1}, "DAMAGE"), text_label("RewardHead", {118, 82, -1}, "REWARD"),
              Ui("Rows", {0, 0, -1}), hud_button("RewardOk", {0, -128, -1}, "OnRewardOK", "OK")});
         controls["children"].push_back(panel);
+        // The boss panel shows the room boss's icon and its count.
+        for (json& c : controls["children"])
+            if (c["name"] == "GameMainPanel")
+                for (json& p : c["children"])
+                    if (p["name"] == "BossPanel") {
+                        p["components"][0]["fields"] = {{"npc_icon", {{"ref", hud + "BossPanel/Icon"}}},
+                                                        {"mission_content", {{"ref", hud + "BossPanel/Count"}}}};
+                        p["children"] = json::array(
+                            {Ui("Icon", {-20, 108, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "FatCook_icon_s"}})})),
+                             [&] {
+                                 json count = text_label("Count", {16, 108, -1});
+                                 count["components"][0]["fields"]["alignment"] = 0;
+                                 count["components"][0]["fields"]["pivot"] = 3;
+                                 return count;
+                             }()});
+                    }
     }
     json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
     json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));
