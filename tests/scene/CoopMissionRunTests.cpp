@@ -336,6 +336,29 @@ TEST_F(CoopMissionRun, APeerThatIsNotMasterWaitsAndANewMasterCarriesOnFromTheCou
     EXPECT_EQ(all[2].spawn.id, 4);
 }
 
+// The kind takes a share of the held connection; once the driver drops it, the kind lets go of its
+// share too and announces nothing more on it.
+TEST_F(CoopMissionRun, AConnectionTheHolderDroppedIsLetGo) {
+    ZNetConnection::IsServer = false;
+    auto owned = std::make_shared<TimedRecorder>();
+    ZNetConnection::SetConnection(owned);
+    ASSERT_TRUE(Load());
+    Run(1);
+    ASSERT_EQ(kind->znetObj, owned) << "taken at the start";
+    const long shares = owned.use_count();
+    ZNetConnection::Disconnect();
+    Run(3.5f);  // into the wait for the master flag
+    EXPECT_EQ(kind->znetObj, nullptr);
+    EXPECT_EQ(owned.use_count(), shares - 2) << "the holder's share and the kind's";
+    // A master from then on makes its enemies without a word on the old connection.
+    ZNetConnection::IsServer = true;
+    ASSERT_TRUE(RunUntil([&] { return scene->GetCurEnemyIndex() >= 2; }, 10));
+    int announced = 0;
+    for (const auto& r : owned->sent)
+        if (auto* b = dynamic_cast<const BroadcastMessageRequest*>(r.get())) announced += coop_message::FirstKey(b->data) == Key::spawnEnemy;
+    EXPECT_EQ(announced, 0);
+}
+
 TEST_F(CoopMissionRun, ANewMasterFindsTheAnnouncedBossAndMakesNoSecond) {
     ZNetConnection::IsServer = false;
     ASSERT_TRUE(Load());
