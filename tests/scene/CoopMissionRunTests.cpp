@@ -492,6 +492,38 @@ TEST_F(CoopMissionRun, WithoutABossPointTheBossComesAtANest) {
     EXPECT_LT(glm::length(nest->transform->Position() - Of(Key::spawnBoss)[0].spawn.position), 0.01f);
 }
 
+// Without a boss the match could only be won by mistake: the kind logs why and never reports
+// itself finished.
+TEST_F(CoopMissionRun, WhereTheBossCannotComeTheKindNeverFinishes) {
+    const struct {
+        const char* what;
+        bool points;  // the scene keeps its boss points and nests
+        CoopBossType room;
+        std::vector<const char*> logged;
+    } cases[] = {
+        {"neither boss points nor nests", false, CoopBossType::E_FATCOOK,
+         {"no boss point, the boss comes at a nest", "Spwan zombie from nest, nest is null.", "the boss could not be made"}},
+        {"a room boss without a row", true, CoopBossType::E_NONE, {"no boss row for the room's boss", "the boss could not be made"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<testing_support::ExpectLogError>> expected;
+        for (const char* line : c.logged) expected.push_back(std::make_unique<testing_support::ExpectLogError>(line));
+        profile->cur_coop_boss = c.room;
+        kind = nullptr;
+        ASSERT_TRUE(Load([&] {
+            if (c.points) return;
+            RemoveChildren("Boss");
+            RemoveChildren("Nest");
+        }));
+        Run(20);
+        EXPECT_EQ(Boss(), nullptr);
+        EXPECT_TRUE(Of(Key::spawnBoss).empty());
+        EXPECT_FALSE(kind->is_mission_finished);
+        EXPECT_FALSE(scene->IsMissionFinished());
+    }
+}
+
 TEST_F(CoopMissionRun, TheBossDyingMidWaveEndsTheLineThenBothIntervalsPassThenTheKindFinishes) {
     UseWaves({{Line(EnemyType::E_ZOMBIE, 40, SpawnFromType::Nest), Line(EnemyType::E_NURSE, 5, SpawnFromType::Nest)}});
     show_seconds = 0;
