@@ -314,6 +314,36 @@ TEST_F(CoopMissionRun, TheMasterBringsFourEnemiesThenTheBossAndAnnouncesEach) {
     EXPECT_FALSE(scene->IsMissionFinished());
 }
 
+// Every boss of the shipped table comes on the shipped arena after four of its day's enemies, with
+// every kind it needs loaded (a missing template or row would be logged and fail the test).
+TEST_F(CoopMissionRun, EveryCoopBossComesAfterFourOfItsDaysEnemies) {
+    for (int b = 0; b < 5; ++b) {
+        const CoopBossType room = CoopBossType(b);
+        const CoopBossCfg* row = coop_message::BossConfig(room);
+        ASSERT_NE(row, nullptr) << b;
+        SCOPED_TRACE(row->boss_name);
+        profile->cur_coop_boss = room;
+        profile->cur_quest_info->boss_type = row->boss_type;
+        kind = nullptr;
+        show_seconds = 0;
+        net->sent.clear();
+        net->sent_at.clear();
+        ASSERT_TRUE(Load());
+        const std::vector<EnemyType> types = kind->GetMissionEnemyTypeList();
+        ASSERT_GE(types.size(), 2u) << "the day's waves and the boss";
+        EXPECT_EQ(types.back(), row->boss_type);
+        ASSERT_TRUE(RunUntil([&] { return Boss() != nullptr; }, 30));
+        EXPECT_EQ(Boss()->GetEnemyType(), row->boss_type);
+        EXPECT_FLOAT_EQ(Boss()->enemy_data.cur_hp, row->hp_capacity);
+        const std::vector<Announcement> made = Of(Key::spawnEnemy);
+        ASSERT_EQ(made.size(), 4u);
+        for (const Announcement& a : made)
+            EXPECT_NE(std::find(types.begin(), types.end() - 1, a.spawn.type), types.end() - 1) << int(a.spawn.type);
+        EXPECT_EQ(BossPanel()->npc_icon->texture(), row->boss_name + "_icon_s");
+        EXPECT_NE(BossPanel()->npc_icon->texInfo(), nullptr);
+    }
+}
+
 TEST_F(CoopMissionRun, APeerThatIsNotMasterWaitsAndANewMasterCarriesOnFromTheCounter) {
     ZNetConnection::IsServer = false;
     ASSERT_TRUE(Load());
