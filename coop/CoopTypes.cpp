@@ -1,5 +1,8 @@
 #include "coop/CoopTypes.h"
 
+#include "coop/BossCoopMissionController.h"
+#include "coop/GameRewardCoopPanelController.h"
+
 #include "coop/UICoopHallController.h"
 #include "coop/UICoopRoomController.h"
 #include "coop/ZNetConnection.h"
@@ -14,4 +17,9 @@ void RegisterCoopTypes() {
     UISearchRoomPanelController::StaticType();
     UICoopRoomController::StaticType();
     CoopRoomUserItem::StaticType();
+    // The coop mission kinds and the result panel.
+    BossCoopMissionController::StaticType();
+    CoopMissionController::StaticType();
+    GameRewardCoopItem::StaticType();
+    GameRewardCoopPanelController::StaticType();
 }
