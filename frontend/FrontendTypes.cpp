@@ -7,6 +7,7 @@
 #include "frontend/LoadingUIController.h"
 #include "frontend/UIMapPanels.h"
 #include "frontend/UIShopSceneController.h"
+#include "frontend/UIShopWeaponPanelController.h"
 #include "frontend/WeaponCards.h"
 #include "scene/GameSceneController.h"
 
@@ -21,6 +22,7 @@ void RegisterFrontendTypes() {
     UIShopPlayerController::StaticType();
     RegisterMissionMapTypes();
     RegisterWeaponCardTypes();
+    RegisterWeaponPanelTypes();
     GameSceneController::finished_loading_hook = &LoadingUIController::FinishedLoading;
     GameData::SetLongAbsenceHook([] {
         if (ZAudioManager* audio = ZAudioManager::instance()) {
