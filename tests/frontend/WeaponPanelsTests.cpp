@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Material.h"
 #include "audio/AnimationUtil.h"
 #include "frontend/UIShopSceneController.h"
 #include "frontend/UIShopWeaponPanelController.h"
 #include "scene/hud/GameMsgBoxController.h"
 #include "tests/frontend/FrontendTestWorld.h"
+#include "tools/atlas/AtlasPacker.h"
 #include "ui/UIMoneyController.h"
 
 namespace {
@@ -733,6 +736,39 @@ TEST_F(WeaponPanels, EndToEndCraftEquipAndUpgradeAreOnDiskAfterARestart) {
     EXPECT_EQ(again->GetAvatarData(avatar)->primary_equipment, "Uzi");
     EXPECT_EQ(again->total_cash.GetIntVal(), 11);
     EXPECT_EQ(again->total_crystal.GetIntVal(), 15);
+}
+
+// Every weapon of the shipped table has its carousel picture, and the tags, badge and flash their
+// frames, in the shop's atlases.
+TEST_F(WeaponPanels, EveryShippedWeaponHasItsPictureInTheShop) {
+    ZUI* root = primary->game_object->GetComponentInParent<ZUI>();
+    ASSERT_NE(root, nullptr);
+    int weapons = 0;
+    for (const auto& [name, weapon] : data->WeaponData_Set) {
+        EXPECT_NE(root->GetTextureInfo(std::string(WeaponScaleScrollerObj::FramePrefix) + name), nullptr) << name;
+        ++weapons;
+    }
+    EXPECT_GE(weapons, 23);
+    for (const char* frame : {"tag_equipped", "tag_locked", "new_badge", "weapon_craft_flash", "weapon_item_back"})
+        EXPECT_NE(root->GetTextureInfo(frame), nullptr) << frame;
+}
+
+TEST(WeaponCarouselAtlas, CommittedAtlasIsWhatTheToolMakesFromItsSource) {
+    const std::string name = "UIWeaponCarousel";
+    std::string text, error;
+    ASSERT_TRUE(engine::Files::ReadAllText(engine::Paths::ContentRoot() + "atlas-src/" + name + ".json", text));
+    atlas::AtlasSource source;
+    ASSERT_TRUE(atlas::ReadSource(text, engine::Paths::ContentRoot() + "atlas-src", source, error)) << error;
+    atlas::AtlasOutput out;
+    ASSERT_TRUE(atlas::Build(source, out, error)) << error;
+    auto descriptor = engine::Resources::LoadText(atlas::DescriptorPath(name));
+    ASSERT_TRUE(descriptor);
+    EXPECT_EQ(*descriptor, out.descriptor) << "run the ui_atlas target";
+    for (auto [file, image] : {std::pair{name, out.standard}, {atlas::HighDensityName(name), out.high}}) {
+        auto tex = engine::Texture2D::Load(atlas::TexturePath(file));
+        ASSERT_NE(tex, nullptr) << file;
+        EXPECT_EQ(tex->Pixels32(), image->Pixels32()) << file << ": run the ui_atlas target";
+    }
 }
 
 } // namespace
