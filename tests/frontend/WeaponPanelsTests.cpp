@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Files.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture.h"
@@ -309,7 +310,18 @@ TEST_F(WeaponPanels, CraftingShortOfCashExchangesTheExactAmountAndFlashesIntoThe
     Tick();
     EXPECT_EQ(ExchangeBox(), nullptr);
 
-    for (int i = 0; i < 90 && item->isAnimateCraftEffect; ++i) Tick();
+    // The flash ends once "guang" has played 90 % of its length.
+    engine::AnimationState* guang = item->CraftEffect->GetComponent<engine::Animation>()->GetState("guang");
+    ASSERT_NE(guang, nullptr);
+    const float length = guang->Length();
+    ASSERT_GT(length, 0.3f);
+    int frames = 1;
+    for (; frames < 90 && item->isAnimateCraftEffect; ++frames) {
+        EXPECT_TRUE(item->WeaponImage->GrayStyle());
+        Tick();
+    }
+    EXPECT_GE(frames * frontend_test::kFrame, 0.9f * length - frontend_test::kFrame);
+    EXPECT_LE(frames * frontend_test::kFrame, 0.9f * length + 2 * frontend_test::kFrame);
     EXPECT_FALSE(item->isAnimateCraftEffect);
     EXPECT_FALSE(item->CraftEffect->ActiveSelf());
     EXPECT_FALSE(item->WeaponImage->GrayStyle());
@@ -640,6 +652,27 @@ TEST_F(WeaponPanels, SecondaryRowsFollowTheWeaponTypeOfEachAvatarsWeapon) {
         EXPECT_FALSE(secondary->UpgradeMax->ActiveSelf());
         EXPECT_EQ(secondary->UpgradePrice->Text(), std::to_string(w->UpgradePrice()));
     }
+    // A weapon of another type leaves the rows as they are; so do reload and range rows.
+    const auto texts = [&] {
+        std::vector<RowText> out;
+        for (const auto& row : secondary->WeaponInfoObjs)
+            out.push_back({row->Type, row->NameText(), row->ValueText(), row->GainText()});
+        return out;
+    };
+    const std::vector<RowText> pistol = texts();
+    for (WeaponType other : {WeaponType::M32, WeaponType::NurseSaliva, WeaponType::Sword, WeaponType::AssaultRifle}) {
+        secondary->currentWeapon->weapon_type = other;
+        secondary->UpdateWeaponInfo();
+        EXPECT_EQ(texts(), pistol) << static_cast<int>(other);
+    }
+    secondary->currentWeapon->weapon_type = WeaponType::Pistol;
+    for (Type kept : {Type::Reload, Type::Range}) {
+        secondary->UpdateProperty(0, true, kept);
+        EXPECT_EQ(secondary->WeaponInfoObjs[0]->Type, kept);
+        EXPECT_EQ(secondary->WeaponInfoObjs[0]->NameText(), pistol[0].name);
+        EXPECT_EQ(secondary->WeaponInfoObjs[0]->ValueText(), pistol[0].value);
+    }
+
     // Popping hides every row.
     secondary->Hide(true);
     for (const auto& row : secondary->WeaponInfoObjs) EXPECT_FALSE(row->game_object->ActiveSelf());
