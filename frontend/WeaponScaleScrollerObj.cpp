@@ -21,7 +21,12 @@ ENGINE_DEFINE_COMPONENT(WeaponScaleScrollerObj) {
     b.Field("Level", &WeaponScaleScrollerObj::Level);
 }
 
-void RegisterWeaponCarouselTypes() { WeaponScaleScrollerObj::StaticType(); }
+ENGINE_DEFINE_COMPONENT(WeaponUIItem) { b.Field("weapon", &WeaponUIItem::weapon); }
+
+void RegisterWeaponCarouselTypes() {
+    WeaponScaleScrollerObj::StaticType();
+    WeaponUIItem::StaticType();
+}
 
 namespace {
 constexpr float kCentred = 0.0001f;

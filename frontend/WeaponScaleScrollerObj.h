@@ -65,4 +65,12 @@ private:
     WeaponData* weapon_ = nullptr;
 };
 
+// A weapon model shown in the front end, by its controller. Scene data only: the panels do not
+// use it. Held as a plain component so the front end stays below the weapons' library.
+class WeaponUIItem : public engine::Component {
+    ENGINE_COMPONENT(WeaponUIItem, engine::Component)
+public:
+    engine::Handle<engine::Component> weapon;
+};
+
 void RegisterWeaponCarouselTypes();

@@ -786,6 +786,18 @@ TEST_F(WeaponPanels, EveryShippedWeaponHasItsPictureInTheShop) {
         EXPECT_NE(root->GetTextureInfo(frame), nullptr) << frame;
 }
 
+// The weapon-model holder is readable from scene files and keeps the weapon it is given.
+TEST_F(WeaponPanels, AWeaponModelHolderIsReadableFromSceneData) {
+    const engine::TypeInfo* type = engine::TypeRegistry::Find("WeaponUIItem");
+    ASSERT_NE(type, nullptr);
+    EXPECT_NE(type->FindField("weapon"), nullptr);
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    auto* item = holder->AddComponent<WeaponUIItem>();
+    auto* weapon = holder->AddComponent<WeaponScaleScrollerObj>();
+    item->weapon = weapon;
+    EXPECT_EQ(item->weapon.Get(), weapon);
+}
+
 TEST(WeaponCarouselAtlas, CommittedAtlasIsWhatTheToolMakesFromItsSource) {
     const std::string name = "UIWeaponCarousel";
     std::string text, error;
