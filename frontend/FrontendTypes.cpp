@@ -9,6 +9,7 @@
 #include "frontend/UILotteryController.h"
 #include "frontend/UIMapPanels.h"
 #include "frontend/UIShopSceneController.h"
+#include "frontend/UIShopWeaponPanelController.h"
 #include "frontend/WeaponCards.h"
 #include "scene/GameSceneController.h"
 
@@ -25,6 +26,7 @@ void RegisterFrontendTypes() {
     RegisterWeaponCardTypes();
     RegisterAwardPanelTypes();
     RegisterLotteryTypes();
+    RegisterWeaponPanelTypes();
     GameSceneController::finished_loading_hook = &LoadingUIController::FinishedLoading;
     GameData::SetLongAbsenceHook([] {
         if (ZAudioManager* audio = ZAudioManager::instance()) {
