@@ -15,6 +15,8 @@ void RegisterFrontendTypes() {
     LoadingUIController::StaticType();
     UpdatePosterScript::StaticType();
     GameCoverUIController::StaticType();
+    UIRedeemPanelController::StaticType();
+    UIRedeemAwardPanelController::StaticType();
     UIShopSceneController::StaticType();
     UIShopInputController::StaticType();
     UIShopCamera::StaticType();
