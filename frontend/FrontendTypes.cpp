@@ -7,6 +7,7 @@
 #include "frontend/LoadingUIController.h"
 #include "frontend/UIMapPanels.h"
 #include "frontend/UIShopSceneController.h"
+#include "frontend/UIShopSettingsPanels.h"
 #include "frontend/WeaponCards.h"
 #include "scene/GameSceneController.h"
 
@@ -23,6 +24,7 @@ void RegisterFrontendTypes() {
     UIShopPlayerController::StaticType();
     RegisterMissionMapTypes();
     RegisterWeaponCardTypes();
+    RegisterShopSettingsTypes();
     GameSceneController::finished_loading_hook = &LoadingUIController::FinishedLoading;
     GameData::SetLongAbsenceHook([] {
         if (ZAudioManager* audio = ZAudioManager::instance()) {
