@@ -12,9 +12,7 @@
 #include "services/wwwClient.h"
 #include "ui/ZUIMeshSprite.h"
 
-ENGINE_DEFINE_COMPONENT(TestUIController) {
-    b.Method("OnTestButton", &TestUIController::OnTestButton);
-}
+ENGINE_DEFINE_COMPONENT(TestUIController) { b.Method("OnTestButton", &TestUIController::OnTestButton); }
 
 ENGINE_DEFINE_COMPONENT(ZS_FindAvatarTexture) {}
 

@@ -36,4 +36,3 @@ public:
     std::shared_ptr<engine::RenderTexture> FindTexture() const;
     void Start() override;
 };
-

@@ -81,12 +81,12 @@ void UIRedeemPanelController::OnOKButton(const ZUIEvent& e) {
         return;
     }
     GameCoverUIController* cover = GameCoverUIController::Instance();
-    GameMsgBoxController::ShowMsgBox(GameMsgBoxController::MsgBoxType::SingleButton,
-                                     cover ? cover->zui_root.Get() : nullptr, InvalidCodeRetry,
-                                     [self = engine::Handle<UIRedeemPanelController>(this)] {
-                                         if (UIRedeemPanelController* panel = self.Get()) panel->OnMsgOkButton();
-                                     },
-                                     nullptr, true);
+    GameMsgBoxController::ShowMsgBox(
+        GameMsgBoxController::MsgBoxType::SingleButton, cover ? cover->zui_root.Get() : nullptr, InvalidCodeRetry,
+        [self = engine::Handle<UIRedeemPanelController>(this)] {
+            if (UIRedeemPanelController* panel = self.Get()) panel->OnMsgOkButton();
+        },
+        nullptr, true);
 }
 
 void UIRedeemPanelController::OnMsgOkButton() {

@@ -448,7 +448,7 @@ nlohmann::json ReadScene(const std::string& name) {
 std::map<std::string, const nlohmann::json*> ObjectsByPath(const nlohmann::json& scene) {
     std::map<std::string, const nlohmann::json*> out;
     std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
-                                                                                const std::string& parent) {
+                                                                              const std::string& parent) {
         const std::string path = (parent.empty() ? "" : parent + "/") + o.value("name", "GameObject");
         out[path] = &o;
         if (o.contains("children"))
@@ -522,8 +522,8 @@ void CheckPanelWiring(const std::map<std::string, const nlohmann::json*>& object
             EXPECT_TRUE(ComponentOf(objects.count(target) ? objects.at(target) : nullptr, component))
                 << path << " calls " << component << " on " << target << ", which does not carry it";
             ASSERT_TRUE(methods.count(component)) << path << " calls " << component;
-            EXPECT_TRUE(methods.at(component).count(method)) << path << " calls " << component << "." << method
-                                                             << ", which is not registered";
+            EXPECT_TRUE(methods.at(component).count(method))
+                << path << " calls " << component << "." << method << ", which is not registered";
         }
     }
     EXPECT_GE(buttons, least_buttons) << "the walk finds the panel's buttons";
@@ -552,7 +552,8 @@ TEST(ContentLint, TheCoverCarriesItsGiftButtonAndBothGiftPanels) {
     // The amount label lies on the award panel; the code label on the entry panel.
     const std::string award = RefOf(fields, "redeem_award_panel"), entry = RefOf(fields, "redeem_panel");
     EXPECT_EQ(RefOf(fields, "redeem_award_cout_label").rfind(award + "/", 0), 0u);
-    const std::string code = RefOf(ComponentOf(objects.at(entry), "UIRedeemPanelController")->value("fields", nlohmann::json()), "label_code");
+    const std::string code = RefOf(
+        ComponentOf(objects.at(entry), "UIRedeemPanelController")->value("fields", nlohmann::json()), "label_code");
     EXPECT_EQ(code.rfind(entry + "/", 0), 0u) << code;
     EXPECT_TRUE(ComponentOf(objects.count(code) ? objects.at(code) : nullptr, "ZUILabel")) << code;
     // Both panels start hidden, the award panel out of sight.
@@ -580,7 +581,8 @@ TEST(ContentLint, TheShopCarriesTheSettingsCreditsAndPromotionPanels) {
     ASSERT_FALSE(scene.is_discarded());
     const auto objects = ObjectsByPath(scene);
     const std::string controls = "ZUI/ZUIControls/";
-    const nlohmann::json* settings = ComponentOf(objects.at(controls + "SettingsPanel"), "UIShopSettingsPanelController");
+    const nlohmann::json* settings =
+        ComponentOf(objects.at(controls + "SettingsPanel"), "UIShopSettingsPanelController");
     ASSERT_NE(settings, nullptr);
     // The switches are toggles with an on and an off look.
     for (const char* field : {"MusicButton", "SoundButton"}) {
@@ -599,8 +601,8 @@ TEST(ContentLint, TheShopCarriesTheSettingsCreditsAndPromotionPanels) {
     const nlohmann::json* shop = ComponentOf(objects.at("UIShop"), "UIShopSceneController");
     ASSERT_NE(shop, nullptr);
     const std::string promotion = RefOf(shop->at("fields"), "PromotionPanel");
-    const nlohmann::json* panel = ComponentOf(objects.count(promotion) ? objects.at(promotion) : nullptr,
-                                              "UIPromotionPanelController");
+    const nlohmann::json* panel =
+        ComponentOf(objects.count(promotion) ? objects.at(promotion) : nullptr, "UIPromotionPanelController");
     ASSERT_NE(panel, nullptr) << promotion;
     const std::string button = RefOf(panel->at("fields"), "Promotion_Button");
     ASSERT_TRUE(objects.count(button)) << button;
@@ -611,8 +613,9 @@ TEST(ContentLint, TheShopCarriesTheSettingsCreditsAndPromotionPanels) {
         if (const nlohmann::json* click = ComponentOf(object, "ZUIButtonClick"))
             games.insert(click->at("fields").value("invokeFunctionName", ""));
     }
-    EXPECT_EQ(games, (std::set<std::string>{"OnGameButton1", "OnGameButton2", "OnGameButton3", "OnGameButton4",
-                                            "OnGameButton5", "OnGameButton6"}));
+    EXPECT_EQ(games,
+              (std::set<std::string>{"OnGameButton1", "OnGameButton2", "OnGameButton3", "OnGameButton4",
+                                     "OnGameButton5", "OnGameButton6"}));
 
     const auto frames = FramesOf(scene);
     const std::map<std::string, std::set<std::string>> methods = {

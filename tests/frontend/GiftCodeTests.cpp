@@ -50,7 +50,8 @@ protected:
         data->redeem_accept_url = base + std::string(GameServiceRequests::kRedeemAcceptPath);
         data->redeem_change_ratio = 0.2f;
         GameConfig* config = GameConfig::Instance();
-        for (const auto& [name, version] : config->Remote_Config_Version_Set) config->Config_Version_Set.Set(name, version);
+        for (const auto& [name, version] : config->Remote_Config_Version_Set)
+            config->Config_Version_Set.Set(name, version);
         GameData::SetSaveObserver([this] { ++saves; });
     }
     void TearDown() override {
@@ -106,7 +107,8 @@ protected:
     int Crystals() const { return data->total_crystal.GetIntVal(); }
     // Until both steps (or the one step) have been answered and the mask is down again.
     bool Settled(size_t requests, size_t accepts) {
-        return TickUntil([&] { return Sent(Route::GiftGet) == requests && Sent(Route::GiftAccept) == accepts && MaskDown(); });
+        return TickUntil(
+            [&] { return Sent(Route::GiftGet) == requests && Sent(Route::GiftAccept) == accepts && MaskDown(); });
     }
 
     std::unique_ptr<engine::World> world;
@@ -123,9 +125,9 @@ TEST_F(GiftCodes, AGoodCodeIsAskedForAcceptedAndPaidAtTheRatio) {
         int credited;
         const char* shown;
     } cases[] = {
-        {"SPRING-25", 25, 5, "25"},      // 25 x 0.2
-        {"seven7", 7, 1, "7"},           // 7 x 0.2 = 1.4, truncated
-        {"Quoted-40", "40", 8, "40"},    // the amount may come as a text of digits
+        {"SPRING-25", 25, 5, "25"}, // 25 x 0.2
+        {"seven7", 7, 1, "7"}, // 7 x 0.2 = 1.4, truncated
+        {"Quoted-40", "40", 8, "40"}, // the amount may come as a text of digits
     };
     Open();
     for (const auto& c : cases) {
@@ -191,7 +193,10 @@ TEST_F(GiftCodes, TypingFillsTheCodeAndBackspaceTakesItBack) {
 
 TEST_F(GiftCodes, ACodeOutsideLettersDigitsAndDashesIsRefusedBeforeSending) {
     Open();
-    for (const std::string code : {"", "AB CD", "AB_CD", "_", "\xc3\x84" "BC", "AB+1"}) {
+    for (const std::string code : {"", "AB CD", "AB_CD", "_",
+                                   "\xc3\x84"
+                                   "BC",
+                                   "AB+1"}) {
         SCOPED_TRACE(code);
         ASSERT_TRUE(Click("ZUI/ZUIControls/RedeemButton"));
         Panel()->SetCode(code);
@@ -407,7 +412,8 @@ TEST(GiftCodeCrystals, AmountTimesRatioInSinglePrecisionTruncatedNeverNegative) 
         float ratio;
         int crystals;
     } cases[] = {
-        {25, 0.2f, 5}, {7, 0.2f, 1}, {4, 0.2f, 0}, {10, 0.3f, 3}, {1, 1.0f, 1}, {100, 0.0f, 0},
+        {25, 0.2f, 5},  {7, 0.2f, 1},   {4, 0.2f, 0},
+        {10, 0.3f, 3},  {1, 1.0f, 1},   {100, 0.0f, 0},
         {-10, 0.2f, 0}, {10, -0.5f, 0}, {2000000000, 1.0f, GameDefine::USER_MONEY_LIMIT},
     };
     for (const auto& c : cases)

@@ -147,8 +147,9 @@ TEST_F(GiftSettingsRender, TheSettingsPanelShowsTheSwitchesAsTheAudioKitHoldsThe
     const int standing = CountNear(*room, promotion, 60, 20, grey);
     EXPECT_GT(standing, 60 * 20) << "the promotion button stands in the room";
 
-    UIShopSettingsPanelController* settings =
-        engine::GameObject::Find("ZUI/ZUIControls/SettingsButton")->GetComponent<ZUIButtonClick>()->invokeObject->GetComponent<UIShopSettingsPanelController>();
+    UIShopSettingsPanelController* settings = engine::GameObject::Find("ZUI/ZUIControls/SettingsButton")
+                                                  ->GetComponent<ZUIButtonClick>()
+                                                  ->invokeObject->GetComponent<UIShopSettingsPanelController>();
     ASSERT_NE(settings, nullptr);
     settings->OnButtonSettingsEvent(ZUIEvent{nullptr, 3, 0, 0, {}});
     frontend_test::Tick(*world);

@@ -88,8 +88,7 @@ TEST_F(SettingsPanels, SwitchesShowTheAudioKitAndPressingStoresTheSetting) {
         ASSERT_TRUE(Click("SettingsButton"));
         ASSERT_EQ(Stack(), std::vector<std::string>{"SettingsPanel"});
         EXPECT_EQ(shop->BackButton->transform->Parent(), settings->transform) << "the panel takes the back button";
-        EXPECT_EQ(Find<ZUIMeshSprite>("SettingsPanel/BackButton/Mask")->texture(),
-                  "Mask");
+        EXPECT_EQ(Find<ZUIMeshSprite>("SettingsPanel/BackButton/Mask")->texture(), "Mask");
         const std::string path = std::string("SettingsPanel/") + c.button;
         ZUIButtonPush* button = Find<ZUIButtonPush>(path);
         ASSERT_NE(button, nullptr);
@@ -120,10 +119,8 @@ TEST_F(SettingsPanels, CreditsOpenOverTheSettingsWithThePictureScaledForTheScree
         int w, h;
         Vector3 scale;
     } screens[] = {
-        {960, 640, {0.8450704f, 0.8450704f, 1}},
-        {640, 960, {0.8450704f, 0.8450704f, 1}}, // the longer side counts
-        {1024, 768, {0.90140843f, 1, 1}},
-        {1136, 640, {0.5f, 0.75f, 1}},           // any other size keeps the scale
+        {960, 640, {0.8450704f, 0.8450704f, 1}}, {640, 960, {0.8450704f, 0.8450704f, 1}}, // the longer side counts
+        {1024, 768, {0.90140843f, 1, 1}},        {1136, 640, {0.5f, 0.75f, 1}}, // any other size keeps the scale
         {2048, 1536, {0.5f, 0.75f, 1}},
     };
     ASSERT_NE(Object("CreditPanel/image"), nullptr);
