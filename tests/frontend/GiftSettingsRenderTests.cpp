@@ -175,6 +175,20 @@ TEST_F(GiftSettingsRender, TheSettingsPanelShowsTheSwitchesAsTheAudioKitHoldsThe
     ASSERT_TRUE(pressed);
     EXPECT_GT(GreenNear(*pressed, music, 36, 18), 36 * 18);
     EXPECT_EQ(CountNear(*pressed, music, 36, 18, toggle_off), 0);
+
+    // The credits, drawn for a 1136-pixel side, scaled to reach across this 960-pixel screen:
+    // their frame stands at both side edges and 270 pixels above and below the middle.
+    settings->OnButtonCreditEvent(ZUIEvent{nullptr, 3, 0, 0, {}});
+    frontend_test::Tick(*world);
+    auto credits = Render("Credits");
+    ASSERT_TRUE(credits);
+    // The frame's light edge, dimmed like every panel's back by the back button's mask.
+    const Color32 frame_edge{54, 56, 66, 255};
+    for (auto [x, y] : {std::pair{12, h / 2}, {w - 13, h / 2}, {w / 2, h / 2 + 262}, {w / 2, h / 2 - 262}})
+        EXPECT_LT(Diff(credits->GetPixel32(x, y), frame_edge), 15) << x << "," << y;
+    for (auto [x, y] : {std::pair{w / 2, h / 2 + 290}, {w / 2, h / 2 - 290}, {w / 2, h / 2 + 200}, {60, h / 2}})
+        EXPECT_GT(Diff(credits->GetPixel32(x, y), frame_edge), 60) << x << "," << y << " is no edge";
+    EXPECT_GT(TextNear(*credits, At("ZUI/ZUIControls/CreditPanel/image/Line1"), 60, 15), 40) << "the title";
 }
 
 } // namespace
