@@ -209,6 +209,31 @@ TEST_F(SettingsPanels, EachGameButtonOpensItsOwnStorePageFromTheSettings) {
     EXPECT_EQ(engine::UrlOpener::Opened().back(), "https://store.example.invalid/other");
 }
 
+TEST_F(SettingsPanels, TheirButtonsClickButTheSwitchesAndStorePagesPlayNothing) {
+    std::vector<std::string> sounds;
+    shop->SceneAudio->SetAudioEventPlayDelegate([&](std::string& name) { sounds.push_back(name); });
+    const struct {
+        const char* button;
+        bool clicks;
+    } presses[] = {
+        {"SettingsButton", true},         {"SettingsPanel/Music", false},       {"SettingsPanel/Sound", false},
+        {"SettingsPanel/ReviewButton", true}, {"SettingsPanel/SupportButton", true}, {"SettingsPanel/CreditButton", true},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.button);
+        sounds.clear();
+        ASSERT_TRUE(Click(p.button));
+        EXPECT_EQ(sounds, p.clicks ? std::vector<std::string>{"UI_click"} : std::vector<std::string>{});
+    }
+    shop->HidePanels();
+    sounds.clear();
+    ASSERT_TRUE(Click("PromotionButton"));
+    EXPECT_EQ(sounds, std::vector<std::string>{"UI_click"});
+    sounds.clear();
+    ASSERT_TRUE(Click("PromotionPanel/Game1"));
+    EXPECT_TRUE(sounds.empty());
+}
+
 // The scene scripts no screen leads to -----------------------------------------------------------
 
 TEST_F(SettingsPanels, TheGiftCodeTestScreenSendsOneRequestAndLogsTheReply) {
