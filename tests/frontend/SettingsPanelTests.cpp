@@ -216,8 +216,12 @@ TEST_F(SettingsPanels, TheirButtonsClickButTheSwitchesAndStorePagesPlayNothing) 
         const char* button;
         bool clicks;
     } presses[] = {
-        {"SettingsButton", true},         {"SettingsPanel/Music", false},       {"SettingsPanel/Sound", false},
-        {"SettingsPanel/ReviewButton", true}, {"SettingsPanel/SupportButton", true}, {"SettingsPanel/CreditButton", true},
+        {"SettingsButton", true},
+        {"SettingsPanel/Music", false},
+        {"SettingsPanel/Sound", false},
+        {"SettingsPanel/ReviewButton", true},
+        {"SettingsPanel/SupportButton", true},
+        {"SettingsPanel/CreditButton", true},
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(p.button);
