@@ -370,7 +370,7 @@ TEST_F(GiftCodes, EditorBuildsFillTheTestCodesTheStandInServiceKnows) {
 
 // The long-absence resume reloads the cover while a request runs: the old panels are gone and
 // their late replies are dropped, at either step.
-TEST_F(GiftCodes, ARepliesAfterALongAbsenceReloadedTheCoverIsDropped) {
+TEST_F(GiftCodes, RepliesAfterALongAbsenceReloadedTheCoverAreDropped) {
     service->AddGiftCode("LATE", 25);
     data->is_enter_tutorial = false;
     for (const std::string& prefix : {kRequestPrefix, kAcceptPrefix}) {
