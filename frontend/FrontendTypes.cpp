@@ -10,6 +10,7 @@
 #include "frontend/UIMapPanels.h"
 #include "frontend/UIShopSceneController.h"
 #include "frontend/UIShopWeaponPanelController.h"
+#include "frontend/UIShopSettingsPanels.h"
 #include "frontend/WeaponCards.h"
 #include "scene/GameSceneController.h"
 
@@ -18,6 +19,8 @@ void RegisterFrontendTypes() {
     LoadingUIController::StaticType();
     UpdatePosterScript::StaticType();
     GameCoverUIController::StaticType();
+    UIRedeemPanelController::StaticType();
+    UIRedeemAwardPanelController::StaticType();
     UIShopSceneController::StaticType();
     UIShopInputController::StaticType();
     UIShopCamera::StaticType();
@@ -27,6 +30,7 @@ void RegisterFrontendTypes() {
     RegisterAwardPanelTypes();
     RegisterLotteryTypes();
     RegisterWeaponPanelTypes();
+    RegisterShopSettingsTypes();
     GameSceneController::finished_loading_hook = &LoadingUIController::FinishedLoading;
     GameData::SetLongAbsenceHook([] {
         if (ZAudioManager* audio = ZAudioManager::instance()) {

@@ -226,5 +226,5 @@ void GameCoverUIController::OnStartButton(const ZUIEvent& e) {
 
 void GameCoverUIController::OnRedeemButton(const ZUIEvent& e) {
     if (e.eventType != kClick) return;
-    if (UIPanelController* panel = redeem_panel.Get()) panel->Show();
+    if (UIRedeemPanelController* panel = redeem_panel.Get()) panel->Show();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
+#include "frontend/UIRedeemPanels.h"
 #include "ui/UIPanelController.h"
 #include "ui/ZUIFade.h"
 #include "ui/ZUILabel.h"
@@ -29,8 +30,8 @@ public:
     engine::Handle<ZUIMeshSprite> bg_img;
     engine::Handle<engine::GameObject> zui_root;
     engine::Handle<ZUILabel> redeem_award_cout_label;
-    engine::Handle<UIPanelController> redeem_award_panel;
-    engine::Handle<UIPanelController> redeem_panel;
+    engine::Handle<UIRedeemAwardPanelController> redeem_award_panel;
+    engine::Handle<UIRedeemPanelController> redeem_panel;
 
     static GameCoverUIController* Instance() { return instance.Get(); }
 

@@ -231,9 +231,9 @@ void UIShopSceneController::OnTapJoyPointsAdd() {
 }
 
 void UIShopSceneController::OnSidePanelShown() {
-    if (engine::Component* promotion = PromotionPanel.Get()) promotion->CallMethod("HideButton");
+    if (UIPromotionPanelController* promotion = PromotionPanel.Get()) promotion->HideButton();
 }
 
 void UIShopSceneController::OnPanelStackEmpty() {
-    if (engine::Component* promotion = PromotionPanel.Get()) promotion->CallMethod("ShowButton");
+    if (UIPromotionPanelController* promotion = PromotionPanel.Get()) promotion->ShowButton();
 }

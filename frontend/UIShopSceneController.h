@@ -8,6 +8,7 @@
 #include "engine/core/Task.h"
 #include "engine/render/ParticleSystem.h"
 #include "frontend/UIShopPlayerController.h"
+#include "frontend/UIShopSettingsPanels.h"
 #include "ui/UISceneController.h"
 #include "ui/ZUICamera.h"
 
@@ -52,9 +53,8 @@ public:
     engine::Handle<UIShopPanelController> AvatarPanel;
     engine::Handle<UIShopPanelController> PrimaryWeaponPanel;
     engine::Handle<UIShopPanelController> SecondaryWeaponPanel;
-    // The promotion panel with its button; reached by its handlers' names so a shop without
-    // one works.
-    engine::Handle<engine::Component> PromotionPanel;
+    // The promotion panel with its button; a shop without one works all the same.
+    engine::Handle<UIPromotionPanelController> PromotionPanel;
     engine::Handle<UIShopPanelController> SkillDetalPanel;
     std::vector<engine::Handle<UIShopPlayerController>> avatarSet;
     engine::Handle<engine::ParticleSystem> level_up_eff;

@@ -681,3 +681,222 @@ TEST(ContentLint, TheLotteryIsWiredAndShowsFramesItsAtlasesHave) {
 }
 
 } // namespace
+
+// The gift-code panels of the cover and the shop's settings and promotion panels --------------
+
+namespace {
+
+nlohmann::json ReadScene(const std::string& name) {
+    std::string text;
+    EXPECT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/scenes/" + name + ".json", text)) << name;
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+// A scene's objects by their path from a root ("ZUI/ZUIControls/RedeemPanel").
+std::map<std::string, const nlohmann::json*> ObjectsByPath(const nlohmann::json& scene) {
+    std::map<std::string, const nlohmann::json*> out;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
+                                                                              const std::string& parent) {
+        const std::string path = (parent.empty() ? "" : parent + "/") + o.value("name", "GameObject");
+        out[path] = &o;
+        if (o.contains("children"))
+            for (const auto& c : o["children"]) walk(c, path);
+    };
+    for (const auto& o : scene.at("objects")) walk(o, "");
+    return out;
+}
+
+const nlohmann::json* ComponentOf(const nlohmann::json* object, const std::string& type) {
+    if (!object || !object->contains("components")) return nullptr;
+    for (const auto& c : (*object)["components"])
+        if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+std::string RefOf(const nlohmann::json& fields, const std::string& field) {
+    return fields.contains(field) && fields[field].is_object() ? fields[field].value("ref", "") : std::string();
+}
+
+// Every atlas frame the scene's UI root and atlas managers load.
+std::set<std::string> FramesOf(const nlohmann::json& scene) {
+    std::set<std::string> frames;
+    static const std::regex frame("<frameName>([^<]+)</frameName>");
+    for (const auto& [path, object] : ObjectsByPath(scene)) {
+        for (const char* type : {"ZUI", "ZUITextureManager"}) {
+            const nlohmann::json* c = ComponentOf(object, type);
+            if (!c || !c->contains("fields")) continue;
+            const std::string xml = (*c)["fields"].value("textureXml", "");
+            std::string text;
+            EXPECT_TRUE(engine::Files::ReadAllText(ContentRoot() + xml + ".xml", text)) << xml;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), frame); it != std::sregex_iterator(); ++it)
+                frames.insert((*it)[1]);
+        }
+    }
+    return frames;
+}
+
+// The method names a component's source registers for scene buttons to call.
+std::set<std::string> MethodsIn(const std::vector<std::string>& sources) {
+    std::set<std::string> out;
+    for (const std::string& source : sources) {
+        std::string text;
+        EXPECT_TRUE(engine::Files::ReadAllText(std::string(GAME_SOURCE_DIR) + "/" + source, text)) << source;
+        for (const std::string& m : LiteralArguments(StripComments(text), "Method")) out.insert(m);
+    }
+    return out;
+}
+
+// Below `root`: every button calls a method its target's component registers, on an object that
+// carries that component, and every sprite shows a frame the scene loads.
+void CheckPanelWiring(const std::map<std::string, const nlohmann::json*>& objects, const std::set<std::string>& frames,
+                      const std::string& root, const std::map<std::string, std::set<std::string>>& methods,
+                      size_t least_buttons) {
+    SCOPED_TRACE(root);
+    size_t buttons = 0;
+    for (const auto& [path, object] : objects) {
+        if (path != root && path.rfind(root + "/", 0) != 0) continue;
+        for (const auto& c : object->value("components", nlohmann::json::array())) {
+            const nlohmann::json fields = c.value("fields", nlohmann::json::object());
+            const std::string type = c.value("type", "");
+            if (type == "ZUIMeshSprite" && fields.contains("m_texture")) {
+                EXPECT_TRUE(frames.count(fields["m_texture"].get<std::string>()))
+                    << path << " shows the frame " << fields["m_texture"] << " that no atlas of the scene has";
+            }
+            if (!fields.value("invokeOnEvent", false)) continue;
+            ++buttons;
+            const std::string target = RefOf(fields, "invokeObject");
+            const std::string component = fields.value("componentName", "");
+            const std::string method = fields.value("invokeFunctionName", "");
+            EXPECT_TRUE(ComponentOf(objects.count(target) ? objects.at(target) : nullptr, component))
+                << path << " calls " << component << " on " << target << ", which does not carry it";
+            ASSERT_TRUE(methods.count(component)) << path << " calls " << component;
+            EXPECT_TRUE(methods.at(component).count(method))
+                << path << " calls " << component << "." << method << ", which is not registered";
+        }
+    }
+    EXPECT_GE(buttons, least_buttons) << "the walk finds the panel's buttons";
+}
+
+TEST(ContentLint, TheCoverCarriesItsGiftButtonAndBothGiftPanels) {
+    const nlohmann::json scene = ReadScene("GameCover");
+    ASSERT_FALSE(scene.is_discarded());
+    const auto objects = ObjectsByPath(scene);
+    const nlohmann::json* cover = ComponentOf(objects.at("GameCover"), "GameCoverUIController");
+    ASSERT_NE(cover, nullptr);
+    const nlohmann::json& fields = cover->at("fields");
+    const struct {
+        const char* field;
+        const char* type;
+    } wired[] = {{"redeem_panel", "UIRedeemPanelController"},
+                 {"redeem_award_panel", "UIRedeemAwardPanelController"},
+                 {"redeem_award_cout_label", "ZUILabel"},
+                 {"zui_root", "ZUIControlManager"},
+                 {"mask_ui", "ZUIBlock"}};
+    for (const auto& w : wired) {
+        const std::string ref = RefOf(fields, w.field);
+        ASSERT_TRUE(objects.count(ref)) << w.field << " names " << ref;
+        EXPECT_TRUE(ComponentOf(objects.at(ref), w.type)) << w.field << " is no " << w.type;
+    }
+    // The amount label lies on the award panel; the code label on the entry panel.
+    const std::string award = RefOf(fields, "redeem_award_panel"), entry = RefOf(fields, "redeem_panel");
+    EXPECT_EQ(RefOf(fields, "redeem_award_cout_label").rfind(award + "/", 0), 0u);
+    const std::string code = RefOf(
+        ComponentOf(objects.at(entry), "UIRedeemPanelController")->value("fields", nlohmann::json()), "label_code");
+    EXPECT_EQ(code.rfind(entry + "/", 0), 0u) << code;
+    EXPECT_TRUE(ComponentOf(objects.count(code) ? objects.at(code) : nullptr, "ZUILabel")) << code;
+    // Both panels start hidden, the award panel out of sight.
+    EXPECT_FALSE(objects.at(entry)->value("active", true));
+    EXPECT_FALSE(objects.at(award)->value("active", true));
+    EXPECT_EQ(objects.at(award)->value("position", nlohmann::json::array({0, 0, 0}))[1], 2000);
+
+    const auto frames = FramesOf(scene);
+    const std::map<std::string, std::set<std::string>> methods = {
+        {"GameCoverUIController", MethodsIn({"frontend/GameCoverUIController.cpp"})},
+        {"UIRedeemPanelController", MethodsIn({"frontend/UIRedeemPanels.cpp"})},
+        {"UIRedeemAwardPanelController", MethodsIn({"frontend/UIRedeemPanels.cpp"})},
+    };
+    // The gift button opens the entry.
+    const nlohmann::json* gift = ComponentOf(objects.at("ZUI/ZUIControls/RedeemButton"), "ZUIButtonClick");
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->at("fields").value("invokeFunctionName", ""), "OnRedeemButton");
+    CheckPanelWiring(objects, frames, "ZUI/ZUIControls/RedeemButton", methods, 1);
+    CheckPanelWiring(objects, frames, entry, methods, 3);
+    CheckPanelWiring(objects, frames, award, methods, 1);
+}
+
+TEST(ContentLint, TheShopCarriesTheSettingsCreditsAndPromotionPanels) {
+    const nlohmann::json scene = ReadScene("UIShop");
+    ASSERT_FALSE(scene.is_discarded());
+    const auto objects = ObjectsByPath(scene);
+    const std::string controls = "ZUI/ZUIControls/";
+    const nlohmann::json* settings =
+        ComponentOf(objects.at(controls + "SettingsPanel"), "UIShopSettingsPanelController");
+    ASSERT_NE(settings, nullptr);
+    // The switches are toggles with an on and an off look.
+    for (const char* field : {"MusicButton", "SoundButton"}) {
+        SCOPED_TRACE(field);
+        const std::string ref = RefOf(settings->at("fields"), field);
+        const nlohmann::json* push = ComponentOf(objects.count(ref) ? objects.at(ref) : nullptr, "ZUIButtonPush");
+        ASSERT_NE(push, nullptr) << ref;
+        for (const char* look : {"m_NormalObj", "m_PressObj"})
+            EXPECT_TRUE(objects.count(RefOf(push->at("fields"), look))) << look;
+    }
+    // "CreditPanel" stands beside the settings panel, a stacked panel with its picture "image".
+    ASSERT_TRUE(objects.count(controls + "CreditPanel"));
+    EXPECT_TRUE(ComponentOf(objects.at(controls + "CreditPanel"), "UIShopPanelController"));
+    EXPECT_TRUE(objects.count(controls + "CreditPanel/image"));
+    // The shop holds the promotion panel, whose button stands in the room.
+    const nlohmann::json* shop = ComponentOf(objects.at("UIShop"), "UIShopSceneController");
+    ASSERT_NE(shop, nullptr);
+    const std::string promotion = RefOf(shop->at("fields"), "PromotionPanel");
+    const nlohmann::json* panel =
+        ComponentOf(objects.count(promotion) ? objects.at(promotion) : nullptr, "UIPromotionPanelController");
+    ASSERT_NE(panel, nullptr) << promotion;
+    const std::string button = RefOf(panel->at("fields"), "Promotion_Button");
+    ASSERT_TRUE(objects.count(button)) << button;
+    EXPECT_TRUE(objects.at(button)->value("active", true)) << "shown while no panel is open";
+    std::set<std::string> games;
+    for (const auto& [path, object] : objects) {
+        if (path.rfind(promotion + "/", 0) != 0) continue;
+        if (const nlohmann::json* click = ComponentOf(object, "ZUIButtonClick"))
+            games.insert(click->at("fields").value("invokeFunctionName", ""));
+    }
+    EXPECT_EQ(games,
+              (std::set<std::string>{"OnGameButton1", "OnGameButton2", "OnGameButton3", "OnGameButton4",
+                                     "OnGameButton5", "OnGameButton6"}));
+
+    const auto frames = FramesOf(scene);
+    const std::map<std::string, std::set<std::string>> methods = {
+        {"UIShopSettingsPanelController", MethodsIn({"frontend/UIShopSettingsPanels.cpp"})},
+        {"UIPromotionPanelController", MethodsIn({"frontend/UIShopSettingsPanels.cpp"})},
+    };
+    CheckPanelWiring(objects, frames, controls + "SettingsButton", methods, 1);
+    CheckPanelWiring(objects, frames, controls + "SettingsPanel", methods, 5);
+    CheckPanelWiring(objects, frames, controls + "CreditPanel", methods, 0);
+    CheckPanelWiring(objects, frames, button, methods, 1);
+    CheckPanelWiring(objects, frames, promotion, methods, 6);
+}
+
+// The six store pages of the promotion panel and the test screen's service address are build
+// settings, each an address the link opener takes.
+TEST(ContentLint, ThePromotionAddressesAreSettings) {
+    std::string text;
+    ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/build_settings.json", text));
+    const nlohmann::json settings = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_TRUE(settings.is_object());
+    const std::regex address(R"(https?://[!-~]+)");
+    std::set<std::string> pages;
+    for (int n = 1; n <= 6; ++n) {
+        const std::string key = "promotion_url_" + std::to_string(n);
+        ASSERT_TRUE(settings.contains(key) && settings[key].is_string()) << key;
+        const std::string url = settings[key];
+        EXPECT_TRUE(std::regex_match(url, address)) << key << ": " << url;
+        pages.insert(url);
+    }
+    EXPECT_EQ(pages.size(), 6u) << "six different games";
+    EXPECT_FALSE(settings.contains("promotion_url_7"));
+    ASSERT_TRUE(settings.contains("test_redeem_url"));
+    EXPECT_TRUE(std::regex_match(settings["test_redeem_url"].get<std::string>(), address));
+}
+
+} // namespace

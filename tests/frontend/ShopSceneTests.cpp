@@ -24,24 +24,6 @@ using engine::Vector3;
 
 namespace {
 
-// Stands in for the promotion panel: counts the calls its button gets.
-class PromotionStandIn : public engine::Component {
-    ENGINE_COMPONENT(PromotionStandIn, engine::Component)
-public:
-    std::vector<std::string> calls;
-    void HideButton() { calls.push_back("hide"); }
-    void ShowButton() { calls.push_back("show"); }
-};
-
-} // namespace
-
-ENGINE_DEFINE_COMPONENT(PromotionStandIn) {
-    b.Method("HideButton", &PromotionStandIn::HideButton);
-    b.Method("ShowButton", &PromotionStandIn::ShowButton);
-}
-
-namespace {
-
 class ShopScene : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -206,21 +188,27 @@ TEST_F(ShopScene, SubPanelStacksWithoutTheBackButton) {
 
 TEST_F(ShopScene, PromotionButtonShowsExactlyWhileTheStackIsEmpty) {
     UIShopPanelController* a = shop->AvatarPanel.Get();
-    // No promotion panel in the shipped shop: panels come and go all the same.
+    // Without a promotion panel, panels come and go all the same.
+    const engine::Handle<UIPromotionPanelController> shipped = shop->PromotionPanel;
+    ASSERT_TRUE(shipped.Get()) << "the shop ships one";
+    shop->PromotionPanel = nullptr;
     a->Show();
     a->Hide(true);
     EXPECT_TRUE(shop->PanelStack.empty());
 
-    auto* promotion = shop->game_object->AddComponent<PromotionStandIn>();
-    shop->PromotionPanel = promotion;
+    shop->PromotionPanel = shipped;
+    engine::GameObject* button = shipped->Promotion_Button.Get();
+    ASSERT_NE(button, nullptr);
     UIShopPanelController* b = MakePanel("B");
     a->Show();
+    EXPECT_FALSE(button->ActiveSelf());
     b->Show();
     b->Hide(true);
+    EXPECT_FALSE(button->ActiveSelf()) << "a panel is still on the stack";
     a->Hide(false);
-    EXPECT_EQ(promotion->calls, (std::vector<std::string>{"hide", "hide", "hide"})) << "a panel is still on the stack";
+    EXPECT_FALSE(button->ActiveSelf()) << "hidden without a pop, it stays on the stack";
     a->Hide(true);
-    EXPECT_EQ(promotion->calls.back(), "show");
+    EXPECT_TRUE(button->ActiveSelf());
 }
 
 // The room's touches --------------------------------------------------------------------------------

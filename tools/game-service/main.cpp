@@ -6,7 +6,8 @@
 //
 // Without --port it listens on the game's default service ports. It serves the version file
 // (scrambled from assets/resources/Morbrik_version.txt), --root's files and its own (the advert
-// configuration, tools/game-service/files). The service key comes from
+// configuration, tools/game-service/files). Without --gift it knows the two codes the gift panel
+// fills in on editor builds: MORBRIK-TEST1 (25) and MORBRIK-TEST2 (7). The service key comes from
 // the build settings file (the game's own by default), never from the command line.
 #include <csignal>
 #include <cstdio>
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         std::string scrambled = utf8::XorUtf16Units(version_text, static_cast<std::uint8_t>(mask));
         service.PutFile("Morbrik_version.bytes", game_service::Bytes(scrambled.begin(), scrambled.end()));
     }
+    if (gifts.empty()) gifts = {{"MORBRIK-TEST1", 25}, {"MORBRIK-TEST2", 7}};
     for (auto& [code, amount] : gifts) service.AddGiftCode(code, amount);
     std::string error;
     if (!service.Start(&error)) {

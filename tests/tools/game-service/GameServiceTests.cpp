@@ -356,6 +356,21 @@ TEST(GameServiceTest, TheProgramServesAndStopsCleanlyOnSigterm) {
     EXPECT_FALSE(request.HasError()) << request.Error();
     EXPECT_EQ(S(request.Body()), "version text");
 
+    // Without --gift it knows the gift panel's two editor test codes.
+    const Bytes program_key = B("ProgramKey-12345");
+    for (auto [code, amount] : {std::pair{"MORBRIK-TEST1", 25}, {"MORBRIK-TEST2", 7}}) {
+        SCOPED_TRACE(code);
+        const std::string body = std::string(R"({"gcode":")") + code + "\"}";
+        HttpRequest gift = HttpRequest::Post(base + "/gameapi/morbrikb.do?action=morbrikb/GetGiftPackage&json=",
+                                             XXTEAUtils::Encrypt(B(body), program_key).value());
+        gift.Send();
+        ASSERT_TRUE(WaitDone(gift));
+        ASSERT_FALSE(gift.HasError()) << gift.Error();
+        auto plain = XXTEAUtils::Decrypt(gift.Body(), program_key);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(nlohmann::json::parse(S(*plain), nullptr, false), nlohmann::json({{"code", 0}, {"data", amount}}));
+    }
+
     kill(pid, SIGTERM);
     int status = 0;
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -369,7 +384,7 @@ TEST(GameServiceTest, TheProgramServesAndStopsCleanlyOnSigterm) {
     std::string rest;
     while (fgets(line, sizeof line, output)) rest += line;
     fclose(output);
-    EXPECT_NE(rest.find("stopped after 1 requests"), std::string::npos) << rest;
+    EXPECT_NE(rest.find("stopped after 3 requests"), std::string::npos) << rest;
 }
 
 } // namespace
