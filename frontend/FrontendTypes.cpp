@@ -6,6 +6,7 @@
 #include "frontend/GameInitUIController.h"
 #include "frontend/LoadingUIController.h"
 #include "frontend/UIMapPanels.h"
+#include "frontend/UIShopAvatarPanelController.h"
 #include "frontend/UIShopSceneController.h"
 #include "frontend/WeaponCards.h"
 #include "scene/GameSceneController.h"
@@ -19,6 +20,7 @@ void RegisterFrontendTypes() {
     UIShopInputController::StaticType();
     UIShopCamera::StaticType();
     UIShopPlayerController::StaticType();
+    RegisterShopAvatarTypes();
     RegisterMissionMapTypes();
     RegisterWeaponCardTypes();
     GameSceneController::finished_loading_hook = &LoadingUIController::FinishedLoading;
