@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "data/AvatarData.h"
+#include "data/EnemyTypeName.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
+#include "engine/core/Type.h"
 #include "frontend/UIShopAvatarPanelController.h"
 #include "frontend/UIShopSceneController.h"
 #include "frontend/UIShopSkillDetailPanelController.h"
@@ -634,6 +636,58 @@ TEST_F(AvatarPanel, TheImageDialogIsOneAtATimeWithItsOneButton) {
     EXPECT_EQ(ImageMsgBoxController::Instance(), nullptr);
     Tick();
     ImageMsgBoxController::DestroyMsgBox(); // nothing left: nothing happens
+}
+
+// Content ----------------------------------------------------------------------------------------
+
+// Shown for every avatar and skill, every picture of the two panels resolves in the shop's atlases
+// and every control names a handler its object has.
+TEST_F(AvatarPanel, ForEveryAvatarAndSkillThePanelsPicturesAndHandlersExist) {
+    ZUI* root = panel->game_object->GetComponentInParent<ZUI>();
+    auto* skills = dynamic_cast<UIShopSkillDetailPanelController*>(shop->SkillDetalPanel.Get());
+    ASSERT_NE(skills, nullptr);
+    auto check = [&](engine::GameObject* top) {
+        for (ZUIMeshSprite* sprite : top->GetComponentsInChildren<ZUIMeshSprite>(false)) {
+            if (sprite->texture().empty() || sprite->texture().rfind("weapon_", 0) == 0) continue;
+            EXPECT_NE(root->GetTextureInfo(sprite->texture()), nullptr)
+                << sprite->game_object->name << " shows \"" << sprite->texture() << "\"";
+        }
+        for (ZUIControl* control : top->GetComponentsInChildren<ZUIControl>(true)) {
+            if (!control->invokeOnEvent) continue;
+            const engine::TypeInfo* type = engine::TypeRegistry::Find(control->componentName);
+            ASSERT_NE(type, nullptr) << control->game_object->name;
+            EXPECT_NE(type->FindMethod(control->invokeFunctionName), nullptr) << control->invokeFunctionName;
+            ASSERT_TRUE(control->invokeObject) << control->game_object->name;
+            bool found = false;
+            for (const auto& c : control->invokeObject->Components()) found = found || c->GetType().IsA(*type);
+            EXPECT_TRUE(found) << control->game_object->name;
+        }
+    };
+    for (const auto& [type, record] : data->AvatarData_Set) {
+        for (Exist state : {Exist::Locked, Exist::Unlocked, Exist::Owned}) {
+            SCOPED_TRACE(record->avatar_name + " in state " + std::to_string(static_cast<int>(state)));
+            record->exist_state = state;
+            shop->HidePanels();
+            Pick(type);
+            check(panel->game_object);
+            if (ImageMsgBoxController* box = ImageMsgBoxController::Instance()) check(box->game_object);
+        }
+        SkillData* skill = data->GetSkillData(record->skill_list.front());
+        ASSERT_NE(skill, nullptr) << record->skill_list.front();
+        skills->ResetSkill(skill);
+        skills->Show();
+        check(skills->game_object);
+    }
+    // The charm hint's dialog, for every kind the charm can win over.
+    shop->HidePanels();
+    Pick(AvatarType::Doctor);
+    for (EnemyType kind : cfg->Skill_Enchant_Monster_List) {
+        ImageMsgBoxController* box = ImageMsgBoxController::ShowMsgBox(
+            GameMsgBoxController::MsgBoxType::SingleButton, EnemyTypeName(kind), panel->game_object,
+            UIShopAvatarPanelController::CharmHintText, nullptr, nullptr, true);
+        ASSERT_NE(box, nullptr);
+        check(box->game_object);
+    }
 }
 
 } // namespace
