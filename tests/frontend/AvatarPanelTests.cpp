@@ -461,6 +461,23 @@ TEST_F(AvatarPanel, AnUpgradeButtonRaisesItsOwnRowAndTheBadge) {
               3);
 }
 
+TEST_F(AvatarPanel, AnUpgradeThatReachesTheNextLookBringsItUpAndMovesTheBadgeOn) {
+    SetMoney(0, 1000000, 0);
+    Pick(AvatarType::Human);
+    AvatarData* r = Record(AvatarType::Human);
+    int presses = 0;
+    while (r->avatar_state == State::Normal && presses < 30) {
+        panel->OnUpgradePropertyEvent(Click(RowButton(presses % 3)));
+        ++presses;
+    }
+    ASSERT_EQ(r->avatar_state, State::Strong) << "worth " << r->avatar_worth;
+    EXPECT_GE(r->avatar_worth, 346);
+    EXPECT_EQ(shop->CurrentAvatar(), Display("Human_2")) << "the look the worth reached is the one shown";
+    EXPECT_EQ(Text(panel->avatar_level_tip->tip_label.Get()), std::to_string(r->avatar_worth) + "/693");
+    EXPECT_EQ(panel->avatar_level_tip->tip_icon->texture(), "Human_03_icon");
+    EXPECT_EQ(panel->currentPlayer, r) << "the panel stays on the same record";
+}
+
 TEST_F(AvatarPanel, AnUpgradeShortOfVouchersIsRetriedAfterTheExchange) {
     cfg->crystal_to_voucher = 5;
     Pick(AvatarType::Human);
