@@ -8,6 +8,7 @@
 #include "frontend/LoadingUIController.h"
 #include "frontend/UILotteryController.h"
 #include "frontend/UIMapPanels.h"
+#include "frontend/UIShopAvatarPanelController.h"
 #include "frontend/UIShopSceneController.h"
 #include "frontend/UIShopWeaponPanelController.h"
 #include "frontend/UIShopSettingsPanels.h"
@@ -25,6 +26,7 @@ void RegisterFrontendTypes() {
     UIShopInputController::StaticType();
     UIShopCamera::StaticType();
     UIShopPlayerController::StaticType();
+    RegisterShopAvatarTypes();
     RegisterMissionMapTypes();
     RegisterWeaponCardTypes();
     RegisterAwardPanelTypes();

@@ -4,6 +4,7 @@
 
 #include "audio/AnimationUtil.h"
 #include "audio/GameAudioBehaviours.h"
+#include "data/EnemyTypeName.h"
 #include "data/GameConfig.h"
 #include "data/SkillData.h"
 #include "enemies/EnemyController.h"
@@ -61,17 +62,6 @@ void MixAtSpine(engine::GameObject* body, const std::string& clip, engine::Trans
     auto* anim = body->GetComponent<engine::Animation>();
     if (!anim || !spine) return;
     if (engine::AnimationState* s = anim->GetState(clip)) s->AddMixingTransform(spine);
-}
-
-std::string EnemyTypeName(EnemyType type) {
-    static const char* const names[] = {"E_ZOMBIE",   "E_ZOMBIE_E",   "E_ZOMBIE_COMMIS", "E_ZOMBIE_COMMIS_E", "E_NURSE",
-                                        "E_NURSE_E",  "E_BOOMER",     "E_BOOMER_E",      "E_BOOMER_TIMER",    "E_CROW",
-                                        "E_CLOWN",    "E_CLOWN_E",    "E_FATCOOK",       "E_HAOKE_A",         "E_HAOKE_B",
-                                        "E_WRESTLER", "E_HALLOWEEN",  "E_HALLOWEEN_SUB", "E_SHARK",           "E_COUNT",
-                                        "E_HELL_FIRER"};
-    const int n = static_cast<int>(type);
-    if (n >= 0 && n < static_cast<int>(std::size(names))) return names[n];
-    return n == -1 ? "E_NONE" : std::to_string(n);
 }
 
 void SetParticles(engine::GameObject* obj, bool play) {

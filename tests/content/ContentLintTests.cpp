@@ -900,3 +900,156 @@ TEST(ContentLint, ThePromotionAddressesAreSettings) {
 }
 
 } // namespace
+
+namespace {
+
+nlohmann::json ReadJson(const std::string& path) {
+    std::string text;
+    if (!engine::Files::ReadAllText(path, text)) return nullptr;
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+// The object at a path of names below a list of objects ("ZUI/ZUIControls/AvatarPanel").
+const nlohmann::json* ObjectAt(const nlohmann::json& objects, const std::string& path) {
+    const nlohmann::json* list = &objects;
+    const nlohmann::json* found = nullptr;
+    std::stringstream parts(path);
+    for (std::string name; std::getline(parts, name, '/');) {
+        found = nullptr;
+        if (!list || !list->is_array()) return nullptr;
+        for (const auto& o : *list)
+            if (o.value("name", "") == name) found = &o;
+        if (!found) return nullptr;
+        list = found->contains("children") ? &(*found)["children"] : nullptr;
+    }
+    return found;
+}
+
+const nlohmann::json* ComponentOf(const nlohmann::json& object, const std::string& type) {
+    const auto list = object.find("components");
+    if (list == object.end() || !list->is_array()) return nullptr;
+    for (const auto& c : *list)
+        if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+// Every frame the sprites of an object tree show.
+void FramesShown(const nlohmann::json& object, std::set<std::string>& out) {
+    if (const nlohmann::json* s = ComponentOf(object, "ZUIMeshSprite"))
+        if (const std::string f = s->value("fields", nlohmann::json::object()).value("m_texture", ""); !f.empty())
+            out.insert(f);
+    for (const auto& c : object.value("children", nlohmann::json::array())) FramesShown(c, out);
+}
+
+// The frames of every atlas the shop's UI root loads.
+std::set<std::string> ShopFrames(const nlohmann::json& shop) {
+    std::set<std::string> frames;
+    const nlohmann::json* zui = ObjectAt(shop["objects"], "ZUI");
+    if (!zui) return frames;
+    static const std::regex frame_name(R"(<frameName>([^<]+)</frameName>)");
+    for (const auto& child : zui->value("children", nlohmann::json::array())) {
+        const nlohmann::json* m = ComponentOf(child, "ZUITextureManager");
+        if (!m) continue;
+        std::string xml;
+        if (!engine::Files::ReadAllText(ContentRoot() + m->at("fields").at("textureXml").get<std::string>() + ".xml", xml))
+            continue;
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), frame_name); it != std::sregex_iterator(); ++it)
+            frames.insert((*it)[1]);
+    }
+    return frames;
+}
+
+std::vector<std::string> Attributes(const std::string& table, const std::string& element, const std::string& attribute) {
+    std::string text;
+    std::vector<std::string> out;
+    if (!engine::Files::ReadAllText(ContentRoot() + "Config/" + table + ".xml", text)) return out;
+    const std::regex row("<" + element + R"(\s[^>]*\b)" + attribute + R"re(="([^"]*)")re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
+        out.push_back((*it)[1]);
+    return out;
+}
+
+// The avatar and skill panels of the shop, their dialogs and badge, and every picture they name
+// from the tables: the badge icons of each avatar's looks, each avatar skill's picture (the
+// scarecrow's with its suffix), and a picture for every kind the charm can win over.
+TEST(ContentLint, TheShopsAvatarAndSkillPanelsHaveTheirPiecesAndPictures) {
+    const nlohmann::json shop = ReadJson(std::string(GAME_ASSETS_DIR) + "/scenes/UIShop.json");
+    ASSERT_TRUE(shop.is_object());
+    const std::set<std::string> frames = ShopFrames(shop);
+    ASSERT_GT(frames.size(), 100u) << "the shop's atlases are read";
+
+    // The panels, where the shop's controller finds them.
+    const nlohmann::json* controller = ComponentOf(*ObjectAt(shop["objects"], "UIShop"), "UIShopSceneController");
+    ASSERT_NE(controller, nullptr);
+    const struct {
+        const char* field;
+        const char* type;
+    } panels[] = {{"AvatarPanel", "UIShopAvatarPanelController"}, {"SkillDetalPanel", "UIShopSkillDetailPanelController"}};
+    std::set<std::string> shown;
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.field);
+        const std::string path = controller->at("fields").at(p.field).at("ref").get<std::string>();
+        const nlohmann::json* panel = ObjectAt(shop["objects"], path);
+        ASSERT_NE(panel, nullptr) << path;
+        EXPECT_NE(ComponentOf(*panel, p.type), nullptr);
+        EXPECT_NE(ComponentOf(*panel, "ZUIControl"), nullptr) << "touches reach its buttons";
+        FramesShown(*panel, shown);
+    }
+    // The avatar panel's slide-in clip, on the model its clip player takes.
+    const nlohmann::json* avatar_panel = ObjectAt(shop["objects"], "ZUI/ZUIControls/AvatarPanel");
+    ASSERT_NE(ComponentOf(*avatar_panel, "Animation"), nullptr);
+    const nlohmann::json* model = ComponentOf(*avatar_panel, "Model");
+    ASSERT_NE(model, nullptr);
+    const nlohmann::json gltf = ReadJson(ContentRoot() + model->at("fields").at("path").get<std::string>() + ".gltf");
+    ASSERT_TRUE(gltf.is_object());
+    std::set<std::string> clips;
+    for (const auto& a : gltf.value("animations", nlohmann::json::array())) clips.insert(a.value("name", ""));
+    EXPECT_TRUE(clips.count("AvatarPanelIn"));
+
+    // The badge on the weapon and the image dialog.
+    const nlohmann::json badge = ReadJson(ContentRoot() + "ZUI/NewLabel.json");
+    ASSERT_TRUE(badge.is_object()) << "ZUI/NewLabel";
+    FramesShown(badge["root"], shown);
+    const nlohmann::json dialog = ReadJson(ContentRoot() + "ZUI/Message_Box_Image.json");
+    ASSERT_TRUE(dialog.is_object()) << "ZUI/Message_Box_Image";
+    const nlohmann::json* box = ComponentOf(dialog["root"], "ImageMsgBoxController");
+    ASSERT_NE(box, nullptr);
+    for (const char* field : {"Image", "ok_button", "msg_content"})
+        EXPECT_TRUE(box->at("fields").contains(field)) << "the dialog's " << field;
+    FramesShown(dialog["root"], shown);
+    for (const std::string& f : shown) EXPECT_TRUE(frames.count(f)) << "the shop has no frame " << f;
+
+    // The pictures the tables name.
+    const std::vector<std::string> avatars = Attributes("AvatarCfg", "Avatar", "avatar_name");
+    ASSERT_EQ(avatars.size(), 5u);
+    for (const std::string& a : avatars)
+        for (int look = 1; look <= 3; ++look) {
+            const std::string icon = a + "_0" + std::to_string(look) + "_icon";
+            EXPECT_TRUE(frames.count(icon)) << icon;
+        }
+    std::vector<std::string> skills = Attributes("AvatarCfg", "Avatar", "firstSkill");
+    const std::vector<std::string> owners = Attributes("SkillCfg", "Skill", "ownerType");
+    const std::vector<std::string> names = Attributes("SkillCfg", "Skill", "name");
+    ASSERT_EQ(owners.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        if (owners[i] == "Avatar") skills.push_back(names[i]);
+    ASSERT_GE(skills.size(), 10u);
+    for (const std::string& s : skills) EXPECT_TRUE(frames.count("skill_" + s)) << "skill_" << s;
+    EXPECT_TRUE(frames.count("skill_Scarecrow_1"));
+
+    // The charm list, as the configuration fills it.
+    std::string code;
+    ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_SOURCE_DIR) + "/data/GameConfig.cpp", code));
+    const size_t at = code.find("Skill_Enchant_Monster_List = {");
+    ASSERT_NE(at, std::string::npos);
+    const std::string list = code.substr(at, code.find("};", at) - at);
+    static const std::regex kind(R"(EnemyType::(E_\w+))");
+    int kinds = 0;
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), kind); it != std::sregex_iterator(); ++it, ++kinds)
+        EXPECT_TRUE(frames.count((*it)[1])) << "no picture of the charm's kind " << (*it)[1];
+    EXPECT_EQ(kinds, 11);
+
+    EXPECT_TRUE(Exists("SoundEvent/UI_craft"));
+}
+
+} // namespace
