@@ -903,11 +903,7 @@ TEST(ContentLint, ThePromotionAddressesAreSettings) {
 
 namespace {
 
-nlohmann::json ReadJson(const std::string& path) {
-    std::string text;
-    if (!engine::Files::ReadAllText(path, text)) return nullptr;
-    return nlohmann::json::parse(text, nullptr, false);
-}
+// ReadJson, ComponentOf and Attributes are the lottery block's, above.
 
 // The object at a path of names below a list of objects ("ZUI/ZUIControls/AvatarPanel").
 const nlohmann::json* ObjectAt(const nlohmann::json& objects, const std::string& path) {
@@ -923,14 +919,6 @@ const nlohmann::json* ObjectAt(const nlohmann::json& objects, const std::string&
         list = found->contains("children") ? &(*found)["children"] : nullptr;
     }
     return found;
-}
-
-const nlohmann::json* ComponentOf(const nlohmann::json& object, const std::string& type) {
-    const auto list = object.find("components");
-    if (list == object.end() || !list->is_array()) return nullptr;
-    for (const auto& c : *list)
-        if (c.value("type", "") == type) return &c;
-    return nullptr;
 }
 
 // Every frame the sprites of an object tree show.
@@ -957,16 +945,6 @@ std::set<std::string> ShopFrames(const nlohmann::json& shop) {
             frames.insert((*it)[1]);
     }
     return frames;
-}
-
-std::vector<std::string> Attributes(const std::string& table, const std::string& element, const std::string& attribute) {
-    std::string text;
-    std::vector<std::string> out;
-    if (!engine::Files::ReadAllText(ContentRoot() + "Config/" + table + ".xml", text)) return out;
-    const std::regex row("<" + element + R"(\s[^>]*\b)" + attribute + R"re(="([^"]*)")re");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
-        out.push_back((*it)[1]);
-    return out;
 }
 
 // The avatar and skill panels of the shop, their dialogs and badge, and every picture they name
