@@ -176,12 +176,12 @@ void AssaultRifleController::OnWeaponReload(PlayerController*) {
 }
 
 void AssaultRifleCoopController::Awake() {
-    WeaponController::Awake();
+    WeaponCoopController::Awake();
     weapon_type = WeaponType::AssaultRifle;
 }
 
 void AssaultRifleCoopController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
     if (weapon_data) AssaultRifleController::ApplyClipNames(*this, weapon_data->weapon_name);
     render_obj = game_object;
-    WeaponController::SetWeaponAni(player, spine);
+    WeaponCoopController::SetWeaponAni(player, spine);
 }

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "player/WeaponController.h"
+#include "weapons/WeaponCoopController.h"
 
 class ObjectPool;
 class PlayerController;
@@ -47,8 +48,8 @@ protected:
 
 // A remote teammate's rifle: the type and the clips its avatar plays; the teammate's own device
 // resolves the shots.
-class AssaultRifleCoopController : public WeaponController {
-    ENGINE_COMPONENT(AssaultRifleCoopController, WeaponController)
+class AssaultRifleCoopController : public WeaponCoopController {
+    ENGINE_COMPONENT(AssaultRifleCoopController, WeaponCoopController)
 public:
     void Awake() override;
     void SetWeaponAni(engine::GameObject* player, engine::Transform* spine) override;

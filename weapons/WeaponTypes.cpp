@@ -23,12 +23,14 @@
 #include "weapons/RPGController.h"
 #include "weapons/ShieldController.h"
 #include "weapons/ShotGunController.h"
+#include "weapons/WeaponCoopController.h"
 #include "weapons/WeaponFactory.h"
 
 void RegisterWeaponTypes() {
     (void)WeaponController::StaticType();
     (void)ProjectileController::StaticType();
     (void)AssaultRifleController::StaticType();
+    (void)WeaponCoopController::StaticType();
     (void)AssaultRifleCoopController::StaticType();
     (void)ParticleItem::StaticType();
     (void)HitBloodItem::StaticType();

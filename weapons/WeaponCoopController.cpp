@@ -1,0 +1,3 @@
+#include "weapons/WeaponCoopController.h"
+
+ENGINE_DEFINE_COMPONENT(WeaponCoopController) {}
