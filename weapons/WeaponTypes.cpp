@@ -25,6 +25,8 @@
 #include "weapons/ShotGunController.h"
 #include "weapons/WeaponCoopController.h"
 #include "weapons/WeaponFactory.h"
+#include "weapons/WeaponReplicas.h"
+#include "weapons/PGMCoopProjectile.h"
 
 void RegisterWeaponTypes() {
     (void)WeaponController::StaticType();
@@ -32,6 +34,15 @@ void RegisterWeaponTypes() {
     (void)AssaultRifleController::StaticType();
     (void)WeaponCoopController::StaticType();
     (void)AssaultRifleCoopController::StaticType();
+    (void)GatlingCoopController::StaticType();
+    (void)ShotGunCoopController::StaticType();
+    (void)LasergunCoopController::StaticType();
+    (void)IceGunCoopController::StaticType();
+    (void)M32CoopController::StaticType();
+    (void)RPGCoopController::StaticType();
+    (void)IonCannonCoopController::StaticType();
+    (void)PGMCoopController::StaticType();
+    (void)PGMCoopProjectile::StaticType();
     (void)ParticleItem::StaticType();
     (void)HitBloodItem::StaticType();
     (void)BoomBloodItem::StaticType();

@@ -4,6 +4,7 @@
 // the local input), holds one replica on its right hand and drives it through the fire states
 // the way a teammate's Shoot, AfterShoot and Reload steps do.
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "player/PlayerController.h"
@@ -17,8 +18,13 @@ public:
     // While true the Shoot state runs the replica's fire step every frame.
     bool shooting = false;
 
+    // The sounds it was asked to play ("+name") and stop ("-name"), in order.
+    std::vector<std::string> sounds;
+
     void Start() override;
     void Update() override;
+    void PlayPlayerAudio(const std::string& name) override { sounds.push_back("+" + name); }
+    void StopPlayerAudio(const std::string& name) override { sounds.push_back("-" + name); }
 
     // Takes the replica in hand: clips on this model, attached to the right hand, shown.
     void Hold(WeaponController* replica);
@@ -29,7 +35,8 @@ public:
     engine::Transform* Hand() const;
 };
 
-// A teammate on the avatar model at `path`, standing at `position` facing +z.
+// A teammate on the avatar model at `path`, standing at `position` facing +z, listed in the
+// scene's player table under `user_id`.
 StandInTeammate* MakeTeammate(engine::World& world, const std::string& path = "Prefabs/AvatarModel/Human",
                               const engine::Vector3& position = engine::Vector3(0), int user_id = 7);
 void RegisterTypes();

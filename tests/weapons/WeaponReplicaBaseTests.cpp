@@ -57,6 +57,8 @@ public:
 };
 
 TEST(WeaponReplicaBase, EveryReplicaTheFactoryAddsIsAReplicaThatAnswersNoHudBulletsAndZeroDamage) {
+    // A bare object is no launcher model.
+    testing_support::ExpectLogError no_rocket("weapon:RocketLauncher can't find Projectile_RPG!");
     ReplicaBaseWorld w;
     w.avatar->damage_val = 10;
     const WeaponType replicas[] = {WeaponType::AssaultRifle, WeaponType::ShotGun, WeaponType::RocketLauncher,
