@@ -164,11 +164,10 @@ TEST_F(CoopMissileTest, StuckOrOutOfLifeItGoesWithoutABlast) {
     struct Case {
         const char* what;
         float speed;
-        float by;    // seconds after which it is gone
-        bool stuck;
+        float by; // seconds after which it is gone
     };
     // Under the square root of 2 between two checks is stuck: 3 units a second is about 1.1.
-    const Case cases[] = {{"crawling", 3, 0.5f, true}, {"flying", 20, 10.1f, false}};
+    const Case cases[] = {{"crawling", 3, 0.5f}, {"flying", 20, 10.1f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
