@@ -1031,3 +1031,69 @@ TEST(ContentLint, TheShopsAvatarAndSkillPanelsHaveTheirPiecesAndPictures) {
 }
 
 } // namespace
+
+namespace {
+
+nlohmann::json ReadJson(const std::string& resource) {
+    std::string text;
+    if (!engine::Files::ReadAllText(ContentRoot() + resource, text)) return nlohmann::json();
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+std::set<std::string> ComponentTypes(const nlohmann::json& doc) {
+    std::set<std::string> out;
+    for (const auto& c : doc["root"].value("components", nlohmann::json::array())) out.insert(c.value("type", ""));
+    return out;
+}
+
+// A teammate's weapon replica reads fixed positions of its template's effect list and finds its
+// parts by name; every shipped weapon a replica is made of gives them. The guided launcher's
+// fifth entry is the coop missile: it carries the missile's class and a trigger to meet things.
+TEST(ContentLint, EveryWeaponATeammateCanHoldGivesItsReplicaTheEffectsAndPartsItReads) {
+    struct Weapon {
+        const char* name;
+        size_t entries;
+        std::vector<std::string> parts;
+    };
+    const std::vector<std::string> rifle{"fire_ori", "bullet_eff_ori"};
+    const Weapon weapons[] = {
+        {"AK47", 4, rifle},   {"M16", 4, rifle},  {"FN2000", 4, rifle},  {"MP5", 4, rifle},
+        {"Uzi", 4, rifle},    {"P90", 4, rifle},  {"Gatling", 4, {"fire_ori", "Rifle_Gatlin"}},
+        {"Winchester1200", 3, {"fire_ori", "bullet_eff_ori", "W1200"}}, {"Xm1014", 3, rifle}, {"XM12", 3, rifle},
+        {"Laser", 1, {"fire_ori"}}, {"IceGun", 1, {"fire_ori", "Weapon_CryoGun_01", "Weapon_CryoGun_02"}},
+        {"M32", 2, {"fire_ori"}}, {"RPG", 3, {"fire_ori", "Projectile_RPG"}},
+        {"IonCannon", 2, {"fire_ori", "Weapon_IonCannon_01", "Weapon_IonCannon_02", "Weapon_IonCannon_03"}},
+        {"PGM", 5, {"fire_ori"}},
+    };
+    for (const Weapon& w : weapons) {
+        SCOPED_TRACE(w.name);
+        const nlohmann::json ref = ReadJson(std::string("Prefabs/Weapon/") + w.name + ".json");
+        ASSERT_FALSE(ref.is_discarded());
+        const nlohmann::json& fields = ref["root"]["components"][0]["fields"];
+        const auto accessory = fields.value("Accessory", std::vector<std::string>{});
+        ASSERT_GE(accessory.size(), w.entries);
+        for (size_t i = 0; i < w.entries; ++i) EXPECT_TRUE(Exists(accessory[i])) << i << ": " << accessory[i];
+        const nlohmann::json gltf = ReadJson(std::string("Models/Weapon/") + w.name + ".gltf");
+        ASSERT_FALSE(gltf.is_discarded());
+        std::set<std::string> nodes;
+        for (const auto& n : gltf.at("nodes")) nodes.insert(n.value("name", ""));
+        for (const std::string& part : w.parts) EXPECT_TRUE(nodes.count(part)) << "no part " << part;
+    }
+    const nlohmann::json pgm = ReadJson("Prefabs/Weapon/PGM.json");
+    const auto accessory = pgm["root"]["components"][0]["fields"].value("Accessory", std::vector<std::string>{});
+    ASSERT_EQ(accessory.size(), 5u);
+    EXPECT_EQ(accessory[3], "Prefabs/Effect/PgmSight");
+    const nlohmann::json missile = ReadJson(accessory[4] + ".json");
+    const std::set<std::string> types = ComponentTypes(missile);
+    EXPECT_TRUE(types.count("PGMCoopProjectile")) << accessory[4];
+    bool trigger = false;
+    for (const auto& c : missile["root"]["components"])
+        if (c.value("type", "").find("Collider") != std::string::npos)
+            trigger = trigger || c["fields"].value("is_trigger", false);
+    EXPECT_TRUE(trigger) << accessory[4] << " meets things through a trigger";
+    // On the player's projectile layer, as the member's own missile.
+    const nlohmann::json local = ReadJson(accessory[0] + ".json");
+    EXPECT_EQ(missile["root"].value("layer", -1), local["root"].value("layer", -2));
+}
+
+} // namespace
