@@ -202,10 +202,15 @@ TEST(TeammateTest, EveryReplicaHangsOnTheRightHandFacingForwardAndShieldAndMedic
         if (weapon->render_obj && weapon->render_obj->GetComponent<engine::Renderer>()) {
             EXPECT_TRUE(weapon->IsShown()) << "in hand";
         }
-        // Held the way the local avatar holds it: at the hand plus the template's offset, unturned.
-        testing_support::ExpectNear(weapon->transform->LocalPosition(),
-                                    right->InverseTransformPoint(right->Position() + weapon->ori_pos), 1e-3f);
-        EXPECT_GT(std::fabs(glm::dot(weapon->transform->LocalRotation(), engine::Quaternion(1, 0, 0, 0))), 0.9999f);
+        // Held the way the local player holds the same weapon on the same bone.
+        if (WeaponController* local = WeaponFactory::CreateWeapon(name)) {
+            local->Reset(right);
+            testing_support::ExpectNear(weapon->transform->LocalPosition(), local->transform->LocalPosition(), 1e-3f);
+            EXPECT_GT(std::fabs(glm::dot(weapon->transform->LocalRotation(), local->transform->LocalRotation())), 0.9999f);
+            w.world->DestroyImmediate(local->game_object);
+        } else {
+            ADD_FAILURE() << "no local weapon to compare with";
+        }
         // Aiming: the muzzle points ahead of the avatar.
         m->SetFireStateType(PlayerStateType::Shoot);
         w.Tick(10);
