@@ -360,7 +360,10 @@ TEST(TeammateTest, ComboTiersChangeTheLimitAndTheReplicasFireRateAtOnce) {
     const struct { int level; float limit; bool aura; } table[] = {{1, 20, false}, {3, 40, true}, {2, 30, true}, {0, 10, false}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.level);
+        const size_t children = m->transform->Children().size();
         m->OnRemoteComboBuff(row.level);
+        // A tier reached shows its pooled effect on the teammate; the end of the tier shows none.
+        EXPECT_EQ(m->transform->Children().size(), children + (row.level > 0 ? 1 : 0));
         EXPECT_EQ(m->cur_combo_limit, row.limit);
         EXPECT_FLOAT_EQ(m->ComboRateRatio(), rate_of(row.level));
         EXPECT_FLOAT_EQ(weapon->ComboRateRatio(), rate_of(row.level));
