@@ -1,11 +1,13 @@
 #include "coop/CoopTypes.h"
 
+#include "coop/GameSceneCoopController.h"
 #include "coop/UICoopHallController.h"
 #include "coop/UICoopRoomController.h"
 #include "coop/ZNetConnection.h"
 
 void RegisterCoopTypes() {
     ZNetConnection::StaticType();
+    GameSceneCoopController::StaticType();
     UICoopHallController::StaticType();
     UICoopBossItem::StaticType();
     CoopBossInfo::StaticType();

@@ -858,8 +858,32 @@ json SceneBase(const json& d, const std::string& name) {
         o["scale"] = {4, 4, 1};
         return o;
     };
+    // The coop base: the coop driver, the teammates' bars under the portrait, the server notice
+    // and the coop result panel.
+    json coop_result;
+    if (name == "GameSceneCoopBase") {
+        const json& c = d.at("coop");
+        json& comp = driver["components"][0];
+        comp["type"] = "GameSceneCoopController";
+        comp["fields"]["ui_teammate_bar_ref"] = c.at("teammate_bar");
+        comp["fields"]["teammate_bar_space"] = c.at("teammate_bar_space");
+        comp["fields"]["team_bar_root"] = {{"ref", hud + "TeamBars"}};
+        comp["fields"]["wait_server_tip"] = {{"ref", hud + "WaitServerTip"}};
+        comp["fields"]["reward_coop_panel"] = {{"ref", "ZUI/ZUIControls/RewardCoopPanel"}};
+        comp["fields"]["game_item_ref_list"] = c.at("items");
+        main["children"].push_back(anchored(Ui("TeamBars", {-200, 100, 0}), "left"));
+        json tip = text_label("WaitServerTip", {0, 100, -1}, c.at("wait_server_text").get<std::string>());
+        tip["active"] = false;
+        main["children"].push_back(tip);
+        coop_result = Ui("RewardCoopPanel", vec3(0), json::array({Comp("UIPanelController"), Comp("ZUIControl")}));
+        coop_result["children"] = json::array(
+            {Ui("Back", {0, 0, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "result_back"}})})),
+             Ui("TitleBk", {0, 110, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "BIAOTILAN"}})})),
+             Ui("Rows", {0, 0, -1}), hud_button("RewardOk", {0, -120, -1}, "OnRewardOK", "OK")});
+    }
     controls["children"] = json::array({blood("ScreenBlood"), blood("BossScreenBlood"), main, reward, failed, pause, cg,
                                         unlock, Panel("TutorialPanel")});
+    if (!coop_result.is_null()) controls["children"].push_back(coop_result);
     json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
     json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));
     // The HUD's own atlas: control icons, crosshair arms, stars, currencies, weapons, result art.
@@ -876,6 +900,24 @@ json SceneBase(const json& d, const std::string& name) {
 
     json root = Obj(name);
     root["children"] = json::array({driver, camera, Obj("CameraTarget"), shake, input, ui, handlers, stage});
+    return {{"root", root}};
+}
+
+// One teammate's bar on the HUD: its portrait, its nickname and its health, cut by a rectangle of
+// the bar's full width as the player's own bar is.
+json TeammateBar() {
+    json root = Ui("TeammateBar");
+    json back = Ui("HpBack", {44, -8, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_back"}})}));
+    back["scale"] = json::array({84.0 / 128, 10.0 / 12, 1});
+    json bar = Ui("HpBar", {44, -8, 0},
+                  json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_fill"}, {"m_showClipObj", {{"ref", "HpRect"}}}})}));
+    bar["scale"] = json::array({80.0 / 128, 6.0 / 12, 1});
+    root["children"] = json::array(
+        {Ui("Icon", {0, 0, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "portrait"}})})),
+         Ui("Name", {44, 6, -1},
+            json::array({Comp("ZUILabel", {{"fontHD", {{"ref", "Font"}}}, {"alignment", 0}, {"pivot", 3}})})),
+         Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})})),
+         back, Ui("HpRect", {44, -8, 0}, json::array({Comp("ZUIRect", {{"size", json::array({80, 6})}})})), bar});
     return {{"root", root}};
 }
 
@@ -1085,6 +1127,9 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
             const bool bare = std::find(no_trap.begin(), no_trap.end(), name) != no_trap.end();
             out.push_back({"scenes/" + name.get<std::string>() + ".json", bare ? trapless : scene});
         }
+        for (const json& name : d.at("coop").at("scenes")) out.push_back({"scenes/" + name.get<std::string>() + ".json", scene});
+        out.push_back({"resources/" + d.at("coop").at("teammate_bar").get<std::string>() + ".json",
+                       TeammateBar().dump(1) + "\n"});
         out.push_back({"resources/Prefabs/Scene/GameSceneBase.json", SceneBase(d, "GameSceneBase").dump(1) + "\n"});
         out.push_back({"resources/Prefabs/Scene/GameSceneCoopBase.json", SceneBase(d, "GameSceneCoopBase").dump(1) + "\n"});
         for (auto& f : HudClips(d.at("hud_clips"))) out.push_back(std::move(f));

@@ -1,0 +1,538 @@
+// The coop match driver on the shipped coop arena, against scripted peers: a recording connection
+// stands in for the room server, and the tests raise its events as the server would.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/ObjectPool.h"
+#include "audio/ZAudioManager.h"
+#include "coop/CoopBossCfg.h"
+#include "coop/CoopMessages.h"
+#include "coop/CoopTypes.h"
+#include "frontend/FrontendTypes.h"
+#include "coop/GameSceneCoopController.h"
+#include "coop/ZNetConnection.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "data/WeaponData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "player/PlayerController.h"
+#include "scene/QuestInfo.h"
+#include "scene/hud/GameMainPanelController.h"
+#include "scene/hud/GameMsgBoxController.h"
+#include "scene/hud/GameRebirthPanelController.h"
+#include "scene/missions/MissionController.h"
+#include "tests/coop/CoopTestSupport.h"
+#include "tests/scene/MissionTestWorld.h"
+#include "tests/support/TestSupport.h"
+#include "ui/ZUILabel.h"
+
+namespace {
+
+using coop_message::Key;
+using Driver = GameSceneCoopController;
+constexpr float kFrame = 1.0f / 30.0f;
+
+// Every line the log takes while alive.
+struct LogLines {
+    std::vector<std::string> lines;
+    int hook;
+    LogLines() {
+        hook = engine::Log::AddHook([this](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+    }
+    ~LogLines() { engine::Log::RemoveHook(hook); }
+    int Count(const std::string& part) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+};
+
+class CoopDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world = mission_test::OpenMissionWorld("coop_driver");
+        RegisterCoopTypes();
+        RegisterFrontendTypes();
+        profile = GameData::Instance();
+        config = GameConfig::Instance();
+        ASSERT_NE(profile, nullptr);
+        profile->cur_game_type = GamePlayType::Coop;
+        profile->cur_coop_boss = CoopBossType::E_FATCOOK;
+        auto quest = std::make_shared<QuestInfo>();
+        quest->scene_name = "Depot_Coop";
+        quest->mission_type = MissionType::Boss;
+        quest->mission_day_type = MissionDayType::Side;
+        quest->camera_roam_enable = true;
+        profile->cur_quest_info = quest;
+        profile->loading_to_scene.clear();
+        ZNetConnection::IsServer = false;
+        ZNetConnection::Disconnect();
+    }
+    void TearDown() override {
+        Driver::reward_panel_title = nullptr;
+        Driver::reward_panel_rows = nullptr;
+        Driver::award_change_panel = nullptr;
+        ZNetConnection::Disconnect();
+        ZNetConnection::IsServer = false;
+        if (profile) profile->cur_game_type = GamePlayType::Normal;
+        mission_test::CloseMissionWorld(world);
+    }
+
+    // The room: this peer is user 1, `master` the room's master, user 3 another member.
+    void Join(int master) {
+        net = coop_test::JoinedRecorder(master);
+        room = net->CurRoom();
+        me = room->GetUserById(1);
+        if (master != 1) coop_test::Member(room, master, "master");
+        ZNetConnection::Connection(net);
+        ZNetConnection::IsServer = master == 1;
+    }
+    void Play(int master = 1) {
+        Join(master);
+        ASSERT_TRUE(world->LoadScene("Depot_Coop"));
+        driver = Driver::Instance();
+        ASSERT_NE(driver, nullptr);
+        for (int i = 0; i < 60 && !driver->Inited(); ++i) Tick();
+        ASSERT_TRUE(driver->Inited());
+        ASSERT_NE(driver->player_controller, nullptr);
+    }
+    void Tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world->Tick(kFrame);
+    }
+    void Seconds(float s) { Tick(static_cast<int>(std::lround(s / kFrame))); }
+
+    void Raise(ZNetEventRoom id, const ZNetEventData& data) {
+        auto chain = net->Dispatcher().listeners_room[int(id)];
+        for (auto& l : chain) l(data);
+    }
+    void Raise(ZNetEventSystem id) {
+        auto chain = net->Dispatcher().listeners_sys[int(id)];
+        for (auto& l : chain) l(ZNetEventData{});
+    }
+    void Message(const NetDataObject& message, const ZNetUserPtr& from) {
+        ZNetEventData data;
+        data.Put("message", message);
+        data.Put("user", from);
+        Raise(ZNetEventRoom::OBJECT_MESSAGE, data);
+    }
+    // The outcome keys this peer broadcast, in order (boxes and the player's own news aside).
+    std::vector<std::string> Broadcasts() const {
+        std::vector<std::string> out;
+        for (const BroadcastMessageRequest* r : net->Sent<BroadcastMessageRequest>())
+            if (auto key = coop_message::FirstKey(r->data))
+                if (*key == Key::MissionWin || *key == Key::MissionFailed || *key == Key::PlayerCoopDead)
+                    out.push_back(coop_message::KeyName(*key));
+        return out;
+    }
+    // A fresh world for the next case of a table.
+    void Restart() {
+        TearDown();
+        SetUp();
+    }
+    int Count(const std::vector<std::string>& keys, const std::string& key) const {
+        return static_cast<int>(std::count(keys.begin(), keys.end(), key));
+    }
+    bool Shown(UIPanelController* p) const { return p && p->game_object->ActiveSelf(); }
+    GameRebirthPanelController* Offer() const { return driver->game_main_panel->rebirth_panel; }
+
+    std::unique_ptr<engine::World> world;
+    GameData* profile = nullptr;
+    GameConfig* config = nullptr;
+    std::shared_ptr<ZNetRecorder> net;
+    ZNetRoomPtr room;
+    ZNetUserPtr me;
+    Driver* driver = nullptr;
+};
+
+// Start-up --------------------------------------------------------------------------------------------
+
+TEST_F(CoopDriver, TheMatchComesUpWithListenersPoolsTheBossPanelAndItsCaption) {
+    Join(1);
+    ASSERT_TRUE(world->LoadScene("Depot_Coop"));
+    driver = Driver::Instance();
+    ASSERT_NE(driver, nullptr);
+    // The listeners are on the connection before the first pump, so nothing that arrives is lost.
+    for (ZNetEventSystem id : {ZNetEventSystem::CONNECTION_KILLED, ZNetEventSystem::REVERSE_HEART_RENEW,
+                               ZNetEventSystem::REVERSE_HEART_TIMEOUT, ZNetEventSystem::REVERSE_HEART_WAITING})
+        EXPECT_EQ(net->Dispatcher().listeners_sys[int(id)].size(), 1u) << int(id);
+    for (ZNetEventRoom id : {ZNetEventRoom::USER_ENTER_ROOM, ZNetEventRoom::USER_EXIT_ROOM, ZNetEventRoom::OBJECT_MESSAGE,
+                             ZNetEventRoom::ROOM_VARIABLES_UPDATE, ZNetEventRoom::USER_VARIABLES_UPDATE,
+                             ZNetEventRoom::LOCK_STH, ZNetEventRoom::ROOM_MASTER_CHANGE})
+        EXPECT_EQ(net->Dispatcher().listeners_room[int(id)].size(), 1u) << int(id);
+    EXPECT_FALSE(driver->Inited());
+    EXPECT_EQ(driver->mission_controller, nullptr) << "the mission kind comes after the player and the pools";
+
+    for (int i = 0; i < 60 && !driver->Inited(); ++i) Tick();
+    ASSERT_TRUE(driver->Inited());
+    EXPECT_NE(driver->player_controller, nullptr);
+    ASSERT_NE(driver->mission_controller, nullptr);
+    EXPECT_FALSE(driver->CurQuest()->camera_roam_enable) << "a coop match never roams";
+    EXPECT_EQ(driver->GamePlayingState, Driver::PlayingState::Gaming);
+
+    // The twenty pools, each under its name.
+    const char* pools[] = {"BoomLPool", "BoomMPool", "HitBloodPool", "FireLinePool", "LevelUpPool", "PgmSightPool",
+                           "GroundStonePool", "AssaultCartridgePool", "ShotgunCartridgePool", "AddItemPool",
+                           "StoneBoomPool", "StoneBoomGPool", "HpAddRingPool", "BoomSPool", "ComboGetPool1",
+                           "ComboGetPool2", "ComboGetPool3", "BoomBloodPool", "BloodGroundPool", "BoomIonPool"};
+    for (const char* name : pools) {
+        engine::GameObject* pool = engine::GameObject::Find(name);
+        EXPECT_TRUE(pool && pool->GetComponent<ObjectPool>()) << name;
+    }
+    EXPECT_TRUE(driver->boom_ion_pool.Get() && driver->pgm_sight_pool.Get() && driver->fire_line_pool.Get());
+
+    // The boss panel is the information panel, and the caption follows half a second after the set-up.
+    EXPECT_TRUE(Shown(driver->game_main_panel->boss_panel));
+    EXPECT_NE(driver->hud.mission_label, "COOP MISSION");
+    Seconds(0.6f);
+    EXPECT_EQ(driver->hud.mission_label, "COOP MISSION");
+
+    // The boss's arrival clip is one of the FatCook's two.
+    EXPECT_TRUE(driver->enable_spawn_ani == "Boss_FatCook_Camera_Show01" ||
+                driver->enable_spawn_ani == "Boss_FatCook_Camera_Show02")
+        << driver->enable_spawn_ani;
+    EXPECT_FALSE(driver->wait_server_tip->game_object->ActiveSelf());
+}
+
+TEST_F(CoopDriver, WithoutAHeldConnectionTheMatchRunsOfflineAndSaysSo) {
+    testing_support::ExpectLogError expected("ZNetConnection init error!");
+    ASSERT_TRUE(world->LoadScene("Depot_Coop"));
+    driver = Driver::Instance();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->znetObj, nullptr);
+    for (int i = 0; i < 60 && !driver->Inited(); ++i) Tick();
+    EXPECT_TRUE(driver->Inited());
+}
+
+TEST_F(CoopDriver, TheArrivalClipFollowsTheBossAndTheDraw) {
+    const struct {
+        EnemyType type;
+        int draw;
+        const char* clip;
+    } cases[] = {
+        {EnemyType::E_FATCOOK, 0, "Boss_FatCook_Camera_Show01"},
+        {EnemyType::E_FATCOOK, 7, "Boss_FatCook_Camera_Show02"},
+        {EnemyType::E_HAOKE_A, 98, "Haoke_Camera_Show01"},
+        {EnemyType::E_HAOKE_B, 99, "Haoke_Camera_Show02"},
+        {EnemyType::E_WRESTLER, 1, "Wrestler_Camera_Show02"},
+        {EnemyType::E_HALLOWEEN, 42, "Hook_Demon_Camera_Show01"},
+        {EnemyType::E_SHARK, 13, "Zombie_Guter_Tennung_Camera_Show02"},
+        {EnemyType::E_ZOMBIE, 1, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Driver::BossArrivalClip(c.type, c.draw), c.clip) << int(c.type) << " " << c.draw;
+}
+
+TEST_F(CoopDriver, DifficultyTakesTheSideRulesAtTheBossDay) {
+    Play();
+    const CoopBossCfg* boss = Driver::RoomBossCfg();
+    ASSERT_NE(boss, nullptr);
+    const int d = boss->day_level;
+    int hk = 0, dk = 0;
+    for (const auto& [k, v] : config->Side_Quest_Hp_Difficulty_Set)
+        if (k <= d) hk = k;
+    for (const auto& [k, v] : config->Side_Quest_Dmg_Difficulty_Set)
+        if (k <= d) dk = k;
+    const auto& h = **config->Side_Quest_Hp_Difficulty_Set.Find(hk);
+    const auto& m = **config->Side_Quest_Dmg_Difficulty_Set.Find(dk);
+    const float fix = profile->GetAvatarData(profile->cur_avatar)->config->fix_val;
+    EXPECT_FLOAT_EQ(driver->enemy_standard_hp, h.hpParaA + (d - h.hp_n) * h.hpParaB);
+    EXPECT_FLOAT_EQ(driver->enemy_standard_dps, (m.dmgParaA + m.dmgParaB * (d - m.dmg_n)) * fix);
+    EXPECT_FLOAT_EQ(driver->enemy_standard_reward,
+                    profile->GetSideEnemyStandardReward() * config->Mission_Enemy_Reward_Info.side_ratio);
+    EXPECT_GT(driver->enemy_standard_hp, 0);
+}
+
+// Death and revival ---------------------------------------------------------------------------------
+
+TEST_F(CoopDriver, DeathsCostTwoFourEightAndSevenCrystalsRunOutAtTheThird) {
+    Play();
+    profile->total_crystal = GameDataInt(7);
+    PlayerController* player = driver->player_controller;
+    const struct {
+        int cost, crystals_after;
+        bool out;
+    } deaths[] = {{2, 5, false}, {4, 1, false}, {8, 1, true}};
+    for (const auto& d : deaths) {
+        SCOPED_TRACE(d.cost);
+        driver->OnKeyManDead(player);
+        EXPECT_TRUE(driver->is_logic_paused);
+        EXPECT_EQ(driver->GamePlayingState, Driver::PlayingState::Gaming) << "the Lose state comes a second later";
+        Seconds(1.1f);
+        EXPECT_EQ(driver->GamePlayingState, Driver::PlayingState::Lose);
+        EXPECT_EQ(driver->cur_rebirth_cost, d.cost);
+        EXPECT_EQ(driver->outcome, Driver::Outcome::Open) << "one player's death decides nothing";
+        EXPECT_EQ(Shown(Offer()), !d.out);
+        EXPECT_EQ(player->is_coop_dead, d.out);
+        if (!d.out) driver->KeyManRebirth();
+        EXPECT_EQ(profile->total_crystal.GetIntVal(), d.crystals_after);
+        if (!d.out) {
+            EXPECT_EQ(driver->GamePlayingState, Driver::PlayingState::Gaming);
+            EXPECT_FALSE(driver->is_logic_paused);
+            EXPECT_FALSE(Shown(Offer()));
+        }
+    }
+    EXPECT_EQ(Broadcasts(), (std::vector<std::string>{"PlayerCoopDead"}));
+}
+
+TEST_F(CoopDriver, ADeclinedRevivalTakesThePlayerOutOnce) {
+    Play();
+    profile->total_crystal = GameDataInt(50);
+    driver->OnKeyManDead(driver->player_controller);
+    Seconds(1.1f);
+    ASSERT_TRUE(Shown(Offer()));
+    Offer()->CancelRebirth();
+    EXPECT_TRUE(driver->player_controller->is_coop_dead);
+    driver->OnCancelRebirth();
+    driver->KeyManRebirth();
+    EXPECT_EQ(profile->total_crystal.GetIntVal(), 50) << "a player out of the match cannot buy its way back";
+    EXPECT_EQ(Broadcasts(), (std::vector<std::string>{"PlayerCoopDead"}));
+}
+
+// Win ------------------------------------------------------------------------------------------------
+
+TEST_F(CoopDriver, TheMasterWinsOnlyWithTheMissionOverAndNoEnemyLeft) {
+    Play();
+    LogLines log;
+    Seconds(2);
+    EXPECT_EQ(driver->outcome, Driver::Outcome::Open) << "the mission kind has not finished";
+    driver->MissionControllerFinished();
+    driver->Enemy_Set[900] = nullptr;  // an enemy still registered
+    Seconds(2);
+    EXPECT_EQ(driver->outcome, Driver::Outcome::Open);
+    driver->Enemy_Set.erase(900);
+    Seconds(1.05f);
+    ASSERT_EQ(driver->outcome, Driver::Outcome::Won);
+    EXPECT_EQ(log.Count("send MissionWin"), 1);
+    EXPECT_EQ(Count(Broadcasts(), "MissionWin"), 1);
+    EXPECT_EQ(driver->GamePlayingState, Driver::PlayingState::Gaming);
+    Seconds(1.05f);
+    EXPECT_EQ(driver->GamePlayingState, Driver::PlayingState::Win) << "the Win state a second after the win";
+    EXPECT_TRUE(driver->rewards_paid);
+    EXPECT_FALSE(Shown(driver->reward_coop_panel));
+    Seconds(3);
+    EXPECT_TRUE(Shown(driver->reward_coop_panel)) << "the end four seconds after the win";
+    EXPECT_EQ(net->Sent<LeaveRoomRequest>().size(), 1u);
+    EXPECT_TRUE(ZNetConnection::IsInitialized()) << "the connection goes half a second later";
+    Seconds(0.6f);
+    EXPECT_FALSE(ZNetConnection::IsInitialized());
+    EXPECT_EQ(driver->znetObj, nullptr);
+    EXPECT_TRUE(Shown(driver->reward_coop_panel)) << "the result stays up";
+    EXPECT_EQ(profile->loading_to_scene, "") << "the way to the shop starts at the result's OK";
+}
+
+TEST_F(CoopDriver, APeerThatIsNotMasterWaitsForTheMastersWord) {
+    Play(2);
+    driver->MissionControllerFinished();
+    driver->player_controller->is_coop_dead = true;
+    Seconds(3);
+    EXPECT_EQ(driver->outcome, Driver::Outcome::Open) << "neither a win nor a failure is this peer's to decide";
+    EXPECT_TRUE(Broadcasts().empty());
+
+    LogLines log;
+    driver->OnRemoteMissionWin();
+    EXPECT_EQ(log.Count("Remote MissionWin"), 1);
+    EXPECT_EQ(driver->outcome, Driver::Outcome::Won);
+    Seconds(4.1f);
+    EXPECT_TRUE(Shown(driver->reward_coop_panel));
+}
+
+TEST_F(CoopDriver, OnceDecidedTheOutcomeStaysAndPaysOnce) {
+    const struct {
+        const char* name;
+        Key first, second;
+        const char* dropped;
+        const char* title;
+    } cases[] = {
+        {"win then failure", Key::MissionWin, Key::MissionFailed, "MissionFailed dropped", "BIAOTILAN"},
+        {"win twice", Key::MissionWin, Key::MissionWin, "MissionWin dropped", "BIAOTILAN"},
+        {"failure then win", Key::MissionFailed, Key::MissionWin, "MissionWin dropped", "BIAOTILAN-2"},
+        {"failure twice", Key::MissionFailed, Key::MissionFailed, "MissionFailed dropped", "BIAOTILAN-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play(2);
+        std::vector<std::string> titles;
+        Driver::reward_panel_title = [&](UIPanelController*, const std::string& t) { titles.push_back(t); };
+        profile->total_crystal = GameDataInt(20);
+        const int cash = profile->total_cash.GetIntVal();
+        // The local player is down with the offer up when the master decides.
+        driver->OnKeyManDead(driver->player_controller);
+        Seconds(1.1f);
+        ASSERT_TRUE(Shown(Offer()));
+        driver->OnKeyManDead(driver->player_controller);  // a second death's Lose state is pending
+        LogLines log;
+        const auto decide = [&](Key key) {
+            if (key == Key::MissionWin) driver->OnRemoteMissionWin();
+            else driver->OnRemoteMissionFailed();
+        };
+        decide(c.first);
+        EXPECT_FALSE(Shown(Offer())) << "the offer closes with the decision";
+        decide(c.second);
+        EXPECT_EQ(log.Count(c.dropped), 1);
+        driver->KeyManRebirth();
+        Seconds(5);
+        EXPECT_EQ(profile->total_crystal.GetIntVal(), 20) << "nothing is charged after the decision";
+        EXPECT_FALSE(Shown(Offer())) << "the pending Lose state opens nothing";
+        EXPECT_EQ(driver->GamePlayingState,
+                  c.first == Key::MissionWin ? Driver::PlayingState::Win : Driver::PlayingState::Lose);
+        EXPECT_EQ(log.Count("Coop boss reward:"), 1) << "paid once";
+        EXPECT_EQ(log.Count("Mission Finished:"), 1);
+        EXPECT_EQ(titles, (std::vector<std::string>{c.title})) << "the title follows the decision";
+        if (c.first == Key::MissionFailed) {
+            const CoopBossCfg* boss = Driver::RoomBossCfg();
+            EXPECT_EQ(profile->total_cash.GetIntVal(), cash + boss->reward_gold_failed);
+        }
+        Restart();
+    }
+}
+
+// Failure -------------------------------------------------------------------------------------------
+
+TEST_F(CoopDriver, TheMasterFailsTheMatchOnceEveryPlayerIsOut) {
+    for (bool empty_registry : {false, true}) {
+        SCOPED_TRACE(empty_registry ? "empty registry" : "everyone out");
+        Play();
+        Seconds(2);
+        EXPECT_EQ(driver->outcome, Driver::Outcome::Open);
+        if (empty_registry) driver->Player_Set.clear();
+        else driver->player_controller->is_coop_dead = true;
+        LogLines log;
+        Seconds(1.05f);
+        ASSERT_EQ(driver->outcome, Driver::Outcome::Failed);
+        EXPECT_EQ(log.Count("Coop Mission Over..."), 1);
+        EXPECT_EQ(log.Count("Remote MissionFailed"), 1);
+        EXPECT_EQ(Count(Broadcasts(), "MissionFailed"), 1);
+        EXPECT_EQ(driver->GamePlayingState, Driver::PlayingState::Lose);
+        EXPECT_TRUE(driver->is_logic_paused);
+        EXPECT_FALSE(driver->rewards_paid);
+        Seconds(0.55f);
+        EXPECT_TRUE(driver->rewards_paid) << "the failure gold half a second after the failure";
+        EXPECT_FALSE(Shown(driver->reward_coop_panel));
+        Seconds(0.5f);
+        EXPECT_TRUE(Shown(driver->reward_coop_panel)) << "and the end a second after it";
+        Restart();
+    }
+}
+
+// Pause, quit and the connection ----------------------------------------------------------------------------
+
+TEST_F(CoopDriver, PauseSilencesButTheMatchRunsOn) {
+    Play();
+    driver->OnGamePause();
+    EXPECT_TRUE(Shown(driver->game_pause_panel));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    ZAudioManager* audio = ZAudioManager::instance();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->musicVolume(), 0.0f);
+    EXPECT_EQ(audio->soundVolume(), 0.0f);
+    driver->player_controller->is_coop_dead = true;
+    Seconds(1.1f);
+    EXPECT_EQ(driver->outcome, Driver::Outcome::Failed) << "the checks go on while paused";
+    driver->OnGameResume();
+    EXPECT_TRUE(Shown(driver->game_main_panel));
+    EXPECT_EQ(audio->musicVolume(), 1.0f);
+}
+
+TEST_F(CoopDriver, QuittingLeavesTheRoomAndGoesToTheShop) {
+    Play();
+    driver->OnGameQuit();
+    EXPECT_EQ(net->Sent<LeaveRoomRequest>().size(), 1u);
+    EXPECT_EQ(net->Dispatcher().ListenerCount(), 0u);
+    EXPECT_TRUE(ZNetConnection::IsInitialized());
+    Seconds(0.25f);
+    EXPECT_FALSE(ZNetConnection::IsInitialized());
+    EXPECT_EQ(profile->loading_to_scene, "UIShop");
+}
+
+TEST_F(CoopDriver, ALostConnectionStopsTimeShowsTheBoxAndItsOkGoesToTheShop) {
+    for (ZNetEventSystem cause : {ZNetEventSystem::CONNECTION_KILLED, ZNetEventSystem::REVERSE_HEART_TIMEOUT}) {
+        SCOPED_TRACE(int(cause));
+        Play();
+        Raise(cause);
+        EXPECT_FALSE(ZNetConnection::IsInitialized());
+        EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+        GameMsgBoxController* box = GameMsgBoxController::Instance();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->game_object->ActiveSelf());
+        EXPECT_EQ(box->msg_content->Text(), "Unable to connect to the server! Please try again later.");
+        Seconds(3);
+        EXPECT_EQ(profile->loading_to_scene, "") << "nothing moves until OK";
+        ZUIEvent click;
+        click.eventType = 3;
+        box->OnOKButton(click);
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+        Seconds(0.25f);
+        EXPECT_EQ(profile->loading_to_scene, "UIShop");
+        Restart();
+    }
+}
+
+TEST_F(CoopDriver, TheServerNoticeShowsWhileTheHeartbeatIsOverdue) {
+    Play();
+    Raise(ZNetEventSystem::REVERSE_HEART_WAITING);
+    EXPECT_TRUE(driver->wait_server_tip->game_object->ActiveSelf());
+    Raise(ZNetEventSystem::REVERSE_HEART_RENEW);
+    EXPECT_FALSE(driver->wait_server_tip->game_object->ActiveSelf());
+    EXPECT_TRUE(ZNetConnection::IsInitialized());
+}
+
+TEST_F(CoopDriver, AMasterChangeNamingThisPeerMakesItMaster) {
+    Play(2);
+    ZNetEventData other;
+    other.Put("user", room->GetUserById(2));
+    Raise(ZNetEventRoom::ROOM_MASTER_CHANGE, other);
+    EXPECT_FALSE(ZNetConnection::IsServer);
+    ZNetEventData mine;
+    mine.Put("user", me);
+    Raise(ZNetEventRoom::ROOM_MASTER_CHANGE, mine);
+    EXPECT_TRUE(ZNetConnection::IsServer);
+    // From now on this peer decides.
+    driver->player_controller->is_coop_dead = true;
+    Seconds(1.1f);
+    EXPECT_EQ(driver->outcome, Driver::Outcome::Failed);
+}
+
+// Teammates and bars ----------------------------------------------------------------------------------
+
+TEST_F(CoopDriver, TheBarsStackDownwardsFortyApart) {
+    Play();
+    std::vector<engine::GameObject*> bars;
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* bar = world->Instantiate(driver->ui_teammate_bar_ref);
+        ASSERT_NE(bar, nullptr);
+        bar->transform->SetParent(driver->team_bar_root.Get()->transform, false);
+        driver->ui_teammate_bar_list.emplace_back(bar);
+        bars.push_back(bar);
+    }
+    driver->ResetTeammateBarPos();
+    const float expected[] = {0, -40, -80, -120};
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(bars[i]->transform->LocalPosition().y, expected[i]) << i;
+    world->DestroyImmediate(bars[1]);
+    driver->ResetTeammateBarPos();
+    EXPECT_FLOAT_EQ(bars[2]->transform->LocalPosition().y, -40) << "the rest close up";
+}
+
+TEST_F(CoopDriver, ATeammateTheFactoryCannotMakeIsLoggedAndNotRegistered) {
+    Play();
+    const ZNetUserPtr other = coop_test::Member(room, 3, "other");
+    other->SetVariable(ZNetUserVarType::AvatarData,
+                       coop_message::WriteAvatarData({"other", AvatarType::Human, 1, 1, 1, 1, "AK47", "", ""}));
+    driver->player_spawn_array.clear();
+    testing_support::ExpectLogError expected("the avatar factory made none");
+    testing_support::ExpectLogError spawn("no player spawn point");
+    Message(coop_message::WriteHp(Key::playerInjured, {50, 100}), other);
+    EXPECT_EQ(driver->Player_Set.size(), 1u);
+    EXPECT_EQ(driver->Player_damage_Set.size(), 1u);
+    Tick(3);
+    EXPECT_TRUE(driver->ui_teammate_bar_list.empty());
+}
+
+} // namespace
