@@ -535,4 +535,341 @@ TEST_F(CoopDriver, ATeammateTheFactoryCannotMakeIsLoggedAndNotRegistered) {
     EXPECT_TRUE(driver->ui_teammate_bar_list.empty());
 }
 
+// Rewards -------------------------------------------------------------------------------------------
+
+TEST_F(CoopDriver, SharesAreWholeSaturatedAndZeroWithoutACapacity) {
+    const double big = 1e30;
+    const struct {
+        int gold;
+        float damage, capacity;
+        int share;
+    } cases[] = {
+        {200, 1500, 1000, 300},  // damage to ordinary enemies counts too, so a share can pass the gold
+        {200, 999, 1000, 199},   // truncated
+        {200, 0, 1000, 0},
+        {200, 1500, 0, 0},
+        {200, 1500, -5, 0},
+        {200, std::numeric_limits<float>::quiet_NaN(), 1000, 0},
+        {1000000, static_cast<float>(big), 1, std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Driver::ShareOf(c.gold, c.damage, c.capacity), c.share) << c.gold << " " << c.damage << " " << c.capacity;
+    EXPECT_EQ(Driver::SaturatedInt(-big), std::numeric_limits<int>::min());
+    EXPECT_EQ(Driver::SaturatedInt(std::nan("")), 0);
+    EXPECT_EQ(Driver::SaturatedInt(1500.9), 1500);
+}
+
+TEST_F(CoopDriver, TheFragmentDrawWeighsWhatIsHeld) {
+    const std::vector<std::string> f = {"A", "B", "C"};
+    const struct {
+        std::vector<bool> held;
+        std::vector<int> weights;
+        int roll;
+        const char* drawn;
+    } cases[] = {
+        {{true, true, false}, {40, 40, 20}, 85, "C"},
+        {{true, true, false}, {40, 40, 20}, 80, "B"},
+        {{true, true, false}, {40, 40, 20}, 0, "A"},
+        {{false, true, false}, {30, 40, 30}, 71, "C"},
+        {{false, false, false}, {33, 33, 33}, 99, "C"},
+        {{false, false, false}, {33, 33, 33}, 100, ""},
+        {{true, true, true}, {33, 33, 33}, 34, "B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.roll);
+        const std::vector<int> w = Driver::FragmentWeights(f, c.held);
+        EXPECT_EQ(w, c.weights);
+        EXPECT_EQ(Driver::DrawFragment(f, w, c.roll), c.drawn);
+    }
+    // A list not of three can miss a roll that three names would reach.
+    EXPECT_EQ(Driver::DrawFragment({"A", "B"}, {33, 33}, 99), "");
+    EXPECT_EQ(Driver::DrawFragment({}, {}, 0), "");
+}
+
+class CoopRewards : public CoopDriver {
+protected:
+    // The FatCook's shipped row with the given numbers, made the room's boss row.
+    CoopBossCfg& Boss(float hp_capacity, int gold, int crystal) {
+        const auto* shipped = config->Coop_Boss_Cfg_Set.Find(EnemyType::E_FATCOOK);
+        EXPECT_TRUE(shipped && *shipped);
+        auto row = std::make_shared<CoopBossCfg>(**shipped);
+        row->hp_capacity = hp_capacity;
+        row->reward_gold = gold;
+        row->reward_crystal = crystal;
+        config->Coop_Boss_Cfg_Set.Set(EnemyType::E_FATCOOK, row);
+        boss = row.get();
+        return *row;
+    }
+    // The local entry first (made by the player), then teammates by (user id, damage).
+    void Damage(float mine, std::vector<std::pair<int, float>> mates) {
+        for (auto& [id, dmg] : driver->Player_damage_Set)
+            if (id.id == 1) dmg = mine;
+        for (auto& [id, dmg] : mates)
+            driver->Player_damage_Set.Add(PlayerID(AvatarType::Swat, AvatarData::AvatarState::Strong, "mate" + std::to_string(id), id), dmg);
+    }
+    WeaponData* RewardWeapon() { return profile->GetWeaponData(boss->reward_weapon); }
+    void Pay(int roll, int other_pick = 0) {
+        driver->fragment_roll = [roll] { return roll; };
+        driver->other_fragment_pick = [other_pick](int) { return other_pick; };
+        driver->MissionReward();
+    }
+    const CoopBossCfg* boss = nullptr;
+};
+
+TEST_F(CoopRewards, TheShippedBossRowsNameThreeFragmentsAndAWeaponTheProfileKnows) {
+    for (const auto& [type, row] : config->Coop_Boss_Cfg_Set) {
+        SCOPED_TRACE(row->boss_name);
+        EXPECT_GT(row->hp_capacity, 0);
+        ASSERT_EQ(row->rewards_weapon_fragments.size(), 3u);
+        for (const auto& f : row->rewards_weapon_fragments) {
+            const auto* cfg = config->ProbsConfig_Set.Find(f);
+            ASSERT_TRUE(cfg && *cfg) << f;
+            const auto* frag = dynamic_cast<const WeaponFragmentProbsCfg*>(cfg->get());
+            ASSERT_NE(frag, nullptr) << f;
+            EXPECT_EQ(frag->weapon_name, row->reward_weapon);
+            EXPECT_FALSE(frag->image_name.empty());
+        }
+        EXPECT_NE(profile->GetWeaponData(row->reward_weapon), nullptr) << row->reward_weapon;
+    }
+}
+
+TEST_F(CoopRewards, TheTopTakesTheCrystalsAndEveryoneElseAShareOfTheGold) {
+    const struct {
+        const char* name;
+        float mine;
+        std::vector<std::pair<int, float>> mates;
+        int crystals, cash;  // what the local profile gains
+        std::vector<int> money;  // per row; negative: crystals
+    } cases[] = {
+        {"1500 of 1000 pays 300", 1500, {{5, 2000}}, 0, 300, {300, -7}},
+        {"a tie goes to the earlier entry, the local player, whatever the user ids", 1500, {{0, 1500}}, 7, 0, {-7, 300}},
+        {"the local top", 3000, {{3, 100}, {4, 0}}, 7, 0, {-7, 20, 0}},
+        {"nobody dealt damage: no top, every row cash 0", 0, {{3, 0}}, 0, 0, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play();
+        Boss(1000, 200, 7);
+        Damage(c.mine, c.mates);
+        const int crystals = profile->total_crystal.GetIntVal(), cash = profile->total_cash.GetIntVal();
+        Pay(0);
+        EXPECT_EQ(profile->total_crystal.GetIntVal() - crystals, c.crystals);
+        EXPECT_EQ(profile->total_cash.GetIntVal() - cash, c.cash);
+        ASSERT_EQ(driver->reward_rows.size(), c.money.size());
+        for (size_t i = 0; i < c.money.size(); ++i) {
+            const auto& row = driver->reward_rows[i];
+            EXPECT_EQ(row.is_myself, i == 0) << i;
+            EXPECT_EQ(row.money_type, c.money[i] < 0 ? Driver::RewardRow::MoneyType::CRYSTAL : Driver::RewardRow::MoneyType::CASH) << i;
+            EXPECT_EQ(row.money_count, c.money[i] < 0 ? -c.money[i] : c.money[i]) << i;
+            EXPECT_TRUE(row.weapon_fragment.has_value()) << i;
+        }
+        EXPECT_EQ(driver->reward_rows[0].damage, static_cast<int>(c.mine));
+        Restart();
+    }
+}
+
+TEST_F(CoopRewards, APlayerWhoLeftKeepsItsRow) {
+    Play();
+    Boss(1000, 200, 7);
+    Damage(100, {{3, 400}});
+    ASSERT_EQ(driver->Player_Set.size(), 1u) << "the teammate is not in the registry any more";
+    Pay(0);
+    ASSERT_EQ(driver->reward_rows.size(), 2u);
+    EXPECT_EQ(driver->reward_rows[1].nick_name, "mate3");
+    EXPECT_EQ(driver->reward_rows[1].damage, 400);
+    EXPECT_EQ(driver->reward_rows[1].avatar_type, AvatarType::Swat);
+    EXPECT_EQ(driver->reward_rows[1].avatar_state, AvatarData::AvatarState::Strong);
+}
+
+TEST_F(CoopRewards, TheLocalPrizeIsAFragmentTheWeaponOrTheirWorthInCash) {
+    enum Held { None, First, FirstTwo };
+    const struct {
+        const char* name;
+        WeaponExistState weapon;
+        Held held;
+        int roll;
+        GameRewardType prize;
+        bool converted, sold, unlocked, show_bk;
+        int fragment;  // the fragment drawn, -1 for the weapon
+    } cases[] = {
+        {"a new fragment", WeaponExistState::Locked, None, 0, GameRewardType::WEAPONFRAGMENT, false, false, false, true, 0},
+        {"a held fragment is sold", WeaponExistState::Locked, First, 0, GameRewardType::WEAPONFRAGMENT, true, true, false, true, 0},
+        {"any fragment of an unlocked weapon is sold", WeaponExistState::Unlocked, None, 99, GameRewardType::WEAPONFRAGMENT, true, true, false, true, 2},
+        {"the last fragment unlocks the weapon", WeaponExistState::Locked, FirstTwo, 85, GameRewardType::WEAPONFRAGMENT, false, false, true, true, 2},
+        {"the roll 100 is the weapon", WeaponExistState::Locked, None, 100, GameRewardType::WEAPON, false, false, true, true, -1},
+        {"an owned weapon is sold, no background", WeaponExistState::Owned, None, 100, GameRewardType::WEAPON, true, false, false, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play();
+        Boss(1000, 200, 7);
+        WeaponData* weapon = RewardWeapon();
+        ASSERT_NE(weapon, nullptr);
+        weapon->exist_state = c.weapon;
+        const auto& f = boss->rewards_weapon_fragments;
+        for (int i = 0; i < (c.held == FirstTwo ? 2 : c.held == First ? 1 : 0); ++i)
+            profile->WeaponFragmentProbs_Set.Set(f[size_t(i)], GameProb{*config->ProbsConfig_Set.Find(f[size_t(i)]), 1});
+        Pay(c.roll);
+        const auto& row = driver->reward_rows.front();
+        ASSERT_TRUE(row.weapon_fragment.has_value());
+        EXPECT_EQ(row.weapon_fragment->reward_type, c.prize);
+        EXPECT_EQ(row.fragment_sell, c.sold);
+        EXPECT_EQ(driver->award_get_changed, c.converted);
+        EXPECT_EQ(driver->unlock_new_weapon, c.unlocked);
+        if (c.fragment >= 0) {
+            const auto* cfg = dynamic_cast<const WeaponFragmentProbsCfg*>(config->ProbsConfig_Set.Find(f[size_t(c.fragment)])->get());
+            EXPECT_EQ(row.weapon_fragment->reward_frame, cfg->image_name);
+            if (c.converted) {
+                EXPECT_EQ(driver->src_img, f[size_t(c.fragment)]);
+                EXPECT_EQ(driver->des_count, cfg->sell_price.GetIntVal());
+            } else {
+                EXPECT_TRUE(profile->WeaponFragmentProbs_Set.Contains(f[size_t(c.fragment)])) << "the profile holds it now";
+            }
+        } else {
+            EXPECT_EQ(row.weapon_fragment->reward_frame, "Gameui_" + boss->reward_weapon);
+            if (c.converted) {
+                EXPECT_EQ(driver->src_img, "Gameui_" + boss->reward_weapon);
+                EXPECT_EQ(driver->des_count, weapon->config->sell_price->GetIntVal());
+            } else {
+                EXPECT_EQ(weapon->exist_state, WeaponExistState::Owned);
+            }
+        }
+        if (c.converted) {
+            EXPECT_EQ(driver->des_img, "Cash_s");
+            EXPECT_EQ(driver->show_bk, c.show_bk);
+        }
+        if (c.unlocked) {
+            EXPECT_EQ(driver->unlock_new_weapon_name, boss->reward_weapon);
+            ASSERT_FALSE(profile->UnlockList.empty());
+            EXPECT_EQ(profile->UnlockList.back().Name, boss->reward_weapon);
+            if (c.fragment >= 0) {
+                EXPECT_EQ(weapon->exist_state, WeaponExistState::Unlocked) << "ready to combine in the shop";
+            }
+        }
+        Restart();
+    }
+}
+
+TEST_F(CoopRewards, TheOkCreditsAConversionSavesItAndShowsThePopup) {
+    Play();
+    Boss(1000, 200, 7);
+    RewardWeapon()->exist_state = WeaponExistState::Owned;
+    Pay(100);
+    ASSERT_TRUE(driver->award_get_changed);
+    int saves = 0;
+    GameData::SetSaveObserver([&] { ++saves; });
+    std::function<void()> popup_ok;
+    std::string shown;
+    Driver::award_change_panel = [&](engine::GameObject*, const std::string& src, const std::string& des, int count,
+                                     bool bk, std::function<void()> ok) {
+        shown = src + ">" + des + " " + std::to_string(count) + (bk ? " bk" : "");
+        popup_ok = std::move(ok);
+    };
+    const int cash = profile->total_cash.GetIntVal();
+    driver->OnRewardOkButton();
+    GameData::SetSaveObserver(nullptr);
+    EXPECT_FALSE(driver->award_get_changed) << "credited once";
+    EXPECT_EQ(profile->total_cash.GetIntVal(), cash + driver->des_count);
+    EXPECT_GE(saves, 1) << "the cash is saved when it is credited";
+    EXPECT_EQ(shown, "Gameui_" + boss->reward_weapon + ">Cash_s " + std::to_string(driver->des_count));
+    ASSERT_TRUE(popup_ok);
+    popup_ok();
+    EXPECT_EQ(profile->loading_to_scene, "UIShop");
+}
+
+TEST_F(CoopRewards, TheOkShowsAnUnlockedWeaponThenTheShop) {
+    Play();
+    Boss(1000, 200, 7);
+    RewardWeapon()->exist_state = WeaponExistState::Locked;
+    Pay(100);
+    ASSERT_TRUE(driver->unlock_new_weapon);
+    driver->OnRewardOkButton();
+    EXPECT_TRUE(Shown(driver->unlock_panel));
+    EXPECT_EQ(profile->loading_to_scene, "");
+    Seconds(5.1f);
+    EXPECT_EQ(profile->loading_to_scene, "UIShop");
+}
+
+TEST_F(CoopRewards, AFailurePaysEveryoneTheConsolationGold) {
+    Play();
+    Boss(1000, 200, 7);
+    Damage(5000, {{3, 10}, {4, 0}});
+    const int cash = profile->total_cash.GetIntVal(), crystals = profile->total_crystal.GetIntVal();
+    driver->MissionRewardFailed();
+    EXPECT_EQ(profile->total_cash.GetIntVal(), cash + boss->reward_gold_failed);
+    EXPECT_EQ(profile->total_crystal.GetIntVal(), crystals);
+    ASSERT_EQ(driver->reward_rows.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(driver->reward_rows[i].money_type, Driver::RewardRow::MoneyType::CASH);
+        EXPECT_EQ(driver->reward_rows[i].money_count, boss->reward_gold_failed);
+        EXPECT_FALSE(driver->reward_rows[i].weapon_fragment.has_value());
+        EXPECT_EQ(driver->reward_rows[i].is_myself, i == 0);
+    }
+    EXPECT_EQ(driver->reward_rows[0].damage, 5000);
+    driver->MissionReward();
+    EXPECT_EQ(profile->total_cash.GetIntVal(), cash + boss->reward_gold_failed) << "one payment per match";
+}
+
+TEST_F(CoopRewards, FaultyRowsPayNothingTheyCannotName) {
+    {
+        SCOPED_TRACE("a capacity not above 0");
+        Play();
+        Boss(0, 200, 7);
+        Damage(1500, {{3, 2000}});
+        testing_support::ExpectLogError logged("every share is 0");
+        const int cash = profile->total_cash.GetIntVal();
+        Pay(0);
+        EXPECT_EQ(profile->total_cash.GetIntVal(), cash);
+        EXPECT_EQ(driver->reward_rows[0].money_count, 0);
+        Restart();
+    }
+    {
+        SCOPED_TRACE("two fragments and a roll they do not reach");
+        Play();
+        Boss(1000, 200, 7).rewards_weapon_fragments.pop_back();
+        Damage(10, {{3, 20}});
+        testing_support::ExpectLogError count("fragments, not 3");
+        testing_support::ExpectLogError missed("reaches no fragment");
+        Pay(99);
+        EXPECT_FALSE(driver->reward_rows[0].weapon_fragment.has_value());
+        EXPECT_TRUE(driver->reward_rows[1].weapon_fragment.has_value()) << "the others still show one";
+        EXPECT_FALSE(driver->award_get_changed);
+        Restart();
+    }
+    {
+        SCOPED_TRACE("no fragments");
+        Play();
+        Boss(1000, 200, 7).rewards_weapon_fragments.clear();
+        Damage(10, {{3, 20}});
+        testing_support::ExpectLogError count("fragments, not 3");
+        testing_support::ExpectLogError none("lists no fragments");
+        testing_support::ExpectLogError missed("reaches no fragment");
+        Pay(5);
+        EXPECT_FALSE(driver->reward_rows[0].weapon_fragment.has_value());
+        EXPECT_FALSE(driver->reward_rows[1].weapon_fragment.has_value());
+        Restart();
+    }
+    {
+        SCOPED_TRACE("a reward weapon the profile does not know");
+        Play();
+        Boss(1000, 200, 7).reward_weapon = "NoSuchGun";
+        testing_support::ExpectLogError logged("has no record");
+        Pay(100);
+        EXPECT_FALSE(driver->reward_rows[0].weapon_fragment.has_value());
+        EXPECT_FALSE(driver->unlock_new_weapon);
+        Restart();
+    }
+    {
+        SCOPED_TRACE("a fragment without its configuration row");
+        Play();
+        Boss(1000, 200, 7).rewards_weapon_fragments = {"Nope_1", "Nope_2", "Nope_3"};
+        Damage(10, {{3, 20}});
+        testing_support::ExpectLogError logged("has no configuration row");
+        Pay(0);
+        EXPECT_FALSE(driver->reward_rows[0].weapon_fragment.has_value());
+        EXPECT_FALSE(driver->reward_rows[1].weapon_fragment.has_value());
+        EXPECT_EQ(logged.Count(), 2);
+    }
+}
+
 } // namespace
