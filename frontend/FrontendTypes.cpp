@@ -2,9 +2,11 @@
 
 #include "audio/ZAudioManager.h"
 #include "data/GameData.h"
+#include "frontend/AwardPanels.h"
 #include "frontend/GameCoverUIController.h"
 #include "frontend/GameInitUIController.h"
 #include "frontend/LoadingUIController.h"
+#include "frontend/UILotteryController.h"
 #include "frontend/UIMapPanels.h"
 #include "frontend/UIShopSceneController.h"
 #include "frontend/WeaponCards.h"
@@ -21,6 +23,8 @@ void RegisterFrontendTypes() {
     UIShopPlayerController::StaticType();
     RegisterMissionMapTypes();
     RegisterWeaponCardTypes();
+    RegisterAwardPanelTypes();
+    RegisterLotteryTypes();
     GameSceneController::finished_loading_hook = &LoadingUIController::FinishedLoading;
     GameData::SetLongAbsenceHook([] {
         if (ZAudioManager* audio = ZAudioManager::instance()) {
