@@ -14,6 +14,7 @@
 #include "data/GameData.h"
 #include "data/WeaponData.h"
 #include "engine/core/Log.h"
+#include "frontend/AwardPanels.h"
 #include "engine/core/Time.h"
 #include "player/PlayerController.h"
 #include "scene/hud/GameMainPanelController.h"
@@ -284,10 +285,9 @@ void GameSceneCoopController::OnRewardOkButton() {
         engine::GameObject* parent = game_main_panel && game_main_panel->transform->Parent()
                                          ? game_main_panel->transform->Parent()->game_object
                                          : nullptr;
-        if (award_change_panel) {
-            award_change_panel(parent, src_img, des_img, des_count, show_bk, [this] { OnAwardChangeButton(); });
+        if (AwardChangePanel::ShowAwardChangePanel(parent, [this] { OnAwardChangeButton(); }, src_img, des_img, des_count,
+                                                   show_bk))
             return;
-        }
     }
     GoShopScene();
 }

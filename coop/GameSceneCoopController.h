@@ -78,10 +78,6 @@ public:
     // The result panel's rows and title; without a panel class they stay in reward_rows.
     static inline std::function<void(UIPanelController*, const std::vector<RewardRow>&)> reward_panel_rows;
     static inline std::function<void(UIPanelController*, const std::string& title)> reward_panel_title;
-    // The conversion popup; without one the player goes straight on to the shop.
-    static inline std::function<void(engine::GameObject* parent, const std::string& src, const std::string& des,
-                                     int count, bool show_bk, std::function<void()> on_ok)>
-        award_change_panel;
 
     Outcome outcome = Outcome::Open;
     bool rewards_paid = false;

@@ -34,6 +34,8 @@
 #include "tests/scene/MissionTestWorld.h"
 #include "tests/support/TestSupport.h"
 #include "ui/ZUILabel.h"
+#include "ui/ZUIMeshSprite.h"
+#include "frontend/AwardPanels.h"
 
 namespace {
 
@@ -80,7 +82,6 @@ protected:
     void TearDown() override {
         Driver::reward_panel_title = nullptr;
         Driver::reward_panel_rows = nullptr;
-        Driver::award_change_panel = nullptr;
         ZNetConnection::Disconnect();
         ZNetConnection::IsServer = false;
         if (profile) profile->cur_game_type = GamePlayType::Normal;
@@ -758,22 +759,22 @@ TEST_F(CoopRewards, TheOkCreditsAConversionSavesItAndShowsThePopup) {
     ASSERT_TRUE(driver->award_get_changed);
     int saves = 0;
     GameData::SetSaveObserver([&] { ++saves; });
-    std::function<void()> popup_ok;
-    std::string shown;
-    Driver::award_change_panel = [&](engine::GameObject*, const std::string& src, const std::string& des, int count,
-                                     bool bk, std::function<void()> ok) {
-        shown = src + ">" + des + " " + std::to_string(count) + (bk ? " bk" : "");
-        popup_ok = std::move(ok);
-    };
     const int cash = profile->total_cash.GetIntVal();
     driver->OnRewardOkButton();
     GameData::SetSaveObserver(nullptr);
     EXPECT_FALSE(driver->award_get_changed) << "credited once";
     EXPECT_EQ(profile->total_cash.GetIntVal(), cash + driver->des_count);
     EXPECT_GE(saves, 1) << "the cash is saved when it is credited";
-    EXPECT_EQ(shown, "Gameui_" + boss->reward_weapon + ">Cash_s " + std::to_string(driver->des_count));
-    ASSERT_TRUE(popup_ok);
-    popup_ok();
+    AwardChangePanel* popup = AwardChangePanel::Instance();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->game_object->ActiveSelf());
+    EXPECT_EQ(popup->award_src.Get()->texture(), "Gameui_" + boss->reward_weapon);
+    EXPECT_EQ(popup->award_des.Get()->texture(), "Cash_s");
+    EXPECT_EQ(popup->count_label.Get()->Text(), std::to_string(driver->des_count));
+    EXPECT_EQ(profile->loading_to_scene, "");
+    ZUIEvent click;
+    click.eventType = 3;
+    popup->OnOKButton(click);
     EXPECT_EQ(profile->loading_to_scene, "UIShop");
 }
 
