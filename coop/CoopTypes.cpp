@@ -1,5 +1,7 @@
 #include "coop/CoopTypes.h"
 
+#include "coop/BossCoopMissionController.h"
+#include "coop/GameRewardCoopPanelController.h"
 #include "coop/GameSceneCoopController.h"
 #include "coop/UICoopHallController.h"
 #include "coop/UICoopRoomController.h"
@@ -16,4 +18,9 @@ void RegisterCoopTypes() {
     UISearchRoomPanelController::StaticType();
     UICoopRoomController::StaticType();
     CoopRoomUserItem::StaticType();
+    // The coop mission kinds and the result panel.
+    BossCoopMissionController::StaticType();
+    CoopMissionController::StaticType();
+    GameRewardCoopItem::StaticType();
+    GameRewardCoopPanelController::StaticType();
 }
