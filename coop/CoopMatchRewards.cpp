@@ -198,15 +198,12 @@ void GameSceneCoopController::MissionReward() {
 
     reward_rows.clear();
     for (const auto& [id, damage] : Player_damage_Set) {
-        RewardRow row;
-        row.avatar_type = id.type;
-        row.avatar_state = id.state;
-        row.nick_name = id.name;
-        row.damage = SaturatedInt(damage);
-        row.is_myself = id.id == my_id;
-        if (row.is_myself) {
-            GameReward prize = LocalPrize(*boss, roll, drawn, row.fragment_sell);
-            if (prize.reward_type != GameRewardType::NONE) row.weapon_fragment = prize;
+        const bool myself = id.id == my_id;
+        bool sold = false;
+        std::optional<GameReward> prize;
+        if (myself) {
+            GameReward won = LocalPrize(*boss, roll, drawn, sold);
+            if (won.reward_type != GameRewardType::NONE) prize = won;
         } else if (fragments.empty()) {
             engine::Log::Error("coop reward: ", boss->boss_name, " lists no fragments; no prize for ", id.name);
         } else {
@@ -214,20 +211,21 @@ void GameSceneCoopController::MissionReward() {
             const std::string& shown = fragments[static_cast<size_t>(std::clamp<int>(pick, 0, int(fragments.size()) - 1))];
             if (const WeaponFragmentProbsCfg* f = FragmentRow(shown)) {
                 engine::Log::Info("Get fragment:", shown, " mySelf:", false);
-                row.weapon_fragment = GameReward(GameRewardType::WEAPONFRAGMENT, f->image_name, 1);
+                prize = GameReward(GameRewardType::WEAPONFRAGMENT, f->image_name, 1);
             } else {
                 engine::Log::Error("coop reward: the fragment ", shown, " has no configuration row; no prize shown");
             }
         }
+        auto money = GameRewardCoop::RewardMoneyType::CASH;
+        int count = 0;
         if (top && &id == top) {
-            row.money_type = RewardRow::MoneyType::CRYSTAL;
-            row.money_count = boss->reward_crystal;
+            money = GameRewardCoop::RewardMoneyType::CRYSTAL;
+            count = boss->reward_crystal;
         } else {
             reward_cash_temp = ShareOf(boss->reward_gold, damage, boss->hp_capacity);
-            row.money_type = RewardRow::MoneyType::CASH;
-            row.money_count = reward_cash_temp;
+            count = reward_cash_temp;
         }
-        reward_rows.push_back(std::move(row));
+        reward_rows.emplace_back(id.type, id.state, id.name, SaturatedInt(damage), money, count, prize, myself, sold);
     }
     ShowResultRows();
     profile->UploadStatistics("Coop_Mission_Win",
@@ -250,24 +248,16 @@ void GameSceneCoopController::MissionRewardFailed() {
     AddCash(*profile, boss->reward_gold_failed);
     const int my_id = znetObj ? znetObj->Myself().Id() : player_controller ? player_controller->player_id.id : 0;
     reward_rows.clear();
-    for (const auto& [id, damage] : Player_damage_Set) {
-        RewardRow row;
-        row.avatar_type = id.type;
-        row.avatar_state = id.state;
-        row.nick_name = id.name;
-        row.damage = SaturatedInt(damage);
-        row.money_type = RewardRow::MoneyType::CASH;
-        row.money_count = boss->reward_gold_failed;
-        row.is_myself = id.id == my_id;
-        reward_rows.push_back(std::move(row));
-    }
+    for (const auto& [id, damage] : Player_damage_Set)
+        reward_rows.emplace_back(id.type, id.state, id.name, SaturatedInt(damage), GameRewardCoop::RewardMoneyType::CASH,
+                                 boss->reward_gold_failed, std::nullopt, id.id == my_id, false);
     ShowResultRows();
     profile->UploadStatistics("Coop_Mission_Failed",
                               BossTime(boss->boss_name, coop_start_time));
 }
 
 void GameSceneCoopController::ShowResultRows() {
-    if (reward_panel_rows) reward_panel_rows(reward_coop_panel, reward_rows);
+    if (reward_coop_panel) reward_coop_panel->ResetGameReward(reward_rows);
 }
 
 void GameSceneCoopController::OnRewardOkButton() {

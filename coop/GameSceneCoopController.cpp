@@ -8,6 +8,7 @@
 #include "audio/ZAudioController.h"
 #include "audio/ZAudioManager.h"
 #include "bosses/BossRules.h"
+#include "coop/BossCoopMissionController.h"
 #include "coop/CoopBossCfg.h"
 #include "coop/CoopMessages.h"
 #include "data/AvatarData.h"
@@ -39,6 +40,7 @@
 #include "scene/missions/MissionController.h"
 #include "ui/UIPanelController.h"
 #include "ui/ZUILabel.h"
+#include "ui/ZUIMeshSprite.h"
 
 ENGINE_DEFINE_COMPONENT(GameSceneCoopController) {
     b.Field("ui_teammate_bar_ref", &GameSceneCoopController::ui_teammate_bar_ref);
@@ -116,6 +118,7 @@ public:
         } else {
             engine::Log::Error("coop boss: the room's boss has no CoopBossCfg row");
         }
+        if (auto* kind = dynamic_cast<BossCoopMissionController*>(d_.mission_controller)) kind->boss = boss;
         d_.OnBossBirthCameraShow(boss);
         return true;
     }
@@ -293,13 +296,9 @@ void GameSceneCoopController::InitMissionController() {
         panel_set.push_back(reward_coop_panel);
         reward_coop_panel->Hide();
     }
-    mission_controller = coop_mission_factory ? coop_mission_factory(game_object)
-                                              : game_object->AddComponent<MissionController>();
-    if (!mission_controller) {
-        engine::Log::Error("coop mission: no coop mission kind; back to the shop");
-        QuitGameForDisconnect(0.2f);
-        return;
-    }
+    auto* kind = game_object->AddComponent<BossCoopMissionController>();
+    kind->boss_arrival_show = [this](EnemyController* boss) { OnBossBirthCameraShow(boss); };
+    mission_controller = kind;
     cur_game_info_panel = game_main_panel ? game_main_panel->boss_panel : nullptr;
     if (QuestInfo* quest = CurQuest()) quest->camera_roam_enable = false;
     if (engine::GameObject* bar = game_main_panel ? game_main_panel->npc_hp_bar.Get() : nullptr) bar->SetActive(false);
@@ -541,7 +540,7 @@ void GameSceneCoopController::MissionFinished() {
     if (audio && !music_name.empty()) audio->StopAudio(music_name);
     // The title follows what the match decided, not whether this player happens to be down.
     const bool won = outcome == Outcome::Won;
-    if (reward_panel_title) reward_panel_title(reward_coop_panel, won ? "BIAOTILAN" : "BIAOTILAN-2");
+    if (reward_coop_panel && reward_coop_panel->title_bk) reward_coop_panel->title_bk->SetTexture(won ? "BIAOTILAN" : "BIAOTILAN-2");
     music_name = won ? "MusicWin" : "MusicLose";
     if (reward_coop_panel) reward_coop_panel->Show();
     if (audio) audio->PlayAudio(music_name);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "coop/GameRewardCoopPanelController.h"
 #include "coop/SceneCoopHooks.h"
 #include "coop/ZNetConnection.h"
 #include "scene/GameReward.h"
@@ -28,24 +29,10 @@ public:
     // What the match decided; once decided it stays.
     enum class Outcome : int { Open = 0, Won = 1, Failed = 2 };
 
-    // One result row: who played, what it dealt and what it takes home.
-    struct RewardRow {
-        enum class MoneyType : int { NONE = 0, CASH = 1, CRYSTAL = 2 };
-        AvatarType avatar_type = AvatarType::None;
-        AvatarData::AvatarState avatar_state = AvatarData::AvatarState::Normal;
-        std::string nick_name;
-        int damage = 0;
-        MoneyType money_type = MoneyType::NONE;
-        int money_count = 0;
-        std::optional<GameReward> weapon_fragment;
-        bool is_myself = false;
-        bool fragment_sell = false;
-    };
-
     // Scene data.
     std::string ui_teammate_bar_ref;
     engine::Handle<engine::GameObject> team_bar_root;
-    UIPanelController* reward_coop_panel = nullptr;
+    GameRewardCoopPanelController* reward_coop_panel = nullptr;
     // Pick-up templates by item type: Hp 0, Gold 1, Bullet_PrimaryWeapon 2.
     std::vector<std::string> game_item_ref_list;
     ZUILabel* wait_server_tip = nullptr;
@@ -62,7 +49,7 @@ public:
     bool award_get_changed = false, show_bk = false;
     int reward_cash_temp = 0;
     // The rows handed to the result panel, kept readable.
-    std::vector<RewardRow> reward_rows;
+    std::vector<GameRewardCoop> reward_rows;
 
     // The draws of the rewards, replaceable by tests: the boss-arrival clip (0..99), the fragment
     // roll (0..100) and the display fragment of another player (an index below the count).
@@ -70,14 +57,9 @@ public:
     std::function<int()> fragment_roll = [] { return engine_random(101); };
     std::function<int(int)> other_fragment_pick = [](int count) { return engine_random(count); };
 
-    // The coop mission kind, made by whoever provides it; a bare kind otherwise.
-    static inline std::function<MissionController*(engine::GameObject*)> coop_mission_factory;
     // The teammate bar's face (icon frame, nickname), set by whoever provides the bar.
     static inline std::function<void(engine::GameObject* bar, const std::string& icon, const std::string& nick)>
         teammate_bar_info;
-    // The result panel's rows and title; without a panel class they stay in reward_rows.
-    static inline std::function<void(UIPanelController*, const std::vector<RewardRow>&)> reward_panel_rows;
-    static inline std::function<void(UIPanelController*, const std::string& title)> reward_panel_title;
 
     Outcome outcome = Outcome::Open;
     bool rewards_paid = false;

@@ -80,8 +80,6 @@ protected:
         ZNetConnection::Disconnect();
     }
     void TearDown() override {
-        Driver::reward_panel_title = nullptr;
-        Driver::reward_panel_rows = nullptr;
         ZNetConnection::Disconnect();
         ZNetConnection::IsServer = false;
         if (profile) profile->cur_game_type = GamePlayType::Normal;
@@ -320,6 +318,8 @@ TEST_F(CoopDriver, TheMasterWinsOnlyWithTheMissionOverAndNoEnemyLeft) {
     EXPECT_FALSE(Shown(driver->reward_coop_panel));
     Seconds(3);
     EXPECT_TRUE(Shown(driver->reward_coop_panel)) << "the end four seconds after the win";
+    EXPECT_EQ(driver->reward_coop_panel->rows.size(), driver->Player_damage_Set.size()) << "a row per player";
+    EXPECT_EQ(driver->reward_coop_panel->title_bk->texture(), "BIAOTILAN");
     EXPECT_EQ(net->Sent<LeaveRoomRequest>().size(), 1u);
     EXPECT_TRUE(ZNetConnection::IsInitialized()) << "the connection goes half a second later";
     Seconds(0.6f);
@@ -360,8 +360,6 @@ TEST_F(CoopDriver, OnceDecidedTheOutcomeStaysAndPaysOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Play(2);
-        std::vector<std::string> titles;
-        Driver::reward_panel_title = [&](UIPanelController*, const std::string& t) { titles.push_back(t); };
         profile->total_crystal = GameDataInt(20);
         const int cash = profile->total_cash.GetIntVal();
         // The local player is down with the offer up when the master decides.
@@ -386,7 +384,7 @@ TEST_F(CoopDriver, OnceDecidedTheOutcomeStaysAndPaysOnce) {
                   c.first == Key::MissionWin ? Driver::PlayingState::Win : Driver::PlayingState::Lose);
         EXPECT_EQ(log.Count("Coop boss reward:"), 1) << "paid once";
         EXPECT_EQ(log.Count("Mission Finished:"), 1);
-        EXPECT_EQ(titles, (std::vector<std::string>{c.title})) << "the title follows the decision";
+        EXPECT_EQ(driver->reward_coop_panel->title_bk->texture(), c.title) << "the title follows the decision";
         if (c.first == Key::MissionFailed) {
             const CoopBossCfg* boss = Driver::RoomBossCfg();
             EXPECT_EQ(profile->total_cash.GetIntVal(), cash + boss->reward_gold_failed);
@@ -660,7 +658,7 @@ TEST_F(CoopRewards, TheTopTakesTheCrystalsAndEveryoneElseAShareOfTheGold) {
         for (size_t i = 0; i < c.money.size(); ++i) {
             const auto& row = driver->reward_rows[i];
             EXPECT_EQ(row.is_myself, i == 0) << i;
-            EXPECT_EQ(row.money_type, c.money[i] < 0 ? Driver::RewardRow::MoneyType::CRYSTAL : Driver::RewardRow::MoneyType::CASH) << i;
+            EXPECT_EQ(row.money_type, c.money[i] < 0 ? GameRewardCoop::RewardMoneyType::CRYSTAL : GameRewardCoop::RewardMoneyType::CASH) << i;
             EXPECT_EQ(row.money_count, c.money[i] < 0 ? -c.money[i] : c.money[i]) << i;
             EXPECT_TRUE(row.weapon_fragment.has_value()) << i;
         }
@@ -801,7 +799,7 @@ TEST_F(CoopRewards, AFailurePaysEveryoneTheConsolationGold) {
     EXPECT_EQ(profile->total_crystal.GetIntVal(), crystals);
     ASSERT_EQ(driver->reward_rows.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(driver->reward_rows[i].money_type, Driver::RewardRow::MoneyType::CASH);
+        EXPECT_EQ(driver->reward_rows[i].money_type, GameRewardCoop::RewardMoneyType::CASH);
         EXPECT_EQ(driver->reward_rows[i].money_count, boss->reward_gold_failed);
         EXPECT_FALSE(driver->reward_rows[i].weapon_fragment.has_value());
         EXPECT_EQ(driver->reward_rows[i].is_myself, i == 0);

@@ -875,7 +875,13 @@ json SceneBase(const json& d, const std::string& name) {
         json tip = text_label("WaitServerTip", {0, 100, -1}, c.at("wait_server_text").get<std::string>());
         tip["active"] = false;
         main["children"].push_back(tip);
-        coop_result = Ui("RewardCoopPanel", vec3(0), json::array({Comp("UIPanelController"), Comp("ZUIControl")}));
+        const std::string result = "ZUI/ZUIControls/RewardCoopPanel/";
+        coop_result = Ui("RewardCoopPanel", vec3(0),
+                         json::array({Comp("GameRewardCoopPanelController",
+                                           {{"reward_item_ref", c.at("result_row")},
+                                            {"reward_root", {{"ref", result + "Rows"}}},
+                                            {"title_bk", {{"ref", result + "TitleBk"}}}}),
+                                      Comp("ZUIControl")}));
         coop_result["children"] = json::array(
             {Ui("Back", {0, 0, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "result_back"}})})),
              Ui("TitleBk", {0, 110, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "BIAOTILAN"}})})),
