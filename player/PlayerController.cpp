@@ -5,6 +5,7 @@
 
 #include "audio/AnimationUtil.h"
 #include "audio/ZAudioController.h"
+#include "coop/NetworkTransform.h"
 #include "coop/ZNetConnection.h"
 #include "data/AvatarData.h"
 #include "data/GameConfig.h"
@@ -101,8 +102,12 @@ void PlayerController::Awake() {
     alpha_shader = "Corvane/Character/COL_AB";
 
     // Stored last, so nothing above is published.
-    if (GameData::Instance() && GameData::Instance()->cur_game_type == GamePlayType::Coop)
+    if (GameData::Instance() && GameData::Instance()->cur_game_type == GamePlayType::Coop) {
         znetObj = ZNetConnection::Connection();
+        // The teammates' replicas follow this avatar through its snapshots.
+        net_trans_sender = GetComponent<NetworkTransformSender>();
+        if (!net_trans_sender) net_trans_sender = game_object->AddComponent<NetworkTransformSender>();
+    }
     is_myself = true;
 }
 
@@ -122,6 +127,7 @@ void PlayerController::Start() {
     const auto state = avatar_data ? avatar_data->avatar_state : AvatarData::AvatarState::Normal;
     if (CoopSendable()) {
         znet_user = znetObj->Myself();
+        if (net_trans_sender) net_trans_sender->send = true;
         player_id = PlayerID(type, state, nick, znet_user.Id());
     } else {
         znet_user = ZNetUser(0, "");

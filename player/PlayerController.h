@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "coop/NetworkTransform.h"
 #include "coop/PlayerID.h"
 #include "data/GameEnums.h"
 #include "engine/core/Component.h"
@@ -110,6 +111,8 @@ public:
     bool is_limit_move = false;
     std::map<std::string, std::unique_ptr<SkillController>> skill_set;
     ZNetObjectPtr znetObj;
+    // The local avatar's snapshot sender in a coop game; none otherwise.
+    engine::Handle<NetworkTransformSender> net_trans_sender;
     std::map<PlayerStateType, PlayerState*> player_state_set;
     engine::Handle<engine::GameObject> cur_guardian_obj;
     bool is_coop_dead = false;
@@ -180,8 +183,8 @@ public:
     void ResetSpineRotFire();
     void ResetAnimationLayer();
 
-    // The weapon in hand.
-    void ChangeCurWeapon(WeaponController* weapon);
+    // The weapon in hand. A teammate's replica takes it in hand without the HUD's part.
+    virtual void ChangeCurWeapon(WeaponController* weapon);
     bool ChangePrimaryWeapon(WeaponController* weapon);
     void ChangeNextPrimaryWeapon();
     void ResetFireWeapon();

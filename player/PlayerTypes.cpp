@@ -1,5 +1,6 @@
 #include "player/PlayerTypes.h"
 
+#include "coop/NetworkTransform.h"
 #include "data/WeaponData.h"
 #include "player/GameItemController.h"
 #include "player/ObjectController.h"
@@ -10,6 +11,7 @@
 #include "player/ShooterGameCamera.h"
 #include "player/SightBeadScript.h"
 #include "player/SkillUIController.h"
+#include "player/UITeammateBar.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
 
@@ -24,6 +26,8 @@ void RegisterPlayerTypes() {
     PlayerAnimationEvent::StaticType();
     ShaderColorFlash::StaticType();
     SkillUIController::StaticType();
+    UITeammateBar::StaticType();
+    RegisterNetworkTransformTypes();
     // Every counted shot redraws the local player's ammunition display.
     WeaponData::after_counted_shot = [] {
         GameSceneController* scene = GameSceneController::Instance();

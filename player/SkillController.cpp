@@ -11,7 +11,30 @@ std::map<std::string, SkillController::Maker>& Makers() {
     static std::map<std::string, SkillController::Maker> makers;
     return makers;
 }
+std::map<std::string, SkillController::Maker>& CoopMakers() {
+    static std::map<std::string, SkillController::Maker> makers;
+    return makers;
+}
+
+bool IsAvatarSkill(const std::string& name) {
+    for (const char* known : {"Whirlwind", "Scarecrow", "Grenade", "BaseballRobot", "Enchant"})
+        if (name == known) return true;
+    return false;
+}
 } // namespace
+
+void SkillController::RegisterCoop(const std::string& name, Maker maker) { CoopMakers()[name] = std::move(maker); }
+void SkillController::UnregisterCoop(const std::string& name) { CoopMakers().erase(name); }
+
+std::unique_ptr<SkillController> SkillController::CreateSkillCoopController(const std::string& name) {
+    auto it = CoopMakers().find(name);
+    if (it != CoopMakers().end() && it->second)
+        if (auto skill = it->second()) return skill;
+    // An avatar's own skill whose replica is not in this build: the teammate goes without it.
+    if (IsAvatarSkill(name)) engine::Log::Warning("SkillCoopController: no replica of ", name, " in this build");
+    else engine::Log::Error("SkillCoopController create error, type:", name);
+    return nullptr;
+}
 
 void SkillController::Register(const std::string& name, Maker maker) { Makers()[name] = std::move(maker); }
 void SkillController::Unregister(const std::string& name) { Makers().erase(name); }

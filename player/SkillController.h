@@ -49,4 +49,9 @@ public:
     static void Unregister(const std::string& name);
     // A name no kind has registered gives a plain skill and an error line.
     static std::unique_ptr<SkillController> CreateSkillController(const std::string& name);
+    // A teammate's harmless replica of a skill, registered by name like the kinds; none (logged)
+    // for a name without one.
+    static void RegisterCoop(const std::string& name, Maker maker);
+    static void UnregisterCoop(const std::string& name);
+    static std::unique_ptr<SkillController> CreateSkillCoopController(const std::string& name);
 };

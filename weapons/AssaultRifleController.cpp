@@ -176,12 +176,55 @@ void AssaultRifleController::OnWeaponReload(PlayerController*) {
 }
 
 void AssaultRifleCoopController::Awake() {
-    WeaponController::Awake();
+    WeaponCoopController::Awake();
     weapon_type = WeaponType::AssaultRifle;
 }
 
+void AssaultRifleCoopController::Start() {
+    fire_ori = FindPart("fire_ori", "fire_ori");
+    bullet_eff_ori = FindPart("bullet_eff_ori", "bullet_eff_ori");
+    is_inited = MakeGunPools(fire_ori.Get(), {&fire_spark, &hit_spark, &hit_metal, &hit_wood});
+}
+
+void AssaultRifleCoopController::OnDestroy() { DestroyHitPools({&fire_spark, &hit_spark, &hit_metal, &hit_wood}); }
+
 void AssaultRifleCoopController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
     if (weapon_data) AssaultRifleController::ApplyClipNames(*this, weapon_data->weapon_name);
+    MixUpperBodyClips(player, spine);
+    ResetReloadAniSpeed(player);
+    ResetFireAniSpeed(player);
     render_obj = game_object;
-    WeaponController::SetWeaponAni(player, spine);
+    WeaponCoopController::SetWeaponAni(player, spine);
+}
+
+void AssaultRifleCoopController::SetShopWeaponAni(engine::GameObject*, engine::Transform*) { render_obj = game_object; }
+
+void AssaultRifleCoopController::FireUpdate(PlayerController* player, float deltaTime) {
+    if (is_inited) WeaponCoopController::FireUpdate(player, deltaTime);
+}
+
+void AssaultRifleCoopController::Fire(PlayerController* player, float deltaTime) {
+    if (!is_inited || !OnReadyFire(player, deltaTime)) return;
+    WeaponCoopController::Fire(player, deltaTime);
+    if (!player) return;
+    AnimationUtil::Stop(player->game_object, ANI_SHOOT);
+    AnimationUtil::PlayAnimate(player->game_object, ANI_SHOOT, engine::WrapMode::ClampForever);
+    player->SetCouldEnterAfterFire(true);
+    if (ObjectPool* spark = PoolOf(fire_spark)) spark->CreateObject();
+
+    const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
+    ray = {muzzle.Position(), muzzle.Forward()};
+    if (const std::optional<engine::RaycastHit> hit = MuzzleHit(muzzle, *player)) {
+        BulletHit(*hit, player, muzzle, {&fire_spark, &hit_spark, &hit_metal, &hit_wood}, false);
+        Tracer(muzzle, hit->point);
+    }
+    if (GameSceneController* scene = GameSceneController::Instance()) {
+        const engine::Transform& ejector = bullet_eff_ori ? *bullet_eff_ori.Get() : *transform;
+        weapon_aim::TakeFrom(scene->assault_cartridge_pool.Get(), ejector.Position(), ejector.Rotation());
+    }
+}
+
+void AssaultRifleCoopController::OnWeaponReload(PlayerController*) {
+    if (!is_inited) return;
+    if (ObjectPool* spark = PoolOf(fire_spark)) spark->AutoDestructAll();
 }

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "player/WeaponController.h"
+#include "weapons/WeaponCoopController.h"
 
 class ObjectPool;
 class PlayerController;
@@ -45,11 +46,23 @@ protected:
     engine::Transform* Ejector() const;
 };
 
-// A remote teammate's rifle: the type and the clips its avatar plays; the teammate's own device
-// resolves the shots.
-class AssaultRifleCoopController : public WeaponController {
-    ENGINE_COMPONENT(AssaultRifleCoopController, WeaponController)
+// A remote teammate's rifle: the member's clips, and shots along its own muzzle with the rifle's
+// flash, tracer, surface effects and cases; what it hits only reacts.
+class AssaultRifleCoopController : public WeaponCoopController {
+    ENGINE_COMPONENT(AssaultRifleCoopController, WeaponCoopController)
 public:
+    engine::Ray ray{};
+    engine::Handle<engine::Transform> fire_ori;
+    engine::Handle<engine::Transform> bullet_eff_ori;
+    engine::Handle<engine::GameObject> fire_spark, hit_spark, hit_metal, hit_wood;
+
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
     void SetWeaponAni(engine::GameObject* player, engine::Transform* spine) override;
+    void SetShopWeaponAni(engine::GameObject* player, engine::Transform* spine) override;
+    void FireUpdate(PlayerController* player, float deltaTime) override;
+    void Fire(PlayerController* player, float deltaTime) override;
+    void OnWeaponReload(PlayerController* player) override;
 };
+

@@ -13,6 +13,7 @@
 #include "engine/core/Type.h"
 #include "engine/core/World.h"
 #include "player/WeaponController.h"
+#include "weapons/WeaponCoopController.h"
 
 namespace {
 
@@ -56,8 +57,10 @@ WeaponController* AddClass(WeaponType type, engine::GameObject* obj, bool coop) 
     const engine::TypeInfo* info = engine::TypeRegistry::Find(name);
     if (info && info->create && info->IsA(WeaponController::StaticType()))
         return static_cast<WeaponController*>(obj->AddComponent(name));
-    // The kind is later work: the base keeps the fire cycle going meanwhile.
+    // The kind is later work: the base keeps the fire cycle going meanwhile. A replica's stand-in
+    // is the replica base, so it never answers with local damage or ammunition.
     engine::Log::Info("WeaponFactory: ", name, " is not built yet; ", obj->name, " gets the weapon base");
+    if (coop) return obj->AddComponent<WeaponCoopController>();
     return obj->AddComponent<WeaponController>();
 }
 

@@ -23,13 +23,26 @@
 #include "weapons/RPGController.h"
 #include "weapons/ShieldController.h"
 #include "weapons/ShotGunController.h"
+#include "weapons/WeaponCoopController.h"
 #include "weapons/WeaponFactory.h"
+#include "weapons/WeaponReplicas.h"
+#include "weapons/PGMCoopProjectile.h"
 
 void RegisterWeaponTypes() {
     (void)WeaponController::StaticType();
     (void)ProjectileController::StaticType();
     (void)AssaultRifleController::StaticType();
+    (void)WeaponCoopController::StaticType();
     (void)AssaultRifleCoopController::StaticType();
+    (void)GatlingCoopController::StaticType();
+    (void)ShotGunCoopController::StaticType();
+    (void)LasergunCoopController::StaticType();
+    (void)IceGunCoopController::StaticType();
+    (void)M32CoopController::StaticType();
+    (void)RPGCoopController::StaticType();
+    (void)IonCannonCoopController::StaticType();
+    (void)PGMCoopController::StaticType();
+    (void)PGMCoopProjectile::StaticType();
     (void)ParticleItem::StaticType();
     (void)HitBloodItem::StaticType();
     (void)BoomBloodItem::StaticType();

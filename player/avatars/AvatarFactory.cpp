@@ -12,6 +12,7 @@
 #include "player/ShooterGameCamera.h"
 #include "player/avatars/Avatars.h"
 #include "player/avatars/GuardianForceController.h"
+#include "player/avatars/PlayerCoopController.h"
 #include "player/avatars/SkillGrenadeController.h"
 #include "player/avatars/Skills.h"
 #include "scene/GameSceneController.h"
@@ -26,6 +27,8 @@ void RegisterAvatarTypes() {
     (void)GuardianForceController::StaticType();
     (void)BaseballRobotController::StaticType();
     (void)ScarecrowController::StaticType();
+    (void)PlayerCoopController::StaticType();
+    InstallPlayerCoopStates();
     SkillController::Register("Whirlwind", [] { return std::make_unique<SkillWhirlwinController>(); });
     SkillController::Register("Enchant", [] { return std::make_unique<SkillEnchantController>(); });
     SkillController::Register("Scarecrow", [] { return std::make_unique<SkillScarecrowController>(); });
@@ -76,8 +79,11 @@ PlayerController* Create(AvatarData* record, engine::Transform* spawn, bool coop
             continue;
         }
         auto* player = avatar->GetComponent<PlayerController>();
-        if (!player) {
-            engine::Log::Error("AvatarFactory: the avatar model ", model, " has no player controller");
+        const char* missing = !player ? "player controller"
+                              : coop && !dynamic_cast<PlayerCoopController*>(player) ? "teammate controller"
+                                                                                      : nullptr;
+        if (missing) {
+            engine::Log::Error("AvatarFactory: the avatar model ", model, " has no ", missing);
             world->DestroyImmediate(avatar);
             if (try_state == 1) break;
             continue;
@@ -118,13 +124,13 @@ PlayerController* AvatarFactory::CreateAvatar(AvatarType type, const std::vector
     return player;
 }
 
-PlayerController* AvatarFactory::CreateAvatarCoop(AvatarData* record, const std::vector<engine::Transform*>& player_spawn_array) {
+PlayerCoopController* AvatarFactory::CreateAvatarCoop(AvatarData* record, const std::vector<engine::Transform*>& player_spawn_array) {
     RegisterAvatarTypes();
     if (player_spawn_array.empty() || !player_spawn_array.front()) {
         engine::Log::Error("AvatarFactory: no player spawn point");
         return nullptr;
     }
-    return Create(record, player_spawn_array.front(), true);
+    return static_cast<PlayerCoopController*>(Create(record, player_spawn_array.front(), true));
 }
 
 PlayerController* AvatarFactory::CreateFromModel(const std::string& path, const std::vector<engine::Transform*>& spawns) {

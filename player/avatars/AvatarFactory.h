@@ -11,6 +11,7 @@ namespace engine {
 class Transform;
 }
 class PlayerController;
+class PlayerCoopController;
 
 class AvatarFactory {
 public:
@@ -22,7 +23,9 @@ public:
     // A bare model template (test rooms): the base player controller with the profile's current
     // record, at the first spawn point or the origin.
     static PlayerController* CreateFromModel(const std::string& path, const std::vector<engine::Transform*>& spawns);
-    static PlayerController* CreateAvatarCoop(AvatarData* record, const std::vector<engine::Transform*>& player_spawn_array);
+    // A teammate's replica at the first spawn point, with the record set; none (logged) as above,
+    // or when the model carries no teammate controller.
+    static PlayerCoopController* CreateAvatarCoop(AvatarData* record, const std::vector<engine::Transform*>& player_spawn_array);
 };
 
 // Makes the avatar, skill and guardian types known by name; safe to call again.

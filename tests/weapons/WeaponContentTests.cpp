@@ -89,7 +89,10 @@ std::map<WeaponType, Kind> Kinds() {
             {{"IonProjectile", ""}, {"ParticleSystem", ""}});
     ion.shown = {"Weapon_IonCannon_01", "Weapon_IonCannon_02", "Weapon_IonCannon_03"};
     ion.turned = true;
-    k[WeaponType::PGM] = Gun({"fire_ori"}, {{"PGMProjectile", ""}, {"ParticleSystem", ""}, {"ParticleSystem", ""}});
+    // The lock sight (3) is only kept by the teammate's replica; the coop missile (4) is its
+    // launch.
+    k[WeaponType::PGM] = Gun({"fire_ori"}, {{"PGMProjectile", ""}, {"ParticleSystem", ""}, {"ParticleSystem", ""},
+                                            {"Transform", ""}, {"PGMCoopProjectile", ""}});
     Kind& mines = k[WeaponType::Mines] = Gun({"Weapon_Mine"}, {{"MineProjectile", ""}});
     mines.shown = {"Weapon_Mine"};
     mines.clips = {{"Attack01", 1}};
@@ -207,6 +210,7 @@ TEST_F(WeaponContentTest, EveryWeaponOfTheTableHasItsTemplateModelAndEffects) {
                                                    : nullptr;
             ASSERT_NE(holder, nullptr) << e.child;
             EXPECT_TRUE(Carries(holder, e.holds)) << "no " << e.holds;
+            if (e.holds == "Transform") continue; // a template that only has to exist
             if (type->IsA(ProjectileController::StaticType())) {
                 // A projectile is met through its collider.
                 EXPECT_TRUE(Carries(holder, "Collider"));

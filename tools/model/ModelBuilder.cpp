@@ -422,7 +422,9 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
     if (avatar.contains("controller")) {
         const json& controller = avatar.at("controller");
         json fields = controller.value("fields", json::object());
-        fields["eff_base_ball"] = {{"ref", "eff_base_ball"}};
+        // The teammate's replica carries the fields every avatar shares, not the kind's own.
+        json coop_fields = json::object();
+        for (json* f : {&fields, &coop_fields}) (*f)["eff_base_ball"] = {{"ref", "eff_base_ball"}};
         // Children every playable avatar carries (the SuperMan aura, the muzzle lights), then the
         // avatar's own; the controller's fields of the same names point at them.
         json children = d.value("shared_template_children", json::array());
@@ -430,7 +432,7 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
         for (const json& c : children) {
             const std::string child = c.at("name").get<std::string>();
             if (child == "combo_buff_obj" || child == "Fire_Light_Wall" || child == "Fire_Light_Player")
-                fields[child] = {{"ref", child}};
+                for (json* f : {&fields, &coop_fields}) (*f)[child] = {{"ref", child}};
         }
         const json capsule = {{"type", "CharacterController"},
                               {"fields", {{"radius", 0.35}, {"height", 1.8}, {"center", {0, 0.92, 0}}}}};
@@ -443,6 +445,9 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
                 if (!coop) {
                     components.push_back({{"type", "SimpleCharacterMotor"}});
                     components.push_back({{"type", controller.at("type")}, {"fields", fields}});
+                } else {
+                    // Placed by the member's snapshots: no motor.
+                    components.push_back({{"type", "PlayerCoopController"}, {"fields", coop_fields}});
                 }
                 json root = {{"name", variant}, {"layer", kPlayerLayer}, {"components", components}};
                 if (!children.empty()) root["children"] = children;
