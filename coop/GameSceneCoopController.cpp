@@ -28,7 +28,10 @@
 #include "player/GameItemController.h"
 #include "player/PlayerController.h"
 #include "player/ShooterGameCamera.h"
+#include "player/UITeammateBar.h"
 #include "player/avatars/AvatarFactory.h"
+#include "player/avatars/PlayerCoopController.h"
+#include "weapons/WeaponReplicas.h"
 #include "scene/QuestInfo.h"
 #include "scene/SceneTypes.h"
 #include "scene/hud/GameCgPanelController.h"
@@ -121,6 +124,33 @@ public:
         if (auto* kind = dynamic_cast<BossCoopMissionController*>(d_.mission_controller)) kind->boss = boss;
         d_.OnBossBirthCameraShow(boss);
         return true;
+    }
+    void OnTrans(const ZNetUser& sender, const coop_message::Trans& t) override {
+        if (PlayerCoopController* mate = d_.Teammate(sender)) mate->UpdateNetworkTrans(NetworkTransform::FromTrans(t));
+    }
+    void OnPlayerInjured(const ZNetUser& sender, const coop_message::Hp& hp) override {
+        if (PlayerCoopController* mate = d_.Teammate(sender)) mate->OnRemoteInjured(hp.hp, hp.capacity);
+    }
+    void OnComboBuff(const ZNetUser& sender, int level) override {
+        if (PlayerCoopController* mate = d_.Teammate(sender)) mate->OnRemoteComboBuff(level);
+    }
+    void OnPlayerRecover(const ZNetUser& sender, const coop_message::Hp& hp) override {
+        if (PlayerCoopController* mate = d_.Teammate(sender)) mate->OnRemoteRecover(hp.hp, hp.capacity);
+    }
+    void OnPlayerRebirth(const ZNetUser& sender, const coop_message::Hp& hp) override {
+        if (PlayerCoopController* mate = d_.Teammate(sender)) mate->OnRemoteRebirth(hp.hp, hp.capacity);
+    }
+    void OnRpgFire(const ZNetUser& sender, const engine::Vector3& point) override {
+        PlayerCoopController* mate = d_.Teammate(sender);
+        if (auto* rpg = mate ? dynamic_cast<RPGCoopController*>(mate->CurWeapon()) : nullptr) rpg->OnRemoteFire(mate, point);
+    }
+    void OnIonFire(const ZNetUser& sender, const engine::Vector3& point) override {
+        PlayerCoopController* mate = d_.Teammate(sender);
+        if (auto* ion = mate ? dynamic_cast<IonCannonCoopController*>(mate->CurWeapon()) : nullptr) ion->OnRemoteFire(mate, point);
+    }
+    void OnPgmFire(const ZNetUser& sender, const std::vector<engine::Vector3>& points) override {
+        PlayerCoopController* mate = d_.Teammate(sender);
+        if (auto* pgm = mate ? dynamic_cast<PGMCoopController*>(mate->CurWeapon()) : nullptr) pgm->OnRemoteFire(mate, points);
     }
     void OnSkill(const ZNetUser& sender, const std::string& skill) override {
         if (PlayerController* mate = d_.Teammate(sender)) mate->ConjureSkill(skill);
@@ -643,13 +673,13 @@ engine::Task GameSceneCoopController::EnemySetTargetPlayerRemote(int enemy_id, i
 
 // Teammates --------------------------------------------------------------------------------------------
 
-PlayerController* GameSceneCoopController::Teammate(const ZNetUser& user) const {
+PlayerCoopController* GameSceneCoopController::Teammate(const ZNetUser& user) const {
     auto it = Player_Set.find(user);
     if (it == Player_Set.end()) {
         for (auto i = Player_Set.begin(); i != Player_Set.end(); ++i)
             if (i->first.Id() == user.Id()) it = i;
     }
-    return it != Player_Set.end() && it->second != player_controller ? it->second : nullptr;
+    return it != Player_Set.end() ? dynamic_cast<PlayerCoopController*>(it->second) : nullptr;
 }
 
 bool GameSceneCoopController::OnZNetPlayerBirth(const ZNetUser& user) {
@@ -685,7 +715,7 @@ bool GameSceneCoopController::OnZNetPlayerBirth(const ZNetUser& user, const coop
     record->ResetData();
     // The sender's look, not the one this profile's worth rule would give it.
     record->avatar_state = state;
-    PlayerController* mate = AvatarFactory::CreateAvatarCoop(record.get(), Spawns(player_spawn_array));
+    PlayerCoopController* mate = AvatarFactory::CreateAvatarCoop(record.get(), Spawns(player_spawn_array));
     if (!mate) {
         engine::Log::Error("teammate ", user.Id(), " (", avatar.nickname, "): the avatar factory made none; not registered");
         return false;
@@ -703,7 +733,7 @@ bool GameSceneCoopController::OnZNetPlayerBirth(const ZNetUser& user, const coop
 engine::Task GameSceneCoopController::CreateTeammateBar(ZNetUser user) {
     while (!game_main_panel) co_await engine::NextFrame();
     // A teammate that left meanwhile gets no bar.
-    PlayerController* mate = Teammate(user);
+    PlayerCoopController* mate = Teammate(user);
     if (!mate) co_return;
     engine::World* world = engine::World::Current();
     engine::GameObject* bar = world && !ui_teammate_bar_ref.empty() ? world->Instantiate(ui_teammate_bar_ref) : nullptr;
@@ -715,8 +745,10 @@ engine::Task GameSceneCoopController::CreateTeammateBar(ZNetUser user) {
     const AvatarData* a = mate->avatar_data;
     const std::string icon = (a ? a->avatar_name : std::string()) + "_0" +
                              std::to_string(static_cast<int>(mate->player_id.state)) + "_icon_s";
-    if (teammate_bar_info) teammate_bar_info(bar, icon, mate->player_id.name);
-    teammate_bars_[user.Id()] = bar;
+    auto* face = bar->GetComponent<UITeammateBar>();
+    if (face) face->SetHpbarInfo(icon, mate->player_id.name);
+    else engine::Log::Error("teammate bar: ", ui_teammate_bar_ref, " has no UITeammateBar");
+    mate->ui_teammate_bar = face;
     ui_teammate_bar_list.emplace_back(bar);
     ResetTeammateBarPos();
 }
@@ -740,19 +772,17 @@ void GameSceneCoopController::OnUserExitRoom(const ZNetEventData& data) {
     if (!user) return;
     engine::Log::Info("User: ", user->Name(), " has just left Room.");
     if (znetObj && user->Id() == znetObj->Myself().Id()) return;
-    PlayerController* mate = Teammate(*user);
+    PlayerCoopController* mate = Teammate(*user);
     if (!mate) return;
-    if (auto it = teammate_bars_.find(user->Id()); it != teammate_bars_.end()) {
-        if (engine::GameObject* bar = it->second.Get()) {
-            std::erase_if(ui_teammate_bar_list, [bar](const auto& h) { return h.Get() == bar; });
-            engine::World::Current()->Destroy(bar);
-        }
-        teammate_bars_.erase(it);
+    if (UITeammateBar* bar = mate->ui_teammate_bar.Get()) {
+        engine::GameObject* g = bar->game_object;
+        std::erase_if(ui_teammate_bar_list, [g](const auto& h) { return h.Get() == g; });
     }
     for (auto it = Player_Set.begin(); it != Player_Set.end();)
         it = it->second == mate ? Player_Set.erase(it) : std::next(it);
     for (auto& [id, enemy] : Enemy_Set)
         if (enemy) enemy->RemoveTargetFromHateSet(mate);
+    mate->OnUserExit();
     engine::World::Current()->Destroy(mate->game_object);
     ResetTeammateBarPos();
 }

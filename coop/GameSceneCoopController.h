@@ -18,6 +18,7 @@
 
 struct CoopBossCfg;
 class EnemyController;
+class PlayerCoopController;
 class ZUILabel;
 
 class GameSceneCoopController : public GameSceneController {
@@ -56,10 +57,6 @@ public:
     std::function<int()> clip_draw = [] { return engine_random(100); };
     std::function<int()> fragment_roll = [] { return engine_random(101); };
     std::function<int(int)> other_fragment_pick = [](int count) { return engine_random(count); };
-
-    // The teammate bar's face (icon frame, nickname), set by whoever provides the bar.
-    static inline std::function<void(engine::GameObject* bar, const std::string& icon, const std::string& nick)>
-        teammate_bar_info;
 
     Outcome outcome = Outcome::Open;
     bool rewards_paid = false;
@@ -110,7 +107,7 @@ public:
     bool OnZNetPlayerBirth(const ZNetUser& user, const coop_message::AvatarVar& avatar);
     engine::Task CreateTeammateBar(ZNetUser user);
     void ResetTeammateBarPos();
-    PlayerController* Teammate(const ZNetUser& user) const;
+    PlayerCoopController* Teammate(const ZNetUser& user) const;
 
     // The boss arrives: the camera rides its entrance clip.
     void OnBossBirthCameraShow(EnemyController* boss);
@@ -171,7 +168,6 @@ private:
     // The listeners as added, so the scene's share of the connection can be told apart.
     bool listeners_registered_ = false;
     bool finished_ = false;
-    // The teammates' records and bars by user id.
+    // The teammates' records by user id: a teammate's record lives as long as the match.
     std::map<int, std::unique_ptr<AvatarData>> teammate_records_;
-    std::map<int, engine::Handle<engine::GameObject>> teammate_bars_;
 };

@@ -912,7 +912,12 @@ json SceneBase(const json& d, const std::string& name) {
 // One teammate's bar on the HUD: its portrait, its nickname and its health, cut by a rectangle of
 // the bar's full width as the player's own bar is.
 json TeammateBar() {
-    json root = Ui("TeammateBar");
+    json root = Ui("TeammateBar", vec3(0),
+                   json::array({Comp("UITeammateBar", {{"npc_hp_bar", {{"ref", "HpBar"}}},
+                                                       {"hp_rect", {{"ref", "HpRect"}}},
+                                                       {"hp_bar_icon", {{"ref", "Icon"}}},
+                                                       {"label_name", {{"ref", "Name"}}},
+                                                       {"hp_width", 80}})}));
     json back = Ui("HpBack", {44, -8, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_back"}})}));
     back["scale"] = json::array({84.0 / 128, 10.0 / 12, 1});
     json bar = Ui("HpBar", {44, -8, 0},
