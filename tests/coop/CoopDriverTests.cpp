@@ -25,6 +25,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "player/PlayerController.h"
+#include "player/UITeammateBar.h"
+#include "player/avatars/PlayerCoopController.h"
 #include "scene/QuestInfo.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/hud/GameMsgBoxController.h"
@@ -869,6 +871,129 @@ TEST_F(CoopRewards, FaultyRowsPayNothingTheyCannotName) {
         EXPECT_FALSE(driver->reward_rows[1].weapon_fragment.has_value());
         EXPECT_EQ(logged.Count(), 2);
     }
+}
+
+// Teammates over the wire ------------------------------------------------------------------------------
+
+class CoopTeammates : public CoopDriver {
+protected:
+    // A member of the room with its AvatarData published.
+    ZNetUserPtr Mate(int id, const std::string& name, AvatarType type = AvatarType::Swat) {
+        ZNetUserPtr user = room->GetUserById(id);
+        if (!user) user = coop_test::Member(room, id, name);
+        user->SetVariable(ZNetUserVarType::AvatarData,
+                          coop_message::WriteAvatarData({name, type, 2, 1, 3, 2, "AK47", "null", "null"}));
+        return user;
+    }
+    void Leave(const ZNetUserPtr& user) {
+        ZNetEventData data;
+        data.Put("user", user);
+        Raise(ZNetEventRoom::USER_EXIT_ROOM, data);
+    }
+    std::vector<int> DamageOrder() const {
+        std::vector<int> ids;
+        for (const auto& [id, dmg] : driver->Player_damage_Set) ids.push_back(id.id);
+        return ids;
+    }
+};
+
+TEST_F(CoopTeammates, TeammatesComeInTheOrderTheyFirstSpeakWithTheirBars) {
+    Play();
+    const ZNetUserPtr c = Mate(3, "Cid"), b = Mate(2, "Bea", AvatarType::Doctor);
+    Message(coop_message::WriteHp(Key::playerInjured, {40, 100}), c);
+    Message(coop_message::WriteHp(Key::playerInjured, {70, 100}), b);
+    ASSERT_EQ(driver->Player_Set.size(), 3u);
+    EXPECT_EQ(DamageOrder(), (std::vector<int>{1, 3, 2})) << "the local player first, then in creation order";
+    PlayerCoopController* cid = driver->Teammate(*c);
+    PlayerCoopController* bea = driver->Teammate(*b);
+    ASSERT_TRUE(cid && bea);
+    EXPECT_EQ(cid->player_id, PlayerID(AvatarType::Swat, AvatarData::AvatarState::Strong, "Cid", 3));
+    EXPECT_EQ(cid->avatar_data->hp_level, 2);
+    EXPECT_EQ(cid->avatar_data->armor_level, 1);
+    EXPECT_EQ(cid->avatar_data->damage_level, 3);
+    EXPECT_EQ(cid->avatar_data->primary_equipment, "AK47");
+    EXPECT_NEAR(cid->HpFraction(), 0.4f, 1e-4f) << "the message that made it is handled too";
+    Tick(2);
+    ASSERT_EQ(driver->ui_teammate_bar_list.size(), 2u);
+    UITeammateBar* bar = cid->ui_teammate_bar.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->hp_bar_icon->texture(), "Swat_02_icon_s");
+    EXPECT_EQ(bar->label_name->Text(), "Cid");
+    EXPECT_EQ(bar->transform->Parent(), driver->team_bar_root.Get()->transform);
+    EXPECT_FLOAT_EQ(bar->transform->LocalPosition().y, 0);
+    EXPECT_FLOAT_EQ(bea->ui_teammate_bar.Get()->transform->LocalPosition().y, -40);
+
+    // Their hits count for them; a second AvatarData makes no second teammate.
+    driver->Enemy_Set.clear();
+    ZNetEventData update;
+    update.Put("user", c);
+    update.Put("key", int64_t(ZNetUserVarType::AvatarData));
+    Raise(ZNetEventRoom::USER_VARIABLES_UPDATE, update);
+    EXPECT_EQ(driver->Player_Set.size(), 3u);
+}
+
+TEST_F(CoopTeammates, ALeaverLosesItsBarAndPlaceButKeepsItsDamageAndIsNotCountedAlive) {
+    Play();
+    const ZNetUserPtr b = Mate(2, "Bea"), c = Mate(3, "Cid");
+    Message(coop_message::WriteHp(Key::playerInjured, {40, 100}), b);
+    Message(coop_message::WriteHp(Key::playerInjured, {40, 100}), c);
+    Tick(2);
+    ASSERT_EQ(driver->ui_teammate_bar_list.size(), 2u);
+    for (auto& [id, dmg] : driver->Player_damage_Set)
+        if (id.id == 2) dmg = 640;
+    driver->player_controller->is_coop_dead = true;
+    PlayerCoopController* cid = driver->Teammate(*c);
+    Message(coop_message::WriteText(Key::PlayerCoopDead, "0"), c);
+    EXPECT_TRUE(cid->is_coop_dead);
+    Seconds(1.1f);
+    EXPECT_EQ(driver->outcome, Driver::Outcome::Open) << "Bea still plays";
+
+    LogLines log;
+    Leave(b);
+    EXPECT_EQ(log.Count("User: Bea has just left Room."), 1);
+    EXPECT_EQ(driver->Player_Set.size(), 2u);
+    EXPECT_EQ(driver->Teammate(*b), nullptr);
+    ASSERT_EQ(driver->ui_teammate_bar_list.size(), 1u);
+    EXPECT_FLOAT_EQ(driver->ui_teammate_bar_list[0].Get()->transform->LocalPosition().y, 0) << "re-stacked";
+    EXPECT_EQ(DamageOrder(), (std::vector<int>{1, 2, 3})) << "its row stays";
+    EXPECT_FLOAT_EQ(driver->Player_damage_Set.at(PlayerID(AvatarType::Swat, AvatarData::AvatarState::Strong, "Bea", 2)), 640);
+    Seconds(1.1f);
+    EXPECT_EQ(driver->outcome, Driver::Outcome::Failed) << "a player who left is not waited for";
+    Leave(me);
+    Leave(b);
+    EXPECT_EQ(driver->Player_Set.size(), 2u) << "our own exit and an unknown user change nothing";
+}
+
+TEST_F(CoopTeammates, ATeammateThatLeavesBeforeItsBarIsMadeGetsNone) {
+    Play();
+    GameMainPanelController* hud = driver->game_main_panel;
+    driver->game_main_panel = nullptr;  // the bar waits for the HUD
+    const ZNetUserPtr b = Mate(2, "Bea");
+    Message(coop_message::WriteHp(Key::playerInjured, {40, 100}), b);
+    ASSERT_NE(driver->Teammate(*b), nullptr);
+    Tick(2);
+    Leave(b);
+    driver->game_main_panel = hud;
+    Tick(3);
+    EXPECT_TRUE(driver->ui_teammate_bar_list.empty());
+    EXPECT_EQ(driver->team_bar_root.Get()->transform->ChildCount(), 0);
+}
+
+TEST_F(CoopTeammates, OnlyTheMastersWordDecidesAndItsTeammateIsMadeFirst) {
+    Play(2);
+    const ZNetUserPtr master = Mate(2, "Boss"), other = Mate(3, "Cid");
+    Message(coop_message::WriteText(Key::MissionWin, "0"), other);
+    EXPECT_EQ(driver->outcome, Driver::Outcome::Open) << "not the room master";
+    LogLines log;
+    Message(coop_message::WriteText(Key::MissionFailed, "0"), master);
+    EXPECT_EQ(log.Count("Remote MissionFailed"), 1);
+    EXPECT_EQ(driver->outcome, Driver::Outcome::Failed);
+    Message(coop_message::WriteText(Key::MissionWin, "0"), master);
+    EXPECT_EQ(log.Count("MissionWin dropped"), 1);
+    Seconds(1.1f);
+    EXPECT_TRUE(Shown(driver->reward_coop_panel));
+    EXPECT_EQ(driver->reward_coop_panel->title_bk->texture(), "BIAOTILAN-2");
+    EXPECT_TRUE(Broadcasts().empty()) << "a peer that is not master announces no outcome";
 }
 
 } // namespace
