@@ -158,8 +158,6 @@ TEST_F(CoopMatch, FourPlayersFromTheHallToTheBossKillTheWinTheRewardsAndTheShop)
 
 TEST_F(CoopMatch, TheMasterQuitsMidWaveAndThisPeerCarriesOnToTheWin) {
     Shooter a, c, d;
-    a.damage_each = 0;
-    c.damage_each = 2500;
     ASSERT_TRUE(a.peer.Login(server->Port(), "Ada"));
     ASSERT_TRUE(a.peer.Create(engine::BuildSettings::Get("room_password"), 8001, "0"));
     a.peer.Publish("Ada");
@@ -168,23 +166,36 @@ TEST_F(CoopMatch, TheMasterQuitsMidWaveAndThisPeerCarriesOnToTheWin) {
     ASSERT_TRUE(OpenHall());
     ChooseBoss(0);
     Hall()->JoinRoomPrivate(room_id);
-    ASSERT_TRUE(TickUntil([&] { return Room() != nullptr; }, {&a.peer}));
+    // In the room once its screen has published the ready mark.
+    ASSERT_TRUE(TickUntil([&] {
+        const ZNetUserPtr mine = ZNetConnection::Connection()->MyselfUser();
+        const ZNetUserPtr seen = mine && a.peer.net->CurRoom() ? a.peer.net->CurRoom()->GetUserById(mine->Id()) : nullptr;
+        return Room() && seen && seen->ContainsVariable(ZNetUserVarType::RoomReady);
+    }, {&a.peer}));
     EXPECT_FALSE(ZNetConnection::IsServer);
     ASSERT_TRUE(JoinAll({&c, &d}, room_id));
     // The master starts the match as the room screen would.
     a.peer.net->Send(SetRoomVariableRequest(ZNetRoomVarType::GameStarted,
                                             coop_message::WriteGameStarted({"Depot_Coop", 0, CoopBossType::E_FATCOOK})));
     a.peer.net->Send(RoomStartRequest());
-    ASSERT_TRUE(Play([&] { return InMatch(); }, {&a, &c, &d}));
+    ASSERT_TRUE(Play([&] { return InMatch(); }, {&a, &c, &d})) << Scene();
     EXPECT_EQ(Scene(), "Depot_Coop");
     ASSERT_TRUE(MembersArrive({&a, &c, &d}));
 
     // Its first wave: two enemies announced, then it quits.
+    const EnemyType kind = Driver()->mission_controller->GetMissionEnemyTypeList().front();
     for (int id : {0, 1})
         a.peer.net->Send(BroadcastMessageRequest(
-            coop_message::WriteSpawnEnemy({EnemyType::E_ZOMBIE, id, engine::Vector3(10, 0, 10), engine::Vector3(0)})));
+            coop_message::WriteSpawnEnemy({kind, id, engine::Vector3(10, 0, 10), engine::Vector3(0)})));
     ASSERT_TRUE(Play([&] { return Driver()->Enemy_Set.size() == 2; }, {&c, &d}, 10));
     EXPECT_EQ(Driver()->GetCurEnemyIndex(), 2);
+    // Cid shoots from now on, the old master's two first.
+    Play([&] { return false; }, {&c, &d}, 0.2);
+    c.damage_each = 2500;
+    for (int id : {0, 1}) {
+        c.peer.net->Send(BroadcastMessageRequest(coop_message::WriteEnemyInjured({id, 2500, false, 0})));
+        c.peer.net->Send(BroadcastMessageRequest(coop_message::WriteEnemyDead({id, 2500})));
+    }
     a.peer.net->Send(LeaveRoomRequest());
     ASSERT_TRUE(Play([&] { return ZNetConnection::IsServer; }, {&c, &d}, 10)) << "the server names this peer";
     // This peer numbers on from the announced ids, brings the boss and wins once it is down.
