@@ -10,6 +10,7 @@
 
 #include "audio/ObjectPool.h"
 #include "audio/ZAudioManager.h"
+#include "coop/BossCoopMissionController.h"
 #include "coop/CoopBossCfg.h"
 #include "coop/CoopMessages.h"
 #include "coop/CoopTypes.h"
@@ -19,12 +20,14 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/WeaponData.h"
+#include "enemies/EnemyController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "player/PlayerController.h"
+#include "player/ShooterGameCamera.h"
 #include "player/UITeammateBar.h"
 #include "player/avatars/PlayerCoopController.h"
 #include "scene/QuestInfo.h"
@@ -994,6 +997,44 @@ TEST_F(CoopTeammates, OnlyTheMastersWordDecidesAndItsTeammateIsMadeFirst) {
     EXPECT_TRUE(Shown(driver->reward_coop_panel));
     EXPECT_EQ(driver->reward_coop_panel->title_bk->texture(), "BIAOTILAN-2");
     EXPECT_TRUE(Broadcasts().empty()) << "a peer that is not master announces no outcome";
+}
+
+TEST_F(CoopTeammates, TheMastersBossAndEnemiesArriveAndTeammatesHitsCountForThem) {
+    Play(2);
+    const ZNetUserPtr master = Mate(2, "Boss"), cid = Mate(3, "Cid");
+    const EnemyType kind = driver->mission_controller->GetMissionEnemyTypeList().front();
+    Message(coop_message::WriteSpawnEnemy({kind, 5, engine::Vector3(8, 0, 8), engine::Vector3(0)}), master);
+    Message(coop_message::WriteSpawnEnemy({kind, 6, engine::Vector3(-8, 0, 8), engine::Vector3(0)}), cid);
+    EXPECT_EQ(driver->Enemy_Set.count(5), 1u);
+    EXPECT_EQ(driver->Enemy_Set.count(6), 0u) << "only the master announces enemies";
+    EXPECT_EQ(driver->GetCurEnemyIndex(), 6) << "numbering continues past the announced id";
+
+    // A target change for an enemy announced a few frames later still lands.
+    Message(coop_message::WriteChangeTar({7, 1, 3}), master);
+    Tick(3);
+    Message(coop_message::WriteSpawnEnemy({kind, 7, engine::Vector3(0, 0, 10), engine::Vector3(0)}), master);
+    Tick(3);
+    auto* seven = dynamic_cast<EnemyController*>(driver->Enemy_Set.at(7));
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->target_player.Get(), driver->Teammate(*cid)) << "the change waited for its enemy";
+
+    Message(coop_message::WriteSpawnBoss({EnemyType::E_FATCOOK, 8, engine::Vector3(0, 0, 20), engine::Vector3(0, 180, 0)}),
+            master);
+    ASSERT_EQ(driver->Enemy_Set.count(8), 1u);
+    auto* boss = dynamic_cast<EnemyController*>(driver->Enemy_Set.at(8));
+    ASSERT_NE(boss, nullptr);
+    EXPECT_TRUE(boss->IsBoss());
+    auto* kind_of = dynamic_cast<BossCoopMissionController*>(driver->mission_controller);
+    ASSERT_NE(kind_of, nullptr);
+    EXPECT_EQ(kind_of->MissionBoss(), boss) << "the mission kind knows the announced boss";
+    EXPECT_NE(driver->GetBossData(), nullptr);
+    EXPECT_TRUE(driver->is_play_cg) << "its arrival show holds the waves";
+    EXPECT_EQ(driver->main_camera->transform->Parent(), boss->transform->FindDeep("cg_view"));
+
+    // Cid's hits count for Cid; a hit on an enemy nobody announced counts for nobody.
+    Message(coop_message::WriteEnemyInjured({5, 120, false, 0}), cid);
+    Message(coop_message::WriteEnemyInjured({42, 500, false, 0}), cid);
+    EXPECT_FLOAT_EQ(driver->Player_damage_Set.at(driver->Teammate(*cid)->player_id), 120);
 }
 
 } // namespace
