@@ -327,6 +327,7 @@ void GameSceneCoopController::InitMissionController() {
         reward_coop_panel->Hide();
     }
     auto* kind = game_object->AddComponent<BossCoopMissionController>();
+    kind->mission_type = MissionType::Boss;
     kind->boss_arrival_show = [this](EnemyController* boss) { OnBossBirthCameraShow(boss); };
     mission_controller = kind;
     cur_game_info_panel = game_main_panel ? game_main_panel->boss_panel : nullptr;

@@ -456,6 +456,15 @@ TEST_F(CoopDriver, QuittingLeavesTheRoomAndGoesToTheShop) {
     EXPECT_EQ(profile->loading_to_scene, "UIShop");
 }
 
+TEST_F(CoopDriver, LeavingTheSceneTakesItsListenersOff) {
+    Play();
+    EXPECT_GT(net->Dispatcher().ListenerCount(), 0u);
+    ASSERT_TRUE(world->LoadScene("Loading"));
+    Tick();
+    EXPECT_EQ(Driver::Instance(), nullptr);
+    EXPECT_EQ(net->Dispatcher().ListenerCount(), 0u) << "the next scene starts from empty tables";
+}
+
 TEST_F(CoopDriver, ALostConnectionStopsTimeShowsTheBoxAndItsOkGoesToTheShop) {
     for (ZNetEventSystem cause : {ZNetEventSystem::CONNECTION_KILLED, ZNetEventSystem::REVERSE_HEART_TIMEOUT}) {
         SCOPED_TRACE(int(cause));
