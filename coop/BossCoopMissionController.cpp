@@ -259,7 +259,7 @@ engine::Task BossCoopMissionController::BeforeTheBoss() {
             }
         }
         // A pass that made nothing still lets a second go by before the next pick.
-        if (!spawned) co_await engine::WaitSeconds(1);
+        if (!spawned && EnemiesMade() < kEnemiesBeforeBoss) co_await engine::WaitSeconds(1);
     }
 }
 
@@ -321,7 +321,7 @@ engine::Task BossCoopMissionController::SummonFromNearestGrave(EnemyType type, i
         from = scene->player_controller->transform->Position();
     engine::Handle<engine::GameObject> grave = FindClosedGrave(from);
     if (!grave) {
-        SpwanZombiesFromGrave(type, nullptr);  // logs it once
+        SpwanZombiesFromGrave(type, nullptr);  // logs the missing grave, once for the whole summon
         co_return;
     }
     for (int i = 0; i < count; ++i) {

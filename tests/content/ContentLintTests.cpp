@@ -2,6 +2,7 @@
 // and every template and sound event that a stored template names, exists under
 // assets/resources. The names are read from the sources at test time, so a name added in code
 // without its content fails here.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -479,6 +480,97 @@ TEST(ContentLint, EveryCoopSceneHasItsSpawnPointsAndTheCoopBaseItsDriver) {
     for (const auto& item : f.at("game_item_ref_list"))
         EXPECT_TRUE(fs::exists(ContentRoot() + item.get<std::string>() + ".json")) << item;
     EXPECT_TRUE(fs::exists(ContentRoot() + f.at("pgm_sight").get<std::string>() + ".json"));
+}
+
+// ---- The coop result panel and the coop boss mission's panel ----
+
+// The values of one attribute of every element of a kind in a configuration file.
+std::vector<std::string> XmlAttribute(const std::string& file, const std::string& element, const std::string& attribute) {
+    std::string text;
+    EXPECT_TRUE(engine::Files::ReadAllText(ContentRoot() + "Config/" + file, text)) << file;
+    std::vector<std::string> out;
+    const std::regex tag("<" + element + R"(\s[^>]*)");
+    const std::regex attr("\\s" + attribute + R"re(="([^"]*)")re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it) {
+        const std::string t = it->str();
+        std::smatch m;
+        if (std::regex_search(t, m, attr)) out.push_back(m[1]);
+    }
+    return out;
+}
+
+// Every string under `key` anywhere in a JSON document.
+void StringsUnder(const nlohmann::json& v, const std::string& key, std::vector<std::string>& out, const std::string& at = "") {
+    if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it) StringsUnder(it.value(), key, out, it.key());
+    } else if (v.is_array()) {
+        for (const auto& x : v) StringsUnder(x, key, out, at);
+    } else if (v.is_string() && at == key) {
+        out.push_back(v.get<std::string>());
+    }
+}
+
+nlohmann::json ReadTemplate(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(engine::Files::ReadAllText(ContentRoot() + path + ".json", text)) << path;
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+// The standard-density frame names of an atlas descriptor.
+std::set<std::string> AtlasFrames(const std::string& descriptor) {
+    std::string text;
+    EXPECT_TRUE(engine::Files::ReadAllText(ContentRoot() + descriptor + ".xml", text)) << descriptor;
+    text = text.substr(0, text.find("textureInfoHD"));
+    std::set<std::string> out;
+    const std::regex frame("<frameName>([^<]*)</frameName>");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), frame); it != std::sregex_iterator(); ++it)
+        out.insert((*it)[1]);
+    return out;
+}
+
+// The coop scene base draws every frame its result rows and its boss panel can show: the
+// portraits of every avatar in every state (rows "_icon", teammate bars and boss panel "_icon_s"),
+// the money icons and marks, every coop boss's icon and prizes.
+TEST(ContentLint, EveryFrameTheCoopResultAndBossPanelShowIsInTheCoopBasesAtlases) {
+    const nlohmann::json base = ReadTemplate("Prefabs/Scene/GameSceneCoopBase");
+    ASSERT_FALSE(base.is_discarded());
+    std::vector<std::string> atlases, rows;
+    StringsUnder(base, "textureXml", atlases);
+    StringsUnder(base, "reward_item_ref", rows);
+    ASSERT_EQ(rows, std::vector<std::string>{"ZUI/RewardCoopItem"}) << "the base carries one result panel";
+    std::set<std::string> frames;
+    for (const std::string& a : atlases)
+        for (const std::string& f : AtlasFrames(a)) frames.insert(f);
+    EXPECT_GT(frames.size(), 100u) << "the base's atlases were read";
+
+    std::vector<std::string> wanted = {"shuijing", "jinbi", "BIAOTILAN", "BIAOTILAN-2"};
+    const nlohmann::json row = ReadTemplate(rows.front());
+    ASSERT_FALSE(row.is_discarded());
+    StringsUnder(row, "m_texture", wanted);
+    StringsUnder(base, "m_texture", wanted);
+    const std::vector<std::string> avatars = XmlAttribute("AvatarCfg.xml", "Avatar", "avatar_name");
+    EXPECT_EQ(avatars.size(), 5u);
+    for (const std::string& a : avatars)
+        for (int state = 1; state <= 3; ++state)
+            for (const char* end : {"_icon", "_icon_s"}) wanted.push_back(a + "_0" + std::to_string(state) + end);
+    const std::vector<std::string> bosses = XmlAttribute("CoopBossCfg.xml", "Boss", "name");
+    EXPECT_EQ(bosses.size(), 5u);
+    for (const std::string& b : bosses) wanted.push_back(b + "_icon_s");
+    for (const std::string& w : XmlAttribute("CoopBossCfg.xml", "Boss", "rewardsWeapon")) wanted.push_back("Gameui_" + w);
+    // The fragments' pictures, by the fragment rows the bosses name.
+    const std::vector<std::string> names = XmlAttribute("GameProbsCfg.xml", "WeaponFragment", "name");
+    const std::vector<std::string> images = XmlAttribute("GameProbsCfg.xml", "WeaponFragment", "image");
+    ASSERT_EQ(names.size(), images.size());
+    for (const std::string& list : XmlAttribute("CoopBossCfg.xml", "Boss", "rewardsWeaponFragments")) {
+        std::stringstream parts(list);
+        for (std::string part; std::getline(parts, part, '|');) {
+            const auto it = std::find(names.begin(), names.end(), part);
+            ASSERT_NE(it, names.end()) << "no fragment row " << part;
+            wanted.push_back(images[size_t(it - names.begin())]);
+        }
+    }
+    EXPECT_GT(wanted.size(), 50u);
+    for (const std::string& w : wanted) EXPECT_TRUE(frames.count(w)) << "no atlas of the coop scene base has " << w;
 }
 
 } // namespace

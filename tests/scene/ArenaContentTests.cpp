@@ -8,6 +8,7 @@
 #include <set>
 
 #include "audio/EffectScripts.h"
+#include "coop/CoopTypes.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "enemies/WoodBoxController.h"
@@ -42,6 +43,7 @@ protected:
         testing_support::FreshSaveDir("arena_content");
         engine::BuildSettings::Override("platform", "android");
         RegisterMissionSceneTypes();
+        RegisterCoopTypes();  // the coop scene base is made too
         engine::Physics::ReloadLayerMatrix();
         world = std::make_unique<engine::World>();
         world->MakeCurrent();

@@ -33,6 +33,7 @@
 #include "scene/missions/BossMissionController.h"
 #include "tests/scene/MissionTestWorld.h"
 #include "ui/ZUILabel.h"
+#include "ui/ZUIMeshSprite.h"
 
 namespace {
 
@@ -146,11 +147,7 @@ protected:
         if (!scene) return false;
         if (before_first_frame) before_first_frame();
         for (int i = 0; i < 300 && !kind; ++i) Frame();
-        if (!kind) return false;
-        // The arena's boss panel has no count label: one is given to read.
-        auto* panel = BossPanel();
-        if (panel && !panel->mission_content) panel->mission_content = world->CreateObject("BossCount")->AddComponent<ZUILabel>();
-        return true;
+        return kind != nullptr;
     }
     // The kind the driver added, watched from the frame it came in.
     void Adopt(BossCoopMissionController* added) {
@@ -261,9 +258,12 @@ TEST_F(CoopMissionRun, TheMasterBringsFourEnemiesThenTheBossAndAnnouncesEach) {
     ASSERT_TRUE(RunUntil([&] { return Boss() != nullptr; }, 30)) << "the boss never came";
     EnemyController* boss = Boss();
 
-    // The panel shows the boss's icon and its count from the start.
+    // The coop base's boss panel shows the boss's icon and its count from the start.
     ASSERT_NE(BossPanel(), nullptr);
+    ASSERT_TRUE(BossPanel()->mission_content && BossPanel()->npc_icon);
     EXPECT_EQ(BossPanel()->mission_content->Text(), "0 / 1");
+    EXPECT_EQ(BossPanel()->npc_icon->texture(), boss_row->boss_name + "_icon_s");
+    EXPECT_NE(BossPanel()->npc_icon->texInfo(), nullptr) << "a frame the base's atlases have";
 
     const std::vector<Announcement> all = Announcements();
     ASSERT_EQ(all.size(), 5u) << "four enemies, then the boss, and nothing between";
@@ -321,13 +321,45 @@ TEST_F(CoopMissionRun, TheMasterBringsFourEnemiesThenTheBossAndAnnouncesEach) {
     EXPECT_FALSE(scene->IsMissionFinished());
 }
 
+// Every boss of the shipped table comes on the shipped arena after four of its day's enemies, with
+// every kind it needs loaded (a missing template or row would be logged and fail the test).
+TEST_F(CoopMissionRun, EveryCoopBossComesAfterFourOfItsDaysEnemies) {
+    for (int b = 0; b < 5; ++b) {
+        const CoopBossType room = CoopBossType(b);
+        const CoopBossCfg* row = coop_message::BossConfig(room);
+        ASSERT_NE(row, nullptr) << b;
+        SCOPED_TRACE(row->boss_name);
+        profile->cur_coop_boss = room;
+        profile->cur_quest_info->boss_type = row->boss_type;
+        kind = nullptr;
+        show_seconds = 0;
+        net->sent.clear();
+        net->sent_at.clear();
+        ASSERT_TRUE(Load());
+        const std::vector<EnemyType> types = kind->GetMissionEnemyTypeList();
+        ASSERT_GE(types.size(), 2u) << "the day's waves and the boss";
+        EXPECT_EQ(types.back(), row->boss_type);
+        ASSERT_TRUE(RunUntil([&] { return Boss() != nullptr; }, 30));
+        EXPECT_EQ(Boss()->GetEnemyType(), row->boss_type);
+        EXPECT_FLOAT_EQ(Boss()->enemy_data.cur_hp, row->hp_capacity);
+        const std::vector<Announcement> made = Of(Key::spawnEnemy);
+        ASSERT_EQ(made.size(), 4u);
+        for (const Announcement& a : made)
+            EXPECT_NE(std::find(types.begin(), types.end() - 1, a.spawn.type), types.end() - 1) << int(a.spawn.type);
+        EXPECT_EQ(BossPanel()->npc_icon->texture(), row->boss_name + "_icon_s");
+        EXPECT_NE(BossPanel()->npc_icon->texInfo(), nullptr);
+    }
+}
+
 TEST_F(CoopMissionRun, APeerThatIsNotMasterWaitsAndANewMasterCarriesOnFromTheCounter) {
     ZNetConnection::IsServer = false;
     ASSERT_TRUE(Load());
     Run(8);
     EXPECT_TRUE(Announcements().empty()) << "only the master spawns";
     EXPECT_TRUE(scene->Enemy_Set.empty());
+    ASSERT_TRUE(BossPanel()->mission_content && BossPanel()->npc_icon);
     EXPECT_EQ(BossPanel()->mission_content->Text(), "0 / 1") << "but every peer shows the boss's count";
+    EXPECT_EQ(BossPanel()->npc_icon->texture(), "FatCook_icon_s");
 
     // Two enemies came from the old master; then the master flag comes here.
     scene->SetEnemyIndex(2);
@@ -339,6 +371,29 @@ TEST_F(CoopMissionRun, APeerThatIsNotMasterWaitsAndANewMasterCarriesOnFromTheCou
     EXPECT_EQ(all[1].spawn.id, 3);
     EXPECT_EQ(all[2].key, Key::spawnBoss);
     EXPECT_EQ(all[2].spawn.id, 4);
+}
+
+// The kind takes a share of the held connection; once the driver drops it, the kind lets go of its
+// share too and announces nothing more on it.
+TEST_F(CoopMissionRun, AConnectionTheHolderDroppedIsLetGo) {
+    ZNetConnection::IsServer = false;
+    auto owned = std::make_shared<TimedRecorder>();
+    ZNetConnection::SetConnection(owned);
+    ASSERT_TRUE(Load());
+    Run(1);
+    ASSERT_EQ(kind->znetObj, owned) << "taken at the start";
+    const long shares = owned.use_count();
+    ZNetConnection::Disconnect();
+    Run(3.5f);  // into the wait for the master flag
+    EXPECT_EQ(kind->znetObj, nullptr);
+    EXPECT_EQ(owned.use_count(), shares - 2) << "the holder's share and the kind's";
+    // A master from then on makes its enemies without a word on the old connection.
+    ZNetConnection::IsServer = true;
+    ASSERT_TRUE(RunUntil([&] { return scene->GetCurEnemyIndex() >= 2; }, 10));
+    int announced = 0;
+    for (const auto& r : owned->sent)
+        if (auto* b = dynamic_cast<const BroadcastMessageRequest*>(r.get())) announced += coop_message::FirstKey(b->data) == Key::spawnEnemy;
+    EXPECT_EQ(announced, 0);
 }
 
 TEST_F(CoopMissionRun, ANewMasterFindsTheAnnouncedBossAndMakesNoSecond) {
@@ -472,6 +527,38 @@ TEST_F(CoopMissionRun, WithoutABossPointTheBossComesAtANest) {
     EXPECT_LT(glm::length(nest->transform->Position() - Boss()->transform->Position()), 0.01f);
     ASSERT_EQ(Of(Key::spawnBoss).size(), 1u);
     EXPECT_LT(glm::length(nest->transform->Position() - Of(Key::spawnBoss)[0].spawn.position), 0.01f);
+}
+
+// Without a boss the match could only be won by mistake: the kind logs why and never reports
+// itself finished.
+TEST_F(CoopMissionRun, WhereTheBossCannotComeTheKindNeverFinishes) {
+    const struct {
+        const char* what;
+        bool points;  // the scene keeps its boss points and nests
+        CoopBossType room;
+        std::vector<const char*> logged;
+    } cases[] = {
+        {"neither boss points nor nests", false, CoopBossType::E_FATCOOK,
+         {"no boss point, the boss comes at a nest", "Spwan zombie from nest, nest is null.", "the boss could not be made"}},
+        {"a room boss without a row", true, CoopBossType::E_NONE, {"no boss row for the room's boss", "the boss could not be made"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<testing_support::ExpectLogError>> expected;
+        for (const char* line : c.logged) expected.push_back(std::make_unique<testing_support::ExpectLogError>(line));
+        profile->cur_coop_boss = c.room;
+        kind = nullptr;
+        ASSERT_TRUE(Load([&] {
+            if (c.points) return;
+            RemoveChildren("Boss");
+            RemoveChildren("Nest");
+        }));
+        Run(20);
+        EXPECT_EQ(Boss(), nullptr);
+        EXPECT_TRUE(Of(Key::spawnBoss).empty());
+        EXPECT_FALSE(kind->is_mission_finished);
+        EXPECT_FALSE(scene->IsMissionFinished());
+    }
 }
 
 TEST_F(CoopMissionRun, TheBossDyingMidWaveEndsTheLineThenBothIntervalsPassThenTheKindFinishes) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "audio/EffectScripts.h"
+#include "coop/CoopTypes.h"
 #include "audio/ObjectPool.h"
 #include "audio/ZAudioManager.h"
 #include "data/GameConfig.h"
@@ -292,6 +293,7 @@ TEST_F(MissionScene, TheGameTypePicksTheSceneBase) {
         GamePlayType type;
         const char* base;
     } cases[] = {{GamePlayType::Normal, "GameSceneBase(Clone)"}, {GamePlayType::Coop, "GameSceneCoopBase(Clone)"}};
+    RegisterCoopTypes();  // the coop base carries the coop panels
     for (const auto& c : cases) {
         profile->cur_game_type = c.type;
         Load({});

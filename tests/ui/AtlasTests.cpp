@@ -199,8 +199,8 @@ TEST_F(Atlas, RootLooksFramesUpInItsManagersInOrder) {
 }
 
 TEST_F(Atlas, CommittedAtlasIsWhatTheToolMakesFromItsSource) {
-    // Every source beside the game's atlases: the shared one and the mission HUD's.
-    for (const std::string atlas_name : {"UIBase", "UIHud"}) {
+    // Every source beside the game's atlases: the shared one, the mission HUD's and the coop HUD's.
+    for (const std::string atlas_name : {"UIBase", "UIHud", "UICoopHud"}) {
         SCOPED_TRACE(atlas_name);
         std::string text;
         ASSERT_TRUE(

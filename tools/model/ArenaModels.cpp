@@ -858,9 +858,8 @@ json SceneBase(const json& d, const std::string& name) {
         o["scale"] = {4, 4, 1};
         return o;
     };
-    // The coop base: the coop driver, the teammates' bars under the portrait, the server notice
-    // and the coop result panel.
-    json coop_result;
+    // The coop base: the coop driver, the teammates' bars under the portrait and the server
+    // notice (the result panel follows below).
     if (name == "GameSceneCoopBase") {
         const json& c = d.at("coop");
         json& comp = driver["components"][0];
@@ -875,21 +874,45 @@ json SceneBase(const json& d, const std::string& name) {
         json tip = text_label("WaitServerTip", {0, 100, -1}, c.at("wait_server_text").get<std::string>());
         tip["active"] = false;
         main["children"].push_back(tip);
-        const std::string result = "ZUI/ZUIControls/RewardCoopPanel/";
-        coop_result = Ui("RewardCoopPanel", vec3(0),
-                         json::array({Comp("GameRewardCoopPanelController",
-                                           {{"reward_item_ref", c.at("result_row")},
-                                            {"reward_root", {{"ref", result + "Rows"}}},
-                                            {"title_bk", {{"ref", result + "TitleBk"}}}}),
-                                      Comp("ZUIControl")}));
-        coop_result["children"] = json::array(
-            {Ui("Back", {0, 0, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "result_back"}})})),
-             Ui("TitleBk", {0, 110, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "BIAOTILAN"}})})),
-             Ui("Rows", {0, 0, -1}), hud_button("RewardOk", {0, -120, -1}, "OnRewardOK", "OK")});
     }
     controls["children"] = json::array({blood("ScreenBlood"), blood("BossScreenBlood"), main, reward, failed, pause, cg,
                                         unlock, Panel("TutorialPanel")});
-    if (!coop_result.is_null()) controls["children"].push_back(coop_result);
+    // The coop scene's result panel: a row per player (the stored template "ZUI/RewardCoopItem")
+    // under a title whose back the driver colours for a win or a loss. Hidden until the end.
+    const bool coop = name == "GameSceneCoopBase";
+    if (coop) {
+        const std::string path = "ZUI/ZUIControls/RewardCoopPanel/";
+        json panel = Ui("RewardCoopPanel", vec3(0),
+                        json::array({Comp("GameRewardCoopPanelController", {{"reward_item_ref", d.at("coop").at("result_row")},
+                                                                            {"reward_root", {{"ref", path + "Rows"}}},
+                                                                            {"title_bk", {{"ref", path + "TitleBk"}}}}),
+                                     Comp("ZUIControl")}));
+        panel["active"] = false;
+        json back = Ui("Back", {0, -8, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "result_back"}})}));
+        back["scale"] = json::array({400.0 / 220, 290.0 / 140, 1});
+        panel["children"] = json::array(
+            {back, Ui("TitleBk", {0, 112, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "BIAOTILAN"}})})),
+             text_label("Title", {0, 112, -2}, "MISSION RESULT"), text_label("PlayerHead", {-120, 82, -1}, "PLAYER"),
+             text_label("DamageHead", {8, 82, -1}, "DAMAGE"), text_label("RewardHead", {118, 82, -1}, "REWARD"),
+             Ui("Rows", {0, 0, -1}), hud_button("RewardOk", {0, -128, -1}, "OnRewardOK", "OK")});
+        controls["children"].push_back(panel);
+        // The boss panel shows the room boss's icon and its count.
+        for (json& c : controls["children"])
+            if (c["name"] == "GameMainPanel")
+                for (json& p : c["children"])
+                    if (p["name"] == "BossPanel") {
+                        p["components"][0]["fields"] = {{"npc_icon", {{"ref", hud + "BossPanel/Icon"}}},
+                                                        {"mission_content", {{"ref", hud + "BossPanel/Count"}}}};
+                        p["children"] = json::array(
+                            {Ui("Icon", {-20, 108, -1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "FatCook_icon_s"}})})),
+                             [&] {
+                                 json count = text_label("Count", {16, 108, -1});
+                                 count["components"][0]["fields"]["alignment"] = 0;
+                                 count["components"][0]["fields"]["pivot"] = 3;
+                                 return count;
+                             }()});
+                    }
+    }
     json font = Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})}));
     json ui = Ui("ZUI", vec3(0), json::array({Comp("ZUI", {{"textureXml", "UI/Atlas/UIBase"}})}));
     // The HUD's own atlas: control icons, crosshair arms, stars, currencies, weapons, result art.
@@ -898,6 +921,12 @@ json SceneBase(const json& d, const std::string& name) {
            json::array({Comp("ZUITextureManager", {{"textureXml", "UI/Atlas/UIHud"}, {"autoLoadWhenAwake", true}})}));
     ui["children"] =
         json::array({Ui("ZUICamera", vec3(0), json::array({Comp("ZUICamera")})), font, hud_atlas, controls});
+    // The coop HUD's own frames (portraits, boss icons, result marks) and the fragment pictures.
+    if (coop)
+        for (const char* atlas : {"UI/Atlas/UICoopHud", "UI/Atlas/UIWeapon"})
+            ui["children"].push_back(
+                Ui(std::string(atlas).substr(9) + "Atlas", vec3(0),
+                   json::array({Comp("ZUITextureManager", {{"textureXml", atlas}, {"autoLoadWhenAwake", true}})})));
 
     // Touches go to the HUD's root; the controls' events come back to the named handlers.
     json handlers = Obj("ZUIHandlers");
