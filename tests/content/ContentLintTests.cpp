@@ -574,3 +574,32 @@ TEST(ContentLint, EveryFrameTheCoopResultAndBossPanelShowIsInTheCoopBasesAtlases
 }
 
 } // namespace
+
+namespace {
+
+// A teammate is made from its coop holder and shown in the HUD by its bar, whose icon is named
+// after the avatar and its model state: every holder has its bar icon in the HUD atlas, and the
+// model it names carries the teammate controller.
+TEST(ContentLint, EveryTeammateHolderHasItsBarIconAndItsController) {
+    std::string atlas;
+    ASSERT_TRUE(engine::Files::ReadAllText(ContentRoot() + "UI/Atlas/UIHud.xml", atlas));
+    int holders = 0;
+    for (const auto& f : fs::directory_iterator(ContentRoot() + "Prefabs/AvatarCoop")) {
+        const std::string stem = f.path().stem().string();
+        const size_t cut = stem.rfind('_');
+        ASSERT_NE(cut, std::string::npos) << stem;
+        ++holders;
+        const std::string icon = stem.substr(0, cut) + "_0" + stem.substr(cut + 1) + "_icon_s";
+        EXPECT_NE(atlas.find("<frameName>" + icon + "</frameName>"), std::string::npos) << stem << ": no frame " << icon;
+        std::string holder, model;
+        ASSERT_TRUE(engine::Files::ReadAllText(f.path().string(), holder));
+        const nlohmann::json h = nlohmann::json::parse(holder, nullptr, false);
+        ASSERT_FALSE(h.is_discarded()) << stem;
+        const std::string instance = h["root"]["components"][0]["fields"].value("Instance", "");
+        ASSERT_TRUE(engine::Files::ReadAllText(ContentRoot() + instance + ".json", model)) << instance;
+        EXPECT_NE(model.find("\"PlayerCoopController\""), std::string::npos) << instance;
+    }
+    EXPECT_EQ(holders, 15);
+}
+
+} // namespace

@@ -161,22 +161,31 @@ public:
     }
 };
 
-// A bar wired by hand as the template wires it: icon, name, and a rectangle 85 wide.
+// A bar wired by hand as the driver's template wires it: the icon, the nickname to its right
+// and below it the health rectangle, 85 wide, that cuts the fill sprite; on the UI layer.
 inline UITeammateBar* HandBar(engine::Transform* root) {
     engine::World* world = engine::World::Current();
     engine::GameObject* g = world->CreateObject("TeammateBar");
+    g->SetLayer(8);
     if (root) g->transform->SetParent(root, false);
     auto* bar = g->AddComponent<UITeammateBar>();
-    auto child = [&](const char* name) {
+    auto child = [&](const char* name, const Vector3& at, const Vector3& scale = Vector3(1)) {
         engine::GameObject* c = world->CreateObject(name);
+        c->SetLayer(8);
         c->transform->SetParent(g->transform, false);
+        c->transform->SetLocalPosition(at);
+        c->transform->SetLocalScale(scale);
         return c;
     };
-    bar->hp_rect = child("HpRect")->AddComponent<ZUIRect>();
+    bar->hp_bar_icon = child("Icon", {0, 0, 0})->AddComponent<ZUIMeshSprite>();
+    bar->label_name = child("Name", {44, 6, -1})->AddComponent<ZUILabel>();
+    child("HpBack", {44, -8, 1}, {90.0f / 128, 10.0f / 12, 1})->AddComponent<ZUIMeshSprite>()->SetTexture("bar_back");
+    bar->hp_rect = child("HpRect", {44, -8, 0})->AddComponent<ZUIRect>();
     bar->hp_rect->SetSize({85, 10});
-    bar->npc_hp_bar = child("HpBar")->AddComponent<ZUIMeshSprite>();
-    bar->hp_bar_icon = child("Icon")->AddComponent<ZUIMeshSprite>();
-    bar->label_name = child("Name")->AddComponent<ZUILabel>();
+    engine::GameObject* fill = child("HpBar", {44, -8, 0}, {85.0f / 128, 6.0f / 12, 1});
+    bar->npc_hp_bar = fill->AddComponent<ZUIMeshSprite>();
+    bar->npc_hp_bar->m_showClipObj = bar->hp_rect->game_object;
+    bar->npc_hp_bar->SetTexture("bar_fill");
     return bar;
 }
 

@@ -202,10 +202,15 @@ TEST(TeammateTest, EveryReplicaHangsOnTheRightHandFacingForwardAndShieldAndMedic
         if (weapon->render_obj && weapon->render_obj->GetComponent<engine::Renderer>()) {
             EXPECT_TRUE(weapon->IsShown()) << "in hand";
         }
-        // Held the way the local avatar holds it: at the hand plus the template's offset, unturned.
-        testing_support::ExpectNear(weapon->transform->LocalPosition(),
-                                    right->InverseTransformPoint(right->Position() + weapon->ori_pos), 1e-3f);
-        EXPECT_GT(std::fabs(glm::dot(weapon->transform->LocalRotation(), engine::Quaternion(1, 0, 0, 0))), 0.9999f);
+        // Held the way the local player holds the same weapon on the same bone.
+        if (WeaponController* local = WeaponFactory::CreateWeapon(name)) {
+            local->Reset(right);
+            testing_support::ExpectNear(weapon->transform->LocalPosition(), local->transform->LocalPosition(), 1e-3f);
+            EXPECT_GT(std::fabs(glm::dot(weapon->transform->LocalRotation(), local->transform->LocalRotation())), 0.9999f);
+            w.world->DestroyImmediate(local->game_object);
+        } else {
+            ADD_FAILURE() << "no local weapon to compare with";
+        }
         // Aiming: the muzzle points ahead of the avatar.
         m->SetFireStateType(PlayerStateType::Shoot);
         w.Tick(10);
@@ -355,7 +360,10 @@ TEST(TeammateTest, ComboTiersChangeTheLimitAndTheReplicasFireRateAtOnce) {
     const struct { int level; float limit; bool aura; } table[] = {{1, 20, false}, {3, 40, true}, {2, 30, true}, {0, 10, false}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.level);
+        const size_t children = m->transform->Children().size();
         m->OnRemoteComboBuff(row.level);
+        // A tier reached shows its pooled effect on the teammate; the end of the tier shows none.
+        EXPECT_EQ(m->transform->Children().size(), children + (row.level > 0 ? 1 : 0));
         EXPECT_EQ(m->cur_combo_limit, row.limit);
         EXPECT_FLOAT_EQ(m->ComboRateRatio(), rate_of(row.level));
         EXPECT_FLOAT_EQ(weapon->ComboRateRatio(), rate_of(row.level));
