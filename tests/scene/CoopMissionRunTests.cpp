@@ -540,7 +540,8 @@ TEST_F(CoopMissionRun, WhereTheBossCannotComeTheKindNeverFinishes) {
     } cases[] = {
         {"neither boss points nor nests", false, CoopBossType::E_FATCOOK,
          {"no boss point, the boss comes at a nest", "Spwan zombie from nest, nest is null.", "the boss could not be made"}},
-        {"a room boss without a row", true, CoopBossType::E_NONE, {"no boss row for the room's boss", "the boss could not be made"}},
+        {"a room boss without a row", true, CoopBossType::E_NONE, {"no boss row for the room's boss", "the boss could not be made",
+          "coop mission difficulty: no profile, configuration or boss row"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
