@@ -11,8 +11,10 @@
 #include "player/PlayerController.h"
 #include "player/ShooterGameCamera.h"
 #include "player/avatars/Avatars.h"
+#include "player/avatars/GuardianCoopControllers.h"
 #include "player/avatars/GuardianForceController.h"
 #include "player/avatars/PlayerCoopController.h"
+#include "player/avatars/SkillCoopControllers.h"
 #include "player/avatars/SkillGrenadeController.h"
 #include "player/avatars/Skills.h"
 #include "scene/GameSceneController.h"
@@ -29,6 +31,8 @@ void RegisterAvatarTypes() {
     (void)ScarecrowController::StaticType();
     (void)PlayerCoopController::StaticType();
     InstallPlayerCoopStates();
+    RegisterGuardianCoopTypes();
+    RegisterSkillCoopControllers();
     SkillController::Register("Whirlwind", [] { return std::make_unique<SkillWhirlwinController>(); });
     SkillController::Register("Enchant", [] { return std::make_unique<SkillEnchantController>(); });
     SkillController::Register("Scarecrow", [] { return std::make_unique<SkillScarecrowController>(); });
