@@ -122,6 +122,9 @@ void ScarecrowCoopController::OnScarecrowTriger() {
         if (Sqr(c - me) < range * range && !GameSceneController::CheckBlockBetween(me, c))
             box->OnHit(0, nullptr, this, c, me - c);
     }
+    // The blast's hits entered the breaking scarecrow in the enemies' hatred again: it leaves
+    // them once more, so nothing holds it when its object goes.
+    Unregister();
 }
 
 // Types --------------------------------------------------------------------------------------

@@ -163,9 +163,10 @@ void GuardianForceController::Init() {
 
 void GuardianForceController::Update() { Dologic(engine::Time::DeltaTime()); }
 
-// The registry and the hatred tables never keep a guardian that is gone, even one a late hit
-// (the scarecrow's own blast) entered again after it left them.
-void GuardianForceController::OnDestroy() { Unregister(); }
+// The registry and the hatred tables never keep a guardian that is gone.
+void GuardianForceController::OnDestroy() {
+    if (registered_) Unregister();
+}
 
 void GuardianForceController::Dologic(float deltaTime) {
     if (guardianState) guardianState->DoStateLogic(deltaTime);

@@ -525,11 +525,12 @@ TEST(ScarecrowReplicaTest, TheTriggerBreaksItBlastsHarmlesslyWithinTheBoundAndRe
     EXPECT_TRUE(walled_box->hits.empty());
     EXPECT_FLOAT_EQ(inside->enemy_data.cur_hp, 1000);
     EXPECT_EQ(w.scene->GuardianForce_Set.count(id), 0u);
+    // Its own blast does not enter it in the hatred tables again.
+    for (HitLogEnemy* e : {inside, on_bound, walled}) EXPECT_EQ(e->hate_set.count(crow), 0u);
     w.Run(2.8f);
     EXPECT_TRUE(w.obj);
     w.Run(0.3f);
     EXPECT_FALSE(w.obj);
-    // Gone from every table, even the one its own blast entered it in again.
     for (HitLogEnemy* e : {inside, on_bound, walled}) EXPECT_EQ(e->hate_set.count(crow), 0u);
 }
 
