@@ -32,7 +32,9 @@ void RegisterAvatarTypes() {
     (void)PlayerCoopController::StaticType();
     InstallPlayerCoopStates();
     RegisterGuardianCoopTypes();
-    RegisterSkillCoopControllers();
+    // Once: the factory runs this on every creation, and a table a test has changed stays so.
+    static const bool skill_replicas = (RegisterSkillCoopControllers(), true);
+    (void)skill_replicas;
     SkillController::Register("Whirlwind", [] { return std::make_unique<SkillWhirlwinController>(); });
     SkillController::Register("Enchant", [] { return std::make_unique<SkillEnchantController>(); });
     SkillController::Register("Scarecrow", [] { return std::make_unique<SkillScarecrowController>(); });

@@ -50,7 +50,9 @@ void BaseballRobotCoopController::OnGuardianBirth() {
 }
 
 void BaseballRobotCoopController::SetSkillController(SkillController* skill, PlayerController* owner) {
-    BaseballRobotController::SetSkillController(skill, owner);
+    // Not the local robot's share of the skill's damage: a replica's balls deal none.
+    GuardianForceController::SetSkillController(skill, owner);
+    hp = skill_record ? skill_record->hp_capcity : 0;
     damage_val = 0;
     Follow(skill, this);
 }
