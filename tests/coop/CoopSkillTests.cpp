@@ -38,6 +38,13 @@ public:
         hits.push_back({damage, controller});
         EnemyController::OnHit(damage, weapon, controller, hit_point, hit_normal);
     }
+    // Charmed enemies leave the registry for the charmed one, as the game moves them.
+    void Charm() {
+        is_enchant = true;
+        GameSceneController* scene = GameSceneController::Instance();
+        scene->Enemy_Set.erase(enemy_id);
+        scene->Enemy_Enchant_Set[enemy_id] = this;
+    }
     float Hate(ObjectController* who) const {
         auto it = hate_set.find(who);
         return it == hate_set.end() ? -1 : it->second;
@@ -430,6 +437,27 @@ TEST(RobotReplicaTest, TakesTheNearestVisibleEnemyFirstOnTiesAndKeepsAValidTarge
     w.Run(1.1f);
     EXPECT_EQ(w.robot->target_player.Get(), first);
     EXPECT_EQ(w.robot->StateType(), GuardianStateType::Idle);
+}
+
+TEST(RobotReplicaTest, ChecksItsTargetEveryHalfSecondAndDropsACharmedOneAtTheNextCheck) {
+    RobotWorld w;
+    const Vector3 at = w.robot->transform->Position();
+    HitLogEnemy* first = w.Enemy(at + Vector3(0, 0, 3));
+    HitLogEnemy* second = w.Enemy(at + Vector3(0, 0, -5));
+    w.Tick();
+    coop_skill::ActivateRobot(*w.mike);
+    w.Run(0.6f);
+    ASSERT_EQ(w.robot->target_player.Get(), first);
+    const float checked = w.robot->check_target_time;
+    first->Charm();
+    // Kept until half a second after the last check, then the next one searches again.
+    while (engine::Time::ScaledTime() + kFrame < checked + 0.5f) {
+        w.Tick();
+        ASSERT_EQ(w.robot->target_player.Get(), first);
+    }
+    w.Tick(2);
+    EXPECT_EQ(w.robot->target_player.Get(), second);
+    EXPECT_NEAR(w.robot->check_target_time - checked, 0.5f, kFrame + 1e-3);
 }
 
 // Scarecrow ------------------------------------------------------------------------------------
