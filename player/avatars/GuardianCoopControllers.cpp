@@ -74,7 +74,7 @@ void ScarecrowCoopController::SetSkillController(SkillController* skill, PlayerC
     Follow(skill, this);
 }
 
-void ScarecrowCoopController::OnHit(float, WeaponController* weapon, ObjectController* controller,
+void ScarecrowCoopController::OnHit(float damage, WeaponController* weapon, ObjectController* controller,
                                     const Vector3& hit_point, const Vector3& hit_normal) {
     const GuardianStateType s = StateType();
     if (s == GuardianStateType::Show || s == GuardianStateType::Dead || s == GuardianStateType::None) return;
@@ -82,18 +82,18 @@ void ScarecrowCoopController::OnHit(float, WeaponController* weapon, ObjectContr
         SetState(INJURED_STATE);
         return;
     }
-    Break(weapon, controller, hit_point, hit_normal);
+    Break(damage, weapon, controller, hit_point, hit_normal);
 }
 
 void ScarecrowCoopController::OnRemoteScarecrowTriger() {
     // A second trigger would blast twice.
     if (StateType() == GuardianStateType::Dead) return;
-    Break(nullptr, nullptr, transform->Position(), Vector3(0, 1, 0));
+    Break(0, nullptr, nullptr, transform->Position(), Vector3(0, 1, 0));
 }
 
-void ScarecrowCoopController::Break(WeaponController* weapon, ObjectController* controller, const Vector3& hit_point,
-                                    const Vector3& hit_normal) {
-    OnDead(0, weapon, controller, hit_point, hit_normal);
+void ScarecrowCoopController::Break(float damage, WeaponController* weapon, ObjectController* controller,
+                                    const Vector3& hit_point, const Vector3& hit_normal) {
+    OnDead(damage, weapon, controller, hit_point, hit_normal);
     SetState(DEAD_STATE);
     StartCoroutine(RemoveOnTime(3));
     Invoke("OnScarecrowTriger", 0.03f);

@@ -36,7 +36,8 @@ public:
     void OnScarecrowTriger() override;
 
 private:
-    void Break(WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
+    // Dead, the blast 0.03 s later, the object gone 3 s later; the arguments go to OnDead.
+    void Break(float damage, WeaponController* weapon, ObjectController* controller, const engine::Vector3& hit_point,
                const engine::Vector3& hit_normal);
 };
 

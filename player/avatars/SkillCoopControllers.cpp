@@ -20,7 +20,7 @@ using engine::Vector3;
 namespace {
 PlayerCoopController* TeammateOf(ObjectController* owner) {
     return owner && owner->GetType().IsA(PlayerCoopController::StaticType()) ? static_cast<PlayerCoopController*>(owner)
-                                                                              : nullptr;
+                                                                             : nullptr;
 }
 
 float Sqr(const Vector3& v) { return glm::dot(v, v); }
@@ -127,16 +127,17 @@ void RegisterSkillCoopControllers() {
 
 namespace coop_skill {
 
-engine::GameObject* SummonGuardian(PlayerController& owner, const std::string& guardian_template, SkillController* skill,
-                                   const Vector3& local_position, float yaw_degrees, bool keep_parented) {
+engine::GameObject* SummonGuardian(PlayerController& owner, const std::string& guardian_template,
+                                   SkillController* skill, const Vector3& local_position, float yaw_degrees,
+                                   bool keep_parented) {
     if (engine::GameObject* old = owner.cur_guardian_obj.Get()) {
         owner.cur_guardian_obj = nullptr;
         if (auto* g = old->GetComponent<GuardianForceController>()) g->StartCoroutine(g->RemoveOnTime(0.1f));
     }
     engine::World* world = owner.game_object->GetWorld();
-    engine::GameObject* obj =
-        guardian_template.empty() ? nullptr
-                                  : world->Instantiate(guardian_template, owner.transform->Position(), owner.transform->Rotation());
+    engine::GameObject* obj = guardian_template.empty()
+        ? nullptr
+        : world->Instantiate(guardian_template, owner.transform->Position(), owner.transform->Rotation());
     if (!obj) {
         engine::Log::Error("cannot create ", guardian_template);
         return nullptr;
@@ -185,9 +186,9 @@ engine::GameObject* ThrowGrenade(PlayerController& owner, engine::Transform* rig
     const Vector3 velocity = GrenadeVelocity(engine::Physics::Gravity().y, owner.transform->Forward());
     const Vector3 at = right_hand ? right_hand->Position() : owner.centroid();
     engine::World* world = owner.game_object->GetWorld();
-    engine::GameObject* grenade =
-        grenade_template.empty() ? nullptr
-                                 : world->Instantiate(grenade_template, at, engine::Quat::LookRotation(glm::normalize(velocity)));
+    engine::GameObject* grenade = grenade_template.empty()
+        ? nullptr
+        : world->Instantiate(grenade_template, at, engine::Quat::LookRotation(glm::normalize(velocity)));
     auto* projectile = grenade ? grenade->GetComponent<ProjectileController>() : nullptr;
     if (!projectile) {
         engine::Log::Error("SpawnGrenade: no grenade in ", grenade_template);

@@ -87,8 +87,9 @@ namespace coop_skill {
 // Places a guardian template for a teammate's skill: the owner's previous guardian removes
 // itself after 0.1 s (no explosion); the new one is parented to the owner at the local position
 // and turn about up, then unparented unless keep_parented, and given the skill and the owner.
-engine::GameObject* SummonGuardian(PlayerController& owner, const std::string& guardian_template, SkillController* skill,
-                                   const engine::Vector3& local_position, float yaw_degrees, bool keep_parented);
+engine::GameObject* SummonGuardian(PlayerController& owner, const std::string& guardian_template,
+                                   SkillController* skill, const engine::Vector3& local_position, float yaw_degrees,
+                                   bool keep_parented);
 // The robot's placement: (0.2, 0, 0.5) turned 30 degrees, left standing in the world.
 engine::GameObject* SummonRobot(PlayerController& owner, const std::string& robot_template, SkillController* skill);
 // The scarecrow's placement: at the owner turned 180 degrees, carried until ReleaseGuardian.

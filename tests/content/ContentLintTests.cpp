@@ -1136,7 +1136,9 @@ TEST(ContentLint, EveryGuardianReplicaTemplateHasItsModelClipsControllerAndRefer
     };
     const Replica replicas[] = {
         {"BaseballRobotCoop", "BaseballRobot", "BaseballRobotCoopController", "baseball_ref",
-         {"Idle01", "Skill_Mike_01_01_Attack01", "Skill_Mike_01_01_Place01"}, {"Skill_Mike_01_01_Place01"}, {"fire_ori"}},
+         {"Idle01", "Skill_Mike_01_01_Attack01", "Skill_Mike_01_01_Place01"},
+         {"Skill_Mike_01_01_Place01"},
+         {"fire_ori"}},
         {"ScarecrowCoop", "Scarecrow", "ScarecrowCoopController", "broken_eff_ref",
          {"Idle01", "Damage01", "Attack01", "Place01"}, {"Attack01", "Place01"}, {}},
     };
@@ -1156,7 +1158,8 @@ TEST(ContentLint, EveryGuardianReplicaTemplateHasItsModelClipsControllerAndRefer
             if (c.value("type", "") == "Model") model = f.value("path", "");
             if (c.value("type", "") == r.controller) ref = f.value(r.ref_field, "");
             if (c.value("type", "") == "Animation")
-                for (const auto& clip : f.value("clips", nlohmann::json::array())) wraps[clip.value("name", "")] = clip.value("wrap", 0);
+                for (const auto& clip : f.value("clips", nlohmann::json::array()))
+                    wraps[clip.value("name", "")] = clip.value("wrap", 0);
         }
         for (const auto& c : local["root"]["components"])
             if (c.value("type", "") == "Model") local_model = c["fields"].value("path", "");

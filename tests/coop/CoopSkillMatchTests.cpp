@@ -48,12 +48,14 @@ public:
     void OnSkillEvent(const ZNetUser& s, const std::string& event) override {
         PlayerCoopController* mate = w_.hooks.Mate(s);
         if (event != "ScarecrowTriger" || !mate || !mate->cur_guardian_obj) return;
-        if (auto* crow = mate->cur_guardian_obj->GetComponent<ScarecrowCoopController>()) crow->OnRemoteScarecrowTriger();
+        if (auto* crow = mate->cur_guardian_obj->GetComponent<ScarecrowCoopController>())
+            crow->OnRemoteScarecrowTriger();
     }
     void OnEnemyInjured(const ZNetUser& s, const coop_message::EnemyHit& hit) override {
         auto it = w_.scene->Enemy_Set.find(hit.enemy_id);
         if (it != w_.scene->Enemy_Set.end())
-            if (auto* e = dynamic_cast<EnemyController*>(it->second)) e->OnHitRemote(hit.damage, w_.hooks.Mate(s), hit.frozen, hit.freeze_seconds);
+            if (auto* e = dynamic_cast<EnemyController*>(it->second))
+                e->OnHitRemote(hit.damage, w_.hooks.Mate(s), hit.frozen, hit.freeze_seconds);
     }
     // The whirlwind state's frame.
     void Frame(float dt) {
@@ -85,9 +87,15 @@ TEST(CoopSkillMatch, RecordedMembersCastTheFiveSkillsAndOnlyTheirMessagesMoveHea
         d.Put("user", from);
         dispatch.OnObjectMessage(d);
     };
-    struct Member { AvatarType type; const char* skill; ZNetUserPtr user; };
-    std::vector<Member> members = {{AvatarType::Human, "Whirlwind", nullptr}, {AvatarType::Cowboy, "Scarecrow", nullptr},
-                                   {AvatarType::Swat, "Grenade", nullptr}, {AvatarType::Mike, "BaseballRobot", nullptr},
+    struct Member {
+        AvatarType type;
+        const char* skill;
+        ZNetUserPtr user;
+    };
+    std::vector<Member> members = {{AvatarType::Human, "Whirlwind", nullptr},
+                                   {AvatarType::Cowboy, "Scarecrow", nullptr},
+                                   {AvatarType::Swat, "Grenade", nullptr},
+                                   {AvatarType::Mike, "BaseballRobot", nullptr},
                                    {AvatarType::Doctor, "Enchant", nullptr}};
     // The members stand in a row; an enemy stands three ahead of each.
     std::vector<EnemyController*> enemies;

@@ -31,7 +31,10 @@ constexpr const char* kGrenade = "Prefabs/Weapon/Projectile/HandGrenade";
 class HitLogEnemy : public EnemyController {
     ENGINE_COMPONENT(HitLogEnemy, EnemyController)
 public:
-    struct Hit { float damage; ObjectController* attacker; };
+    struct Hit {
+        float damage;
+        ObjectController* attacker;
+    };
     std::vector<Hit> hits;
     void OnHit(float damage, WeaponController* weapon, ObjectController* controller, const Vector3& hit_point,
                const Vector3& hit_normal) override {
@@ -143,9 +146,15 @@ float AngleDiff(float a, float b) {
 
 TEST(SkillReplicaTest, EachSkillNameGetsItsReplicaBoundToThisDevicesRecordAndAlwaysCasts) {
     SkillWorld w;
-    struct Case { AvatarType type; const char* skill; };
-    const Case cases[] = {{AvatarType::Human, "Whirlwind"}, {AvatarType::Doctor, "Enchant"}, {AvatarType::Swat, "Grenade"},
-                          {AvatarType::Mike, "BaseballRobot"}, {AvatarType::Cowboy, "Scarecrow"}};
+    struct Case {
+        AvatarType type;
+        const char* skill;
+    };
+    const Case cases[] = {{AvatarType::Human, "Whirlwind"},
+                          {AvatarType::Doctor, "Enchant"},
+                          {AvatarType::Swat, "Grenade"},
+                          {AvatarType::Mike, "BaseballRobot"},
+                          {AvatarType::Cowboy, "Scarecrow"}};
     int user = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skill);
@@ -168,7 +177,10 @@ TEST(SkillReplicaTest, EachSkillNameGetsItsReplicaBoundToThisDevicesRecordAndAlw
 
 TEST(SkillReplicaTest, ReplicasWithoutAnOwnerLogTheirErrorAndCastNothing) {
     SkillWorld w;
-    struct Case { const char* skill; const char* error; };
+    struct Case {
+        const char* skill;
+        const char* error;
+    };
     const Case cases[] = {{"Whirlwind", "SkillWhirlwinCoopController owner error."},
                           {"Grenade", "SkillGrenadeCoopController owner error."},
                           {"Enchant", "SkillEnchantCoopController owner error."},
@@ -252,7 +264,8 @@ TEST(GuardianSummonTest, RobotStandsAheadTurnedThirtyAndTheScarecrowIsCarriedTur
     EXPECT_EQ(robot->damage_val, 0);
     EXPECT_EQ(robot->baseball_ref, "Prefabs/Guardian/Baseball");
 
-    engine::GameObject* crow_obj = coop_skill::SummonScarecrow(*cowboy, kScarecrow, SkillWorld::SkillOf(cowboy, "Scarecrow"));
+    engine::GameObject* crow_obj =
+        coop_skill::SummonScarecrow(*cowboy, kScarecrow, SkillWorld::SkillOf(cowboy, "Scarecrow"));
     ASSERT_NE(crow_obj, nullptr);
     auto* crow = crow_obj->GetComponent<ScarecrowCoopController>();
     ASSERT_NE(crow, nullptr);
@@ -264,7 +277,8 @@ TEST(GuardianSummonTest, RobotStandsAheadTurnedThirtyAndTheScarecrowIsCarriedTur
     w.Tick();
     // Both stand in this scene's guardian table as guardians, with the replica states.
     EXPECT_EQ(w.scene->GuardianForce_Set.size(), 2u);
-    for (GuardianForceController* g : {static_cast<GuardianForceController*>(robot), static_cast<GuardianForceController*>(crow)}) {
+    for (GuardianForceController* g :
+         {static_cast<GuardianForceController*>(robot), static_cast<GuardianForceController*>(crow)}) {
         EXPECT_EQ(g->GetControllerType(), ObjectController::ControllerType::GuardianForce);
         EXPECT_EQ(w.scene->GuardianForce_Set[g->guardian_id], g);
         EXPECT_NE(dynamic_cast<GuardianShowCoopState*>(g->Guardian_State()), nullptr);
@@ -287,7 +301,11 @@ TEST(GuardianSummonTest, ASecondSummonRemovesTheFirstAfterATenthWithoutABlast) {
     SkillWorld w;
     w.Record("BaseballRobot", 6, 1, 10, 0);
     w.Record("Scarecrow", 5, 1, 10, 100);
-    struct Case { AvatarType type; const char* skill; const char* templ; };
+    struct Case {
+        AvatarType type;
+        const char* skill;
+        const char* templ;
+    };
     const Case cases[] = {{AvatarType::Mike, "BaseballRobot", kRobot}, {AvatarType::Cowboy, "Scarecrow", kScarecrow}};
     int user = 2;
     for (const Case& c : cases) {
@@ -297,7 +315,8 @@ TEST(GuardianSummonTest, ASecondSummonRemovesTheFirstAfterATenthWithoutABlast) {
         SkillController* skill = SkillWorld::SkillOf(mate, c.skill);
         HitLogEnemy* enemy = w.Enemy(mate->transform->Position() + Vector3(0, 0, 2));
         w.Tick();
-        engine::Handle<engine::GameObject> first = coop_skill::SummonGuardian(*mate, c.templ, skill, Vector3(0), 0, false);
+        engine::Handle<engine::GameObject> first =
+            coop_skill::SummonGuardian(*mate, c.templ, skill, Vector3(0), 0, false);
         w.Tick();
         auto* g1 = first->GetComponent<GuardianForceController>();
         const int first_id = g1->guardian_id;
@@ -351,8 +370,9 @@ TEST(RobotReplicaTest, WaitsForTheClipThenThrowsHarmlessBallsEveryFrequencyAndLe
                     EXPECT_EQ(b->damage, 0);
                     EXPECT_EQ(b->object_controller.Get(), w.robot);
                     EXPECT_EQ(b->weapon_controller.Get(), nullptr);
-                    EXPECT_NEAR(glm::length(b->launch_dir - glm::normalize(enemy->centroid() - b->transform->Position())), 0,
-                                0.05);
+                    EXPECT_NEAR(
+                        glm::length(b->launch_dir - glm::normalize(enemy->centroid() - b->transform->Position())), 0,
+                        0.05);
                 }
     };
     // Not active: no target, no life counted, nothing thrown, however long.
@@ -392,7 +412,10 @@ TEST(RobotReplicaTest, WaitsForTheClipThenThrowsHarmlessBallsEveryFrequencyAndLe
 }
 
 TEST(RobotReplicaTest, AttacksAtExactlyItsRangeAndNotBeyond) {
-    struct Case { float distance; bool attacks; };
+    struct Case {
+        float distance;
+        bool attacks;
+    };
     for (const Case& c : {Case{6, true}, Case{6.01f, false}, Case{3, true}}) {
         SCOPED_TRACE(c.distance);
         RobotWorld w(6);
@@ -404,7 +427,12 @@ TEST(RobotReplicaTest, AttacksAtExactlyItsRangeAndNotBeyond) {
 }
 
 TEST(RobotReplicaTest, TakesTheNearestVisibleEnemyFirstOnTiesAndKeepsAValidTarget) {
-    struct Case { const char* what; std::vector<Vector3> enemies; bool wall_before_first; int chosen; };
+    struct Case {
+        const char* what;
+        std::vector<Vector3> enemies;
+        bool wall_before_first;
+        int chosen;
+    };
     const Case cases[] = {
         {"nearest", {{0, 0, 6}, {0, 0, 3}, {5, 0, 5}}, false, 1},
         {"a tie", {{3, 0, 0}, {-3, 0, 0}}, false, 0},
@@ -500,7 +528,10 @@ TEST(ScarecrowReplicaTest, TauntsWithinItsRangeWhenShowEndsAndEveryFrequency) {
 }
 
 TEST(ScarecrowReplicaTest, HitsOnlyMakeItFlinchWhileTheRecordGivesHitPoints) {
-    struct Case { float hp; GuardianStateType after_hit; };
+    struct Case {
+        float hp;
+        GuardianStateType after_hit;
+    };
     for (const Case& c : {Case{100, GuardianStateType::Injured}, Case{0, GuardianStateType::Dead}}) {
         SCOPED_TRACE(c.hp);
         CrowWorld w(c.hp);
@@ -596,7 +627,8 @@ TEST(GuardianRemovalTest, AGuardianGoingWithItsOwnerLeavesTheTablesAndAGoneOwner
     // Still carried when its teammate goes.
     engine::Handle<engine::GameObject> crow_obj =
         coop_skill::SummonScarecrow(*cowboy, kScarecrow, SkillWorld::SkillOf(cowboy, "Scarecrow"));
-    engine::Handle<engine::GameObject> robot_obj = coop_skill::SummonRobot(*mike, kRobot, SkillWorld::SkillOf(mike, "BaseballRobot"));
+    engine::Handle<engine::GameObject> robot_obj =
+        coop_skill::SummonRobot(*mike, kRobot, SkillWorld::SkillOf(mike, "BaseballRobot"));
     w.Tick();
     auto* crow = crow_obj->GetComponent<ScarecrowCoopController>();
     auto* robot = robot_obj->GetComponent<BaseballRobotCoopController>();
