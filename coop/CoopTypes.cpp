@@ -2,13 +2,14 @@
 
 #include "coop/BossCoopMissionController.h"
 #include "coop/GameRewardCoopPanelController.h"
-
+#include "coop/GameSceneCoopController.h"
 #include "coop/UICoopHallController.h"
 #include "coop/UICoopRoomController.h"
 #include "coop/ZNetConnection.h"
 
 void RegisterCoopTypes() {
     ZNetConnection::StaticType();
+    GameSceneCoopController::StaticType();
     UICoopHallController::StaticType();
     UICoopBossItem::StaticType();
     CoopBossInfo::StaticType();

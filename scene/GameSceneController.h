@@ -76,7 +76,7 @@ public:
     SightBeadScript* SightBead = nullptr;
     ZUICamera* zui_camera = nullptr;
     std::map<ZNetUser, PlayerController*> Player_Set;
-    std::map<PlayerID, float> Player_damage_Set;
+    PlayerDamageTable Player_damage_Set;
     bool is_logic_paused = false;
 
     // Where the start-up makes the avatar: the first child of "Scene_Config/PlayerSpawn"; by the

@@ -433,6 +433,55 @@ TEST(ContentLint, EveryChildTheChargeBossesLookUpIsOnTheirModel) {
     }
 }
 
+// Every scene the coop boss table names is there, with the nests, graves and boss points its
+// waves and its boss come from; the coop scene base carries the coop driver with templates that
+// exist.
+TEST(ContentLint, EveryCoopSceneHasItsSpawnPointsAndTheCoopBaseItsDriver) {
+    std::string table;
+    ASSERT_TRUE(engine::Files::ReadAllText(ContentRoot() + "Config/CoopBossCfg.xml", table));
+    std::set<std::string> scenes;
+    static const std::regex scene_val(R"re(<scene\s+val="([^"]+)")re");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), scene_val); it != std::sregex_iterator(); ++it)
+        scenes.insert((*it)[1]);
+    ASSERT_GE(scenes.size(), 3u);
+    for (const std::string& name : scenes) {
+        SCOPED_TRACE(name);
+        std::string text;
+        ASSERT_TRUE(engine::Files::ReadAllText(ContentRoot() + "../scenes/" + name + ".json", text)) << "no scene " << name;
+        const nlohmann::json scene = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_FALSE(scene.is_discarded());
+        const nlohmann::json* config = nullptr;
+        for (const auto& o : scene.at("objects"))
+            if (o.value("name", "") == "Scene_Config") config = &o;
+        ASSERT_NE(config, nullptr);
+        for (const char* points : {"Nest", "Grave", "Boss", "PlayerSpawn"}) {
+            size_t count = 0;
+            for (const auto& c : config->value("children", nlohmann::json::array()))
+                if (c.value("name", "") == points) count = c.value("children", nlohmann::json::array()).size();
+            EXPECT_GE(count, std::string(points) == "PlayerSpawn" ? 4u : 1u) << points;
+        }
+    }
+
+    std::string base_text;
+    ASSERT_TRUE(engine::Files::ReadAllText(ContentRoot() + "Prefabs/Scene/GameSceneCoopBase.json", base_text));
+    const nlohmann::json base = nlohmann::json::parse(base_text, nullptr, false);
+    const nlohmann::json* driver = nullptr;
+    for (const auto& o : base.at("root").at("children"))
+        if (o.contains("components"))
+            for (const auto& c : o.at("components"))
+                if (c.value("type", "") == "GameSceneCoopController") driver = &c;
+    ASSERT_NE(driver, nullptr);
+    const nlohmann::json& f = driver->at("fields");
+    for (const char* ref : {"team_bar_root", "wait_server_tip", "reward_coop_panel", "game_main_panel"})
+        EXPECT_TRUE(f.contains(ref) && f.at(ref).contains("ref")) << ref;
+    const std::string bar = f.at("ui_teammate_bar_ref").get<std::string>();
+    EXPECT_TRUE(fs::exists(ContentRoot() + bar + ".json")) << bar;
+    ASSERT_EQ(f.at("game_item_ref_list").size(), 3u) << "Hp, Gold, Bullet_PrimaryWeapon";
+    for (const auto& item : f.at("game_item_ref_list"))
+        EXPECT_TRUE(fs::exists(ContentRoot() + item.get<std::string>() + ".json")) << item;
+    EXPECT_TRUE(fs::exists(ContentRoot() + f.at("pgm_sight").get<std::string>() + ".json"));
+}
+
 // ---- The coop result panel and the coop boss mission's panel ----
 
 // The values of one attribute of every element of a kind in a configuration file.

@@ -249,7 +249,7 @@ public:
         const auto doc = nlohmann::json::parse(text);
         std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
             for (const auto& c : node.value("components", nlohmann::json::array()))
-                if (c.value("type", "") == "GameSceneController") {
+                if (c.value("type", "") == "GameSceneController" || c.value("type", "") == "GameSceneCoopController") {
                     const auto& f = c["fields"];
                     scene->Eff_Accessory = f["Eff_Accessory"].get<std::vector<std::string>>();
                     scene->pgm_sight = f["pgm_sight"].get<std::string>();

@@ -143,6 +143,8 @@ TEST_P(ArenaContent, EveryTemplateAndSoundTheDriverMakesExists) {
         paths.push_back(p);
     paths.push_back(scene->pgm_sight);
     paths.push_back(scene->hp_bar_ref);
+    // The coop base's driver finds no room connection held here, and says so.
+    testing_support::ExpectLogError offline("ZNetConnection init error!");
     for (const std::string& p : paths) {
         ASSERT_FALSE(p.empty());
         engine::GameObject* made = world->Instantiate(p);

@@ -118,12 +118,7 @@ protected:
         // The coop driver adds this kind and hands it its boss-arrival show; the single-player
         // driver stands in here, adding it for the Boss kind.
         MissionController::RegisterKind(MissionType::Boss, [this](engine::GameObject* owner) -> MissionController* {
-            kind = owner->AddComponent<BossCoopMissionController>();
-            kind_added_at = engine::Time::ScaledTime();
-            kind->boss_arrival_show = [this](EnemyController* boss) {
-                shows.push_back({boss, engine::Time::ScaledTime()});
-                if (GameSceneController* s = GameSceneController::Instance()) s->StartCgLimit(show_seconds);
-            };
+            Adopt(owner->AddComponent<BossCoopMissionController>());
             return kind;
         });
         net = std::make_shared<TimedRecorder>();
@@ -154,8 +149,20 @@ protected:
         for (int i = 0; i < 300 && !kind; ++i) Frame();
         return kind != nullptr;
     }
+    // The kind the driver added, watched from the frame it came in.
+    void Adopt(BossCoopMissionController* added) {
+        kind = added;
+        kind_added_at = engine::Time::ScaledTime();
+        kind->boss_arrival_show = [this](EnemyController* boss) {
+            shows.push_back({boss, engine::Time::ScaledTime()});
+            if (GameSceneController* s = GameSceneController::Instance()) s->StartCgLimit(show_seconds);
+        };
+    }
     void Frame() {
         world->Tick(kDt);
+        // The coop driver adds the kind itself during its start-up.
+        if (!kind && scene)
+            if (auto* added = scene->GetComponent<BossCoopMissionController>()) Adopt(added);
         // The fight is not under test: the player takes the blows for as long as the test lasts.
         if (scene && scene->player_controller && scene->player_controller->avatar_data)
             scene->player_controller->avatar_data->cur_hp = scene->player_controller->avatar_data->hp_capacity = 1e7f;
@@ -533,7 +540,8 @@ TEST_F(CoopMissionRun, WhereTheBossCannotComeTheKindNeverFinishes) {
     } cases[] = {
         {"neither boss points nor nests", false, CoopBossType::E_FATCOOK,
          {"no boss point, the boss comes at a nest", "Spwan zombie from nest, nest is null.", "the boss could not be made"}},
-        {"a room boss without a row", true, CoopBossType::E_NONE, {"no boss row for the room's boss", "the boss could not be made"}},
+        {"a room boss without a row", true, CoopBossType::E_NONE, {"no boss row for the room's boss", "the boss could not be made",
+          "coop mission difficulty: no profile, configuration or boss row"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "audio/EffectScripts.h"
 #include "coop/CoopTypes.h"
@@ -296,6 +297,9 @@ TEST_F(MissionScene, TheGameTypePicksTheSceneBase) {
     RegisterCoopTypes();  // the coop base carries the coop panels
     for (const auto& c : cases) {
         profile->cur_game_type = c.type;
+        // The coop driver finds no room connection held here, and says so; the scene still comes up.
+        std::optional<testing_support::ExpectLogError> offline;
+        if (c.type == GamePlayType::Coop) offline.emplace("ZNetConnection init error!");
         Load({});
         EXPECT_NE(engine::GameObject::Find(c.base), nullptr) << c.base;
         EXPECT_EQ(scene->game_object->transform->Parent()->game_object->name, c.base);

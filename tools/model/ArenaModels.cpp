@@ -858,6 +858,23 @@ json SceneBase(const json& d, const std::string& name) {
         o["scale"] = {4, 4, 1};
         return o;
     };
+    // The coop base: the coop driver, the teammates' bars under the portrait and the server
+    // notice (the result panel follows below).
+    if (name == "GameSceneCoopBase") {
+        const json& c = d.at("coop");
+        json& comp = driver["components"][0];
+        comp["type"] = "GameSceneCoopController";
+        comp["fields"]["ui_teammate_bar_ref"] = c.at("teammate_bar");
+        comp["fields"]["teammate_bar_space"] = c.at("teammate_bar_space");
+        comp["fields"]["team_bar_root"] = {{"ref", hud + "TeamBars"}};
+        comp["fields"]["wait_server_tip"] = {{"ref", hud + "WaitServerTip"}};
+        comp["fields"]["reward_coop_panel"] = {{"ref", "ZUI/ZUIControls/RewardCoopPanel"}};
+        comp["fields"]["game_item_ref_list"] = c.at("items");
+        main["children"].push_back(anchored(Ui("TeamBars", {-200, 100, 0}), "left"));
+        json tip = text_label("WaitServerTip", {0, 100, -1}, c.at("wait_server_text").get<std::string>());
+        tip["active"] = false;
+        main["children"].push_back(tip);
+    }
     controls["children"] = json::array({blood("ScreenBlood"), blood("BossScreenBlood"), main, reward, failed, pause, cg,
                                         unlock, Panel("TutorialPanel")});
     // The coop scene's result panel: a row per player (the stored template "ZUI/RewardCoopItem")
@@ -866,7 +883,7 @@ json SceneBase(const json& d, const std::string& name) {
     if (coop) {
         const std::string path = "ZUI/ZUIControls/RewardCoopPanel/";
         json panel = Ui("RewardCoopPanel", vec3(0),
-                        json::array({Comp("GameRewardCoopPanelController", {{"reward_item_ref", "ZUI/RewardCoopItem"},
+                        json::array({Comp("GameRewardCoopPanelController", {{"reward_item_ref", d.at("coop").at("result_row")},
                                                                             {"reward_root", {{"ref", path + "Rows"}}},
                                                                             {"title_bk", {{"ref", path + "TitleBk"}}}}),
                                      Comp("ZUIControl")}));
@@ -918,6 +935,29 @@ json SceneBase(const json& d, const std::string& name) {
 
     json root = Obj(name);
     root["children"] = json::array({driver, camera, Obj("CameraTarget"), shake, input, ui, handlers, stage});
+    return {{"root", root}};
+}
+
+// One teammate's bar on the HUD: its portrait, its nickname and its health, cut by a rectangle of
+// the bar's full width as the player's own bar is.
+json TeammateBar() {
+    json root = Ui("TeammateBar", vec3(0),
+                   json::array({Comp("UITeammateBar", {{"npc_hp_bar", {{"ref", "HpBar"}}},
+                                                       {"hp_rect", {{"ref", "HpRect"}}},
+                                                       {"hp_bar_icon", {{"ref", "Icon"}}},
+                                                       {"label_name", {{"ref", "Name"}}},
+                                                       {"hp_width", 80}})}));
+    json back = Ui("HpBack", {44, -8, 1}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_back"}})}));
+    back["scale"] = json::array({84.0 / 128, 10.0 / 12, 1});
+    json bar = Ui("HpBar", {44, -8, 0},
+                  json::array({Comp("ZUIMeshSprite", {{"m_texture", "bar_fill"}, {"m_showClipObj", {{"ref", "HpRect"}}}})}));
+    bar["scale"] = json::array({80.0 / 128, 6.0 / 12, 1});
+    root["children"] = json::array(
+        {Ui("Icon", {0, 0, 0}, json::array({Comp("ZUIMeshSprite", {{"m_texture", "portrait"}})})),
+         Ui("Name", {44, 6, -1},
+            json::array({Comp("ZUILabel", {{"fontHD", {{"ref", "Font"}}}, {"alignment", 0}, {"pivot", 3}})})),
+         Ui("Font", vec3(0), json::array({Comp("ZUIFont", {{"fontTxt", "UI/Fonts/UIFont"}, {"material", "UI/Materials/UIFont"}})})),
+         back, Ui("HpRect", {44, -8, 0}, json::array({Comp("ZUIRect", {{"size", json::array({80, 6})}})})), bar});
     return {{"root", root}};
 }
 
@@ -1127,6 +1167,9 @@ std::vector<OutputFile> BuildArena(const nlohmann::json& description, std::strin
             const bool bare = std::find(no_trap.begin(), no_trap.end(), name) != no_trap.end();
             out.push_back({"scenes/" + name.get<std::string>() + ".json", bare ? trapless : scene});
         }
+        for (const json& name : d.at("coop").at("scenes")) out.push_back({"scenes/" + name.get<std::string>() + ".json", scene});
+        out.push_back({"resources/" + d.at("coop").at("teammate_bar").get<std::string>() + ".json",
+                       TeammateBar().dump(1) + "\n"});
         out.push_back({"resources/Prefabs/Scene/GameSceneBase.json", SceneBase(d, "GameSceneBase").dump(1) + "\n"});
         out.push_back({"resources/Prefabs/Scene/GameSceneCoopBase.json", SceneBase(d, "GameSceneCoopBase").dump(1) + "\n"});
         for (auto& f : HudClips(d.at("hud_clips"))) out.push_back(std::move(f));

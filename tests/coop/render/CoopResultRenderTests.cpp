@@ -4,6 +4,9 @@
 // highlighted, a weapon prize's picture. Needs a display; without one the test skips.
 #include <gtest/gtest.h>
 
+#include "coop/ZNetConnection.h"
+#include "net/ZNetObject.h"
+
 #include <memory>
 
 #include "coop/CoopTypes.h"
@@ -36,6 +39,9 @@ protected:
         ASSERT_NE(profile, nullptr);
         profile->statistics_url.clear();
         profile->cur_game_type = GamePlayType::Coop;
+        // The coop driver of the coop base wants the room's boss and a held connection.
+        profile->cur_coop_boss = CoopBossType::E_FATCOOK;
+        ZNetConnection::Connection(std::make_shared<ZNetRecorder>(ZNetUser(1, "me", true)));
         mission_test::QuestDepotSide(8);
         ASSERT_TRUE(world->LoadScene("Depot"));
         scene = GameSceneController::Instance();
@@ -44,6 +50,7 @@ protected:
     }
     void TearDown() override {
         if (world) mission_test::CloseMissionWorld(world);
+        ZNetConnection::Disconnect();
     }
     engine::Color32 At(float x, float y) const {
         return frame ? frame->GetPixel32(int(kWidth / 2 + x), int(kHeight / 2 + y)) : engine::Color32{};

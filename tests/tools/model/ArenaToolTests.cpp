@@ -24,8 +24,8 @@ TEST(ArenaToolTest, CommittedArenaMatchesItsDescription) {
     // HUD's clips (two files), the unlock panel's 23 weapon and 5 avatar references and its lock
     // effect. Then the friendly characters' pile, home pad and box (a model of two files and a
     // template each) and the escort's trigger; the wood boxes' three pick-up items (the same) and
-    // their break effect; the tutorial's guide overlay.
-    EXPECT_EQ(files.size(), 48u + 10u + 10u + 1u);
+    // their break effect; the tutorial's guide overlay; the three coop scenes and the teammate bar.
+    EXPECT_EQ(files.size(), 48u + 10u + 10u + 1u + 4u);
     for (const auto& f : files) {
         std::string committed;
         ASSERT_TRUE(engine::Files::ReadAllText(std::string(GAME_ASSETS_DIR) + "/" + f.path, committed)) << f.path;
