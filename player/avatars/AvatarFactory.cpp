@@ -11,8 +11,10 @@
 #include "player/PlayerController.h"
 #include "player/ShooterGameCamera.h"
 #include "player/avatars/Avatars.h"
+#include "player/avatars/GuardianCoopControllers.h"
 #include "player/avatars/GuardianForceController.h"
 #include "player/avatars/PlayerCoopController.h"
+#include "player/avatars/SkillCoopControllers.h"
 #include "player/avatars/SkillGrenadeController.h"
 #include "player/avatars/Skills.h"
 #include "scene/GameSceneController.h"
@@ -29,6 +31,10 @@ void RegisterAvatarTypes() {
     (void)ScarecrowController::StaticType();
     (void)PlayerCoopController::StaticType();
     InstallPlayerCoopStates();
+    RegisterGuardianCoopTypes();
+    // Once: the factory runs this on every creation, and a table a test has changed stays so.
+    static const bool skill_replicas = (RegisterSkillCoopControllers(), true);
+    (void)skill_replicas;
     SkillController::Register("Whirlwind", [] { return std::make_unique<SkillWhirlwinController>(); });
     SkillController::Register("Enchant", [] { return std::make_unique<SkillEnchantController>(); });
     SkillController::Register("Scarecrow", [] { return std::make_unique<SkillScarecrowController>(); });

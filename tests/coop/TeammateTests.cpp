@@ -2,6 +2,8 @@
 // the member's variables, its replica on the right hand, its running from the network, its
 // health, combo tier and pick-ups from the member's messages, and its bar.
 #include "tests/coop/TeammateTestSupport.h"
+
+#include "player/avatars/SkillCoopControllers.h"
 #include "tests/coop/CoopTestSupport.h"
 
 #include <cmath>
@@ -450,6 +452,8 @@ TEST(TeammateTest, SkillsWithoutAReplicaAreLeftOutAndTheMemberLeavingTakesTheBar
     coop_message::AvatarVar v = TeammateWorld::Var(AvatarType::Human);
     v.skill0 = "Whirlwind";
     v.skill1 = "null";
+    // A build without the whirlwind's replica; the real one comes back at the end.
+    SkillController::UnregisterCoop("Whirlwind");
     engine::LogCapture log;
     PlayerCoopController* m = w.Make(v);
     ASSERT_NE(m, nullptr);
@@ -461,7 +465,7 @@ TEST(TeammateTest, SkillsWithoutAReplicaAreLeftOutAndTheMemberLeavingTakesTheBar
     // A registered replica is made with this device's record and the teammate as owner.
     SkillController::RegisterCoop("Whirlwind", [] { return std::make_unique<SkillController>(); });
     PlayerCoopController* other = w.Make(v, 3);
-    SkillController::UnregisterCoop("Whirlwind");
+    RegisterSkillCoopControllers();
     ASSERT_EQ(other->skill_set.count("Whirlwind"), 1u);
     EXPECT_EQ(other->skill_set["Whirlwind"]->owner_controller, other);
     EXPECT_EQ(other->skill_set["Whirlwind"]->skill_data, w.profile->Skill_Avatar_Set.Find("Whirlwind")->get());
