@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "player/PlayerController.h"
+#include "weapons/IonCannonController.h"
 #include "weapons/M32Controller.h"
 #include "weapons/PGMCoopProjectile.h"
 #include "weapons/RPGController.h"
@@ -35,6 +36,15 @@ void MoveAndRestart(engine::GameObject* smoke, const engine::Transform& to) {
         p->Stop();
         p->Play();
     }
+}
+
+// A launcher's shot step, its own or one the member sent: the fire lights, then the teammate's
+// Shoot-state clip and the launch sound.
+void FireLauncher(WeaponCoopController& launcher, PlayerController* mate, float deltaTime) {
+    launcher.WeaponCoopController::Fire(mate, deltaTime);
+    if (!mate) return;
+    WeaponController::PlayFireStateClip(*mate);
+    RPGController::PlayCapShot(*mate);
 }
 
 void DestroyFree(engine::GameObject* owner, engine::Handle<engine::GameObject>& obj) {
@@ -162,12 +172,8 @@ void RPGCoopController::GunOff() {
 
 void RPGCoopController::OnRemoteFire(PlayerController* controller, const engine::Vector3& target) {
     if (!is_inited) return;
-    WeaponCoopController::Fire(controller, kRemoteFrame);
+    FireLauncher(*this, controller, kRemoteFrame);
     fireable = true;
-    if (controller) {
-        PlayFireStateClip(*controller);
-        RPGController::PlayCapShot(*controller);
-    }
     fire_target = target;
 }
 
@@ -214,7 +220,7 @@ void IonCannonCoopController::Reset(engine::Transform* bone) {
 
 void IonCannonCoopController::AddParts() {
     rend_obj_list.clear();
-    for (const char* name : kParts)
+    for (const char* name : IonCannonController::kParts)
         if (engine::Transform* t = transform->Find(name)) rend_obj_list.emplace_back(t->game_object);
 }
 
@@ -223,14 +229,7 @@ void IonCannonCoopController::ShowParts(bool shown) {
 }
 
 void IonCannonCoopController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    if (weapon_data && weapon_data->weapon_name == "IonCannon") {
-        RPGController::UseLauncherClips(*this);
-        ANI_SHOOT = "IonCannon_UpperBody_Shooting01";
-        ANI_RELOAD = "IonCannon_UpperBody_Reload01";
-    }
-    MixUpperBodyClips(player, spine);
-    ResetReloadAniSpeed(player);
-    ResetFireAniSpeed(player);
+    IonCannonController::SetClips(*this, player, spine);
     AddParts();
     WeaponCoopController::SetWeaponAni(player, spine);
 }
@@ -250,12 +249,8 @@ void IonCannonCoopController::GunOff() { ShowParts(false); }
 
 void IonCannonCoopController::OnRemoteFire(PlayerController* controller, const engine::Vector3& target) {
     if (!is_inited) return;
-    WeaponCoopController::Fire(controller, kRemoteFrame);
+    FireLauncher(*this, controller, kRemoteFrame);
     fireable = true;
-    if (controller) {
-        PlayFireStateClip(*controller);
-        RPGController::PlayCapShot(*controller);
-    }
     fire_target = target;
     Particles(fire_smoke_obj.Get(), true);
 }
@@ -310,11 +305,7 @@ void PGMCoopController::SetWeaponAni(engine::GameObject* player, engine::Transfo
 void PGMCoopController::SetShopWeaponAni(engine::GameObject*, engine::Transform*) { render_obj = game_object; }
 
 void PGMCoopController::Fire(PlayerController* player, float deltaTime) {
-    if (!is_inited) return;
-    WeaponCoopController::Fire(player, deltaTime);
-    if (!player) return;
-    PlayFireStateClip(*player);
-    RPGController::PlayCapShot(*player);
+    if (is_inited) FireLauncher(*this, player, deltaTime);
 }
 
 void PGMCoopController::OnRemoteFire(PlayerController* controller, const std::vector<engine::Vector3>& fire_data) {

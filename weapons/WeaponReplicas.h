@@ -204,8 +204,6 @@ private:
 class IonCannonCoopController : public WeaponCoopController {
     ENGINE_COMPONENT(IonCannonCoopController, WeaponCoopController)
 public:
-    static constexpr const char* kParts[] = {"Weapon_IonCannon_01", "Weapon_IonCannon_02", "Weapon_IonCannon_03"};
-
     engine::Handle<engine::Transform> fire_ori;
     bool fireable = false;
     engine::Handle<engine::GameObject> fire_smoke_obj;
