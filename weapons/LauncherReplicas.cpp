@@ -183,11 +183,7 @@ void RPGCoopController::CheckHit(PlayerController* player) {
     ShowRocketModel(false);
     Particles(fire_line_obj.Get(), false);
     MoveAndRestart(fire_smoke_obj.Get(), *transform);
-    const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
-    // From the launcher's body, aimed along the line from the muzzle to the sent point.
-    if (ProjectileController* rocket = LaunchProjectile(*AccessoryAt(0), player, transform->Position(),
-                                                        DirectionTo(muzzle, fire_target), 30, 3, explode_radius, &muzzle))
-        last_projectile_ = rocket;
+    LaunchTowards(player, fire_ori ? *fire_ori.Get() : *transform, fire_target, explode_radius, last_projectile_);
 }
 
 // Ion cannon --------------------------------------------------------------------------------------
@@ -258,10 +254,7 @@ void IonCannonCoopController::OnRemoteFire(PlayerController* controller, const e
 void IonCannonCoopController::CheckHit(PlayerController* player) {
     if (!is_inited || !fireable) return;
     fireable = false;
-    const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
-    if (ProjectileController* shell = LaunchProjectile(*AccessoryAt(0), player, transform->Position(),
-                                                       DirectionTo(muzzle, fire_target), 30, 3, explode_radius, &muzzle))
-        last_projectile_ = shell;
+    LaunchTowards(player, fire_ori ? *fire_ori.Get() : *transform, fire_target, explode_radius, last_projectile_);
 }
 
 // Guided-missile launcher -------------------------------------------------------------------------

@@ -173,3 +173,13 @@ ProjectileController* WeaponCoopController::LaunchProjectile(const std::string& 
     projectile->weapon_controller = this;
     return projectile;
 }
+
+void WeaponCoopController::LaunchTowards(PlayerController* mate, const engine::Transform& muzzle,
+                                         const engine::Vector3& target, float radius,
+                                         engine::Handle<ProjectileController>& last) {
+    const std::optional<std::string> path = AccessoryAt(0);
+    if (!path) return;
+    if (ProjectileController* p =
+            LaunchProjectile(*path, mate, transform->Position(), DirectionTo(muzzle, target), 30, 3, radius, &muzzle))
+        last = p;
+}

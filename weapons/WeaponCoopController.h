@@ -88,4 +88,9 @@ protected:
     // A launch direction towards a sent point: from the muzzle, or along its forward when the
     // point lies at the muzzle.
     static engine::Vector3 DirectionTo(const engine::Transform& muzzle, const engine::Vector3& point);
+    // The rocket launcher's and the ion cannon's shot at a sent point: the first accessory's
+    // projectile from the launcher's body, aimed along the line from `muzzle` to `target` (30 a
+    // second for 3 s); it becomes `last` when it was made.
+    void LaunchTowards(PlayerController* mate, const engine::Transform& muzzle, const engine::Vector3& target,
+                       float radius, engine::Handle<ProjectileController>& last);
 };
