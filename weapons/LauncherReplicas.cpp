@@ -62,15 +62,7 @@ void M32CoopController::Awake() {
 }
 
 void M32CoopController::Start() {
-    fire_ori = FindPart("fire_ori", "fire_ori");
-    if (!AccessoryAt(0)) return;
-    const std::optional<std::string> smoke = AccessoryAt(1);
-    if (!smoke) return;
-    fire_smoke_obj = MakeEffect(*smoke, fire_ori ? fire_ori.Get() : transform);
-    const std::optional<float> radius = ExValue("explodeRange");
-    if (!radius) return;
-    explode_radius = *radius;
-    is_inited = true;
+    if (SetUpSmokeLauncher(fire_ori, fire_smoke_obj, explode_radius)) is_inited = true;
 }
 
 void M32CoopController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
@@ -194,15 +186,7 @@ void IonCannonCoopController::Awake() {
 }
 
 void IonCannonCoopController::Start() {
-    fire_ori = FindPart("fire_ori", "fire_ori");
-    if (!AccessoryAt(0)) return;
-    const std::optional<std::string> smoke = AccessoryAt(1);
-    if (!smoke) return;
-    fire_smoke_obj = MakeEffect(*smoke, fire_ori ? fire_ori.Get() : transform);
-    const std::optional<float> radius = ExValue("explodeRange");
-    if (!radius) return;
-    explode_radius = *radius;
-    is_inited = true;
+    if (SetUpSmokeLauncher(fire_ori, fire_smoke_obj, explode_radius)) is_inited = true;
 }
 
 void IonCannonCoopController::Update() {
