@@ -13,15 +13,105 @@
 #include "scene/GameSceneController.h"
 #include "weapons/WeaponAim.h"
 #include "weapons/RPGController.h"
+#include "weapons/WeaponReplicas.h"
 
 ENGINE_DEFINE_COMPONENT(GatlingController) {}
 
-namespace {
-constexpr const char* kFire = "ShotGatlin01";
-constexpr const char* kFireFast = "ShotGatlin02";
-constexpr const char* kServo = "ShotGatlin01ServoLoop";
-constexpr const char* kRelease = "ShotGatlin01Release";
-} // namespace
+namespace gatling {
+
+float ModelClipLength(engine::GameObject* model, const std::string& clip, float fallback) {
+    auto* anim = model ? model->GetComponent<engine::Animation>() : nullptr;
+    engine::AnimationState* s = anim ? anim->GetState(clip) : nullptr;
+    return s ? s->Length() : fallback;
+}
+
+void FollowComboSound(PlayerController& player, float ratio, float& last_ratio) {
+    if (ratio == last_ratio) return;
+    last_ratio = ratio;
+    if (last_ratio >= kFastSoundRatio) {
+        player.StopPlayerAudio(kFire);
+        player.PlayPlayerAudio(kFireFast);
+    } else {
+        player.StopPlayerAudio(kFireFast);
+        player.PlayPlayerAudio(kFire);
+    }
+    player.PlayPlayerAudio(kServo);
+}
+
+template <class Gun> void SetClips(Gun& gun, engine::GameObject* player, engine::Transform* spine) {
+    gun.ANI_IDLE_RUN = "Rifle_Gatlin_UpperBody_Run01";
+    gun.ANI_IDLE_SHOOT = "Rifle_Gatlin_UpperBody_Idle01";
+    gun.ANI_SHOOT = "Rifle_Gatlin_UpperBody_Shooting01_b";
+    gun.ANI_RELOAD = "Rifle_Gatlin_UpperBody_Reload01";
+    gun.ANI_SHIFT_WEAPON = "Rifle_Gatlin_UpperBody_Shiftweapon01";
+    gun.ANI_SHOOT_AFTER = "Rifle_Gatlin_UpperBody_Shooting01_c";
+    gun.ANI_FIRE_READY = "Rifle_Gatlin_UpperBody_Shooting01_a";
+    gun.ANI_IDLE_DOWN = "Rifle_Gatlin_LowerBody_Idle01";
+    gun.ANI_SHOOT_DOWN = gun.ani_shoot_down_b;
+    gun.ANI_RELOAD_DOWN = "Rifle_Gatlin_LowerBody_Reload01";
+    gun.MixUpperBodyClips(player, spine);
+    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr) {
+        if (spine)
+            for (const std::string* clip : {&gun.ANI_FIRE_READY, &gun.ANI_SHOOT_AFTER})
+                if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
+        for (const std::string* clip : {&gun.ani_shoot_down_a, &gun.ani_shoot_down_b, &gun.ani_shoot_down_c})
+            if (engine::AnimationState* s = anim->GetState(*clip)) s->layer = -1;
+    }
+}
+
+template <class Gun> void SpinUp(Gun& gun, PlayerController* player) {
+    gun.ready_fire_time = ModelClipLength(gun.game_object, "Attack01_a", gun.ready_fire_time);
+    if (player)
+        AnimationUtil::CrossAnimate(player->game_object, gun.ANI_FIRE_READY, engine::WrapMode::ClampForever,
+                                    gun.ready_fire_time);
+    AnimationUtil::CrossAnimate(gun.game_object, "Attack01_a", engine::WrapMode::ClampForever);
+    gun.ANI_SHOOT_DOWN = gun.ani_shoot_down_a;
+    if (player) player->GetMoveIdleAnimation(player->FireState());
+    gun.cur_ready_fire_time = 0;
+    gun.ready_fire = WeaponController::FireReady::Readying;
+}
+
+template <class Gun> void PlayShooting(Gun& gun, PlayerController& player) {
+    AnimationUtil::Stop(player.game_object, gun.ANI_SHOOT);
+    AnimationUtil::PlayAnimate(player.game_object, gun.ANI_SHOOT, engine::WrapMode::ClampForever);
+    if (!AnimationUtil::IsPlayingAnimation(gun.game_object, "Attack01_b")) {
+        AnimationUtil::PlayAnimate(gun.game_object, "Attack01_b", engine::WrapMode::Loop);
+        gun.ANI_SHOOT_DOWN = gun.ani_shoot_down_b;
+        player.GetMoveIdleAnimation(player.FireState());
+    }
+}
+
+template <class Gun> void SpinDown(Gun& gun, PlayerController* player) {
+    AnimationUtil::CrossAnimate(gun.game_object, "Attack01_c", engine::WrapMode::ClampForever);
+    if (player) AnimationUtil::CrossAnimate(player->game_object, gun.ANI_SHOOT_AFTER, engine::WrapMode::ClampForever);
+    SpinDownSounds(gun, player);
+    gun.ANI_SHOOT_DOWN = gun.ani_shoot_down_c;
+    if (player) player->ANI_MOVE_IDLE = gun.ani_shoot_down_c;
+}
+
+template <class Gun> void SpinDownSounds(Gun& gun, PlayerController* player) {
+    if (player) {
+        player->StopPlayerAudio(kServo);
+        player->StopPlayerAudio(kFire);
+        player->StopPlayerAudio(kFireFast);
+        player->PlayPlayerAudio(kRelease);
+    }
+    gun.last_combo_ratio = 0;
+}
+
+// The local gatling and the teammate's replica.
+template void SetClips(GatlingController&, engine::GameObject*, engine::Transform*);
+template void SetClips(GatlingCoopController&, engine::GameObject*, engine::Transform*);
+template void SpinUp(GatlingController&, PlayerController*);
+template void SpinUp(GatlingCoopController&, PlayerController*);
+template void PlayShooting(GatlingController&, PlayerController&);
+template void PlayShooting(GatlingCoopController&, PlayerController&);
+template void SpinDown(GatlingController&, PlayerController*);
+template void SpinDown(GatlingCoopController&, PlayerController*);
+template void SpinDownSounds(GatlingController&, PlayerController*);
+template void SpinDownSounds(GatlingCoopController&, PlayerController*);
+
+} // namespace gatling
 
 void GatlingController::Awake() {
     WeaponController::Awake();
@@ -52,24 +142,7 @@ void GatlingController::Reset(engine::Transform* bone) {
 }
 
 void GatlingController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    ANI_IDLE_RUN = "Rifle_Gatlin_UpperBody_Run01";
-    ANI_IDLE_SHOOT = "Rifle_Gatlin_UpperBody_Idle01";
-    ANI_SHOOT = "Rifle_Gatlin_UpperBody_Shooting01_b";
-    ANI_RELOAD = "Rifle_Gatlin_UpperBody_Reload01";
-    ANI_SHIFT_WEAPON = "Rifle_Gatlin_UpperBody_Shiftweapon01";
-    ANI_SHOOT_AFTER = "Rifle_Gatlin_UpperBody_Shooting01_c";
-    ANI_FIRE_READY = "Rifle_Gatlin_UpperBody_Shooting01_a";
-    ANI_IDLE_DOWN = "Rifle_Gatlin_LowerBody_Idle01";
-    ANI_SHOOT_DOWN = ani_shoot_down_b;
-    ANI_RELOAD_DOWN = "Rifle_Gatlin_LowerBody_Reload01";
-    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr) {
-        if (spine)
-            for (const std::string* clip : {&ANI_IDLE_RUN, &ANI_IDLE_SHOOT, &ANI_SHOOT, &ANI_RELOAD, &ANI_SHIFT_WEAPON,
-                                            &ANI_FIRE_READY, &ANI_SHOOT_AFTER})
-                if (engine::AnimationState* s = anim->GetState(*clip)) s->AddMixingTransform(spine);
-        for (const std::string* clip : {&ani_shoot_down_a, &ani_shoot_down_b, &ani_shoot_down_c})
-            if (engine::AnimationState* s = anim->GetState(*clip)) s->layer = -1;
-    }
+    gatling::SetClips(*this, player, spine);
     ResetReloadAniSpeed(player);
     ResetFireAniSpeed(player);
     SetShopWeaponAni(player, spine);
@@ -87,25 +160,9 @@ void GatlingController::FireUpdate(PlayerController* player, float deltaTime) {
     WeaponController::FireUpdate(player, deltaTime);
 }
 
-float GatlingController::ModelClipLength(const std::string& clip, float fallback) const {
-    auto* anim = GetComponent<engine::Animation>();
-    engine::AnimationState* s = anim ? anim->GetState(clip) : nullptr;
-    return s ? s->Length() : fallback;
-}
-
 bool GatlingController::OnReadyFire(PlayerController* player, float deltaTime) {
     switch (ready_fire) {
-    case FireReady::None:
-        ready_fire_time = ModelClipLength("Attack01_a", ready_fire_time);
-        if (player)
-            AnimationUtil::CrossAnimate(player->game_object, ANI_FIRE_READY, engine::WrapMode::ClampForever,
-                                        ready_fire_time);
-        AnimationUtil::CrossAnimate(game_object, "Attack01_a", engine::WrapMode::ClampForever);
-        ANI_SHOOT_DOWN = ani_shoot_down_a;
-        if (player) player->GetMoveIdleAnimation(player->FireState());
-        cur_ready_fire_time = 0;
-        ready_fire = FireReady::Readying;
-        return false;
+    case FireReady::None: gatling::SpinUp(*this, player); return false;
     case FireReady::Readying:
         cur_ready_fire_time += deltaTime;
         if (cur_ready_fire_time < ready_fire_time) return false;
@@ -116,43 +173,17 @@ bool GatlingController::OnReadyFire(PlayerController* player, float deltaTime) {
     return true;
 }
 
-void GatlingController::SpinDownSounds(PlayerController* player) {
-    if (player) {
-        player->StopPlayerAudio(kServo);
-        player->StopPlayerAudio(kFire);
-        player->StopPlayerAudio(kFireFast);
-        player->PlayPlayerAudio(kRelease);
-    }
-    last_combo_ratio = 0;
-}
-
 void GatlingController::Fire(PlayerController* player, float deltaTime) {
     if (!OnReadyFire(player, deltaTime)) return;
     if (!weapon_data || !weapon_data->OnFire()) {
         AnimationUtil::CrossAnimate(game_object, "Attack01_c", engine::WrapMode::ClampForever);
-        SpinDownSounds(player);
+        gatling::SpinDownSounds(*this, player);
         return;
     }
-    if (player && ComboRateRatio() != last_combo_ratio) {
-        last_combo_ratio = ComboRateRatio();
-        if (last_combo_ratio >= kFastSoundRatio) {
-            player->StopPlayerAudio(kFire);
-            player->PlayPlayerAudio(kFireFast);
-        } else {
-            player->StopPlayerAudio(kFireFast);
-            player->PlayPlayerAudio(kFire);
-        }
-        player->PlayPlayerAudio(kServo);
-    }
+    if (player) gatling::FollowComboSound(*player, ComboRateRatio(), last_combo_ratio);
     WeaponController::Fire(player, deltaTime);
     if (!player) return;
-    AnimationUtil::Stop(player->game_object, ANI_SHOOT);
-    AnimationUtil::PlayAnimate(player->game_object, ANI_SHOOT, engine::WrapMode::ClampForever);
-    if (!AnimationUtil::IsPlayingAnimation(game_object, "Attack01_b")) {
-        AnimationUtil::PlayAnimate(game_object, "Attack01_b", engine::WrapMode::Loop);
-        ANI_SHOOT_DOWN = ani_shoot_down_b;
-        player->GetMoveIdleAnimation(player->FireState());
-    }
+    gatling::PlayShooting(*this, *player);
     player->could_enter_after_fire = true;
     if (auto* pool = fire_spark ? fire_spark->GetComponent<ObjectPool>() : nullptr) pool->CreateObject();
     Shoot(player);
@@ -173,22 +204,16 @@ void GatlingController::Shoot(PlayerController* player) {
     weapon_aim::Tracer(muzzle, muzzle.Position(), aim.end);
 }
 
-void GatlingController::OnEnterAfterFire(PlayerController* player) {
-    AnimationUtil::CrossAnimate(game_object, "Attack01_c", engine::WrapMode::ClampForever);
-    if (player) AnimationUtil::CrossAnimate(player->game_object, ANI_SHOOT_AFTER, engine::WrapMode::ClampForever);
-    SpinDownSounds(player);
-    ANI_SHOOT_DOWN = ani_shoot_down_c;
-    if (player) player->ANI_MOVE_IDLE = ani_shoot_down_c;
-}
+void GatlingController::OnEnterAfterFire(PlayerController* player) { gatling::SpinDown(*this, player); }
 
 float GatlingController::GetAfterFireTime() const {
-    return ModelClipLength("Attack01_c", WeaponController::GetAfterFireTime());
+    return gatling::ModelClipLength(game_object, "Attack01_c", WeaponController::GetAfterFireTime());
 }
 
 void GatlingController::StopFire(PlayerController* player) {
     GameSceneController* scene = GameSceneController::Instance();
     if (!scene || !scene->player_controller) return;
-    SpinDownSounds(player ? player : scene->player_controller);
+    gatling::SpinDownSounds(*this, player ? player : scene->player_controller);
     AnimationUtil::Stop(game_object);
 }
 

@@ -8,11 +8,40 @@
 #include "engine/math/Math.h"
 #include "player/WeaponController.h"
 
+class PlayerController;
+
+// What the local gatling and a teammate's replica of it do alike: the clips, the barrel's
+// spin-up and spin-down and the firing sounds. `Gun` is either; both carry the same gatling
+// fields (ANI_SHOOT_AFTER, ani_shoot_down_a/b/c, last_combo_ratio).
+namespace gatling {
+// From this combo fire-rate multiplier on the fast firing sound plays.
+inline constexpr float kFastSoundRatio = 1.1f;
+inline constexpr const char* kFire = "ShotGatlin01";
+inline constexpr const char* kFireFast = "ShotGatlin02";
+inline constexpr const char* kServo = "ShotGatlin01ServoLoop";
+inline constexpr const char* kRelease = "ShotGatlin01Release";
+
+// The length of a clip of the gun's own model; `fallback` when the model lacks it.
+float ModelClipLength(engine::GameObject* model, const std::string& clip, float fallback);
+// The firing sound follows a change of the combo's fire-rate multiplier `ratio`.
+void FollowComboSound(PlayerController& player, float ratio, float& last_ratio);
+
+// The player's clips, mixed on the spine; the lower-body shooting clips play under the rest.
+template <class Gun> void SetClips(Gun& gun, engine::GameObject* player, engine::Transform* spine);
+// The first step of a burst: the barrel spins up while the player's ready clip plays.
+template <class Gun> void SpinUp(Gun& gun, PlayerController* player);
+// A shot's clips: the player's shooting clip again, the barrel spinning.
+template <class Gun> void PlayShooting(Gun& gun, PlayerController& player);
+// After the burst: the barrel and the player's clips spin down, the firing sounds stop.
+template <class Gun> void SpinDown(Gun& gun, PlayerController* player);
+// The firing sounds stop and the release sound plays.
+template <class Gun> void SpinDownSounds(Gun& gun, PlayerController* player);
+} // namespace gatling
+
 class GatlingController : public WeaponController {
     ENGINE_COMPONENT(GatlingController, WeaponController)
 public:
-    // From this combo fire-rate multiplier on the fast firing sound plays.
-    static constexpr float kFastSoundRatio = 1.1f;
+    static constexpr float kFastSoundRatio = gatling::kFastSoundRatio;
 
     struct Ray {
         engine::Vector3 origin{0}, direction{0, 0, 1};
@@ -40,7 +69,5 @@ public:
     void OnWeaponReload(PlayerController* player) override;
 
 private:
-    float ModelClipLength(const std::string& clip, float fallback) const;
-    void SpinDownSounds(PlayerController* player);
     void Shoot(PlayerController* player);
 };

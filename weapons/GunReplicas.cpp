@@ -17,6 +17,8 @@
 #include "player/PhysicsLayer.h"
 #include "player/PlayerController.h"
 #include "scene/GameSceneController.h"
+#include "weapons/IceGunController.h"
+#include "weapons/LasergunController.h"
 #include "weapons/WeaponAim.h"
 #include "weapons/WeaponReplicas.h"
 
@@ -75,21 +77,7 @@ void GatlingCoopController::Reset(engine::Transform* bone) {
 }
 
 void GatlingCoopController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    ANI_IDLE_RUN = "Rifle_Gatlin_UpperBody_Run01";
-    ANI_IDLE_SHOOT = "Rifle_Gatlin_UpperBody_Idle01";
-    ANI_SHOOT = "Rifle_Gatlin_UpperBody_Shooting01_b";
-    ANI_RELOAD = "Rifle_Gatlin_UpperBody_Reload01";
-    ANI_SHIFT_WEAPON = "Rifle_Gatlin_UpperBody_Shiftweapon01";
-    ANI_SHOOT_AFTER = "Rifle_Gatlin_UpperBody_Shooting01_c";
-    ANI_FIRE_READY = "Rifle_Gatlin_UpperBody_Shooting01_a";
-    ANI_IDLE_DOWN = "Rifle_Gatlin_LowerBody_Idle01";
-    ANI_SHOOT_DOWN = ani_shoot_down_b;
-    ANI_RELOAD_DOWN = "Rifle_Gatlin_LowerBody_Reload01";
-    MixUpperBodyClips(player, spine);
-    MixOnSpine(player, spine, {&ANI_FIRE_READY, &ANI_SHOOT_AFTER});
-    if (auto* anim = player ? player->GetComponent<engine::Animation>() : nullptr)
-        for (const std::string* clip : {&ani_shoot_down_a, &ani_shoot_down_b, &ani_shoot_down_c})
-            if (engine::AnimationState* s = anim->GetState(*clip)) s->layer = -1;
+    gatling::SetClips(*this, player, spine);
     ResetReloadAniSpeed(player);
     ResetFireAniSpeed(player);
     SetShopWeaponAni(player, spine);
@@ -104,57 +92,19 @@ void GatlingCoopController::FireUpdate(PlayerController* player, float deltaTime
     WeaponCoopController::FireUpdate(player, deltaTime);
 }
 
-float GatlingCoopController::ModelClipLength(const std::string& clip, float fallback) const {
-    auto* anim = GetComponent<engine::Animation>();
-    engine::AnimationState* s = anim ? anim->GetState(clip) : nullptr;
-    return s ? s->Length() : fallback;
-}
-
 bool GatlingCoopController::OnReadyFire(PlayerController* player, float deltaTime) {
     if (ready_fire != FireReady::None) return WeaponCoopController::OnReadyFire(player, deltaTime);
-    ready_fire_time = ModelClipLength("Attack01_a", ready_fire_time);
-    if (player)
-        AnimationUtil::CrossAnimate(player->game_object, ANI_FIRE_READY, engine::WrapMode::ClampForever, ready_fire_time);
-    AnimationUtil::CrossAnimate(game_object, "Attack01_a", engine::WrapMode::ClampForever);
-    ANI_SHOOT_DOWN = ani_shoot_down_a;
-    if (player) player->GetMoveIdleAnimation(player->FireState());
-    cur_ready_fire_time = 0;
-    ready_fire = FireReady::Readying;
+    gatling::SpinUp(*this, player);
     return false;
-}
-
-void GatlingCoopController::StopFiringSounds(PlayerController* player) {
-    if (player) {
-        player->StopPlayerAudio(kServo);
-        player->StopPlayerAudio(kFire);
-        player->StopPlayerAudio(kFireFast);
-        player->PlayPlayerAudio(kRelease);
-    }
-    last_combo_ratio = 0;
 }
 
 void GatlingCoopController::Fire(PlayerController* player, float deltaTime) {
     if (!is_inited || !OnReadyFire(player, deltaTime)) return;
-    if (player && player->ComboRateRatio() != last_combo_ratio) {
-        last_combo_ratio = player->ComboRateRatio();
-        if (last_combo_ratio >= kFastSoundRatio) {
-            player->StopPlayerAudio(kFire);
-            player->PlayPlayerAudio(kFireFast);
-        } else {
-            player->StopPlayerAudio(kFireFast);
-            player->PlayPlayerAudio(kFire);
-        }
-        player->PlayPlayerAudio(kServo);
-    }
+    // The replica follows the teammate's own combo, not a local one.
+    if (player) gatling::FollowComboSound(*player, player->ComboRateRatio(), last_combo_ratio);
     WeaponCoopController::Fire(player, deltaTime);
     if (!player) return;
-    AnimationUtil::Stop(player->game_object, ANI_SHOOT);
-    AnimationUtil::PlayAnimate(player->game_object, ANI_SHOOT, engine::WrapMode::ClampForever);
-    if (!AnimationUtil::IsPlayingAnimation(game_object, "Attack01_b")) {
-        AnimationUtil::PlayAnimate(game_object, "Attack01_b", engine::WrapMode::Loop);
-        ANI_SHOOT_DOWN = ani_shoot_down_b;
-        player->GetMoveIdleAnimation(player->FireState());
-    }
+    gatling::PlayShooting(*this, *player);
     player->SetCouldEnterAfterFire(true);
     if (ObjectPool* spark = PoolOf(fire_spark)) spark->CreateObject();
 
@@ -167,23 +117,18 @@ void GatlingCoopController::Fire(PlayerController* player, float deltaTime) {
 }
 
 void GatlingCoopController::OnEnterAfterFire(PlayerController* player) {
-    if (!is_inited) return;
-    AnimationUtil::CrossAnimate(game_object, "Attack01_c", engine::WrapMode::ClampForever);
-    if (player) AnimationUtil::CrossAnimate(player->game_object, ANI_SHOOT_AFTER, engine::WrapMode::ClampForever);
-    StopFiringSounds(player);
-    ANI_SHOOT_DOWN = ani_shoot_down_c;
-    if (player) player->ANI_MOVE_IDLE = ani_shoot_down_c;
+    if (is_inited) gatling::SpinDown(*this, player);
 }
 
 float GatlingCoopController::GetAfterFireTime() const {
-    return ModelClipLength("Attack01_c", WeaponCoopController::GetAfterFireTime());
+    return gatling::ModelClipLength(game_object, "Attack01_c", WeaponCoopController::GetAfterFireTime());
 }
 
 void GatlingCoopController::StopFire(PlayerController* player) {
     GameSceneController* scene = GameSceneController::Instance();
     // While the scene is being left there is nobody to hear it.
     if (!is_inited || !scene || !scene->player_controller) return;
-    StopFiringSounds(player);
+    gatling::SpinDownSounds(*this, player);
     AnimationUtil::Stop(game_object);
 }
 
@@ -359,21 +304,7 @@ void LasergunCoopController::Start() {
 void LasergunCoopController::OnDestroy() { DestroyFree(game_object, laser_eff_root); }
 
 void LasergunCoopController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    if (weapon_data && weapon_data->weapon_name == "Laser") {
-        ANI_IDLE_RUN = "LaserGun_UpperBody_Run01";
-        ANI_IDLE_SHOOT = "LaserGun_UpperBody_Idle01";
-        ANI_SHOOT = "LaserGun_UpperBody_Shooting02";
-        ANI_RELOAD = "LaserGun_UpperBody_Reload";
-        ANI_SHIFT_WEAPON = "LaserGun_UpperBody_Shiftweapon01";
-        ANI_IDLE_DOWN = "AK_LowerBody_Idle01";
-        ANI_SHOOT_DOWN = "LaserGun_LowerBody_Shooting01";
-        ANI_RELOAD_DOWN = "AK_LowerBody_Reload01";
-        ANI_FIRE_READY = "LaserGun_UpperBody_Shooting01";
-    }
-    MixUpperBodyClips(player, spine);
-    ResetReloadAniSpeed(player);
-    ResetFireAniSpeed(player);
-    render_obj = game_object;
+    lasergun::SetClips(*this, player, spine);
     WeaponCoopController::SetWeaponAni(player, spine);
 }
 
@@ -401,9 +332,7 @@ void LasergunCoopController::ResetLaserTransform(PlayerController* player) {
     } else {
         return; // the beam stays on its last target
     }
-    const float d = glm::distance(muzzle, laser_target_pos);
-    if (laser_eff) laser_eff->transform->SetLocalScale({1, std::max(0.0f, d - laser_eff_offset) * 0.25f, 1});
-    if (laser_eff_root) laser_eff_root->transform->LookAt(laser_target_pos);
+    lasergun::StretchBeam(laser_eff.Get(), laser_eff_root.Get(), muzzle, laser_target_pos, laser_eff_offset);
 }
 
 void LasergunCoopController::Fire(PlayerController* player, float deltaTime) {
@@ -480,23 +409,12 @@ void IceGunCoopController::Reset(engine::Transform* bone) {
 
 void IceGunCoopController::AddModelParts() {
     rend_obj_list.clear();
-    for (const char* name : {"Weapon_CryoGun_01", "Weapon_CryoGun_02"})
+    for (const char* name : icegun::kModelParts)
         if (engine::Transform* part = transform->FindDeep(name)) rend_obj_list.emplace_back(part->game_object);
 }
 
 void IceGunCoopController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    ANI_FIRE_READY = "GyoGun_UpperBody_FireReady";
-    ANI_IDLE_RUN = "GyoGun_UpperBody_Run01";
-    ANI_IDLE_SHOOT = "GyoGun_UpperBody_Idle01";
-    ANI_SHOOT = "GyoGun_UpperBody_Shooting01";
-    ANI_RELOAD = "GyoGun_UpperBody_Reload01";
-    ANI_SHIFT_WEAPON = "GyoGun_UpperBody_Shiftweapon01";
-    ANI_IDLE_DOWN = "W1200_LowerBody_Idle01";
-    ANI_SHOOT_DOWN = "GyoGun_LowerBody_Shooting01";
-    ANI_RELOAD_DOWN = "GyoGun_LowerBody_Reload01";
-    MixUpperBodyClips(player, spine);
-    ResetReloadAniSpeed(player);
-    ResetFireAniSpeed(player);
+    icegun::SetClips(*this, player, spine);
     AddModelParts();
     WeaponCoopController::SetWeaponAni(player, spine);
 }

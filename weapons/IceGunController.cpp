@@ -80,23 +80,31 @@ void IceGunController::Reset(engine::Transform* bone) {
 }
 
 void IceGunController::AddModelParts() {
-    for (const char* name : {"Weapon_CryoGun_01", "Weapon_CryoGun_02"})
+    for (const char* name : icegun::kModelParts)
         if (engine::Transform* part = transform->FindDeep(name)) rend_obj_list.emplace_back(part->game_object);
 }
 
+namespace icegun {
+
+void SetClips(WeaponController& gun, engine::GameObject* player, engine::Transform* spine) {
+    gun.ANI_FIRE_READY = "GyoGun_UpperBody_FireReady";
+    gun.ANI_IDLE_RUN = "GyoGun_UpperBody_Run01";
+    gun.ANI_IDLE_SHOOT = "GyoGun_UpperBody_Idle01";
+    gun.ANI_SHOOT = "GyoGun_UpperBody_Shooting01";
+    gun.ANI_RELOAD = "GyoGun_UpperBody_Reload01";
+    gun.ANI_SHIFT_WEAPON = "GyoGun_UpperBody_Shiftweapon01";
+    gun.ANI_IDLE_DOWN = "W1200_LowerBody_Idle01";
+    gun.ANI_SHOOT_DOWN = "GyoGun_LowerBody_Shooting01";
+    gun.ANI_RELOAD_DOWN = "GyoGun_LowerBody_Reload01";
+    gun.MixUpperBodyClips(player, spine);
+    gun.ResetReloadAniSpeed(player);
+    gun.ResetFireAniSpeed(player);
+}
+
+} // namespace icegun
+
 void IceGunController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    ANI_FIRE_READY = "GyoGun_UpperBody_FireReady";
-    ANI_IDLE_RUN = "GyoGun_UpperBody_Run01";
-    ANI_IDLE_SHOOT = "GyoGun_UpperBody_Idle01";
-    ANI_SHOOT = "GyoGun_UpperBody_Shooting01";
-    ANI_RELOAD = "GyoGun_UpperBody_Reload01";
-    ANI_SHIFT_WEAPON = "GyoGun_UpperBody_Shiftweapon01";
-    ANI_IDLE_DOWN = "W1200_LowerBody_Idle01";
-    ANI_SHOOT_DOWN = "GyoGun_LowerBody_Shooting01";
-    ANI_RELOAD_DOWN = "GyoGun_LowerBody_Reload01";
-    MixUpperBodyClips(player, spine);
-    ResetReloadAniSpeed(player);
-    ResetFireAniSpeed(player);
+    icegun::SetClips(*this, player, spine);
     WeaponController::SetWeaponAni(player, spine);
     AddModelParts();
 }

@@ -8,6 +8,14 @@
 
 class EffectAudioBehaviour;
 
+// What the local ice gun and a teammate's replica of it share.
+namespace icegun {
+// The model's parts that hide and show with the gun.
+inline constexpr const char* kModelParts[] = {"Weapon_CryoGun_01", "Weapon_CryoGun_02"};
+// The ice gun's clips on the player, mixed on the spine.
+void SetClips(WeaponController& gun, engine::GameObject* player, engine::Transform* spine);
+} // namespace icegun
+
 class IceGunController : public WeaponController {
     ENGINE_COMPONENT(IceGunController, WeaponController)
 public:

@@ -76,15 +76,19 @@ void IonCannonController::AddParts() {
     }
 }
 
-void IonCannonController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    if (weapon_data && weapon_data->weapon_name == "IonCannon") {
-        RPGController::UseLauncherClips(*this);
-        ANI_SHOOT = "IonCannon_UpperBody_Shooting01";
-        ANI_RELOAD = "IonCannon_UpperBody_Reload01";
+void IonCannonController::SetClips(WeaponController& gun, engine::GameObject* player, engine::Transform* spine) {
+    if (gun.weapon_data && gun.weapon_data->weapon_name == "IonCannon") {
+        RPGController::UseLauncherClips(gun);
+        gun.ANI_SHOOT = "IonCannon_UpperBody_Shooting01";
+        gun.ANI_RELOAD = "IonCannon_UpperBody_Reload01";
     }
-    MixUpperBodyClips(player, spine);
-    ResetReloadAniSpeed(player);
-    ResetFireAniSpeed(player);
+    gun.MixUpperBodyClips(player, spine);
+    gun.ResetReloadAniSpeed(player);
+    gun.ResetFireAniSpeed(player);
+}
+
+void IonCannonController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
+    SetClips(*this, player, spine);
     WeaponController::SetWeaponAni(player, spine);
     AddParts();
 }

@@ -17,6 +17,8 @@ public:
     static constexpr float kShellSpeed = 30;
     static constexpr float kShellLife = 3;
     static constexpr const char* kParts[] = {"Weapon_IonCannon_01", "Weapon_IonCannon_02", "Weapon_IonCannon_03"};
+    // The cannon's clips on the player, mixed on the spine; a teammate's replica sets the same.
+    static void SetClips(WeaponController& gun, engine::GameObject* player, engine::Transform* spine);
 
     engine::Handle<engine::Transform> fire_ori;        // the muzzle
     bool fireable = false;                             // a shot waits for its attack frame

@@ -59,22 +59,37 @@ void LasergunController::OnDestroy() {
     if (engine::World* world = engine::World::Current(); world && laser_eff_root) world->Destroy(laser_eff_root.Get());
 }
 
-void LasergunController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    if (weapon_data && weapon_data->weapon_name == "Laser") {
-        ANI_IDLE_RUN = "LaserGun_UpperBody_Run01";
-        ANI_IDLE_SHOOT = "LaserGun_UpperBody_Idle01";
-        ANI_SHOOT = "LaserGun_UpperBody_Shooting02";
-        ANI_RELOAD = "LaserGun_UpperBody_Reload";
-        ANI_SHIFT_WEAPON = "LaserGun_UpperBody_Shiftweapon01";
-        ANI_IDLE_DOWN = "AK_LowerBody_Idle01";
-        ANI_SHOOT_DOWN = "LaserGun_LowerBody_Shooting01";
-        ANI_RELOAD_DOWN = "AK_LowerBody_Reload01";
-        ANI_FIRE_READY = "LaserGun_UpperBody_Shooting01";
+namespace lasergun {
+
+void SetClips(WeaponController& gun, engine::GameObject* player, engine::Transform* spine) {
+    if (gun.weapon_data && gun.weapon_data->weapon_name == "Laser") {
+        gun.ANI_IDLE_RUN = "LaserGun_UpperBody_Run01";
+        gun.ANI_IDLE_SHOOT = "LaserGun_UpperBody_Idle01";
+        gun.ANI_SHOOT = "LaserGun_UpperBody_Shooting02";
+        gun.ANI_RELOAD = "LaserGun_UpperBody_Reload";
+        gun.ANI_SHIFT_WEAPON = "LaserGun_UpperBody_Shiftweapon01";
+        gun.ANI_IDLE_DOWN = "AK_LowerBody_Idle01";
+        gun.ANI_SHOOT_DOWN = "LaserGun_LowerBody_Shooting01";
+        gun.ANI_RELOAD_DOWN = "AK_LowerBody_Reload01";
+        gun.ANI_FIRE_READY = "LaserGun_UpperBody_Shooting01";
     }
-    MixUpperBodyClips(player, spine);
-    ResetReloadAniSpeed(player);
-    ResetFireAniSpeed(player);
-    render_obj = game_object;
+    gun.MixUpperBodyClips(player, spine);
+    gun.ResetReloadAniSpeed(player);
+    gun.ResetFireAniSpeed(player);
+    gun.render_obj = gun.game_object;
+}
+
+void StretchBeam(engine::GameObject* beam, engine::GameObject* root, const engine::Vector3& muzzle,
+                 const engine::Vector3& target, float offset) {
+    const float d = glm::distance(muzzle, target);
+    if (beam) beam->transform->SetLocalScale({1, std::max(0.0f, d - offset) * 0.25f, 1});
+    if (root) root->transform->LookAt(target);
+}
+
+} // namespace lasergun
+
+void LasergunController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
+    lasergun::SetClips(*this, player, spine);
     WeaponController::SetWeaponAni(player, spine);
 }
 
@@ -104,9 +119,7 @@ void LasergunController::ResetLaserTransform(PlayerController* player) {
     if (!player || player->transform->InverseTransformPoint(hit.point).z <= 0) return;
 
     laser_target_pos = hit.point;
-    const float d = glm::distance(muzzle, laser_target_pos);
-    if (laser_eff) laser_eff->transform->SetLocalScale({1, std::max(0.0f, d - laser_eff_offset) * 0.25f, 1});
-    if (laser_eff_root) laser_eff_root->transform->LookAt(laser_target_pos);
+    lasergun::StretchBeam(laser_eff.Get(), laser_eff_root.Get(), muzzle, laser_target_pos, laser_eff_offset);
 }
 
 void LasergunController::Fire(PlayerController* player, float deltaTime) {

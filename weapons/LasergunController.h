@@ -9,6 +9,15 @@ namespace engine {
 class Collider;
 }
 
+// What the local laser and a teammate's replica of it do alike.
+namespace lasergun {
+// The laser's clips on the player, mixed on the spine; the whole weapon shows.
+void SetClips(WeaponController& gun, engine::GameObject* player, engine::Transform* spine);
+// The beam stretched from the muzzle to `target`, short of it by `offset`, and turned towards it.
+void StretchBeam(engine::GameObject* beam, engine::GameObject* root, const engine::Vector3& muzzle,
+                 const engine::Vector3& target, float offset);
+} // namespace lasergun
+
 class LasergunController : public WeaponController {
     ENGINE_COMPONENT(LasergunController, WeaponController)
 public:

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "player/PlayerController.h"
+#include "weapons/IonCannonController.h"
 #include "weapons/M32Controller.h"
 #include "weapons/PGMCoopProjectile.h"
 #include "weapons/RPGController.h"
@@ -37,6 +38,15 @@ void MoveAndRestart(engine::GameObject* smoke, const engine::Transform& to) {
     }
 }
 
+// A launcher's shot step, its own or one the member sent: the fire lights, then the teammate's
+// Shoot-state clip and the launch sound.
+void FireLauncher(WeaponCoopController& launcher, PlayerController* mate, float deltaTime) {
+    launcher.WeaponCoopController::Fire(mate, deltaTime);
+    if (!mate) return;
+    WeaponController::PlayFireStateClip(*mate);
+    RPGController::PlayCapShot(*mate);
+}
+
 void DestroyFree(engine::GameObject* owner, engine::Handle<engine::GameObject>& obj) {
     engine::World* world = owner->GetWorld();
     if (world && obj) world->Destroy(obj.Get());
@@ -52,15 +62,7 @@ void M32CoopController::Awake() {
 }
 
 void M32CoopController::Start() {
-    fire_ori = FindPart("fire_ori", "fire_ori");
-    if (!AccessoryAt(0)) return;
-    const std::optional<std::string> smoke = AccessoryAt(1);
-    if (!smoke) return;
-    fire_smoke_obj = MakeEffect(*smoke, fire_ori ? fire_ori.Get() : transform);
-    const std::optional<float> radius = ExValue("explodeRange");
-    if (!radius) return;
-    explode_radius = *radius;
-    is_inited = true;
+    if (SetUpSmokeLauncher(fire_ori, fire_smoke_obj, explode_radius)) is_inited = true;
 }
 
 void M32CoopController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
@@ -162,12 +164,8 @@ void RPGCoopController::GunOff() {
 
 void RPGCoopController::OnRemoteFire(PlayerController* controller, const engine::Vector3& target) {
     if (!is_inited) return;
-    WeaponCoopController::Fire(controller, kRemoteFrame);
+    FireLauncher(*this, controller, kRemoteFrame);
     fireable = true;
-    if (controller) {
-        PlayFireStateClip(*controller);
-        RPGController::PlayCapShot(*controller);
-    }
     fire_target = target;
 }
 
@@ -177,11 +175,7 @@ void RPGCoopController::CheckHit(PlayerController* player) {
     ShowRocketModel(false);
     Particles(fire_line_obj.Get(), false);
     MoveAndRestart(fire_smoke_obj.Get(), *transform);
-    const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
-    // From the launcher's body, aimed along the line from the muzzle to the sent point.
-    if (ProjectileController* rocket = LaunchProjectile(*AccessoryAt(0), player, transform->Position(),
-                                                        DirectionTo(muzzle, fire_target), 30, 3, explode_radius, &muzzle))
-        last_projectile_ = rocket;
+    LaunchTowards(player, fire_ori ? *fire_ori.Get() : *transform, fire_target, explode_radius, last_projectile_);
 }
 
 // Ion cannon --------------------------------------------------------------------------------------
@@ -192,15 +186,7 @@ void IonCannonCoopController::Awake() {
 }
 
 void IonCannonCoopController::Start() {
-    fire_ori = FindPart("fire_ori", "fire_ori");
-    if (!AccessoryAt(0)) return;
-    const std::optional<std::string> smoke = AccessoryAt(1);
-    if (!smoke) return;
-    fire_smoke_obj = MakeEffect(*smoke, fire_ori ? fire_ori.Get() : transform);
-    const std::optional<float> radius = ExValue("explodeRange");
-    if (!radius) return;
-    explode_radius = *radius;
-    is_inited = true;
+    if (SetUpSmokeLauncher(fire_ori, fire_smoke_obj, explode_radius)) is_inited = true;
 }
 
 void IonCannonCoopController::Update() {
@@ -214,7 +200,7 @@ void IonCannonCoopController::Reset(engine::Transform* bone) {
 
 void IonCannonCoopController::AddParts() {
     rend_obj_list.clear();
-    for (const char* name : kParts)
+    for (const char* name : IonCannonController::kParts)
         if (engine::Transform* t = transform->Find(name)) rend_obj_list.emplace_back(t->game_object);
 }
 
@@ -223,14 +209,7 @@ void IonCannonCoopController::ShowParts(bool shown) {
 }
 
 void IonCannonCoopController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    if (weapon_data && weapon_data->weapon_name == "IonCannon") {
-        RPGController::UseLauncherClips(*this);
-        ANI_SHOOT = "IonCannon_UpperBody_Shooting01";
-        ANI_RELOAD = "IonCannon_UpperBody_Reload01";
-    }
-    MixUpperBodyClips(player, spine);
-    ResetReloadAniSpeed(player);
-    ResetFireAniSpeed(player);
+    IonCannonController::SetClips(*this, player, spine);
     AddParts();
     WeaponCoopController::SetWeaponAni(player, spine);
 }
@@ -250,12 +229,8 @@ void IonCannonCoopController::GunOff() { ShowParts(false); }
 
 void IonCannonCoopController::OnRemoteFire(PlayerController* controller, const engine::Vector3& target) {
     if (!is_inited) return;
-    WeaponCoopController::Fire(controller, kRemoteFrame);
+    FireLauncher(*this, controller, kRemoteFrame);
     fireable = true;
-    if (controller) {
-        PlayFireStateClip(*controller);
-        RPGController::PlayCapShot(*controller);
-    }
     fire_target = target;
     Particles(fire_smoke_obj.Get(), true);
 }
@@ -263,10 +238,7 @@ void IonCannonCoopController::OnRemoteFire(PlayerController* controller, const e
 void IonCannonCoopController::CheckHit(PlayerController* player) {
     if (!is_inited || !fireable) return;
     fireable = false;
-    const engine::Transform& muzzle = fire_ori ? *fire_ori.Get() : *transform;
-    if (ProjectileController* shell = LaunchProjectile(*AccessoryAt(0), player, transform->Position(),
-                                                       DirectionTo(muzzle, fire_target), 30, 3, explode_radius, &muzzle))
-        last_projectile_ = shell;
+    LaunchTowards(player, fire_ori ? *fire_ori.Get() : *transform, fire_target, explode_radius, last_projectile_);
 }
 
 // Guided-missile launcher -------------------------------------------------------------------------
@@ -310,11 +282,7 @@ void PGMCoopController::SetWeaponAni(engine::GameObject* player, engine::Transfo
 void PGMCoopController::SetShopWeaponAni(engine::GameObject*, engine::Transform*) { render_obj = game_object; }
 
 void PGMCoopController::Fire(PlayerController* player, float deltaTime) {
-    if (!is_inited) return;
-    WeaponCoopController::Fire(player, deltaTime);
-    if (!player) return;
-    PlayFireStateClip(*player);
-    RPGController::PlayCapShot(*player);
+    if (is_inited) FireLauncher(*this, player, deltaTime);
 }
 
 void PGMCoopController::OnRemoteFire(PlayerController* controller, const std::vector<engine::Vector3>& fire_data) {

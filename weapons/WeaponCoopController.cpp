@@ -173,3 +173,26 @@ ProjectileController* WeaponCoopController::LaunchProjectile(const std::string& 
     projectile->weapon_controller = this;
     return projectile;
 }
+
+void WeaponCoopController::LaunchTowards(PlayerController* mate, const engine::Transform& muzzle,
+                                         const engine::Vector3& target, float radius,
+                                         engine::Handle<ProjectileController>& last) {
+    const std::optional<std::string> path = AccessoryAt(0);
+    if (!path) return;
+    if (ProjectileController* p =
+            LaunchProjectile(*path, mate, transform->Position(), DirectionTo(muzzle, target), 30, 3, radius, &muzzle))
+        last = p;
+}
+
+bool WeaponCoopController::SetUpSmokeLauncher(engine::Handle<engine::Transform>& muzzle,
+                                              engine::Handle<engine::GameObject>& smoke, float& radius) {
+    muzzle = FindPart("fire_ori", "fire_ori");
+    if (!AccessoryAt(0)) return false;
+    const std::optional<std::string> smoke_path = AccessoryAt(1);
+    if (!smoke_path) return false;
+    smoke = MakeEffect(*smoke_path, muzzle ? muzzle.Get() : transform);
+    const std::optional<float> blast = ExValue("explodeRange");
+    if (!blast) return false;
+    radius = *blast;
+    return true;
+}

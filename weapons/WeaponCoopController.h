@@ -88,4 +88,14 @@ protected:
     // A launch direction towards a sent point: from the muzzle, or along its forward when the
     // point lies at the muzzle.
     static engine::Vector3 DirectionTo(const engine::Transform& muzzle, const engine::Vector3& point);
+    // The grenade launcher's and the ion cannon's set-up: the muzzle, the projectile's accessory
+    // (0), the launch smoke under the muzzle (1) and the blast radius. False when any is missing
+    // (logged); the kind then stays not set up.
+    bool SetUpSmokeLauncher(engine::Handle<engine::Transform>& muzzle, engine::Handle<engine::GameObject>& smoke,
+                            float& radius);
+    // The rocket launcher's and the ion cannon's shot at a sent point: the first accessory's
+    // projectile from the launcher's body, aimed along the line from `muzzle` to `target` (30 a
+    // second for 3 s); it becomes `last` when it was made.
+    void LaunchTowards(PlayerController* mate, const engine::Transform& muzzle, const engine::Vector3& target,
+                       float radius, engine::Handle<ProjectileController>& last);
 };

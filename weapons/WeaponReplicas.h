@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
+#include "weapons/GatlingController.h"
 #include "weapons/ProjectileController.h"
 #include "weapons/WeaponCoopController.h"
 
@@ -21,12 +22,11 @@ class Collider;
 class GatlingCoopController : public WeaponCoopController {
     ENGINE_COMPONENT(GatlingCoopController, WeaponCoopController)
 public:
-    // From this combo fire-rate ratio on, the fast firing sound plays.
-    static constexpr float kFastSoundRatio = 1.1f;
-    static constexpr const char* kFire = "ShotGatlin01";
-    static constexpr const char* kFireFast = "ShotGatlin02";
-    static constexpr const char* kServo = "ShotGatlin01ServoLoop";
-    static constexpr const char* kRelease = "ShotGatlin01Release";
+    static constexpr float kFastSoundRatio = gatling::kFastSoundRatio;
+    static constexpr const char* kFire = gatling::kFire;
+    static constexpr const char* kFireFast = gatling::kFireFast;
+    static constexpr const char* kServo = gatling::kServo;
+    static constexpr const char* kRelease = gatling::kRelease;
 
     engine::Ray ray{};
     engine::Handle<engine::Transform> fire_ori;
@@ -53,9 +53,6 @@ public:
     // The spin-down clip's length.
     float GetAfterFireTime() const override;
 
-private:
-    float ModelClipLength(const std::string& clip, float fallback) const;
-    void StopFiringSounds(PlayerController* player);
 };
 
 class ShotGunCoopController : public WeaponCoopController {
@@ -207,8 +204,6 @@ private:
 class IonCannonCoopController : public WeaponCoopController {
     ENGINE_COMPONENT(IonCannonCoopController, WeaponCoopController)
 public:
-    static constexpr const char* kParts[] = {"Weapon_IonCannon_01", "Weapon_IonCannon_02", "Weapon_IonCannon_03"};
-
     engine::Handle<engine::Transform> fire_ori;
     bool fireable = false;
     engine::Handle<engine::GameObject> fire_smoke_obj;

@@ -45,36 +45,55 @@ std::unique_ptr<engine::World> OpenWorld() {
     return world;
 }
 
+// The shipped shop, loaded and settled for a second; false (the run skipped) when it did not load.
+bool OpenShop(benchmark::State& state, engine::World& world) {
+    if (!world.LoadScene("UIShop")) {
+        state.SkipWithError("the shop did not load");
+        return false;
+    }
+    for (int i = 0; i < 30; ++i) world.Tick(kFrame);
+    return true;
+}
+
+// Each iteration: `before(frame)` (what touches or picks the frame), then the frame itself, of
+// which only the frame is timed. Frames per CPU second.
+template <class Before> double TimeFrames(benchmark::State& state, engine::World& world, Before before) {
+    int64_t frames = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        before(frames);
+        const double c0 = bench::CpuSeconds();
+        world.Tick(kFrame);
+        cpu += bench::CpuSeconds() - c0;
+        ++frames;
+    }
+    return static_cast<double>(frames) / cpu;
+}
+
+// The run's frames per CPU second reported, then its world closed.
+void Close(benchmark::State& state, std::unique_ptr<engine::World>& world, double fps) {
+    state.counters["frames_per_cpu_s"] = fps;
+    world.reset();
+    engine::BuildSettings::ClearOverrides();
+}
+
 void BM_ShopFrame(benchmark::State& state) {
     bench::ScopedSaveDir save("shop-bench");
     auto world = OpenWorld();
-    if (!world->LoadScene("UIShop")) {
-        state.SkipWithError("the shop did not load");
-        return;
-    }
-    for (int i = 0; i < 30; ++i) world->Tick(kFrame);
+    if (!OpenShop(state, *world)) return;
     UIShopSceneController* shop = UIShopSceneController::Instance();
     if (!shop || shop->avatarSet.size() != 15) {
         state.SkipWithError("the shop has not its fifteen displays");
         return;
     }
-    int64_t frames = 0;
-    double cpu = 0;
-    for (auto _ : state) {
+    shop_fps = TimeFrames(state, *world, [&](int64_t frame) {
         // Every 4 s each display is picked, then sent back: every clip of every display plays.
-        if (frames % 120 == 0)
+        if (frame % 120 == 0)
             for (auto& d : shop->avatarSet) d->SetPlayerState(d->OnclickState);
-        if (frames % 120 == 60)
+        if (frame % 120 == 60)
             for (auto& d : shop->avatarSet) d->OnBackFromClicked();
-        const double c0 = bench::CpuSeconds();
-        world->Tick(kFrame);
-        cpu += bench::CpuSeconds() - c0;
-        ++frames;
-    }
-    shop_fps = static_cast<double>(frames) / cpu;
-    state.counters["frames_per_cpu_s"] = shop_fps;
-    world.reset();
-    engine::BuildSettings::ClearOverrides();
+    });
+    Close(state, world, shop_fps);
 }
 
 void BM_EmptyUiSceneFrame(benchmark::State& state) {
@@ -86,41 +105,17 @@ void BM_EmptyUiSceneFrame(benchmark::State& state) {
     ui->Camera();
     ui->ControlManager();
     for (int i = 0; i < 30; ++i) world->Tick(kFrame);
-    int64_t frames = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        const double c0 = bench::CpuSeconds();
-        world->Tick(kFrame);
-        cpu += bench::CpuSeconds() - c0;
-        ++frames;
-    }
-    empty_fps = static_cast<double>(frames) / cpu;
-    state.counters["frames_per_cpu_s"] = empty_fps;
-    world.reset();
-    engine::BuildSettings::ClearOverrides();
+    empty_fps = TimeFrames(state, *world, [](int64_t) {});
+    Close(state, world, empty_fps);
 }
 
 // Frames of the shop on its own (no panel, no touch), per CPU second.
 void BM_IdleShopFrame(benchmark::State& state) {
     bench::ScopedSaveDir save("shop-bench-idle");
     auto world = OpenWorld();
-    if (!world->LoadScene("UIShop")) {
-        state.SkipWithError("the shop did not load");
-        return;
-    }
-    for (int i = 0; i < 30; ++i) world->Tick(kFrame);
-    int64_t frames = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        const double c0 = bench::CpuSeconds();
-        world->Tick(kFrame);
-        cpu += bench::CpuSeconds() - c0;
-        ++frames;
-    }
-    idle_shop_fps = static_cast<double>(frames) / cpu;
-    state.counters["frames_per_cpu_s"] = idle_shop_fps;
-    world.reset();
-    engine::BuildSettings::ClearOverrides();
+    if (!OpenShop(state, *world)) return;
+    idle_shop_fps = TimeFrames(state, *world, [](int64_t) {});
+    Close(state, world, idle_shop_fps);
 }
 
 // The primary-weapon carousel dragged end to end: strokes of a finger across the screen, each
@@ -128,11 +123,7 @@ void BM_IdleShopFrame(benchmark::State& state) {
 void BM_WeaponCarouselDragFrame(benchmark::State& state) {
     bench::ScopedSaveDir save("shop-bench-carousel");
     auto world = OpenWorld();
-    if (!world->LoadScene("UIShop")) {
-        state.SkipWithError("the shop did not load");
-        return;
-    }
-    for (int i = 0; i < 30; ++i) world->Tick(kFrame);
+    if (!OpenShop(state, *world)) return;
     UIShopSceneController* shop = UIShopSceneController::Instance();
     auto* panel = shop ? dynamic_cast<UIShopWeaponPanelController*>(shop->PrimaryWeaponPanel.Get()) : nullptr;
     ZUI* root = panel ? panel->game_object->GetComponentInParent<ZUI>() : nullptr;
@@ -152,9 +143,8 @@ void BM_WeaponCarouselDragFrame(benchmark::State& state) {
     constexpr float kFrom = 860, kStep = 12; // screen pixels
     int direction = -1; // finger to the left: towards the last page
     int step = -1;      // -1: between strokes
-    int64_t frames = 0, turns = 0;
-    double cpu = 0;
-    for (auto _ : state) {
+    int64_t turns = 0;
+    carousel_fps = TimeFrames(state, *world, [&](int64_t) {
         if (step < 0 && !panel->Scroller->scroll) {
             const int page = panel->Scroller->cur_page;
             if ((direction < 0 && page >= last) || (direction > 0 && page <= 0)) {
@@ -174,18 +164,11 @@ void BM_WeaponCarouselDragFrame(benchmark::State& state) {
         } else {
             engine::Input::SetTouches({});
         }
-        const double c0 = bench::CpuSeconds();
-        world->Tick(kFrame);
-        cpu += bench::CpuSeconds() - c0;
-        ++frames;
-    }
+    });
     engine::Input::SetTouches({});
     if (turns < 1) state.SkipWithError("the carousel never reached its last page");
-    carousel_fps = static_cast<double>(frames) / cpu;
-    state.counters["frames_per_cpu_s"] = carousel_fps;
     state.counters["end_to_end_runs"] = static_cast<double>(turns);
-    world.reset();
-    engine::BuildSettings::ClearOverrides();
+    Close(state, world, carousel_fps);
 }
 
 BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);

@@ -13,6 +13,7 @@
 
 #include "audio/EffectScripts.h"
 #include "bench/BenchSupport.h"
+#include "bench/weapons/RifleRange.h"
 #include "data/GameData.h"
 #include "data/WeaponData.h"
 #include "enemies/EnemyController.h"
@@ -51,21 +52,8 @@ enum class Shooter { Rifle, Gatling, Laser };
 class Range {
 public:
     explicit Range(Shooter who) : who_(who) {
-        engine::BuildSettings::Override("platform", "android");
-        engine::RegisterRenderTypes();
-        engine::RegisterModelTypes();
-        engine::RegisterPhysicsTypes();
-        RegisterEffectScriptTypes();
-        RegisterPlayerTypes();
-        RegisterSceneTypes();
-        RegisterWeaponTypes();
-        enemy_target::RegisterTypes();
         replica_test::RegisterTypes();
-        engine::Physics::ReloadLayerMatrix();
-        world = std::make_unique<engine::World>();
-        world->LoadScene("PlayerTest");
-        scene = GameSceneController::Instance();
-        for (int i = 0; i < 30 && scene && !scene->player_controller; ++i) world->Tick(kFrame);
+        scene = bench::LoadPlayerTestRoom(world, kFrame);
         player = scene ? scene->player_controller : nullptr;
         input = scene ? scene->input_controller : nullptr;
         if (!player || !input || !scene->main_camera || !GameData::Instance()) return;
@@ -124,37 +112,7 @@ public:
     WeaponData record;
 
 private:
-    void ArmRifle() {
-        engine::GameObject* g = world->CreateObject("AK47");
-        g->AddComponent<engine::Renderer>();
-        engine::GameObject* muzzle = world->CreateObject("fire_ori");
-        muzzle->transform->SetParent(g->transform, false);
-        muzzle->transform->SetLocalPosition({0, 0, 0.6f});
-        engine::GameObject* ejector = world->CreateObject("bullet_eff_ori");
-        ejector->transform->SetParent(g->transform, false);
-        rifle = g->AddComponent<AssaultRifleController>();
-        rifle->Accessory = std::make_shared<std::vector<std::string>>(std::vector<std::string>{
-            "Prefabs/Effect/RifleFireSpark", "Prefabs/Effect/HitSpark", "Prefabs/Effect/HitMetal",
-            "Prefabs/Effect/HitWood"});
-        row->recoil = 3;
-        row->combo_base = 0.2f;
-        row->afterFireTime = 0.8f;
-        record.config = row;
-        record.weapon_name = "AK47";
-        record.weapon_type = WeaponType::AssaultRifle;
-        record.exist_state = WeaponExistState::Owned;
-        record.damage_val = 20;
-        record.frequency_val = 0.1f;
-        record.clip_capacity = 30;
-        record.clip_bullet_count = 30;
-        record.total_bullet_count = 1000000;
-        rifle->weapon_data = &record;
-        rifle->SetWeaponAni(player->game_object, player->spine.Get());
-        rifle->ori_pos = {0.25f, 1.3f, 0.3f};
-        rifle->Reset(player->transform);
-        player->primary_weapon.push_back(rifle);
-        player->ChangePrimaryWeapon(rifle);
-    }
+    void ArmRifle() { rifle = bench::ArmRifle(*world, *player, row, record, 1000000); }
     void ArmTeammate(const char* weapon) {
         // The player stands aside; the teammate takes its place, facing the targets.
         player->transform->SetPosition({0, 0, -6});
@@ -181,16 +139,9 @@ void RunMinute(benchmark::State& state, Shooter who) {
         state.SkipWithError("the test room did not arm its shooter");
         return;
     }
-    double cpu = 0, wall = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        const auto w0 = std::chrono::steady_clock::now();
-        const double c0 = bench::CpuSeconds();
-        for (int i = 0; i < kFramesPerRun; ++i) range.Frame();
-        cpu += bench::CpuSeconds() - c0;
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-        frames += kFramesPerRun;
-    }
+    const bench::FrameTimes t = bench::TimeFrames(state, range, kFramesPerRun);
+    const double cpu = t.cpu, wall = t.wall;
+    const int64_t frames = t.frames;
     // The runs agree on what they did: the rifle hurt its targets; a replica hurt none and made
     // several react.
     if (who == Shooter::Rifle ? range.DamageTaken() <= 0 : (range.DamageTaken() != 0 || range.Reacted() < 2)) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/weapons/RifleRange.h"
 #include "data/WeaponData.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyTarget.h"
@@ -55,20 +56,7 @@ constexpr float kTargetHp = 1e6f;      // nobody dies: every run shoots the same
 class FiringRange {
 public:
     explicit FiringRange(bool armed) {
-        engine::BuildSettings::Override("platform", "android");
-        engine::RegisterRenderTypes();
-        engine::RegisterModelTypes();
-        engine::RegisterPhysicsTypes();
-        RegisterEffectScriptTypes();
-        RegisterPlayerTypes();
-        RegisterSceneTypes();
-        RegisterWeaponTypes();
-        enemy_target::RegisterTypes();
-        engine::Physics::ReloadLayerMatrix();
-        world = std::make_unique<engine::World>();
-        world->LoadScene("PlayerTest");
-        scene = GameSceneController::Instance();
-        for (int i = 0; i < 30 && scene && !scene->player_controller; ++i) world->Tick(kFrame);
+        scene = bench::LoadPlayerTestRoom(world, kFrame);
         player = scene ? scene->player_controller : nullptr;
         input = scene ? scene->input_controller : nullptr;
         if (!Ready()) return;
@@ -139,38 +127,7 @@ private:
             enemy_target::SpawnWoodBox(*world, {-6.0f + 4.0f * static_cast<float>(i), 0, 1.0f}, kTargetHp);
     }
 
-    void Arm() {
-        engine::GameObject* g = world->CreateObject("AK47");
-        g->AddComponent<engine::Renderer>();
-        engine::GameObject* muzzle = world->CreateObject("fire_ori");
-        muzzle->transform->SetParent(g->transform, false);
-        muzzle->transform->SetLocalPosition({0, 0, 0.6f});
-        engine::GameObject* ejector = world->CreateObject("bullet_eff_ori");
-        ejector->transform->SetParent(g->transform, false);
-        ejector->transform->SetLocalPosition({0.1f, 0.05f, 0.1f});
-        rifle = g->AddComponent<AssaultRifleController>();
-        rifle->Accessory = std::make_shared<std::vector<std::string>>(std::vector<std::string>{
-            "Prefabs/Effect/RifleFireSpark", "Prefabs/Effect/HitSpark", "Prefabs/Effect/HitMetal",
-            "Prefabs/Effect/HitWood"});
-        row->recoil = 3;
-        row->combo_base = 0.2f;
-        row->afterFireTime = 0.8f;
-        record.config = row;
-        record.weapon_name = "AK47";
-        record.weapon_type = WeaponType::AssaultRifle;
-        record.exist_state = WeaponExistState::Owned;
-        record.damage_val = 20;
-        record.frequency_val = 0.1f;
-        record.clip_capacity = 30;
-        record.clip_bullet_count = 30;
-        record.total_bullet_count = kBullets;
-        rifle->weapon_data = &record;
-        rifle->SetWeaponAni(player->game_object, player->spine.Get());
-        rifle->ori_pos = {0.25f, 1.3f, 0.3f};
-        rifle->Reset(player->transform);
-        player->primary_weapon.push_back(rifle);
-        player->ChangePrimaryWeapon(rifle);
-    }
+    void Arm() { rifle = bench::ArmRifle(*world, *player, row, record, kBullets); }
 
     uint64_t frame_ = 0;
 };
@@ -183,16 +140,9 @@ void RunMinute(benchmark::State& state, bool armed) {
         state.SkipWithError("the test room did not make its player and camera");
         return;
     }
-    double wall = 0, cpu = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        const auto w0 = std::chrono::steady_clock::now();
-        const double c0 = bench::CpuSeconds();
-        for (int i = 0; i < kFramesPerRun; ++i) range.Frame();
-        cpu += bench::CpuSeconds() - c0;
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-        frames += kFramesPerRun;
-    }
+    const bench::FrameTimes t = bench::TimeFrames(state, range, kFramesPerRun);
+    const double wall = t.wall, cpu = t.cpu;
+    const int64_t frames = t.frames;
     if (armed) {
         // At ten shots a second less the reloads, a minute fires hundreds of cartridges.
         const long minutes = static_cast<long>(state.iterations());

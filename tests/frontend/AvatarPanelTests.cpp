@@ -21,7 +21,7 @@
 #include "frontend/UIShopAvatarPanelController.h"
 #include "frontend/UIShopSceneController.h"
 #include "frontend/UIShopSkillDetailPanelController.h"
-#include "tests/frontend/FrontendTestWorld.h"
+#include "tests/frontend/ShopTestWorld.h"
 #include "ui/UIMoneyController.h"
 
 namespace {
@@ -29,29 +29,21 @@ namespace {
 using Exist = AvatarExistState;
 using State = AvatarData::AvatarState;
 
-class AvatarPanel : public ::testing::Test {
+class AvatarPanel : public frontend_test::ShopWorld {
 protected:
+    AvatarPanel() : ShopWorld("avatar_panel") {}
     void SetUp() override {
-        world = frontend_test::OpenFrontendWorld("avatar_panel");
-        data = GameData::Instance();
-        cfg = GameConfig::Instance();
-        ASSERT_TRUE(data && cfg);
-        ASSERT_TRUE(world->LoadScene("UIShop"));
-        Tick(30); // past the fade-in
-        shop = UIShopSceneController::Instance();
-        ASSERT_NE(shop, nullptr);
+        ShopWorld::SetUp();
+        if (HasFatalFailure()) return;
         panel = dynamic_cast<UIShopAvatarPanelController*>(shop->AvatarPanel.Get());
         ASSERT_NE(panel, nullptr) << "the shop's avatar panel is the real one";
-        GameData::SetSaveObserver([this] { ++saves; });
         GameData::SetStatisticsObserver(
             [this](const std::string& id, const std::string& envelope) { events.push_back({id, envelope}); });
     }
     void TearDown() override {
-        GameData::SetSaveObserver(nullptr);
         GameData::SetStatisticsObserver(nullptr);
-        frontend_test::CloseFrontendWorld(world);
+        ShopWorld::TearDown();
     }
-    void Tick(int frames = 1) { frontend_test::Tick(*world, frames); }
 
     AvatarData* Record(AvatarType type) { return data->GetAvatarData(type); }
     UIShopPlayerController* Display(const std::string& name) {
@@ -109,12 +101,7 @@ protected:
     }
     UIShopPanelController* Premium() const { return shop->MoneyController->IapPanel.Get(); }
 
-    std::unique_ptr<engine::World> world;
-    GameData* data = nullptr;
-    GameConfig* cfg = nullptr;
-    UIShopSceneController* shop = nullptr;
     UIShopAvatarPanelController* panel = nullptr;
-    int saves = 0;
     std::vector<std::pair<std::string, std::string>> events;
 };
 

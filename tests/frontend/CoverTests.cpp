@@ -26,7 +26,7 @@
 #include "services/GameVersion.h"
 #include "services/MD5Sample.h"
 #include "services/wwwClient.h"
-#include "tests/frontend/FrontendTestWorld.h"
+#include "tests/frontend/ServiceTestWorld.h"
 #include "tools/game-service/GameService.h"
 #include "ui/IndicatorBlockController.h"
 #include "ui/ZUIButton.h"
@@ -39,36 +39,15 @@ const std::string kKey = "CoverKey-0123456";
 
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-class Cover : public ::testing::Test {
+class Cover : public frontend_test::ServiceWorld {
 protected:
+    Cover() : ServiceWorld("cover", kKey) {}
     void SetUp() override {
-        world = frontend_test::OpenFrontendWorld("cover");
-        data = GameData::Instance();
+        ServiceWorld::SetUp();
+        if (HasFatalFailure()) return;
         config = GameConfig::Instance();
-        ASSERT_TRUE(data && config);
-        game_service::Options options;
-        options.service_key = kKey;
-        service = std::make_unique<game_service::GameService>(options);
-        std::string error;
-        ASSERT_TRUE(service->Start(&error)) << error;
-        engine::BuildSettings::Override("service_key", kKey);
-        engine::BuildSettings::Override("account_url", service->BaseUrl() + "/game/morbrik/new_version/");
-        data->statistics_url = service->BaseUrl() + std::string(GameServiceRequests::kStatisticsPath);
-    }
-    void TearDown() override {
-        frontend_test::CloseFrontendWorld(world);
-        service->Stop();
-    }
-    void Tick(int frames = 1) { frontend_test::Tick(*world, frames); }
-    // Frames with a short real pause each, until `done` or `seconds` of real time.
-    bool TickUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < limit) {
-            Tick();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        ASSERT_NE(config, nullptr);
+        UseServiceAccount();
     }
     GameCoverUIController* Open() {
         EXPECT_TRUE(world->LoadScene("GameCover"));
@@ -103,9 +82,6 @@ protected:
         return text;
     }
 
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game_service::GameService> service;
-    GameData* data = nullptr;
     GameConfig* config = nullptr;
 };
 

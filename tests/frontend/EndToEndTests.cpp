@@ -15,47 +15,23 @@
 #include "scene/GameSceneController.h"
 #include "scene/missions/TutorialMissionController.h"
 #include "services/GameServiceRequests.h"
-#include "tests/frontend/FrontendTestWorld.h"
+#include "tests/frontend/ServiceTestWorld.h"
 #include "tools/game-service/GameService.h"
 
 namespace {
 
 const std::string kKey = "LaunchKey-012345";
 
-class Launch : public ::testing::Test {
+class Launch : public frontend_test::ServiceWorld {
 protected:
+    Launch() : ServiceWorld("launch", kKey) {}
     void SetUp() override {
-        world = frontend_test::OpenFrontendWorld("launch");
-        data = GameData::Instance();
-        ASSERT_NE(data, nullptr);
-        game_service::Options options;
-        options.service_key = kKey;
-        service = std::make_unique<game_service::GameService>(options);
-        std::string error;
-        ASSERT_TRUE(service->Start(&error)) << error;
-        engine::BuildSettings::Override("service_key", kKey);
-        engine::BuildSettings::Override("account_url", service->BaseUrl() + "/game/morbrik/new_version/");
-        engine::BuildSettings::Override("ads_config_url", service->BaseUrl() + "/static/corvane/CorvaneAds.txt");
-        data->statistics_url = service->BaseUrl() + std::string(GameServiceRequests::kStatisticsPath);
-    }
-    void TearDown() override {
-        frontend_test::CloseFrontendWorld(world);
-        service->Stop();
-    }
-    // Frames (with a short real pause, for the service's replies) until `done` or a frame limit.
-    bool Until(const std::function<bool()>& done, int frames = 300) {
-        for (int i = 0; i < frames; ++i) {
-            frontend_test::Tick(*world);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        ServiceWorld::SetUp();
+        if (HasFatalFailure()) return;
+        UseServiceAccount();
+        UseServiceAds();
     }
     bool Scene(const char* name) { return world->ActiveSceneName() == name; }
-
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game_service::GameService> service;
-    GameData* data = nullptr;
 };
 
 TEST_F(Launch, PastTheTutorialTheGameGoesFromLaunchThroughTheCoverAndLoadingToTheShop) {

@@ -19,7 +19,7 @@
 #include "frontend/UIRedeemPanels.h"
 #include "scene/hud/GameMsgBoxController.h"
 #include "services/GameServiceRequests.h"
-#include "tests/frontend/FrontendTestWorld.h"
+#include "tests/frontend/ServiceTestWorld.h"
 #include "tools/game-service/GameService.h"
 #include "ui/IndicatorBlockController.h"
 
@@ -32,20 +32,14 @@ const std::string kKey = "GiftCodeKey-0123";
 const std::string kAcceptPrefix = "/gameapi/morbrikb.do?action=morbrikb/AcceptGiftPackage";
 const std::string kRequestPrefix = "/gameapi/morbrikb.do?action=morbrikb/GetGiftPackage";
 
-class GiftCodes : public ::testing::Test {
+class GiftCodes : public frontend_test::ServiceWorld {
 protected:
+    GiftCodes() : ServiceWorld("gift_codes", kKey) {}
     void SetUp() override {
-        world = frontend_test::OpenFrontendWorld("gift_codes");
-        data = GameData::Instance();
-        ASSERT_TRUE(data && GameConfig::Instance());
-        game_service::Options options;
-        options.service_key = kKey;
-        service = std::make_unique<game_service::GameService>(options);
-        std::string error;
-        ASSERT_TRUE(service->Start(&error)) << error;
-        engine::BuildSettings::Override("service_key", kKey);
+        ServiceWorld::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(GameConfig::Instance(), nullptr);
         const std::string base = service->BaseUrl();
-        data->statistics_url = base + std::string(GameServiceRequests::kStatisticsPath);
         data->redeem_get_url = base + std::string(GameServiceRequests::kRedeemGetPath);
         data->redeem_accept_url = base + std::string(GameServiceRequests::kRedeemAcceptPath);
         data->redeem_change_ratio = 0.2f;
@@ -56,18 +50,7 @@ protected:
     }
     void TearDown() override {
         GameData::SetSaveObserver(nullptr);
-        frontend_test::CloseFrontendWorld(world);
-        service->Stop();
-    }
-    void Tick(int frames = 1) { frontend_test::Tick(*world, frames); }
-    bool TickUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < limit) {
-            Tick();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        ServiceWorld::TearDown();
     }
     // The shipped cover, past its start-up and fade-in.
     GameCoverUIController* Open() {
@@ -111,9 +94,6 @@ protected:
             [&] { return Sent(Route::GiftGet) == requests && Sent(Route::GiftAccept) == accepts && MaskDown(); });
     }
 
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game_service::GameService> service;
-    GameData* data = nullptr;
     GameCoverUIController* cover = nullptr;
     int saves = 0;
 };

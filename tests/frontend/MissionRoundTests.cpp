@@ -23,7 +23,7 @@
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
 #include "services/GameServiceRequests.h"
-#include "tests/frontend/FrontendTestWorld.h"
+#include "tests/frontend/ServiceTestWorld.h"
 #include "tools/game-service/GameService.h"
 #include "ui/IndicatorBlockController.h"
 #include "ui/ZUIButton.h"
@@ -33,21 +33,14 @@ namespace {
 
 const std::string kKey = "RoundKey-0123456";
 
-class Round : public ::testing::Test {
+class Round : public frontend_test::ServiceWorld {
 protected:
+    Round() : ServiceWorld("round", kKey) {}
     void SetUp() override {
-        world = frontend_test::OpenFrontendWorld("round");
-        data = GameData::Instance();
-        ASSERT_NE(data, nullptr);
-        game_service::Options options;
-        options.service_key = kKey;
-        service = std::make_unique<game_service::GameService>(options);
-        std::string error;
-        ASSERT_TRUE(service->Start(&error)) << error;
-        engine::BuildSettings::Override("service_key", kKey);
-        engine::BuildSettings::Override("account_url", service->BaseUrl() + "/game/morbrik/new_version/");
-        engine::BuildSettings::Override("ads_config_url", service->BaseUrl() + "/static/corvane/CorvaneAds.txt");
-        data->statistics_url = service->BaseUrl() + std::string(GameServiceRequests::kStatisticsPath);
+        ServiceWorld::SetUp();
+        if (HasFatalFailure()) return;
+        UseServiceAccount();
+        UseServiceAds();
         data->timeserver_url = service->BaseUrl() + std::string(GameServiceRequests::kTimeserverPath);
         data->is_enter_tutorial = false;
         data->day_level = 1;
@@ -58,18 +51,6 @@ protected:
             avatar->hp_level = avatar->armor_level = avatar->damage_level = 8;
             avatar->ResetData();
         }
-    }
-    void TearDown() override {
-        frontend_test::CloseFrontendWorld(world);
-        service->Stop();
-    }
-    bool Until(const std::function<bool()>& done, int frames = 300) {
-        for (int i = 0; i < frames; ++i) {
-            frontend_test::Tick(*world);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
     }
     bool Scene(const char* name) { return world->ActiveSceneName() == name; }
     static bool Calm(UISceneController* s) { return s && s->Fade && s->Fade->state == ZUIFade::State::Idle; }
@@ -110,9 +91,6 @@ protected:
         FAIL() << "no icon of day kind " << static_cast<int>(day);
     }
 
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game_service::GameService> service;
-    GameData* data = nullptr;
 };
 
 // Turns towards the nearest enemy at a hand's speed and fires while facing it with the

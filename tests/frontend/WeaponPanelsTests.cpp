@@ -19,7 +19,7 @@
 #include "frontend/UIShopSceneController.h"
 #include "frontend/UIShopWeaponPanelController.h"
 #include "scene/hud/GameMsgBoxController.h"
-#include "tests/frontend/FrontendTestWorld.h"
+#include "tests/frontend/ShopTestWorld.h"
 #include "tools/atlas/AtlasPacker.h"
 #include "ui/UIMoneyController.h"
 
@@ -34,21 +34,15 @@ std::string LabelOf(const engine::Handle<engine::GameObject>& look) {
     return l ? l->Text() : "";
 }
 
-class WeaponPanels : public ::testing::Test {
+class WeaponPanels : public frontend_test::ShopWorld {
 protected:
+    WeaponPanels() : ShopWorld("weapon_panels") {}
     void SetUp() override {
-        world = frontend_test::OpenFrontendWorld("weapon_panels");
-        data = GameData::Instance();
-        cfg = GameConfig::Instance();
-        ASSERT_TRUE(data && cfg);
-        ASSERT_TRUE(world->LoadScene("UIShop"));
-        Tick(30); // past the fade-in
-        shop = UIShopSceneController::Instance();
-        ASSERT_NE(shop, nullptr);
+        ShopWorld::SetUp();
+        if (HasFatalFailure()) return;
         primary = dynamic_cast<UIShopWeaponPanelController*>(shop->PrimaryWeaponPanel.Get());
         secondary = dynamic_cast<UIShopSubWeaponPanelController*>(shop->SecondaryWeaponPanel.Get());
         ASSERT_TRUE(primary && secondary) << "the shop wires both weapon panels";
-        GameData::SetSaveObserver([this] { ++saves; });
         ASSERT_NE(shop->SceneAudio.Get(), nullptr);
         shop->SceneAudio->SetAudioEventPlayDelegate([this](std::string& name) {
             played.push_back(name);
@@ -56,11 +50,6 @@ protected:
             if (!engine::Resources::LoadText("SoundEvent/" + name)) name.clear();
         });
     }
-    void TearDown() override {
-        GameData::SetSaveObserver(nullptr);
-        frontend_test::CloseFrontendWorld(world);
-    }
-    void Tick(int frames = 1) { frontend_test::Tick(*world, frames); }
     int Played(const std::string& name) const { return static_cast<int>(std::count(played.begin(), played.end(), name)); }
 
     AvatarData* Avatar() { return data->GetAvatarData(data->cur_avatar); }
@@ -121,13 +110,8 @@ protected:
         cfg->crystal_to_voucher = voucher;
     }
 
-    std::unique_ptr<engine::World> world;
-    GameData* data = nullptr;
-    GameConfig* cfg = nullptr;
-    UIShopSceneController* shop = nullptr;
     UIShopWeaponPanelController* primary = nullptr;
     UIShopSubWeaponPanelController* secondary = nullptr;
-    int saves = 0;
     std::vector<std::string> played;
 };
 
@@ -579,6 +563,14 @@ TEST_F(WeaponPanels, SecondaryRowsFollowTheWeaponTypeOfEachAvatarsWeapon) {
     const auto plus = [](double diff, int decimals) {
         return std::fabs(diff) > 0.00001 ? "+" + FormatGrouped(diff, decimals) : std::string();
     };
+    // The two rows most of these weapons show.
+    const auto Damage = [&](const WeaponData& w) {
+        return RowText{Type::Damage, "Damage", n2(w.damage_val), plus(w.damage_val_next - w.damage_val, 2)};
+    };
+    const auto RateOfFire = [&](const WeaponData& w) {
+        const double gain = w.frequency_val_next - w.frequency_val;
+        return RowText{Type::Frequency, "Rate of Fire", n3(w.frequency_val), std::fabs(gain) > 0.00001 ? n3(gain) : ""};
+    };
     struct Case {
         AvatarType avatar;
         const char* weapon;
@@ -587,11 +579,7 @@ TEST_F(WeaponPanels, SecondaryRowsFollowTheWeaponTypeOfEachAvatarsWeapon) {
     const std::vector<Case> cases{
         {AvatarType::Human, "Chainsaw",
          [&](const WeaponData& w) {
-             return std::vector<RowText>{
-                 {Type::Damage, "Damage", n2(w.damage_val), plus(w.damage_val_next - w.damage_val, 2)},
-                 {Type::Frequency, "Rate of Fire", n3(w.frequency_val),
-                  std::fabs(w.frequency_val_next - w.frequency_val) > 0.00001 ? n3(w.frequency_val_next - w.frequency_val) : ""},
-                 {Type::Durability, "Durability", "N/A", ""}};
+             return std::vector<RowText>{Damage(w), RateOfFire(w), {Type::Durability, "Durability", "N/A", ""}};
          }},
         {AvatarType::Doctor, "Medicine",
          [&](const WeaponData& w) {
@@ -607,18 +595,12 @@ TEST_F(WeaponPanels, SecondaryRowsFollowTheWeaponTypeOfEachAvatarsWeapon) {
          }},
         {AvatarType::Mike, "Baseball",
          [&](const WeaponData& w) {
-             return std::vector<RowText>{
-                 {Type::Damage, "Damage", n2(w.damage_val), plus(w.damage_val_next - w.damage_val, 2)},
-                 {Type::Frequency, "Rate of Fire", n3(w.frequency_val),
-                  std::fabs(w.frequency_val_next - w.frequency_val) > 0.00001 ? n3(w.frequency_val_next - w.frequency_val) : ""},
-                 {Type::Durability, "Durability", "N/A", ""}};
+             return std::vector<RowText>{Damage(w), RateOfFire(w), {Type::Durability, "Durability", "N/A", ""}};
          }},
         {AvatarType::Cowboy, "44Magnum",
          [&](const WeaponData& w) {
              return std::vector<RowText>{
-                 {Type::Damage, "Damage", n2(w.damage_val), plus(w.damage_val_next - w.damage_val, 2)},
-                 {Type::Frequency, "Rate of Fire", n3(w.frequency_val),
-                  std::fabs(w.frequency_val_next - w.frequency_val) > 0.00001 ? n3(w.frequency_val_next - w.frequency_val) : ""},
+                 Damage(w), RateOfFire(w),
                  {Type::Accuracy, "Accuracy", n2(100 - w.stretch_max) + "%", plus(w.stretch_max - w.stretch_max_next, 2)},
                  {Type::Ammo, "Ammo", n0(w.total_bullet_count), "+" + n0(w.config->buy_bullet_count)}};
          }},
