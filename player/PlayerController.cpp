@@ -344,7 +344,10 @@ void PlayerController::ResetSpineRotFire() {
 
 void PlayerController::UpdateRunAni(float deltaTime) {
     if (!character_motor) return;
-    const Vector3 dir = character_motor->DesiredMovementDirection();
+    RunToward(character_motor->DesiredMovementDirection(), deltaTime);
+}
+
+void PlayerController::RunToward(const Vector3& dir, float deltaTime) {
     const float a = engine::Vec::Angle(transform->Forward(), dir);
     float h, v, hv;
     if (a <= 60) {

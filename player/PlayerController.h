@@ -156,6 +156,9 @@ public:
     virtual void ResetFireInput();
     virtual void CalculateSetFireState();
     virtual void UpdateRunAni(float deltaTime);
+    // The run clip and the spine's lean for a run along `dir`; the local player runs where its
+    // motor goes, a teammate where its snapshots lead.
+    void RunToward(const engine::Vector3& dir, float deltaTime);
     virtual void SetAfterFireTime();
     virtual void UpdateHpBar();
     virtual bool FinishFireAni();

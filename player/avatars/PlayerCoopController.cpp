@@ -30,7 +30,6 @@ constexpr const char* kSpinePath = "Bip01/Spine_00/Bip01 Spine/Spine_0/Bip01 Spi
 constexpr const char* kHeadPath = "Bip01/Spine_00/Bip01 Spine/Spine_0/Bip01 Spine1/Bip01 Neck/Head_0/Bip01 Head";
 
 GameSceneController* Scene() { return GameSceneController::Instance(); }
-float Step(float current, float target, float max_delta) { return engine::Mathf::MoveTowards(current, target, max_delta); }
 
 // The weapon record of the profile's that a replica of this name would bind; none when the
 // profile has no such weapon.
@@ -231,34 +230,7 @@ void PlayerCoopController::InitSkill() {
 // Running from the network --------------------------------------------------------------------
 
 void PlayerCoopController::UpdateRunAni(float deltaTime) {
-    const Vector3 dir = net_trans_interpolation ? net_trans_interpolation->MoveDir() : Vector3(0);
-    const float a = engine::Vec::Angle(transform->Forward(), dir);
-    float h, v, hv;
-    if (a <= 60) {
-        ANI_MOVE_RUN = ANI_MOVE_RUN_FORWORD;
-        h = 0, v = 15, hv = -10;
-    } else if (a >= 140) {
-        ANI_MOVE_RUN = ANI_MOVE_RUN_BACK;
-        h = 0, v = -10, hv = 0;
-    } else if (transform->InverseTransformDirection(dir).x > 0) {
-        ANI_MOVE_RUN = ANI_MOVE_RUN_RIGHT;
-        h = 10, v = 10, hv = -10;
-    } else {
-        ANI_MOVE_RUN = ANI_MOVE_RUN_LEFT;
-        h = -20, v = 10, hv = -10;
-    }
-    const float d = spine_rot_speed * deltaTime;
-    angle_h_spine = Step(angle_h_spine, h, d);
-    angle_v_spine = Step(angle_v_spine, v, d);
-    angle_v_head_spine = Step(angle_v_head_spine, hv, d);
-    angle_h_head_spine = Step(angle_h_head_spine, 0, d);
-    if (FireStateType() == PlayerStateType::Shoot || FireStateType() == PlayerStateType::AfterShoot) {
-        angle_h_spine = Step(angle_h_spine, 0, d);
-        angle_v_spine = Step(angle_v_spine, 0, d);
-        angle_v_head_spine = Step(angle_v_head_spine, 0, d);
-        angle_h_head_spine = Step(angle_h_head_spine, 0, d);
-    }
-    SetBend(angle_h_spine, angle_v_spine, angle_v_head_spine, angle_h_head_spine);
+    RunToward(net_trans_interpolation ? net_trans_interpolation->MoveDir() : Vector3(0), deltaTime);
 }
 
 void PlayerCoopController::UpdateNetworkTrans(const NetworkTransform& trans) {
