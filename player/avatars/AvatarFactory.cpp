@@ -11,6 +11,7 @@
 #include "player/PlayerController.h"
 #include "player/ShooterGameCamera.h"
 #include "player/avatars/Avatars.h"
+#include "player/avatars/AvatarsCoop.h"
 #include "player/avatars/GuardianForceController.h"
 #include "player/avatars/PlayerCoopController.h"
 #include "player/avatars/SkillGrenadeController.h"
@@ -28,6 +29,11 @@ void RegisterAvatarTypes() {
     (void)BaseballRobotController::StaticType();
     (void)ScarecrowController::StaticType();
     (void)PlayerCoopController::StaticType();
+    (void)HumanCoopController::StaticType();
+    (void)DoctorCoopController::StaticType();
+    (void)SwatCoopController::StaticType();
+    (void)MikeCoopController::StaticType();
+    (void)CowboyCoopController::StaticType();
     InstallPlayerCoopStates();
     SkillController::Register("Whirlwind", [] { return std::make_unique<SkillWhirlwinController>(); });
     SkillController::Register("Enchant", [] { return std::make_unique<SkillEnchantController>(); });
