@@ -360,7 +360,8 @@ engine::Task FatCookController::ThrowMiantuan() {
         const engine::Vector3 up(0, 1, 0);
         directions = {engine::Quat::AngleAxis(angle, up) * centre, centre, engine::Quat::AngleAxis(-angle, up) * centre};
     } else {
-        directions = {centre};
+        // Not `= {centre}`: in a coroutine frame GCC's optimiser takes the list for uninitialised.
+        directions.push_back(centre);
     }
     const std::vector<std::string> accessory = Accessory();
     const std::string ball = accessory.size() > 2 ? accessory[2] : "";

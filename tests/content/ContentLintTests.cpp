@@ -1034,12 +1034,6 @@ TEST(ContentLint, TheShopsAvatarAndSkillPanelsHaveTheirPiecesAndPictures) {
 
 namespace {
 
-nlohmann::json ReadJson(const std::string& resource) {
-    std::string text;
-    if (!engine::Files::ReadAllText(ContentRoot() + resource, text)) return nlohmann::json();
-    return nlohmann::json::parse(text, nullptr, false);
-}
-
 std::set<std::string> ComponentTypes(const nlohmann::json& doc) {
     std::set<std::string> out;
     for (const auto& c : doc["root"].value("components", nlohmann::json::array())) out.insert(c.value("type", ""));
@@ -1067,23 +1061,23 @@ TEST(ContentLint, EveryWeaponATeammateCanHoldGivesItsReplicaTheEffectsAndPartsIt
     };
     for (const Weapon& w : weapons) {
         SCOPED_TRACE(w.name);
-        const nlohmann::json ref = ReadJson(std::string("Prefabs/Weapon/") + w.name + ".json");
+        const nlohmann::json ref = ReadJson(ContentRoot() + "Prefabs/Weapon/" + w.name + ".json");
         ASSERT_FALSE(ref.is_discarded());
         const nlohmann::json& fields = ref["root"]["components"][0]["fields"];
         const auto accessory = fields.value("Accessory", std::vector<std::string>{});
         ASSERT_GE(accessory.size(), w.entries);
         for (size_t i = 0; i < w.entries; ++i) EXPECT_TRUE(Exists(accessory[i])) << i << ": " << accessory[i];
-        const nlohmann::json gltf = ReadJson(std::string("Models/Weapon/") + w.name + ".gltf");
+        const nlohmann::json gltf = ReadJson(ContentRoot() + "Models/Weapon/" + w.name + ".gltf");
         ASSERT_FALSE(gltf.is_discarded());
         std::set<std::string> nodes;
         for (const auto& n : gltf.at("nodes")) nodes.insert(n.value("name", ""));
         for (const std::string& part : w.parts) EXPECT_TRUE(nodes.count(part)) << "no part " << part;
     }
-    const nlohmann::json pgm = ReadJson("Prefabs/Weapon/PGM.json");
+    const nlohmann::json pgm = ReadJson(ContentRoot() + "Prefabs/Weapon/PGM.json");
     const auto accessory = pgm["root"]["components"][0]["fields"].value("Accessory", std::vector<std::string>{});
     ASSERT_EQ(accessory.size(), 5u);
     EXPECT_EQ(accessory[3], "Prefabs/Effect/PgmSight");
-    const nlohmann::json missile = ReadJson(accessory[4] + ".json");
+    const nlohmann::json missile = ReadJson(ContentRoot() + accessory[4] + ".json");
     const std::set<std::string> types = ComponentTypes(missile);
     EXPECT_TRUE(types.count("PGMCoopProjectile")) << accessory[4];
     bool trigger = false;
@@ -1092,7 +1086,7 @@ TEST(ContentLint, EveryWeaponATeammateCanHoldGivesItsReplicaTheEffectsAndPartsIt
             trigger = trigger || c["fields"].value("is_trigger", false);
     EXPECT_TRUE(trigger) << accessory[4] << " meets things through a trigger";
     // On the player's projectile layer, as the member's own missile.
-    const nlohmann::json local = ReadJson(accessory[0] + ".json");
+    const nlohmann::json local = ReadJson(ContentRoot() + accessory[0] + ".json");
     EXPECT_EQ(missile["root"].value("layer", -1), local["root"].value("layer", -2));
 }
 
