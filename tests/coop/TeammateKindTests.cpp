@@ -2,6 +2,7 @@
 // shows, the grenade throw and the summons, the states that leave the camera and the crosshair
 // alone, and the revival flash. The skill replicas are stand-ins here that switch their owner
 // into its kind's skill state the way the real ones do.
+#include "tests/coop/TeammateKindSupport.h"
 #include "tests/coop/TeammateTestSupport.h"
 
 #include <cmath>
@@ -23,6 +24,9 @@
 #include "weapons/ProjectileController.h"
 
 using namespace teammate_test;
+using teammate_kind_test::SkillOf;
+using teammate_kind_test::StandInSkill;
+using teammate_kind_test::StandInSkills;
 
 namespace {
 
@@ -30,56 +34,6 @@ constexpr const char* kRightProp =
     "Bip01/Spine_00/Bip01 Spine/Spine_0/Bip01 Spine1/Bip01 Neck/Bip01 R Clavicle/Bip01 R UpperArm/Bip01 R Forearm/Bip01 Prop1";
 constexpr const char* kRightHand =
     "Bip01/Spine_00/Bip01 Spine/Spine_0/Bip01 Spine1/Bip01 Neck/Bip01 R Clavicle/Bip01 R UpperArm/Bip01 R Forearm/Bip01 R Hand";
-
-// A replica that always casts and puts its owner, when it is of its kind, into the kind's state.
-class StandInSkill : public SkillController {
-public:
-    std::function<PlayerState*(ObjectController*)> state_of;
-    int logic_frames = 0;
-    bool ConjureSkill() override {
-        OnSkillConjure();
-        return true;
-    }
-    void OnSkillConjure() override {
-        if (PlayerState* s = state_of(owner_controller)) static_cast<PlayerController*>(owner_controller)->SetFireState(s);
-    }
-    void OnSkilllogic(float) override { ++logic_frames; }
-};
-
-template <class Kind> SkillController::Maker StandIn(PlayerState* Kind::*field) {
-    return [field] {
-        auto s = std::make_unique<StandInSkill>();
-        s->state_of = [field](ObjectController* o) -> PlayerState* {
-            auto* k = dynamic_cast<Kind*>(o);
-            return k ? k->*field : nullptr;
-        };
-        return s;
-    };
-}
-
-// The stand-ins for the five skills, for as long as a test runs.
-struct StandInSkills {
-    StandInSkills() {
-        SkillController::RegisterCoop("Whirlwind", StandIn(&HumanCoopController::WHIRLWIND_SKILL_STATE));
-        SkillController::RegisterCoop("Enchant", StandIn(&DoctorCoopController::ENCHANT_SKILL_STATE));
-        SkillController::RegisterCoop("Grenade", StandIn(&SwatCoopController::GRENADE_SKILL_STATE));
-        SkillController::RegisterCoop("BaseballRobot", StandIn(&MikeCoopController::BASEBALL_ROBOT_SKILL_STATE));
-        SkillController::RegisterCoop("Scarecrow", StandIn(&CowboyCoopController::SCARECROW_SKILL_STATE));
-    }
-    ~StandInSkills() {
-        for (const char* n : {"Whirlwind", "Enchant", "Grenade", "BaseballRobot", "Scarecrow"}) SkillController::UnregisterCoop(n);
-    }
-};
-
-const char* SkillOf(AvatarType t) {
-    switch (t) {
-    case AvatarType::Human: return "Whirlwind";
-    case AvatarType::Doctor: return "Enchant";
-    case AvatarType::Swat: return "Grenade";
-    case AvatarType::Mike: return "BaseballRobot";
-    default: return "Scarecrow";
-    }
-}
 
 struct KindRow {
     AvatarType type;

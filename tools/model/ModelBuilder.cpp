@@ -442,6 +442,11 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
             for (bool coop : {false, true}) {
                 const std::string full = std::string(coop ? "Prefabs/AvatarCoopModel/" : "Prefabs/AvatarModel/") + variant;
                 json components = templ["root"]["components"];
+                // The teammate plays these upper-body clips on the whole model.
+                if (coop)
+                    for (json& setup : components[0]["fields"]["clips"])
+                        for (const json& clip : avatar.value("coop_whole_body", json::array()))
+                            if (setup.value("name", "") == clip.get<std::string>()) setup.erase("mixing");
                 components.push_back(capsule);
                 if (!coop) {
                     components.push_back({{"type", "SimpleCharacterMotor"}});
