@@ -12,8 +12,10 @@
 #include "player/ShooterGameCamera.h"
 #include "player/avatars/Avatars.h"
 #include "player/avatars/AvatarsCoop.h"
+#include "player/avatars/GuardianCoopControllers.h"
 #include "player/avatars/GuardianForceController.h"
 #include "player/avatars/PlayerCoopController.h"
+#include "player/avatars/SkillCoopControllers.h"
 #include "player/avatars/SkillGrenadeController.h"
 #include "player/avatars/Skills.h"
 #include "scene/GameSceneController.h"
@@ -35,6 +37,8 @@ void RegisterAvatarTypes() {
     (void)MikeCoopController::StaticType();
     (void)CowboyCoopController::StaticType();
     InstallPlayerCoopStates();
+    RegisterGuardianCoopTypes();
+    RegisterSkillCoopControllers();
     SkillController::Register("Whirlwind", [] { return std::make_unique<SkillWhirlwinController>(); });
     SkillController::Register("Enchant", [] { return std::make_unique<SkillEnchantController>(); });
     SkillController::Register("Scarecrow", [] { return std::make_unique<SkillScarecrowController>(); });

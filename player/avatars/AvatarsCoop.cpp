@@ -7,11 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "player/avatars/Avatars.h"
-#include "player/avatars/GuardianForceController.h"
-#include "weapons/ProjectileController.h"
+#include "player/avatars/GuardianCoopControllers.h"
+#include "player/avatars/SkillCoopControllers.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -56,23 +55,6 @@ void SetParticles(engine::GameObject* obj, bool play) {
             ps->Clear();
         }
     }
-}
-
-// The current guardian, if it still exists, goes 0.1 s later without a blast.
-void ReleaseCurGuardian(PlayerController& p) {
-    engine::GameObject* old = p.cur_guardian_obj.Get();
-    p.cur_guardian_obj = nullptr;
-    if (!old) return;
-    if (auto* g = old->GetComponent<GuardianForceController>()) g->StartCoroutine(g->RemoveOnTime(0.1f));
-}
-
-// A new guardian from its template, handed the skill replica and its owner.
-engine::GameObject* Summon(PlayerController& p, const std::string& ref, const char* skill) {
-    engine::GameObject* obj = Spawn(ref, p.transform->Position(), p.transform->Rotation());
-    if (!obj) return nullptr;
-    p.cur_guardian_obj = obj;
-    if (auto* g = obj->GetComponent<GuardianForceController>()) g->SetSkillController(SkillOf(p, skill), &p);
-    return obj;
 }
 
 // The skill states' common start: the weapon put away, every clip stopped, the skill clip.
@@ -175,21 +157,7 @@ void SwatCoopController::ResetRenderSet() {
 }
 
 void SwatCoopController::SpawnGrenade() {
-    SkillController* skill = SkillOf(*this, "Grenade");
-    if (!skill || !skill->skill_data) {
-        engine::Log::Error("SpawnGrenade: teammate ", avatar_data ? avatar_data->avatar_name : "?", " has no grenade skill");
-        return;
-    }
-    const Vector3 velocity = SwatController::GrenadeLaunchVelocity(engine::Physics::Gravity().y, transform->Forward());
-    const Vector3 at = right_hand ? right_hand->Position() : centroid();
-    engine::GameObject* grenade = Spawn(grenade_obj, at, engine::Quat::LookRotation(glm::normalize(velocity)));
-    auto* projectile = grenade ? grenade->GetComponent<ProjectileController>() : nullptr;
-    if (!projectile) return;
-    projectile->launch_dir = velocity;
-    projectile->launch_speed = velocity;
-    projectile->explode_radius = skill->skill_data->range_val;
-    projectile->damage = 0;
-    projectile->object_controller = this;
+    coop_skill::ThrowGrenade(*this, right_hand.Get(), grenade_obj, SkillOf(*this, "Grenade"));
 }
 
 // Mike ---------------------------------------------------------------------------------------
@@ -203,21 +171,15 @@ void MikeCoopController::ResetRenderSet() {
     AddRevivalFlash(*this, {"Avatar_Mike_H_Body", "Avatar_Mike_H_Head", "Avatar_Mike_H_Neck", "Avatar_Mike_H_01"});
 }
 
+// Placed beside Mike, then left standing in the world; it stays idle until the clip ends.
 void MikeCoopController::OnBaseballRobotSkill() {
-    ReleaseCurGuardian(*this);
-    if (engine::GameObject* robot = Summon(*this, baseball_robot_obj, "BaseballRobot")) {
-        // Placed beside Mike, then left standing in the world.
-        robot->transform->SetParent(transform, true);
-        robot->transform->SetLocalPosition(Vector3(0.2f, 0, 0.5f));
-        robot->transform->SetLocalEulerAngles(Vector3(0, 30, 0));
-        robot->transform->SetParent(nullptr, true);
-    }
+    coop_skill::SummonRobot(*this, baseball_robot_obj, SkillOf(*this, "BaseballRobot"));
     is_limit_move = true;
 }
 
 void MikeCoopController::OnBaseballRobotSkillEnd() {
     is_limit_move = false;
-    if (cur_guardian_obj) cur_guardian_obj->SendMessage("ActiveRobot", {}, engine::SendMessageOptions::DontRequireReceiver);
+    coop_skill::ActivateRobot(*this);
 }
 
 // Cowboy -------------------------------------------------------------------------------------
@@ -237,26 +199,20 @@ void CowboyCoopController::ResetRenderSet() {
                             std::string(avatar_paths::kCowboyCap) + "/Cowboy_01_High"});
 }
 
+// Carried by the Cowboy while the clip plays, then left where it stands.
 void CowboyCoopController::OnScarecrowSkillStart() {
-    ReleaseCurGuardian(*this);
-    if (engine::GameObject* crow = Summon(*this, scarecrow_obj, "Scarecrow")) {
-        // Carried by the Cowboy while the clip plays.
-        crow->transform->SetParent(transform, true);
-        crow->transform->SetLocalPosition(Vector3(0));
-        crow->transform->SetLocalEulerAngles(Vector3(0, 180, 0));
-    }
+    coop_skill::SummonScarecrow(*this, scarecrow_obj, SkillOf(*this, "Scarecrow"));
     SetLimitMove(true);
 }
 
 void CowboyCoopController::OnScarecrowSkillEnd() {
-    if (cur_guardian_obj && cur_guardian_obj->transform->Parent() == transform)
-        cur_guardian_obj->transform->SetParent(nullptr, true);
+    coop_skill::ReleaseGuardian(*this);
     SetLimitMove(false);
 }
 
 void CowboyCoopController::OnRemoteScarecrowTriger() {
-    if (cur_guardian_obj)
-        cur_guardian_obj->SendMessage("OnRemoteScarecrowTriger", {}, engine::SendMessageOptions::DontRequireReceiver);
+    engine::GameObject* obj = cur_guardian_obj.Get();
+    if (auto* crow = obj ? obj->GetComponent<ScarecrowCoopController>() : nullptr) crow->OnRemoteScarecrowTriger();
 }
 
 // Skill states ---------------------------------------------------------------------------------

@@ -24,6 +24,9 @@ public:
 
     void Awake() override;
     void ResetRenderSet() override;
+    PlayerState* CoopSkillState(const std::string& skill_name) const override {
+        return skill_name == "Whirlwind" ? WHIRLWIND_SKILL_STATE : nullptr;
+    }
     // The effect and the chainsaw shown; no sound on a teammate.
     void ShowWhirlwindEff();
     void HideWhirlwindEff();
@@ -42,6 +45,9 @@ public:
 
     void Awake() override;
     void ResetRenderSet() override;
+    PlayerState* CoopSkillState(const std::string& skill_name) const override {
+        return skill_name == "Enchant" ? ENCHANT_SKILL_STATE : nullptr;
+    }
     void ShowEnchantGun();
     void HideEnchantGun();
     // The charm reaches this device in the member's messages: the clip's trigger does nothing.
@@ -58,6 +64,9 @@ public:
 
     void Awake() override;
     void ResetRenderSet() override;
+    PlayerState* CoopSkillState(const std::string& skill_name) const override {
+        return skill_name == "Grenade" ? GRENADE_SKILL_STATE : nullptr;
+    }
     // The throw, from the skill clip's event: a harmless grenade from the right hand along the
     // avatar's own forward direction (a teammate has no camera).
     void SpawnGrenade();
@@ -73,6 +82,9 @@ public:
 
     void Awake() override;
     void ResetRenderSet() override;
+    PlayerState* CoopSkillState(const std::string& skill_name) const override {
+        return skill_name == "BaseballRobot" ? BASEBALL_ROBOT_SKILL_STATE : nullptr;
+    }
     void OnBaseballRobotSkill();
     void OnBaseballRobotSkillEnd();
 };
@@ -87,6 +99,9 @@ public:
     void Awake() override;
     void SetAvatarData(AvatarData* data) override;
     void ResetRenderSet() override;
+    PlayerState* CoopSkillState(const std::string& skill_name) const override {
+        return skill_name == "Scarecrow" ? SCARECROW_SKILL_STATE : nullptr;
+    }
     void OnScarecrowSkillStart();
     void OnScarecrowSkillEnd();
     // The member's "ScarecrowTriger": its standing scarecrow goes off; nothing without one.

@@ -61,7 +61,6 @@ std::vector<EnemyActor*> Enemies() {
     return out;
 }
 
-const SkillData* Record(const SkillController* skill) { return skill ? skill->skill_data : nullptr; }
 
 engine::GameObject* Body(const GuardianState& s) { return s.m_guardian ? s.m_guardian->game_object : nullptr; }
 } // namespace
@@ -130,7 +129,7 @@ void GuardianFireState::DoStateLogic(float deltaTime) { m_guardian->FireUpdate(d
 // Base ---------------------------------------------------------------------------------------
 
 GuardianState* GuardianForceController::MakeState(GuardianStateType type) {
-    owned_states_.push_back(GuardianState::Create(type, this, false));
+    owned_states_.push_back(GuardianState::Create(type, this, make_coop_states));
     return owned_states_.back().get();
 }
 
@@ -164,10 +163,9 @@ void GuardianForceController::Init() {
 
 void GuardianForceController::Update() { Dologic(engine::Time::DeltaTime()); }
 
-// The registry and the hatred tables never keep a guardian that is gone.
-void GuardianForceController::OnDestroy() {
-    if (registered_) Unregister();
-}
+// The registry and the hatred tables never keep a guardian that is gone, even one a late hit
+// (the scarecrow's own blast) entered again after it left them.
+void GuardianForceController::OnDestroy() { Unregister(); }
 
 void GuardianForceController::Dologic(float deltaTime) {
     if (guardianState) guardianState->DoStateLogic(deltaTime);
@@ -186,6 +184,7 @@ void GuardianForceController::OnGuardianRemove() { Unregister(); }
 
 void GuardianForceController::SetSkillController(SkillController* skill, PlayerController* owner) {
     m_skill = skill;
+    skill_record = skill ? skill->skill_data : nullptr;
     owner_controller = owner;
 }
 
@@ -200,7 +199,7 @@ engine::Task GuardianForceController::RemoveOnTime(float time) {
 
 void BaseballRobotController::SetSkillController(SkillController* skill, PlayerController* owner) {
     GuardianForceController::SetSkillController(skill, owner);
-    const SkillData* r = Record(skill);
+    const SkillData* r = skill_record;
     hp = r ? r->hp_capcity : 0;
     // A table with no life time throws nothing rather than dividing by zero.
     damage_val = r && r->life_time > 0 ? r->damage_val / r->life_time * r->frequency_val : 0;
@@ -222,9 +221,9 @@ void BaseballRobotController::Init() {
 
 void BaseballRobotController::Update() {
     // Before activation the placing clip plays on but nothing else runs.
-    if (is_life_over || !m_skill || !is_active) return;
+    if (is_life_over || !skill_record || !is_active) return;
     const float dt = engine::Time::DeltaTime();
-    const SkillData* r = Record(m_skill);
+    const SkillData* r = skill_record;
     Dologic(dt);
     if (skill_use_state == 1) {
         cur_cd_time += dt;
@@ -296,7 +295,7 @@ float BaseballRobotController::SqrDistanceFromPlayer() const {
 
 bool BaseballRobotController::CouldEnterAttackState() const {
     ObjectController* t = target_player.Get();
-    const SkillData* r = Record(m_skill);
+    const SkillData* r = skill_record;
     if (!t || !r) return false;
     return SqrDistanceFromPlayer() <= r->range_val * r->range_val &&
            !GameSceneController::CheckBlockBetween(centroid(), t->centroid());
@@ -338,7 +337,7 @@ void BaseballRobotController::Fire() {
 
 void ScarecrowController::SetSkillController(SkillController* skill, PlayerController* owner) {
     GuardianForceController::SetSkillController(skill, owner);
-    const SkillData* r = Record(skill);
+    const SkillData* r = skill_record;
     hp = r ? r->hp_capcity : 0;
 }
 
@@ -358,7 +357,7 @@ void ScarecrowController::Update() {
     const GuardianStateType s = StateType();
     if (s == GuardianStateType::Show || s == GuardianStateType::Dead) return;
     cur_taunt_time += dt;
-    const SkillData* r = Record(m_skill);
+    const SkillData* r = skill_record;
     if (r && cur_taunt_time >= r->frequency_val) {
         cur_taunt_time = 0;
         TauntMonster();
@@ -371,7 +370,7 @@ void ScarecrowController::OnGuardianBirth() {
 }
 
 void ScarecrowController::TauntMonster() {
-    const SkillData* r = Record(m_skill);
+    const SkillData* r = skill_record;
     if (!r) return;
     const Vector3 me = centroid();
     for (EnemyActor* e : Enemies())
@@ -404,7 +403,7 @@ void ScarecrowController::OnHit(float damage, WeaponController* weapon, ObjectCo
 
 void ScarecrowController::OnScarecrowTriger() {
     Unregister();
-    const SkillData* r = Record(m_skill);
+    const SkillData* r = skill_record;
     const float damage = r ? r->damage_val : 0;
     const Vector3 me = centroid();
     for (EnemyActor* e : Enemies()) {

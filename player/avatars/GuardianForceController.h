@@ -13,6 +13,7 @@
 #include "player/ObjectState.h"
 
 class SkillController;
+class SkillData;
 class PlayerController;
 class GuardianForceController;
 class ZNetObject;
@@ -77,8 +78,12 @@ public:
     float injured_time = 0;
     float cur_life_time = 0;
     bool is_life_over = false;
+    // The summoning skill; cleared when a teammate's skill replica goes before its guardian.
     SkillController* m_skill = nullptr;
-    PlayerController* owner_controller = nullptr;
+    // The skill's record, which outlives a teammate that leaves.
+    const SkillData* skill_record = nullptr;
+    // A gone owner reads as none.
+    engine::Handle<PlayerController> owner_controller;
 
     GuardianState* Guardian_State() const { return guardianState; }
     float LastInjuredTime() const { return injured_time; }
@@ -104,6 +109,8 @@ public:
     engine::Task RemoveOnTime(float time);
 
 protected:
+    // Set by the teammates' replicas before Init: their states come from the coop factory.
+    bool make_coop_states = false;
     GuardianState* MakeState(GuardianStateType type);
     // Takes the next guardian id and enters the scene's registry.
     void Register();
@@ -166,5 +173,5 @@ public:
 
     void TauntMonster();
     // The blast, run by name shortly after the scarecrow breaks.
-    void OnScarecrowTriger();
+    virtual void OnScarecrowTriger();
 };

@@ -60,6 +60,10 @@ public:
     // The bar's fraction: 0 when the capacity is not above 0.
     float HpFraction() const;
 
+    // The skill state that a cast of the named skill enters: none unless this avatar kind has
+    // that skill (a kind returns its own skill state for its own skill name only).
+    virtual PlayerState* CoopSkillState(const std::string& skill_name) const { return nullptr; }
+
 protected:
     engine::Task InitWeaponCoop();
     // Builds the coop class of a type and lists it.

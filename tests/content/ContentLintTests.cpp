@@ -1152,9 +1152,9 @@ TEST(ContentLint, EveryTeammateModelCarriesItsKindAndWhatItsSkillShows) {
         {"Human", "HumanCoopController", "chaisaw_ref", "Model", nullptr, "xuanfengzhan", "Electric_saw_Skill01"},
         {"Doctor", "DoctorCoopController", "enchant_gun_ref", "Model", "fire_ori", nullptr, "UpperBody_Avatar_Doctor_Skill01"},
         {"Swat", "SwatCoopController", "grenade_obj", "GrenadeProjectile", nullptr, "Bip01 R Hand", "Avatar_Swat_Skill01"},
-        {"Mike", "MikeCoopController", "baseball_robot_obj", "BaseballRobotController", nullptr, nullptr,
+        {"Mike", "MikeCoopController", "baseball_robot_obj", "BaseballRobotCoopController", nullptr, nullptr,
          "Avatar_Mike_Skill01"},
-        {"Cowboy", "CowboyCoopController", "scarecrow_obj", "ScarecrowController", nullptr, "Cowboy01_Low",
+        {"Cowboy", "CowboyCoopController", "scarecrow_obj", "ScarecrowCoopController", nullptr, "Cowboy01_Low",
          "Avatar_Cowboy_Skill01"},
     };
     for (const auto& k : kinds) {
@@ -1195,6 +1195,60 @@ TEST(ContentLint, EveryTeammateModelCarriesItsKindAndWhatItsSkillShows) {
             EXPECT_TRUE(found) << k.skill_clip;
         }
     }
+}
+
+// A teammate's guardians come from templates beside the local ones: the same model with the
+// clips the replica plays (the place and break clips held on their last frame), the replica's
+// controller instead of the local one, and the templates the replica creates.
+TEST(ContentLint, EveryGuardianReplicaTemplateHasItsModelClipsControllerAndReferences) {
+    struct Replica {
+        const char* name;
+        const char* local;
+        const char* controller;
+        const char* ref_field;
+        std::vector<std::string> clips, held, nodes;
+    };
+    const Replica replicas[] = {
+        {"BaseballRobotCoop", "BaseballRobot", "BaseballRobotCoopController", "baseball_ref",
+         {"Idle01", "Skill_Mike_01_01_Attack01", "Skill_Mike_01_01_Place01"}, {"Skill_Mike_01_01_Place01"}, {"fire_ori"}},
+        {"ScarecrowCoop", "Scarecrow", "ScarecrowCoopController", "broken_eff_ref",
+         {"Idle01", "Damage01", "Attack01", "Place01"}, {"Attack01", "Place01"}, {}},
+    };
+    for (const Replica& r : replicas) {
+        SCOPED_TRACE(r.name);
+        const nlohmann::json doc = ReadTemplate(std::string("Prefabs/Guardian/") + r.name);
+        const nlohmann::json local = ReadTemplate(std::string("Prefabs/Guardian/") + r.local);
+        ASSERT_FALSE(doc.is_discarded() || doc.is_null());
+        ASSERT_FALSE(local.is_discarded() || local.is_null());
+        const std::set<std::string> types = ComponentTypes(doc);
+        EXPECT_TRUE(types.count(r.controller));
+        EXPECT_FALSE(types.count(std::string(r.local) + "Controller")) << "a replica never runs the local guardian";
+        std::string model, local_model, ref;
+        std::map<std::string, int> wraps;
+        for (const auto& c : doc["root"]["components"]) {
+            const nlohmann::json& f = c.value("fields", nlohmann::json::object());
+            if (c.value("type", "") == "Model") model = f.value("path", "");
+            if (c.value("type", "") == r.controller) ref = f.value(r.ref_field, "");
+            if (c.value("type", "") == "Animation")
+                for (const auto& clip : f.value("clips", nlohmann::json::array())) wraps[clip.value("name", "")] = clip.value("wrap", 0);
+        }
+        for (const auto& c : local["root"]["components"])
+            if (c.value("type", "") == "Model") local_model = c["fields"].value("path", "");
+        EXPECT_EQ(model, local_model);
+        for (const std::string& clip : r.clips) EXPECT_TRUE(wraps.count(clip)) << "no clip " << clip;
+        for (const std::string& clip : r.held) EXPECT_EQ(wraps[clip], 8) << clip << " holds its last frame";
+        EXPECT_TRUE(Exists(ref)) << r.ref_field << ": " << ref;
+        const nlohmann::json gltf = ReadJson(ContentRoot() + model + ".gltf");
+        ASSERT_FALSE(gltf.is_discarded() || gltf.is_null()) << model;
+        std::set<std::string> nodes, animations;
+        for (const auto& n : gltf.at("nodes")) nodes.insert(n.value("name", ""));
+        for (const auto& a : gltf.value("animations", nlohmann::json::array())) animations.insert(a.value("name", ""));
+        for (const std::string& node : r.nodes) EXPECT_TRUE(nodes.count(node)) << "no node " << node;
+        for (const std::string& clip : r.clips) EXPECT_TRUE(animations.count(clip)) << "the model has no clip " << clip;
+    }
+    // The robot's ball is a baseball; the scarecrow's debris goes by itself.
+    EXPECT_TRUE(ComponentTypes(ReadTemplate("Prefabs/Guardian/Baseball")).count("BaseballProjectile"));
+    EXPECT_TRUE(ComponentTypes(ReadTemplate("Prefabs/Guardian/ScarecrowBroken")).count("RemoveTimerScript"));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The five teammate kinds on the shipped coop models: their skill states, the props each skill
 // shows, the grenade throw and the summons, the states that leave the camera and the crosshair
-// alone, and the revival flash. The skill replicas are stand-ins here that switch their owner
-// into its kind's skill state the way the real ones do.
+// alone, and the revival flash; the skills are the teammate's replicas.
 #include "tests/coop/TeammateKindSupport.h"
 #include "tests/coop/TeammateTestSupport.h"
 
@@ -18,15 +17,15 @@
 #include "player/WeaponController.h"
 #include "player/avatars/Avatars.h"
 #include "player/avatars/AvatarsCoop.h"
+#include "player/avatars/GuardianCoopControllers.h"
 #include "player/avatars/GuardianForceController.h"
 #include "player/avatars/PlayerCoopStates.h"
+#include "player/avatars/SkillCoopControllers.h"
 #include "tests/support/VectorExpect.h"
 #include "weapons/ProjectileController.h"
 
 using namespace teammate_test;
 using teammate_kind_test::SkillOf;
-using teammate_kind_test::StandInSkill;
-using teammate_kind_test::StandInSkills;
 
 namespace {
 
@@ -90,7 +89,6 @@ coop_message::AvatarVar WithSkill(AvatarType type, const std::string& skill, int
 
 TEST(TeammateKindTest, EveryCoopModelCarriesItsKindWithItsSkillStateOutsideTheTableAndItsFlashingParts) {
     TeammateWorld w;
-    StandInSkills skills;
     int user = 2;
     for (const KindRow& row : kKinds) {
         for (int state = 1; state <= 3; ++state) {
@@ -129,7 +127,6 @@ TEST(TeammateKindTest, EveryCoopModelCarriesItsKindWithItsSkillStateOutsideTheTa
 
 TEST(TeammateKindTest, TheKindsPropsHangInTheRightHandHiddenUntilTheirSkill) {
     TeammateWorld w;
-    StandInSkills skills;
     auto* human = dynamic_cast<HumanCoopController*>(w.Make(WithSkill(AvatarType::Human, "Whirlwind"), 2));
     auto* doctor = dynamic_cast<DoctorCoopController*>(w.Make(WithSkill(AvatarType::Doctor, "Enchant"), 3));
     auto* swat = dynamic_cast<SwatCoopController*>(w.Make(WithSkill(AvatarType::Swat, "Grenade"), 4));
@@ -163,7 +160,10 @@ TEST(TeammateKindTest, TheKindsPropsHangInTheRightHandHiddenUntilTheirSkill) {
 
     // The whirlwind shows the effect and the saw and drives the replica every frame, past the
     // record's life time, until the member's next fire state.
-    auto* whirl = static_cast<StandInSkill*>(human->skill_set.at("Whirlwind").get());
+    auto* whirl = dynamic_cast<SkillWhirlwinCoopController*>(human->skill_set.at("Whirlwind").get());
+    ASSERT_NE(whirl, nullptr);
+    // Far from a hit tick, so the replica's clock shows every frame it is driven.
+    whirl->cur_whirlwind_time = -1000;
     human->ConjureSkill(std::string("Whirlwind"));
     EXPECT_EQ(human->FireStateType(), PlayerStateType::Whirlwind);
     EXPECT_TRUE(human->whirlwind_obj->ActiveSelf());
@@ -173,19 +173,19 @@ TEST(TeammateKindTest, TheKindsPropsHangInTheRightHandHiddenUntilTheirSkill) {
     const int frames = static_cast<int>((life + 1) / kFrame);
     w.Tick(frames);
     EXPECT_EQ(human->FireStateType(), PlayerStateType::Whirlwind) << "no time-out on a teammate";
-    EXPECT_EQ(whirl->logic_frames, frames);
+    EXPECT_NEAR(whirl->cur_whirlwind_time, -1000 + frames * kFrame, 1e-2f);
     EXPECT_TRUE(AnimationUtil::IsPlayingAnimation(human->game_object, HumanCoopController::ANI_WHIRLWIND)) << "looping";
     human->SetFireStateType(PlayerStateType::IdleShoot);
     EXPECT_FALSE(human->whirlwind_obj->ActiveSelf());
     EXPECT_FALSE(human->chaisaw_obj->ActiveSelf());
     EXPECT_TRUE(WeaponShown(human));
+    const float ended_at = whirl->cur_whirlwind_time;
     w.Tick(3);
-    EXPECT_EQ(whirl->logic_frames, frames) << "no hits once it ended";
+    EXPECT_FLOAT_EQ(whirl->cur_whirlwind_time, ended_at) << "no hits once it ended";
 }
 
 TEST(TeammateKindTest, ASkillStateHoldsItsLastFrameWithTheWeaponHiddenAndARepeatChangesNothing) {
     TeammateWorld w;
-    StandInSkills skills;
     int user = 2;
     for (const KindRow& row : kKinds) {
         if (row.type == AvatarType::Human) continue; // looping: shown above
@@ -223,7 +223,6 @@ TEST(TeammateKindTest, ASkillStateHoldsItsLastFrameWithTheWeaponHiddenAndARepeat
 
 TEST(TeammateKindTest, AnotherKindsSkillDoesNothing) {
     TeammateWorld w;
-    StandInSkills skills;
     const struct {
         AvatarType type;
         const char* skill;
@@ -245,7 +244,6 @@ TEST(TeammateKindTest, AnotherKindsSkillDoesNothing) {
 
 TEST(TeammateKindTest, TheGrenadeLeavesTheHandAlongTheAvatarsForwardAndHurtsNobody) {
     TeammateWorld w;
-    StandInSkills skills;
     auto* swat = dynamic_cast<SwatCoopController*>(w.Make(WithSkill(AvatarType::Swat, "Grenade")));
     ASSERT_NE(swat, nullptr);
     // The Swat faces +x while this device's camera (and the member's aim) look elsewhere.
@@ -278,7 +276,6 @@ TEST(TeammateKindTest, TheGrenadeLeavesTheHandAlongTheAvatarsForwardAndHurtsNobo
 
 TEST(TeammateKindTest, SummonsPlaceTheRobotInTheWorldAndCarryTheScarecrowAndASecondRemovesTheFirst) {
     TeammateWorld w;
-    StandInSkills skills;
     auto* mike = dynamic_cast<MikeCoopController*>(w.Make(WithSkill(AvatarType::Mike, "BaseballRobot"), 2));
     auto* cowboy = dynamic_cast<CowboyCoopController*>(w.Make(WithSkill(AvatarType::Cowboy, "Scarecrow"), 3));
     ASSERT_TRUE(mike && cowboy);
@@ -296,8 +293,13 @@ TEST(TeammateKindTest, SummonsPlaceTheRobotInTheWorldAndCarryTheScarecrowAndASec
     EXPECT_EQ(g->m_skill, mike->skill_set.at("BaseballRobot").get());
     EXPECT_EQ(g->owner_controller, mike);
     EXPECT_TRUE(mike->is_limit_move);
+    auto* replica = robot->GetComponent<BaseballRobotCoopController>();
+    ASSERT_NE(replica, nullptr) << "the robot's replica, not the local robot";
+    w.Run(0.5f);
+    EXPECT_FALSE(replica->is_active) << "idle while Mike's clip lasts";
     mike->SetFireStateType(PlayerStateType::IdleShoot);
     EXPECT_FALSE(mike->is_limit_move);
+    EXPECT_TRUE(replica->is_active);
     EXPECT_TRUE(robot);
 
     // The next summon: the first robot goes 0.1 s later, the new one stands.
@@ -328,6 +330,17 @@ TEST(TeammateKindTest, SummonsPlaceTheRobotInTheWorldAndCarryTheScarecrowAndASec
     // It stays where it was put.
     testing_support::ExpectNear(crow->transform->Position(), Vector3(-3, 0, 5), 1e-3f);
     EXPECT_FALSE(cowboy->is_limit_move);
+
+    // The member's trigger breaks the standing scarecrow; once it is gone a trigger does nothing.
+    auto* scarecrow = crow->GetComponent<ScarecrowCoopController>();
+    ASSERT_NE(scarecrow, nullptr) << "the scarecrow's replica, not the local one";
+    w.Run(2.0f);
+    cowboy->OnRemoteScarecrowTriger();
+    EXPECT_EQ(scarecrow->StateType(), GuardianStateType::Dead);
+    w.Run(3.3f);
+    EXPECT_FALSE(crow);
+    cowboy->OnRemoteScarecrowTriger();
+    w.Tick();
 }
 
 // Watches the calls the local states make: the camera's zoom-out.

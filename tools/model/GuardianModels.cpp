@@ -158,6 +158,22 @@ std::vector<OutputFile> BuildProps(const nlohmann::json& description, std::strin
             auto files = BuildProp(p);
             all.insert(all.end(), files.begin(), files.end());
         }
+        // A replica template: another prop's model and clips with components of its own; the
+        // model itself is written once, by its prop.
+        for (const json& r : description.value("replicas", json::array())) {
+            const std::string of = r.at("of").get<std::string>();
+            const json* prop = nullptr;
+            for (const json& p : description.at("props"))
+                if (p.at("name") == of) prop = &p;
+            if (!prop) throw Fail{"replica " + r.value("name", std::string()) + " names no prop " + of};
+            json copy = *prop;
+            copy["name"] = r.at("name");
+            copy["template"] = r.at("template");
+            copy["components"] = r.value("components", json::array());
+            const std::string templ = r.at("template").get<std::string>() + ".json";
+            for (OutputFile& f : BuildProp(copy))
+                if (f.path == templ) all.push_back(std::move(f));
+        }
         return all;
     });
 }

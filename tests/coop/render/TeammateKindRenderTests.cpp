@@ -71,7 +71,6 @@ protected:
     testing_support::GlWindow window;
     std::unique_ptr<TeammateWorld> w;
     engine::Camera* camera = nullptr;
-    teammate_kind_test::StandInSkills skills;
 };
 
 TEST_F(TeammateKindRender, TheChainsawAndTheLoveGunAreDrawnInTheRightHand) {

@@ -69,6 +69,7 @@ TEST(ModelToolTest, BrokenPropDescriptionsAreRefusedWithAReason) {
         {"unknown motion", [](nlohmann::json& d) { d["props"][0]["clips"][0][3] = "moonwalk"; }, "moonwalk"},
         {"clip without length", [](nlohmann::json& d) { d["props"][0]["clips"][0][1] = 0; }, "no length"},
         {"clip on no node", [](nlohmann::json& d) { d["props"][0]["clips"][0][2] = "Ghost"; }, "Ghost"},
+        {"replica of no prop", [](nlohmann::json& d) { d["replicas"][0]["of"] = "Nobody"; }, "names no prop Nobody"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
