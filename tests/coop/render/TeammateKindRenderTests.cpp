@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "player/WeaponController.h"
+#include "player/avatars/AvatarsCoop.h"
 #include "tests/coop/TeammateKindSupport.h"
 #include "tests/coop/TeammateTestSupport.h"
 #include "tests/scene/RenderCheck.h"
