@@ -11,6 +11,7 @@
 #include "player/PlayerController.h"
 #include "player/ShooterGameCamera.h"
 #include "player/avatars/Avatars.h"
+#include "player/avatars/AvatarsCoop.h"
 #include "player/avatars/GuardianCoopControllers.h"
 #include "player/avatars/GuardianForceController.h"
 #include "player/avatars/PlayerCoopController.h"
@@ -30,6 +31,11 @@ void RegisterAvatarTypes() {
     (void)BaseballRobotController::StaticType();
     (void)ScarecrowController::StaticType();
     (void)PlayerCoopController::StaticType();
+    (void)HumanCoopController::StaticType();
+    (void)DoctorCoopController::StaticType();
+    (void)SwatCoopController::StaticType();
+    (void)MikeCoopController::StaticType();
+    (void)CowboyCoopController::StaticType();
     InstallPlayerCoopStates();
     RegisterGuardianCoopTypes();
     // Once: the factory runs this on every creation, and a table a test has changed stays so.

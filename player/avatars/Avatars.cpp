@@ -79,13 +79,13 @@ void SetParticles(engine::GameObject* obj, bool play) {
 
 // Shared -------------------------------------------------------------------------------------
 
-void AvatarController::ResetRenderSet() {
-    for (const std::string& part : FlashParts()) {
-        engine::Transform* t = transform->Find(part);
+void AddRevivalFlash(PlayerController& avatar, const std::vector<std::string>& parts) {
+    for (const std::string& part : parts) {
+        engine::Transform* t = avatar.transform->Find(part);
         auto* renderer = t ? t->GetComponent<engine::Renderer>() : nullptr;
         if (!renderer) continue;
         // The record may be set again (a teammate's replay): one flash per part.
-        if (std::any_of(avatar_render_set.begin(), avatar_render_set.end(),
+        if (std::any_of(avatar.avatar_render_set.begin(), avatar.avatar_render_set.end(),
                         [&](const auto& h) { return h.Get() == renderer; }))
             continue;
         auto* flash = renderer->game_object->GetComponent<ShaderColorFlash>();
@@ -93,9 +93,11 @@ void AvatarController::ResetRenderSet() {
         flash->start_color = engine::Color(1, 1, 1, 1);
         flash->end_color = engine::Color(1, 1, 1, 100.0f / 255.0f);
         flash->flash_interval = 0.3f;
-        avatar_render_set.emplace_back(renderer);
+        avatar.avatar_render_set.emplace_back(renderer);
     }
 }
+
+void AvatarController::ResetRenderSet() { AddRevivalFlash(*this, FlashParts()); }
 
 SkillController* AvatarController::Skill(const std::string& name) const {
     auto it = skill_set.find(name);

@@ -21,6 +21,10 @@ inline constexpr const char* kRightHand =
 inline constexpr const char* kCowboyCap = "Bip01/Spine_00/Bip01 Spine/Spine_0/Bip01 Spine1/Bip01 Neck/Head_0/Bip01 Head/Cowboy01_Low";
 } // namespace avatar_paths
 
+// The flash of the revival protection on each of these parts below the root that exists and
+// draws, in this order, once per part; their renderers join the avatar's render set.
+void AddRevivalFlash(PlayerController& avatar, const std::vector<std::string>& parts);
+
 // The base of the five: the flashing parts and the skill state every avatar adds.
 class AvatarController : public PlayerController {
     ENGINE_COMPONENT(AvatarController, PlayerController)

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "player/PlayerController.h"
 #include "player/WeaponController.h"
+#include "player/avatars/AvatarsCoop.h"
 
 using engine::WrapMode;
 
@@ -39,7 +40,7 @@ std::unique_ptr<PlayerState> MakePlayerCoopState(PlayerStateType type) {
     case PlayerStateType::SwitchWeapon: return std::make_unique<PlayerSwitchWeaponCoopState>();
     case PlayerStateType::GotHit: return std::make_unique<PlayerGotHitCoopState>();
     case PlayerStateType::Dead: return std::make_unique<PlayerDeadCoopState>();
-    default: return nullptr;
+    default: return MakePlayerSkillCoopState(type);
     }
 }
 

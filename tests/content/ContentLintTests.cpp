@@ -1163,7 +1163,8 @@ TEST(ContentLint, EveryTeammateHolderHasItsBarIconAndItsController) {
         ASSERT_FALSE(h.is_discarded()) << stem;
         const std::string instance = h["root"]["components"][0]["fields"].value("Instance", "");
         ASSERT_TRUE(engine::Files::ReadAllText(ContentRoot() + instance + ".json", model)) << instance;
-        EXPECT_NE(model.find("\"PlayerCoopController\""), std::string::npos) << instance;
+        // The teammate controller of the avatar's own kind.
+        EXPECT_NE(model.find("\"" + stem.substr(0, cut) + "CoopController\""), std::string::npos) << instance;
     }
     EXPECT_EQ(holders, 15);
 }
@@ -1171,6 +1172,79 @@ TEST(ContentLint, EveryTeammateHolderHasItsBarIconAndItsController) {
 } // namespace
 
 namespace {
+
+// The names of a template's model nodes (bones, parts and the nodes a model adds).
+std::set<std::string> ModelNodes(const nlohmann::json& templ) {
+    std::set<std::string> out;
+    const nlohmann::json* model = ComponentOf(templ["root"], "Model");
+    if (!model) return out;
+    std::string text;
+    if (!engine::Files::ReadAllText(ContentRoot() + (*model)["fields"].value("path", "") + ".gltf", text)) return out;
+    const nlohmann::json gltf = nlohmann::json::parse(text, nullptr, false);
+    if (gltf.is_discarded()) return out;
+    for (const auto& n : gltf.value("nodes", nlohmann::json::array())) out.insert(n.value("name", ""));
+    return out;
+}
+
+// A teammate's kind makes its skill's props from these references and finds them by these
+// names: a missing one leaves the skill state without its prop, or the grenade never thrown.
+TEST(ContentLint, EveryTeammateModelCarriesItsKindAndWhatItsSkillShows) {
+    const struct {
+        const char* avatar;
+        const char* kind;
+        const char* field;
+        const char* prop_component;
+        const char* prop_node;  // a node the prop's model must have
+        const char* own_node;   // a node the avatar's model must have
+        const char* skill_clip; // played on the whole model
+    } kinds[] = {
+        {"Human", "HumanCoopController", "chaisaw_ref", "Model", nullptr, "xuanfengzhan", "Electric_saw_Skill01"},
+        {"Doctor", "DoctorCoopController", "enchant_gun_ref", "Model", "fire_ori", nullptr, "UpperBody_Avatar_Doctor_Skill01"},
+        {"Swat", "SwatCoopController", "grenade_obj", "GrenadeProjectile", nullptr, "Bip01 R Hand", "Avatar_Swat_Skill01"},
+        {"Mike", "MikeCoopController", "baseball_robot_obj", "BaseballRobotCoopController", nullptr, nullptr,
+         "Avatar_Mike_Skill01"},
+        {"Cowboy", "CowboyCoopController", "scarecrow_obj", "ScarecrowCoopController", nullptr, "Cowboy01_Low",
+         "Avatar_Cowboy_Skill01"},
+    };
+    for (const auto& k : kinds) {
+        for (int state = 1; state <= 3; ++state) {
+            const std::string path = std::string("Prefabs/AvatarCoopModel/") + k.avatar + "_" + std::to_string(state);
+            SCOPED_TRACE(path);
+            const nlohmann::json model = ReadTemplate(path);
+            ASSERT_FALSE(model.is_discarded());
+            const nlohmann::json* kind = ComponentOf(model["root"], k.kind);
+            ASSERT_NE(kind, nullptr);
+            const std::string ref = (*kind)["fields"].value(k.field, "");
+            ASSERT_FALSE(ref.empty()) << k.field;
+            const nlohmann::json prop = ReadTemplate(ref);
+            ASSERT_FALSE(prop.is_discarded()) << ref;
+            EXPECT_EQ(ComponentTypes(prop).count(k.prop_component), 1u) << ref;
+            if (k.prop_node) {
+                EXPECT_EQ(ModelNodes(prop).count(k.prop_node), 1u) << ref << ": no " << k.prop_node;
+            }
+            if (k.own_node) {
+                EXPECT_EQ(ModelNodes(model).count(k.own_node), 1u) << "no " << k.own_node;
+            }
+
+            // The skill clip on the whole body; the Swat's carries the throw that alone releases a
+            // teammate's grenade.
+            const nlohmann::json* anim = ComponentOf(model["root"], "Animation");
+            ASSERT_NE(anim, nullptr);
+            bool found = false;
+            for (const auto& clip : (*anim)["fields"]["clips"]) {
+                if (clip.value("name", "") != k.skill_clip) continue;
+                found = true;
+                EXPECT_FALSE(clip.contains("mixing")) << k.skill_clip;
+                if (std::string(k.avatar) != "Swat") continue;
+                int throws = 0;
+                for (const auto& e : clip.value("events", nlohmann::json::array()))
+                    if (e.value("function", "") == "OnGrenadeThrow" && e.value("time", -1.0f) > 0) ++throws;
+                EXPECT_EQ(throws, 1);
+            }
+            EXPECT_TRUE(found) << k.skill_clip;
+        }
+    }
+}
 
 // A teammate's guardians come from templates beside the local ones: the same model with the
 // clips the replica plays (the place and break clips held on their last frame), the replica's

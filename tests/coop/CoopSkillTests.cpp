@@ -165,13 +165,13 @@ TEST(SkillReplicaTest, EachSkillNameGetsItsReplicaBoundToThisDevicesRecordAndAlw
         EXPECT_STREQ(skill->Name(), c.skill);
         EXPECT_EQ(skill->skill_data, w.profile->Skill_Avatar_Set.Find(c.skill)->get());
         EXPECT_EQ(skill->Owner(), mate);
-        // No cool-down on a replica: every message casts; a teammate whose kind has no state
-        // for the skill stays where it was.
-        const PlayerStateType before = mate->FireStateType();
+        // No cool-down on a replica: every message casts, into the kind's skill state.
+        PlayerState* state = mate->CoopSkillState(c.skill);
+        ASSERT_NE(state, nullptr);
         EXPECT_TRUE(skill->ConjureSkill());
         EXPECT_TRUE(skill->ConjureSkill());
         EXPECT_EQ(skill->skill_use_state, SkillUseState::Ready);
-        EXPECT_EQ(mate->FireStateType(), before);
+        EXPECT_EQ(mate->FireState(), state);
     }
 }
 

@@ -2,8 +2,6 @@
 // the member's variables, its replica on the right hand, its running from the network, its
 // health, combo tier and pick-ups from the member's messages, and its bar.
 #include "tests/coop/TeammateTestSupport.h"
-
-#include "player/avatars/SkillCoopControllers.h"
 #include "tests/coop/CoopTestSupport.h"
 
 #include <cmath>
@@ -16,6 +14,7 @@
 #include "player/PlayerAnimationEvent.h"
 #include "player/WeaponController.h"
 #include "player/avatars/PlayerCoopStates.h"
+#include "player/avatars/SkillCoopControllers.h"
 #include "tests/support/VectorExpect.h"
 #include "weapons/WeaponFactory.h"
 
@@ -452,20 +451,21 @@ TEST(TeammateTest, SkillsWithoutAReplicaAreLeftOutAndTheMemberLeavingTakesTheBar
     coop_message::AvatarVar v = TeammateWorld::Var(AvatarType::Human);
     v.skill0 = "Whirlwind";
     v.skill1 = "null";
-    // A build without the whirlwind's replica; the real one comes back at the end.
-    SkillController::UnregisterCoop("Whirlwind");
-    engine::LogCapture log;
     PlayerCoopController* m = w.Make(v);
     ASSERT_NE(m, nullptr);
+    // The skills made again in a build without the whirlwind's replica.
+    engine::LogCapture log;
+    m->skill_set.clear();
+    SkillController::UnregisterCoop("Whirlwind");
+    m->InitSkill();
+    RegisterSkillCoopControllers();
     EXPECT_TRUE(m->skill_set.empty()) << "no replica of the skill in this build";
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no replica of Whirlwind"));
     m->ConjureSkill(std::string("Whirlwind"));
     EXPECT_EQ(m->FireStateType(), PlayerStateType::IdleShoot) << "a later skill message does nothing";
 
     // A registered replica is made with this device's record and the teammate as owner.
-    SkillController::RegisterCoop("Whirlwind", [] { return std::make_unique<SkillController>(); });
     PlayerCoopController* other = w.Make(v, 3);
-    RegisterSkillCoopControllers();
     ASSERT_EQ(other->skill_set.count("Whirlwind"), 1u);
     EXPECT_EQ(other->skill_set["Whirlwind"]->owner_controller, other);
     EXPECT_EQ(other->skill_set["Whirlwind"]->skill_data, w.profile->Skill_Avatar_Set.Find("Whirlwind")->get());

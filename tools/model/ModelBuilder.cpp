@@ -422,8 +422,9 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
     if (avatar.contains("controller")) {
         const json& controller = avatar.at("controller");
         json fields = controller.value("fields", json::object());
-        // The teammate's replica carries the fields every avatar shares, not the kind's own.
-        json coop_fields = json::object();
+        // The teammate's replica carries the fields every avatar shares and its kind's own.
+        const json coop_controller = avatar.value("coop_controller", json{{"type", "PlayerCoopController"}});
+        json coop_fields = coop_controller.value("fields", json::object());
         for (json* f : {&fields, &coop_fields}) (*f)["eff_base_ball"] = {{"ref", "eff_base_ball"}};
         // Children every playable avatar carries (the SuperMan aura, the muzzle lights), then the
         // avatar's own; the controller's fields of the same names point at them.
@@ -441,13 +442,18 @@ std::vector<OutputFile> BuildOne(const json& d, const json& avatar) {
             for (bool coop : {false, true}) {
                 const std::string full = std::string(coop ? "Prefabs/AvatarCoopModel/" : "Prefabs/AvatarModel/") + variant;
                 json components = templ["root"]["components"];
+                // The teammate plays these upper-body clips on the whole model.
+                if (coop)
+                    for (json& setup : components[0]["fields"]["clips"])
+                        for (const json& clip : avatar.value("coop_whole_body", json::array()))
+                            if (setup.value("name", "") == clip.get<std::string>()) setup.erase("mixing");
                 components.push_back(capsule);
                 if (!coop) {
                     components.push_back({{"type", "SimpleCharacterMotor"}});
                     components.push_back({{"type", controller.at("type")}, {"fields", fields}});
                 } else {
                     // Placed by the member's snapshots: no motor.
-                    components.push_back({{"type", "PlayerCoopController"}, {"fields", coop_fields}});
+                    components.push_back({{"type", coop_controller.at("type")}, {"fields", coop_fields}});
                 }
                 json root = {{"name", variant}, {"layer", kPlayerLayer}, {"components", components}};
                 if (!children.empty()) root["children"] = children;
