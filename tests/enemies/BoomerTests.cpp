@@ -328,7 +328,9 @@ TEST_F(BoomerTest, BurstHurtsEveryoneOfTheOtherSideStrictlyInsideItsRange) {
     scene->NPC_Set[1] = far_npc;
     scene->GuardianForce_Set[0] = guardian;
     converted->is_enchant = true;
+    converted->EnemyID(90); // it leaves its table by its own id when it goes
     scene->Enemy_Enchant_Set[90] = converted;
+    hostile->EnemyID(91); // it leaves its table by its own id when it goes
     scene->Enemy_Set[91] = hostile;
     spots.push_back({"npc", npc, true});
     spots.push_back({"npc beyond", far_npc, false});
@@ -370,6 +372,7 @@ TEST_F(BoomerTest, AWallBetweenTheCentroidsShieldsCompletelyAndBodiesDoNot) {
     BlastPlayer* past_the_wall_end = Player({2.5f, 0, 2.5f});
     BlastPlayer* behind_an_enemy = Player({2.5f, 0, 0});
     auto* hostile = Candidate<BlastEnemy>({1.2f, 0, 0});
+    hostile->EnemyID(91); // it leaves its table by its own id when it goes
     scene->Enemy_Set[91] = hostile;
     b->CheckHit();
     EXPECT_TRUE(behind_wall->hits.empty());

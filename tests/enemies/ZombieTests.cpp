@@ -252,7 +252,9 @@ TEST_F(ZombieTest, BiteHurtsEveryTouchingCandidateOfTheTablesButNoHostileEnemy) 
     scene->NPC_Set[0] = npc;
     scene->GuardianForce_Set[0] = guardian;
     converted->is_enchant = true;
+    converted->EnemyID(90); // it leaves its table by its own id when it goes
     scene->Enemy_Enchant_Set[90] = converted;
+    hostile->EnemyID(91); // it leaves its table by its own id when it goes
     scene->Enemy_Set[91] = hostile;
 
     z->CheckHit();
