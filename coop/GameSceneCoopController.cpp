@@ -30,6 +30,7 @@
 #include "player/ShooterGameCamera.h"
 #include "player/UITeammateBar.h"
 #include "player/avatars/AvatarFactory.h"
+#include "player/avatars/AvatarsCoop.h"
 #include "player/avatars/PlayerCoopController.h"
 #include "weapons/WeaponReplicas.h"
 #include "scene/QuestInfo.h"
@@ -154,6 +155,11 @@ public:
     }
     void OnSkill(const ZNetUser& sender, const std::string& skill) override {
         if (PlayerController* mate = d_.Teammate(sender)) mate->ConjureSkill(skill);
+    }
+    // The member's scarecrow went off on its device; only a Cowboy carries one.
+    void OnSkillEvent(const ZNetUser& sender, const std::string& event) override {
+        if (event != "ScarecrowTriger") return;
+        if (auto* cowboy = dynamic_cast<CowboyCoopController*>(d_.Teammate(sender))) cowboy->OnRemoteScarecrowTriger();
     }
     bool OnWoodBoxId(const coop_message::WoodBox& b) override {
         for (const auto& h : d_.wood_box_list) {

@@ -29,6 +29,8 @@
 #include "player/PlayerController.h"
 #include "player/ShooterGameCamera.h"
 #include "player/UITeammateBar.h"
+#include "player/avatars/AvatarsCoop.h"
+#include "player/avatars/GuardianCoopControllers.h"
 #include "player/avatars/PlayerCoopController.h"
 #include "scene/QuestInfo.h"
 #include "scene/hud/GameMainPanelController.h"
@@ -942,6 +944,31 @@ TEST_F(CoopTeammates, TeammatesComeInTheOrderTheyFirstSpeakWithTheirBars) {
     update.Put("key", int64_t(ZNetUserVarType::AvatarData));
     Raise(ZNetEventRoom::USER_VARIABLES_UPDATE, update);
     EXPECT_EQ(driver->Player_Set.size(), 3u);
+}
+
+// A Cowboy member's "skill" plants its scarecrow here, and its "skillEvent" sets it off; the
+// same event from a member of another kind does nothing.
+TEST_F(CoopTeammates, ACowboysScarecrowStandsOnItsSkillAndGoesOffOnItsEvent) {
+    Play();
+    ZNetUserPtr cow = Mate(3, "Cid", AvatarType::Cowboy);
+    cow->SetVariable(ZNetUserVarType::AvatarData,
+                     coop_message::WriteAvatarData({"Cid", AvatarType::Cowboy, 2, 1, 3, 2, "AK47", "Scarecrow", "null"}));
+    const ZNetUserPtr swat = Mate(2, "Bea");
+    Message(coop_message::WriteHp(Key::playerInjured, {90, 100}), cow);
+    Message(coop_message::WriteHp(Key::playerInjured, {90, 100}), swat);
+    auto* cowboy = dynamic_cast<CowboyCoopController*>(driver->Teammate(*cow));
+    ASSERT_NE(cowboy, nullptr) << "the Cowboy's coop model carries its kind";
+    Message(coop_message::WriteText(Key::skill, "Scarecrow"), cow);
+    engine::Handle<engine::GameObject> crow = cowboy->cur_guardian_obj;
+    ASSERT_TRUE(crow);
+    auto* scarecrow = crow->GetComponent<ScarecrowCoopController>();
+    ASSERT_NE(scarecrow, nullptr);
+    Tick(120);
+    ASSERT_NE(scarecrow->StateType(), GuardianStateType::Dead);
+    Message(coop_message::WriteText(Key::skillEvent, "ScarecrowTriger"), swat);
+    EXPECT_NE(scarecrow->StateType(), GuardianStateType::Dead) << "not the Swat's scarecrow";
+    Message(coop_message::WriteText(Key::skillEvent, "ScarecrowTriger"), cow);
+    EXPECT_EQ(scarecrow->StateType(), GuardianStateType::Dead);
 }
 
 TEST_F(CoopTeammates, ALeaverLosesItsBarAndPlaceButKeepsItsDamageAndIsNotCountedAlive) {
