@@ -84,22 +84,7 @@ void PlayerController::Awake() {
     ResetFireIdle(true);
     ResetAnimationLayer();
 
-    character_motor = GetComponent<engine::SimpleCharacterMotor>();
-    // The clips' events reach the components beside the model's animation.
-    auto* events = GetComponent<PlayerAnimationEvent>();
-    if (!events) events = game_object->AddComponent<PlayerAnimationEvent>();
-    events->SetController(this);
-
-    if (!spine) spine = transform->Find(kSpinePath);
-    if (!head_spine) head_spine = transform->Find(kHeadPath);
-    if (spine) spine_ori_rot = spine->LocalRotation();
-    if (head_spine) head_spine_ori_rot = head_spine->LocalRotation();
-
-    if (combo_buff_obj) combo_buff_obj->SetActive(false);
-    StopBaseBallEff();
-
-    diffuse_shader = "Mobile/Diffuse";
-    alpha_shader = "Corvane/Character/COL_AB";
+    BindModel();
 
     // Stored last, so nothing above is published.
     if (GameData::Instance() && GameData::Instance()->cur_game_type == GamePlayType::Coop) {
@@ -117,6 +102,25 @@ void PlayerController::ResetAnimationLayer() {
     for (const std::string* name : {&ANI_MOVE_IDLE, &ANI_MOVE_RUN_FORWORD, &ANI_MOVE_RUN_BACK, &ANI_MOVE_RUN_LEFT,
                                     &ANI_MOVE_RUN_RIGHT})
         if (engine::AnimationState* s = anim->GetState(*name)) s->layer = -1;
+}
+
+void PlayerController::BindModel() {
+    character_motor = GetComponent<engine::SimpleCharacterMotor>();
+    // The clips' events reach the components beside the model's animation.
+    auto* events = GetComponent<PlayerAnimationEvent>();
+    if (!events) events = game_object->AddComponent<PlayerAnimationEvent>();
+    events->SetController(this);
+
+    if (!spine) spine = transform->Find(kSpinePath);
+    if (!head_spine) head_spine = transform->Find(kHeadPath);
+    if (spine) spine_ori_rot = spine->LocalRotation();
+    if (head_spine) head_spine_ori_rot = head_spine->LocalRotation();
+
+    if (combo_buff_obj) combo_buff_obj->SetActive(false);
+    StopBaseBallEff();
+
+    diffuse_shader = "Mobile/Diffuse";
+    alpha_shader = "Corvane/Character/COL_AB";
 }
 
 void PlayerController::Start() {

@@ -159,6 +159,9 @@ public:
     // The run clip and the spine's lean for a run along `dir`; the local player runs where its
     // motor goes, a teammate where its snapshots lead.
     void RunToward(const engine::Vector3& dir, float deltaTime);
+    // The model's parts every player actor binds at wake: motor, clip events, spine and head,
+    // the combo and baseball effects off, the two shaders.
+    void BindModel();
     virtual void SetAfterFireTime();
     virtual void UpdateHpBar();
     virtual bool FinishFireAni();

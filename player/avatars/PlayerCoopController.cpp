@@ -26,8 +26,6 @@ using engine::Vector3;
 ENGINE_DEFINE_COMPONENT(PlayerCoopController) {}
 
 namespace {
-constexpr const char* kSpinePath = "Bip01/Spine_00/Bip01 Spine/Spine_0/Bip01 Spine1";
-constexpr const char* kHeadPath = "Bip01/Spine_00/Bip01 Spine/Spine_0/Bip01 Spine1/Bip01 Neck/Head_0/Bip01 Head";
 
 GameSceneController* Scene() { return GameSceneController::Instance(); }
 
@@ -68,22 +66,8 @@ void PlayerCoopController::Awake() {
     ResetFireIdle(true);
     ResetAnimationLayer();
 
-    // Never driven: the snapshots place the replica.
-    character_motor = GetComponent<engine::SimpleCharacterMotor>();
-    auto* events = GetComponent<PlayerAnimationEvent>();
-    if (!events) events = game_object->AddComponent<PlayerAnimationEvent>();
-    events->SetController(this);
-
-    if (!spine) spine = transform->Find(kSpinePath);
-    if (!head_spine) head_spine = transform->Find(kHeadPath);
-    if (spine) spine_ori_rot = spine->LocalRotation();
-    if (head_spine) head_spine_ori_rot = head_spine->LocalRotation();
-
-    if (combo_buff_obj) combo_buff_obj->SetActive(false);
-    StopBaseBallEff();
-
-    diffuse_shader = "Mobile/Diffuse";
-    alpha_shader = "Corvane/Character/COL_AB";
+    // The motor is never driven: the snapshots place the replica.
+    BindModel();
 
     net_trans_interpolation = GetComponent<NetworkTransformInterpolation>();
     if (!net_trans_interpolation) net_trans_interpolation = game_object->AddComponent<NetworkTransformInterpolation>();
