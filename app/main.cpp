@@ -1,4 +1,5 @@
 // The game's entry point: options, folders, the first scene and the frame loop.
+#include "app/CoopScript.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "data/GameConfig.h"
@@ -118,6 +119,13 @@ int main(int argc, char** argv) {
         ~AudioOutput() { engine::AudioDevice::Close(); }
     } audio_output(!options->headless);
 
+    // The scripted coop player starts in the coop hall.
+    std::unique_ptr<app::CoopScript> script;
+    if (options->coop) {
+        script = std::make_unique<app::CoopScript>(*options->coop);
+        if (options->scene == "GameStart") options->scene = "UICoopHall";
+    }
+
     app::RegisterGameTypes();
     engine::World world;
     if (!world.LoadScene(options->scene)) {
@@ -146,14 +154,18 @@ int main(int argc, char** argv) {
             system_quit = true;
             break;
         }
+        if (script && script->Done()) break;
         if (options->headless && bounded) {
             // A bounded headless run steps at the target rate without waiting for it.
-            world.Tick(1.0f / static_cast<float>(engine::Time::TargetFrameRate()));
+            const float dt = 1.0f / static_cast<float>(engine::Time::TargetFrameRate());
+            if (script) script->Step(world, dt);
+            world.Tick(dt);
             continue;
         }
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (script) script->Step(world, dt);
         if (!window) {
             world.Tick(dt);
         } else if (!app::WindowFrame(*window, world, dt)) {
@@ -172,5 +184,9 @@ int main(int argc, char** argv) {
         world.SetApplicationPaused(true);
     }
     engine::Log::Info("exit after ", engine::Time::FrameCount(), " frames");
-    return 0;
+    if (script && !script->Done() && !system_quit) {
+        std::printf("coop script failed: the frames ran out\n");
+        return 1;
+    }
+    return script && script->Done() ? script->Status() : 0;
 }

@@ -11,7 +11,7 @@ endfunction()
 # with CTest. Its kind is one of unit (the default), render (needs a display), service (talks to
 # a server on loopback) or fuzz, so `ctest -L <kind>` runs one kind.
 function(game_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
@@ -24,7 +24,12 @@ function(game_test name)
     # tests draw is leak-checked by the headless tests.
     set(env ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" ${env})
+  # SERIAL: tests that run whole games in real time, alone so the machine keeps their pace.
+  set(serial "")
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" ${env} ${serial})
 endfunction()
 
 # game_bench(NAME SOURCES... [DEPS libs...])

@@ -14,6 +14,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "net/ZNetRequests.h"
 #include "scene/hud/GameMsgBoxController.h"
 #include "services/GameVersion.h"
@@ -120,6 +121,13 @@ void UISearchRoomPanelController::Hide(bool isPopFromStack) {
 }
 
 void UISearchRoomPanelController::Update() {
+    // The window's typed text while the field is open; backspace takes the last character back.
+    if (is_input_name) {
+        std::string typed = input_str;
+        if (engine::Input::GetKeyDown(engine::KeyCode::Backspace) && !typed.empty()) typed.pop_back();
+        typed += engine::Input::InputString();
+        if (typed != input_str) SetField(typed);
+    }
     if (input_str.size() > kMaxDigits) SetField(input_str.substr(0, kMaxDigits));
 }
 

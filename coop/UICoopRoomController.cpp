@@ -386,6 +386,8 @@ void UICoopRoomController::OnRoomStart(const ZNetEventData&) {
     }
     GameData* data = GameData::Instance();
     if (data) data->cur_coop_boss = started->boss;
+    // The master may start before this screen's own set-up has marked the game a coop one.
+    if (data) data->cur_game_type = GamePlayType::Coop;
     engine::Log::Info("OnRoomStart scene:", started->scene_name, " boss:", int(started->boss));
     MenuAudioController::DestroyGameMenuAudio();
     if (data) data->loading_to_scene = started->scene_name;

@@ -15,6 +15,14 @@ ENGINE_DEFINE_COMPONENT(CharacterController) {
     b.Field("radius", &CharacterController::radius_);
     b.Field("height", &CharacterController::height_);
     b.Field("skin_width", &CharacterController::skin_width_);
+    b.Field("detectCollisions", &CharacterController::detect_collisions_);
+}
+
+void CharacterController::SetDetectCollisions(bool detect) {
+    if (detect == detect_collisions_) return;
+    detect_collisions_ = detect;
+    // Rebuilt, so no move remembered against the old body stands.
+    ShapeChanged();
 }
 
 void CharacterController::SetRadius(float radius) {

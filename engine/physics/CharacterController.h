@@ -25,6 +25,11 @@ public:
     // The gap the capsule keeps to what it rests against.
     void  SetSkinWidth(float width);
 
+    // False: other characters pass through this one (its own moves still stop at them). For a
+    // character placed from elsewhere, which must not shove the ones that walk here.
+    bool DetectCollisions() const { return detect_collisions_; }
+    void SetDetectCollisions(bool detect);
+
     // Moves the object by `motion` (world units), stopping at and sliding along solid colliders
     // of layers the matrix lets it touch. Returns where it touched.
     int  Move(const Vector3& motion);
@@ -44,6 +49,7 @@ private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     float skin_width_ = 0.02f;
+    bool detect_collisions_ = true;
     Vector3 velocity_{0};
     int flags_ = CollisionNone;
 };

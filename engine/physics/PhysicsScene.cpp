@@ -1756,6 +1756,9 @@ namespace {
 bool CharacterBlockedBy(const PhysicsBody& self, const btCollisionObject* o) {
     PhysicsBody* b = BodyOf(o);
     if (!b || b == &self || b->colliders.empty() || b->kind == PhysicsBody::Kind::Trigger) return false;
+    // A character body is made of its controller alone.
+    if (b->kind == PhysicsBody::Kind::Character && !static_cast<const CharacterController*>(b->colliders.front())->DetectCollisions())
+        return false;
     if (IsDescendantOf(*b->owner, *self.owner)) return false;
     return LayerMatrix::Get().Collides(self.owner->Layer(), b->owner->Layer());
 }

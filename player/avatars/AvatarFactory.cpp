@@ -142,7 +142,12 @@ PlayerCoopController* AvatarFactory::CreateAvatarCoop(AvatarData* record, const 
         engine::Log::Error("AvatarFactory: no player spawn point");
         return nullptr;
     }
-    return static_cast<PlayerCoopController*>(Create(record, player_spawn_array.front(), true));
+    auto* mate = static_cast<PlayerCoopController*>(Create(record, player_spawn_array.front(), true));
+    // A teammate stands where its own device puts it. Everybody starts on the first spawn point,
+    // and two capsules there, each pushed out of the other on its own device, would carry both
+    // players across the arena; the local player walks through teammates instead.
+    if (auto* cc = mate ? mate->GetComponent<engine::CharacterController>() : nullptr) cc->SetDetectCollisions(false);
+    return mate;
 }
 
 PlayerController* AvatarFactory::CreateFromModel(const std::string& path, const std::vector<engine::Transform*>& spawns) {

@@ -21,6 +21,13 @@ TEST(OptionsTest, ParsesAndRefuses) {
         {{"--frames", "0"}, true, ""},
         {{"--platform", "ios"}, false, "android or editor"},
         {{"--fly"}, false, "unknown option"},
+        {{"--coop", "host:5"}, false, "2 to 4 players"},
+        {{"--coop", "host:1"}, false, "2 to 4 players"},
+        {{"--coop", "join:0"}, false, "room number (1 to 65535)"},
+        {{"--coop", "join:65536"}, false, "room number"},
+        {{"--coop", "join:12a"}, false, "room number"},
+        {{"--coop", "guest"}, false, "host, host:N or join:ROOM"},
+        {{"--coop-idle", "--coop", "host"}, false, "comes after --coop"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -40,6 +47,35 @@ TEST(OptionsTest, ParsesAndRefuses) {
     EXPECT_NE(std::string(app::Usage()).find("headless,\n                  the N frames run as fast as they can"),
               std::string::npos)
         << "--help says a headless bounded run does not wait for the clock";
+}
+
+TEST(OptionsTest, TheScriptedCoopPlayersRole) {
+    struct Role {
+        std::vector<std::string> args;
+        bool host;
+        int room, players;
+        bool idle, quit;
+    };
+    const Role roles[] = {
+        {{"--coop", "host"}, true, 0, 4, false, false},
+        {{"--coop", "host:2", "--coop-quit-mid-wave"}, true, 0, 2, false, true},
+        {{"--coop", "join:65535", "--coop-idle"}, false, 65535, 4, true, false},
+    };
+    for (const Role& r : roles) {
+        SCOPED_TRACE(r.args[1]);
+        std::string error;
+        auto o = app::ParseOptions(r.args, error);
+        ASSERT_TRUE(o && o->coop) << error;
+        EXPECT_EQ(o->coop->host, r.host);
+        EXPECT_EQ(o->coop->room, r.room);
+        EXPECT_EQ(o->coop->players, r.players);
+        EXPECT_EQ(o->coop->idle, r.idle);
+        EXPECT_EQ(o->coop->quit_mid_wave, r.quit);
+    }
+    std::string error;
+    auto plain = app::ParseOptions({"--headless"}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->coop) << "a person plays unless asked";
 }
 
 } // namespace

@@ -17,8 +17,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/Game.h"
 #include "engine/core/Files.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Type.h"
+#include "ui/ZUIControl.h"
 
 namespace {
 
@@ -1301,6 +1304,58 @@ TEST(ContentLint, EveryGuardianReplicaTemplateHasItsModelClipsControllerAndRefer
     // The robot's ball is a baseball; the scarecrow's debris goes by itself.
     EXPECT_TRUE(ComponentTypes(ReadTemplate("Prefabs/Guardian/Baseball")).count("BaseballProjectile"));
     EXPECT_TRUE(ComponentTypes(ReadTemplate("Prefabs/Guardian/ScarecrowBroken")).count("RemoveTimerScript"));
+}
+
+// A touch reaches a control only through controls: the UI root's control manager hands it to its
+// child controls, each to its own, and an object with no control in between hides everything
+// under it. Every button of every scene and template must be reachable so.
+TEST(ContentLint, EveryButtonIsReachableByATouch) {
+    app::RegisterGameTypes();
+    const engine::TypeInfo& control = ZUIControl::StaticType();
+    const auto is_control = [&](const nlohmann::json& component) {
+        const engine::TypeInfo* type = engine::TypeRegistry::Find(component.value("type", ""));
+        return type && type->IsA(control);
+    };
+    std::vector<std::string> hidden;
+    // reachable: every object from the control manager (or a template's root, which sits under
+    // whatever control instantiates it) down to here carries a control.
+    std::function<void(const nlohmann::json&, const std::string&, bool, bool)> walk =
+        [&](const nlohmann::json& o, const std::string& parent, bool under_manager, bool reachable) {
+            const std::string path = (parent.empty() ? "" : parent + "/") + o.value("name", "GameObject");
+            bool has_control = false, manager = false;
+            std::string handler;
+            for (const auto& c : o.value("components", nlohmann::json::array())) {
+                has_control = has_control || is_control(c);
+                manager = manager || c.value("type", "") == "ZUIControlManager";
+                if (is_control(c)) handler = c.value("fields", nlohmann::json::object()).value("invokeFunctionName", handler);
+            }
+            if (manager) under_manager = reachable = true;
+            reachable = reachable && has_control;
+            if (under_manager && !handler.empty() && !reachable) hidden.push_back(path + " (" + handler + ")");
+            for (const auto& c : o.value("children", nlohmann::json::array())) walk(c, path, under_manager, reachable);
+        };
+    int files = 0;
+    for (const auto& f : fs::directory_iterator(std::string(GAME_ASSETS_DIR) + "/scenes")) {
+        const nlohmann::json scene = ReadJson(f.path().string());
+        for (const auto& o : scene.value("objects", nlohmann::json::array())) walk(o, f.path().stem().string(), false, false);
+        ++files;
+    }
+    for (const auto& f : fs::recursive_directory_iterator(ContentRoot() + "Prefabs")) {
+        if (f.path().extension() != ".json") continue;
+        const nlohmann::json doc = ReadJson(f.path().string());
+        if (!doc.is_object() || !doc.contains("root")) continue;
+        // A template's root sits under whatever control instantiates it, and passes a touch on
+        // only if it is a control itself.
+        const std::string name = fs::relative(f.path(), ContentRoot()).replace_extension().string();
+        walk(doc["root"], name, true, true);
+        ++files;
+    }
+    EXPECT_GT(files, 20) << "the scenes and templates were read";
+    EXPECT_TRUE(hidden.empty()) << "buttons no touch reaches:\n  " << [&] {
+        std::string s;
+        for (const std::string& h : hidden) s += h + "\n  ";
+        return s;
+    }();
 }
 
 } // namespace

@@ -948,6 +948,22 @@ TEST_F(CoopTeammates, TeammatesComeInTheOrderTheyFirstSpeakWithTheirBars) {
 
 // A Cowboy member's "skill" plants its scarecrow here, and its "skillEvent" sets it off; the
 // same event from a member of another kind does nothing.
+// Every player starts on the first spawn point; the teammates standing there must not push the
+// local player (two devices pushing each other's players out would carry both across the arena).
+TEST_F(CoopTeammates, TeammatesOnTheSpawnPointDoNotShoveTheLocalPlayer) {
+    Play();
+    const ZNetUserPtr c = Mate(3, "Cid"), b = Mate(2, "Bea", AvatarType::Doctor);
+    Message(coop_message::WriteHp(Key::playerInjured, {100, 100}), c);
+    Message(coop_message::WriteHp(Key::playerInjured, {100, 100}), b);
+    ASSERT_EQ(driver->Player_Set.size(), 3u);
+    const engine::Vector3 start = driver->player_controller->transform->Position();
+    EXPECT_LT(glm::length(driver->Teammate(*c)->transform->Position() - start), 0.5f) << "on the same spot";
+    Tick(60);
+    const engine::Vector3 now = driver->player_controller->transform->Position();
+    EXPECT_NEAR(now.x, start.x, 0.02f);
+    EXPECT_NEAR(now.z, start.z, 0.02f);
+}
+
 TEST_F(CoopTeammates, ACowboysScarecrowStandsOnItsSkillAndGoesOffOnItsEvent) {
     Play();
     ZNetUserPtr cow = Mate(3, "Cid", AvatarType::Cowboy);
@@ -1033,6 +1049,27 @@ TEST_F(CoopTeammates, OnlyTheMastersWordDecidesAndItsTeammateIsMadeFirst) {
     EXPECT_TRUE(Shown(driver->reward_coop_panel));
     EXPECT_EQ(driver->reward_coop_panel->title_bk->texture(), "BIAOTILAN-2");
     EXPECT_TRUE(Broadcasts().empty()) << "a peer that is not master announces no outcome";
+}
+
+// A teammate may kill an enemy the moment it is announced, so its death can come in the same pump
+// as its arrival, before the enemy has set itself up: the death waits for it and bursts it whole.
+TEST_F(CoopTeammates, AnEnemyKilledAsItIsAnnouncedDiesOnceItIsUp) {
+    Play(2);
+    const ZNetUserPtr master = Mate(2, "Boss"), cid = Mate(3, "Cid");
+    const EnemyType kind = driver->mission_controller->GetMissionEnemyTypeList().front();
+    engine::LogCapture log;
+    Message(coop_message::WriteSpawnEnemy({kind, 5, engine::Vector3(8, 0, 8), engine::Vector3(0)}), master);
+    Message(coop_message::WriteEnemyInjured({5, 5000, false, 0}), cid);
+    Message(coop_message::WriteEnemyDead({5, 5000}), cid);
+    auto* five = dynamic_cast<EnemyController*>(driver->Enemy_Set.at(5));
+    ASSERT_NE(five, nullptr);
+    Tick(3);
+    EXPECT_TRUE(five->IsDead());
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "BrokenCrash")) << "its parts were there to burst";
+    EXPECT_FLOAT_EQ(driver->Player_damage_Set.at(driver->Teammate(*cid)->player_id), 5000);
+    int kills = 0;
+    for (const auto& [type, count] : driver->enemy_death_info_set) kills += count;
+    EXPECT_EQ(kills, 1) << "counted once";
 }
 
 TEST_F(CoopTeammates, TheMastersBossAndEnemiesArriveAndTeammatesHitsCountForThem) {

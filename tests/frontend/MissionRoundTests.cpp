@@ -22,6 +22,7 @@
 #include "player/ShooterGameCamera.h"
 #include "player/WeaponController.h"
 #include "scene/GameSceneController.h"
+#include "scene/ScriptedPlayer.h"
 #include "services/GameServiceRequests.h"
 #include "tests/frontend/ServiceTestWorld.h"
 #include "tools/game-service/GameService.h"
@@ -96,39 +97,8 @@ protected:
 // Turns towards the nearest enemy at a hand's speed and fires while facing it with the
 // crosshair locked; buys ammunition when both clip and stock are empty.
 void ScriptPlayer(GameSceneController* scene) {
-    PlayerController* player = scene->player_controller;
-    PlatformInputController* input = scene->input_controller;
-    ShooterGameCamera* camera = scene->main_camera;
-    if (!player || !input || !camera || !scene->Inited()) return;
-    if (scene->GamePlayingState != GameSceneController::PlayingState::Gaming) {
-        input->is_primary_fire = false;
-        return;
-    }
-    EnemyActor* best = nullptr;
-    float best_sq = 0;
-    const engine::Vector3 here = player->transform->Position();
-    for (const auto& [id, enemy] : scene->Enemy_Set) {
-        if (!enemy || enemy->IsDead()) continue;
-        const engine::Vector3 d = enemy->transform->Position() - here;
-        const float sq = d.x * d.x + d.z * d.z;
-        if (!best || sq < best_sq) {
-            best = enemy;
-            best_sq = sq;
-        }
-    }
-    bool facing = false;
-    if (best) {
-        const engine::Vector3 d = best->transform->Position() - here;
-        float turn = std::remainder(std::atan2(d.x, d.z) * 57.2957795f - camera->angleH, 360.0f);
-        const float step = 360.0f * frontend_test::kFrame;
-        facing = std::fabs(turn) < 10.0f;
-        camera->SetAngleH(camera->angleH + std::clamp(turn, -step, step));
-    }
-    input->is_primary_fire = facing && scene->auto_lock_target.type != NearestTargetType::None;
-    WeaponController* weapon = player->CurPrimaryWeapon();
-    if (weapon && weapon->weapon_data && weapon->weapon_data->clip_bullet_count <= 0 &&
-        weapon->weapon_data->total_bullet_count <= 0)
-        scene->OnAddBulletButton();
+    scripted::AimAndFire(*scene, frontend_test::kFrame);
+    scripted::BuyAmmunitionWhenDry(*scene);
 }
 
 TEST_F(Round, FromTheShopThroughDayOnesMissionBackToTheShopOnDayTwo) {

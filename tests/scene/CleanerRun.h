@@ -39,13 +39,11 @@
 #include "scene/GameSceneController.h"
 #include "scene/QuestInfo.h"
 #include "scene/SceneTypes.h"
+#include "scene/ScriptedPlayer.h"
 #include "scene/missions/CleanerMissionController.h"
 #include "scene/missions/MissionController.h"
 #include "tests/support/QuietProfile.h"
 #include "ui/UIPanelController.h"
-#include "ui/ZUI.h"
-#include "ui/ZUIButton.h"
-#include "ui/ZUICamera.h"
 
 namespace cleaner_run {
 
@@ -217,24 +215,6 @@ public:
     }
 
 private:
-    EnemyActor* NearestEnemy() const {
-        PlayerController* player = scene_->player_controller;
-        if (!player) return nullptr;
-        const engine::Vector3 here = player->transform->Position();
-        EnemyActor* best = nullptr;
-        float best_sq = 0;
-        for (const auto& [id, enemy] : scene_->Enemy_Set) {
-            if (!enemy || enemy->IsDead()) continue;
-            const engine::Vector3 d = enemy->transform->Position() - here;
-            const float sq = d.x * d.x + d.z * d.z;
-            if (!best || sq < best_sq) {
-                best = enemy;
-                best_sq = sq;
-            }
-        }
-        return best;
-    }
-
     // A player who swings towards the nearest enemy at a hand's speed and fires once facing it
     // with the crosshair locked.
     void Script() {
@@ -242,67 +222,23 @@ private:
         PlatformInputController* input = scene_->input_controller;
         ShooterGameCamera* camera = scene_->main_camera;
         if (!player || !input || !camera || !scene_->Inited()) return;
+        finger_.Step();
         if (scene_->GamePlayingState != GameSceneController::PlayingState::Gaming) {
             input->is_primary_fire = false;
             PressResultButtons();
             return;
         }
-        EnemyActor* target = NearestEnemy();
-        bool facing = false;
-        if (target) {
-            const engine::Vector3 d = target->transform->Position() - player->transform->Position();
-            const float want = std::atan2(d.x, d.z) * 57.2957795f;
-            float turn = std::remainder(want - camera->angleH, 360.0f);
-            const float step = 360.0f * kFrame;
-            facing = std::fabs(turn) < 10.0f;
-            if (turn > step) turn = step;
-            if (turn < -step) turn = -step;
-            camera->SetAngleH(camera->angleH + turn);
-        }
-        // The trigger is held while the crosshair is locked (on an enemy, or a box in the way),
-        // not while it points at the floor.
-        const bool locked = scene_->auto_lock_target.type != NearestTargetType::None;
-        input->is_primary_fire = facing && locked && !hold_fire;
-        WeaponController* weapon = player->CurPrimaryWeapon();
-        if (weapon && weapon->weapon_data && weapon->weapon_data->clip_bullet_count <= 0 &&
-            weapon->weapon_data->total_bullet_count <= 0) {
-            scene_->OnAddBulletButton();
-            ++ammo_bought;
-        }
+        scripted::AimAndFire(*scene_, kFrame, hold_fire);
+        if (scripted::BuyAmmunitionWhenDry(*scene_)) ++ammo_bought;
         if (extra_script) extra_script();
     }
 
-    // The reward panel's OK, the way a finger presses it: a touch goes down on the button where
-    // the UI camera draws it and comes up there the next frame; the frame after, the screen is
-    // free again.
+    // The reward panel's OK, pressed by a finger half a second after it shows.
     void PressResultButtons() {
-        if (press_stage_ == 1) {
-            engine::Input::SetTouches({{kFinger, press_at_, {0, 0}, engine::TouchPhase::Ended}});
-            press_stage_ = 2;
-            return;
-        }
-        if (press_stage_ == 2) {
-            engine::Input::SetTouches({});
-            press_stage_ = 3;
-            return;
-        }
         UIPanelController* reward = scene_->game_reward_panel;
-        if (ok_frame >= 0 || !reward || !reward->game_object->ActiveSelf()) return;
-        // Half a second for the player to read the panel.
+        if (ok_frame >= 0 || finger_.Busy() || !reward || !reward->game_object->ActiveSelf()) return;
         if (frames_ - result_frame < 15) return;
-        engine::GameObject* ui = engine::GameObject::Find("ZUI");
-        ZUI* root = ui ? ui->GetComponent<ZUI>() : nullptr;
-        ZUICamera* camera = root ? root->Camera() : nullptr;
-        if (!camera) return;
-        for (ZUIButtonClick* button : reward->game_object->GetComponentsInChildren<ZUIButtonClick>(true)) {
-            if (button->invokeFunctionName != "OnRewardOK") continue;
-            ok_frame = frames_;
-            const engine::Vector3 at = camera->UIToScreenPoint(button->transform->Position());
-            press_at_ = {at.x, at.y};
-            engine::Input::SetTouches({{kFinger, press_at_, {0, 0}, engine::TouchPhase::Began}});
-            press_stage_ = 1;
-            return;
-        }
+        if (finger_.Press(*reward->game_object, "OnRewardOK")) ok_frame = frames_;
     }
 
     void Observe() {
@@ -364,9 +300,7 @@ private:
     engine::Handle<MissionController> cast_from_;
     CleanerMissionController* cleaner_ = nullptr;
     std::string shop_request_;
-    static constexpr int kFinger = 3;
-    int press_stage_ = 0;
-    engine::Vector2 press_at_{0};
+    scripted::TouchPress finger_;
     int frames_ = 0;
     int start_cash_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "enemies/EnemyController.h"
 #include "enemies/WoodBoxController.h"
 #include "player/GameItemController.h"
+#include "scene/ScriptedPlayer.h"
 #include "scene/hud/GameMainPanelController.h"
 #include "scene/hud/GuideController.h"
 #include "ui/ZUILabel.h"
@@ -105,42 +106,17 @@ private:
         if (finished_frame < 0 && scene->mission_controller_finished) finished_frame = frame;
     }
 
-    // A touch down on the page's button, up the next frame, the screen free the frame after.
+    // The page's button, pressed by a finger once the page has shown for a third of a second.
     void TapPage() {
-        if (tap_stage_ == 1) {
-            engine::Input::SetTouches({{kFinger, tap_at_, {0, 0}, engine::TouchPhase::Ended}});
-            tap_stage_ = 2;
+        finger_.Step();
+        if (finger_.Busy() || !tap_pages || !PageShown() || pages.empty() || run.Frames() - pages.back().shown_frame < 10)
             return;
-        }
-        if (tap_stage_ == 2) {
-            engine::Input::SetTouches({});
-            tap_stage_ = 0;
-            return;
-        }
-        if (!tap_pages || !PageShown() || pages.empty() || run.Frames() - pages.back().shown_frame < 10) return;
-        engine::GameObject* ui = engine::GameObject::Find("ZUI");
-        ZUI* root = ui ? ui->GetComponent<ZUI>() : nullptr;
-        ZUICamera* camera = root ? root->Camera() : nullptr;
-        engine::GameObject* button = Guide()->Event_button.Get();
-        if (!camera || !button) return;
-        const engine::Vector3 at = camera->UIToScreenPoint(button->transform->Position());
-        tap_at_ = {at.x, at.y};
-        engine::Input::SetTouches({{kFinger, tap_at_, {0, 0}, engine::TouchPhase::Began}});
-        tap_stage_ = 1;
+        if (engine::GameObject* button = Guide()->Event_button.Get()) finger_.Press(*button);
     }
 
     // Turns the camera towards a point at a hand's speed; true once it faces it.
     bool TurnTo(const engine::Vector3& where) const {
-        GameSceneController* scene = run.Scene();
-        ShooterGameCamera* camera = scene->main_camera;
-        const engine::Vector3 d = where - scene->player_controller->transform->Position();
-        const float want = std::atan2(d.x, d.z) * 57.2957795f;
-        float turn = std::remainder(want - camera->angleH, 360.0f);
-        const float step = 360.0f * cleaner_run::kFrame;
-        const bool facing = std::fabs(turn) < 5.0f;
-        turn = std::fmax(-step, std::fmin(step, turn));
-        camera->SetAngleH(camera->angleH + turn);
-        return facing;
+        return scripted::TurnTo(*run.Scene(), where, cleaner_run::kFrame, 5.0f);
     }
 
     void Script() {
@@ -179,9 +155,7 @@ private:
         return false;
     }
 
-    static constexpr int kFinger = 4;
-    int tap_stage_ = 0;
-    engine::Vector2 tap_at_{0};
+    scripted::TouchPress finger_;
 };
 
 } // namespace tutorial_run

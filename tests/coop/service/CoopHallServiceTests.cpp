@@ -3,6 +3,8 @@
 
 #include "coop/CoopBossCfg.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "scene/ScriptedPlayer.h"
 
 namespace coop_service {
 namespace {
@@ -119,6 +121,27 @@ TEST_F(HallScreen, CreatingAPrivateRoomMakesTheMasterAndEntersTheRoom) {
     EXPECT_EQ(room->Name(), "Ann's Room");
 }
 
+// The buttons as a finger presses them, once the hall has faded in.
+TEST_F(HallScreen, AFingerChoosesTheBossAndCreatesTheRoom) {
+    ASSERT_TRUE(OpenHall());
+    scripted::TouchPress finger;
+    auto press = [&](engine::Component* button) {
+        if (!button || !finger.Press(*button)) return false;
+        for (int i = 0; i < 3; ++i) {
+            Tick();
+            finger.Step();
+        }
+        return true;
+    };
+    Tick(30);
+    ASSERT_TRUE(press(Hall()->coop_boss_item_list.at(0)->boss_info.Get()));
+    EXPECT_EQ(profile->cur_coop_boss, Hall()->coop_boss_item_list.at(0)->boss_info->cur_boss_type);
+    EXPECT_TRUE(Hall()->boss_info_panel->ActiveSelf());
+    ASSERT_TRUE(press(Hall()->create_button.Get()));
+    ASSERT_TRUE(TickUntil([&] { return Scene() == "UICoopRoom"; }));
+    EXPECT_TRUE(ZNetConnection::IsServer);
+}
+
 TEST_F(HallScreen, AutoMatchTakesTheFirstPublicRoomOrMakesOne) {
     Peer a, b, c;
     for (Peer* p : {&a, &b, &c}) ASSERT_TRUE(p->Login(server->Port(), "peer"));
@@ -178,8 +201,16 @@ TEST_F(HallScreen, TheSearchPanelChecksTheTypedNumber) {
     EXPECT_EQ(panel->input_str, "1234567890") << "ten digits at most";
     EXPECT_EQ(panel->label_room_id->Text(), "1234567890");
 
+    // The window's typed text reaches the open field; backspace takes a character back.
     panel->OnMsgOkButton();
-    panel->Type("000" + std::to_string(room));
+    engine::Input::AddInputText("0009");
+    Tick();
+    engine::Input::SetKey(engine::KeyCode::Backspace, true);
+    Tick();
+    engine::Input::SetKey(engine::KeyCode::Backspace, false);
+    engine::Input::AddInputText(std::to_string(room));
+    Tick();
+    EXPECT_EQ(panel->input_str, "000" + std::to_string(room));
     panel->OnOKButton(Click());
     ASSERT_TRUE(TickUntil([&] { return Scene() == "UICoopRoom"; }, {&owner})) << "the private room joined with the password";
     EXPECT_EQ(ZNetConnection::Connection()->CurRoom()->Id(), room);

@@ -210,6 +210,23 @@ TEST_F(RoomScreen, LeavingReturnsToTheHallOnTheHeldConnection) {
     EXPECT_EQ(other.net->CurRoom()->RoomMasterID(), other.net->Myself().Id()) << "the server handed the room on";
 }
 
+// A master may start the moment a member is in, before the member's room screen has set up: the
+// start alone makes the match a coop one, or the member would play the coop arena alone.
+TEST_F(RoomScreen, AStartThatOvertakesTheRoomsSetUpStillPlaysTheCoopMatch) {
+    Peer owner;
+    ASSERT_TRUE(owner.Login(server->Port(), "owner"));
+    ASSERT_TRUE(owner.Create(engine::BuildSettings::Get("room_password"), 8001, "0"));
+    owner.Publish("owner");
+    ASSERT_TRUE(EnterRoomOf(owner));
+    profile->cur_game_type = GamePlayType::Normal;  // as the last single-player mission left it
+    owner.net->Send(SetRoomVariableRequest(ZNetRoomVarType::GameStarted,
+                                           coop_message::WriteGameStarted({"Depot_Coop", 0, CoopBossType::E_FATCOOK})));
+    owner.net->Send(RoomStartRequest());
+    ASSERT_TRUE(TickUntil([&] { return profile->loading_to_scene == "Depot_Coop"; }, {&owner}));
+    EXPECT_EQ(profile->cur_game_type, GamePlayType::Coop);
+    EXPECT_EQ(profile->cur_coop_boss, CoopBossType::E_FATCOOK);
+}
+
 TEST_F(RoomScreen, ARoomOfNoKnownBossIsLeft) {
     Peer owner;
     ASSERT_TRUE(owner.Login(server->Port(), "owner"));

@@ -21,15 +21,12 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "net/KeyHolder.h"
 #include "net/ZNetObject.h"
 #include "scene/SceneTypes.h"
 #include "scene/hud/GameMsgBoxController.h"
-#include "services/GameVersion.h"
 #include "tests/support/QuietProfile.h"
+#include "tests/coop/service/LoopbackServers.h"
 #include "tests/support/TestSupport.h"
-#include "tools/game-service/GameService.h"
-#include "tools/room-server/RoomServer.h"
 #include "ui/IndicatorBlockController.h"
 #include "ui/UiTypes.h"
 
@@ -101,30 +98,13 @@ private:
     }
 };
 
-// The version file the service hands out, with some keys replaced.
-inline std::string VersionText(int port, const std::map<std::string, std::string>& replace = {}) {
-    std::map<std::string, std::string> keys = {{"VerAndroid", "2.1.2"},          {"TestVerAndroid", "2.0.0"},
-                                               {"CoopIPName", "127.0.0.1"},      {"CoopPort", std::to_string(port)},
-                                               {"CoopIPAndroidName", "127.0.0.1"}, {"CoopPortAndroid", std::to_string(port)}};
-    for (auto& [k, v] : replace) keys[k] = v;
-    std::string text = "[Morbrik]\n";
-    for (auto& [k, v] : keys)
-        if (v != "<absent>") text += k + " = " + v + "\n";
-    return text;
-}
-
 class CoopScreens : public ::testing::Test {
 public:
     void SetUp() override {
         testing_support::FreshSaveDir("coop-screens");
-        service = std::make_unique<game_service::GameService>();
         std::string error;
-        ASSERT_TRUE(service->Start(&error)) << error;
-        engine::BuildSettings::Override("account_url", service->BaseUrl() + "/game/morbrik/new_version/");
-        room_server::Options o;
-        o.key = ZNetSdk::KeyHolder::GetKey();
-        server = std::make_unique<room_server::RoomServer>(o);
-        ASSERT_TRUE(server->Start(error)) << error;
+        ASSERT_TRUE(StartLoopbackServers(service, server, error)) << error;
+        engine::BuildSettings::Override("account_url", AccountUrl(*service));
         RegisterUiTypes();
         RegisterSceneTypes();
         RegisterCoopTypes();
@@ -147,11 +127,7 @@ public:
         engine::BuildSettings::ClearOverrides();
     }
 
-    void Serve(const std::string& plain) {
-        const std::string scrambled = GameVersion::Encipher(plain);
-        service->PutFile("game/morbrik/new_version/Morbrik_version.bytes",
-                         std::vector<uint8_t>(scrambled.begin(), scrambled.end()));
-    }
+    void Serve(const std::string& plain) { ServeVersionFile(*service, plain); }
 
     void Tick(int frames = 1) {
         for (int i = 0; i < frames; ++i) world->Tick(1.0f / 30.0f);

@@ -45,11 +45,8 @@ struct Client {
 class TeammatesOnline : public ::testing::Test {
 protected:
     void SetUp() override {
-        room_server::Options o;
-        o.key = ZNetSdk::KeyHolder::GetKey();
-        server = std::make_unique<room_server::RoomServer>(o);
         std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
+        ASSERT_TRUE(StartRoomServer(server, error)) << error;
         w = std::make_unique<TeammateWorld>();
         for (Client* c : {&a, &b}) {
             c->hooks.spawns = w->hooks.spawns;

@@ -190,6 +190,31 @@ TEST_F(CharacterTest, PushedOutOfAColliderItWasPlacedIn) {
     EXPECT_NEAR(cc->transform->Position().z, 0.01f, 1e-3f);
 }
 
+// Two characters on one spot push each other apart, unless one lets characters through: then the
+// other neither stops at it nor is pushed out of it, and casts still see it.
+TEST_F(CharacterTest, ACharacterThatLetsOthersThroughNeitherBlocksNorShoves) {
+    MoveEachFrame({0, -1, 0}, 3);
+    const Vector3 at = cc->transform->Position();
+    auto* other = Make<CharacterController>("teammate", at + Vector3(0.3f, 0, 0), PLAYER);
+    Step();
+    cc->Move({0, 0, 0.01f});
+    EXPECT_LT(cc->transform->Position().x, at.x - 0.1f) << "pushed out of the other capsule";
+
+    cc->transform->SetPosition(at);
+    other->SetDetectCollisions(false);
+    Step();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(cc->Move({0, -0.003f, 0}) & CollisionSides);
+        Step();
+    }
+    EXPECT_NEAR(cc->transform->Position().x, at.x, 1e-3f) << "not pushed";
+    cc->Move({1.4f, -0.003f, 0});  // short of the wall
+    EXPECT_NEAR(cc->transform->Position().x, at.x + 1.4f, 1e-3f) << "walks through it";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vector3(-5, 0, 0), {1, 0, 0}, hit, 100, Mask({PLAYER})));
+    EXPECT_EQ(hit.collider, other);
+}
+
 TEST_F(CharacterTest, CastsAndTriggersSeeTheCharacter) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({-5, 3, 0}, {1, 0, 0}, hit, 100, Mask({PLAYER})));
