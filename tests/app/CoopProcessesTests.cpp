@@ -181,15 +181,15 @@ public:
             profile->NickName = kNames[i];
             profile->total_crystal = GameDataInt(crystals);
             // A gun and an avatar upgraded over the days before the boss's.
-            if (auto* gun = profile->WeaponData_Set.Find("MP5"); gun && *gun) {
-                (*gun)->damage_level = 20;
-                (*gun)->frequency_level = 15;
-                (*gun)->ResetData();
-            }
-            if (auto* avatar = profile->AvatarData_Set.Find(profile->cur_avatar); avatar && *avatar) {
-                (*avatar)->hp_level = (*avatar)->armor_level = 10;
-                (*avatar)->ResetData();
-            }
+            auto* gun = profile->WeaponData_Set.Find("MP5");
+            ASSERT_TRUE(gun && *gun) << "a first profile's gun";
+            (*gun)->damage_level = 20;
+            (*gun)->frequency_level = 15;
+            (*gun)->ResetData();
+            auto* avatar = profile->AvatarData_Set.Find(profile->cur_avatar);
+            ASSERT_TRUE(avatar && *avatar);
+            (*avatar)->hp_level = (*avatar)->armor_level = 10;
+            (*avatar)->ResetData();
             profile->SaveData();
         }
         players.push_back(p);
