@@ -66,15 +66,7 @@ void M32CoopController::Start() {
 }
 
 void M32CoopController::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    ANI_FIRE_READY = "W1200_UpperBody_FireReady";
-    ANI_IDLE_RUN = "W1200_UpperBody_Run01";
-    ANI_IDLE_SHOOT = "W1200_UpperBody_Idle01";
-    ANI_SHOOT = "M32_UpperBody_Shooting02";
-    ANI_RELOAD = "M32_UpperBody_Reload01";
-    ANI_SHIFT_WEAPON = "W1200_UpperBody_Shiftweapon01";
-    ANI_IDLE_DOWN = "W1200_LowerBody_Idle01";
-    ANI_SHOOT_DOWN = "W1200_LowerBody_Shooting02";
-    ANI_RELOAD_DOWN = "W1200_LowerBody_Reload01";
+    M32Controller::UseClips(*this);
     MixUpperBodyClips(player, spine);
     ResetReloadAniSpeed(player);
     ResetFireAniSpeed(player);

@@ -34,16 +34,20 @@ void M32Controller::Start() {
         explode_radius = weapon_data->config->Ex_conf->GetOr("explodeRange", 0);
 }
 
+void M32Controller::UseClips(WeaponController& weapon) {
+    weapon.ANI_FIRE_READY = "W1200_UpperBody_FireReady";
+    weapon.ANI_IDLE_RUN = "W1200_UpperBody_Run01";
+    weapon.ANI_IDLE_SHOOT = "W1200_UpperBody_Idle01";
+    weapon.ANI_RELOAD = "M32_UpperBody_Reload01";
+    weapon.ANI_SHIFT_WEAPON = "W1200_UpperBody_Shiftweapon01";
+    weapon.ANI_IDLE_DOWN = "W1200_LowerBody_Idle01";
+    weapon.ANI_RELOAD_DOWN = "W1200_LowerBody_Reload01";
+    weapon.ANI_SHOOT = "M32_UpperBody_Shooting02";
+    weapon.ANI_SHOOT_DOWN = "W1200_LowerBody_Shooting02";
+}
+
 void M32Controller::SetWeaponAni(engine::GameObject* player, engine::Transform* spine) {
-    ANI_FIRE_READY = "W1200_UpperBody_FireReady";
-    ANI_IDLE_RUN = "W1200_UpperBody_Run01";
-    ANI_IDLE_SHOOT = "W1200_UpperBody_Idle01";
-    ANI_RELOAD = "M32_UpperBody_Reload01";
-    ANI_SHIFT_WEAPON = "W1200_UpperBody_Shiftweapon01";
-    ANI_IDLE_DOWN = "W1200_LowerBody_Idle01";
-    ANI_RELOAD_DOWN = "W1200_LowerBody_Reload01";
-    ANI_SHOOT = "M32_UpperBody_Shooting02";
-    ANI_SHOOT_DOWN = "W1200_LowerBody_Shooting02";
+    UseClips(*this);
     MixUpperBodyClips(player, spine);
     render_obj = game_object;
     ResetReloadAniSpeed(player);

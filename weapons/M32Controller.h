@@ -20,6 +20,8 @@ public:
     void Awake() override;
     void Start() override;
     void SetWeaponAni(engine::GameObject* player, engine::Transform* spine) override;
+    // The grenade launcher's clip names, shared with its teammate replica.
+    static void UseClips(WeaponController& weapon);
     void SetShopWeaponAni(engine::GameObject* player, engine::Transform* spine) override;
     void FireUpdate(PlayerController* player, float deltaTime) override;
     void Fire(PlayerController* player, float deltaTime) override;
