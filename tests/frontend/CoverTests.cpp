@@ -124,6 +124,9 @@ TEST_F(Cover, ShippedCoverShowsThePictureOfTheScreenAndSendsLogin) {
         ASSERT_NE(cover, nullptr);
         ZUIMeshSprite* bg = cover->bg_img.Get();
         ASSERT_TRUE(TickUntil([&] { return service->ReceivedCount() > 0; }));
+        // The login can arrive within the frame that gave the picture its auto-size, which
+        // starts on the next one.
+        Tick();
         EXPECT_TRUE(bg->UseCustomize());
         EXPECT_EQ(bg->CustomizeTexture(), engine::Texture2D::Load(std::string("ZUI/Textures/") + s.texture));
         EXPECT_EQ(bg->CustomizeRect(), (engine::Rect{0, 0, s.rect_w, s.rect_h}));
